@@ -1,0 +1,338 @@
+#include "skintension.h"
+
+#include "geomconst.h"
+#include "parastruct.h"
+#include "transf.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kLastPoint = kAirfoilPoints - 1;
+
+int pointIndex(int j)
+{
+    return std::clamp(j, 0, kLastPoint);
+}
+
+bool ribSlot(int r)
+{
+    return r >= 0 && r < kRibSlots;
+}
+
+// v clamped into [lo, hi] taken in either order and kept on the airfoil.
+int clampInto(int v, int lo, int hi)
+{
+    if (lo > hi)
+        std::swap(lo, hi);
+    return pointIndex(std::clamp(v, lo, hi));
+}
+
+// The zone borders of the skin tension: the billow editor's markers 1, 2, 4
+// and 5 (skinControlIndex), held to the limits the editor gives them on
+// rib 1. A record that was never edited there (or comes from a file) may
+// hold any value; used unchecked they would address points beyond the airfoil.
+struct SkinZones {
+    int k1, k2, k4, k5;
+};
+
+SkinZones skinZones(const ParaStruct* d)
+{
+    const int top = pointIndex(d->topIndex[1]);
+    const int nose = pointIndex(d->noseIndex[1]);
+    const int bottom = pointIndex(d->bottomIndex[1]);
+    const int o2 = pointIndex(d->lineIndex[1][1]);
+    const int* k = d->skinControlIndex;
+    return SkinZones{clampInto(k[1], top + 3, nose - 3), clampInto(k[2], o2 + 3, bottom - 3),
+                     clampInto(k[4], 3, top - 3), clampInto(k[5], bottom + 3, kLastPoint - 2)};
+}
+
+// Gaussian elimination without pivoting on n rows of 5 doubles (column n
+// holds the right-hand side); the solution goes to x[0 .. n - 1].
+void gaussSolve(double A[][5], int n, double* x)
+{
+    for (int k = 0; k < n - 1; ++k) {
+        for (int i = k + 1; i < n; ++i) {
+            const double f = A[i][k] / A[k][k];
+            A[i][k] = 0.0;
+            for (int c = k + 1; c <= n; ++c)
+                A[i][c] -= f * A[k][c];
+        }
+    }
+    x[n - 1] = A[n - 1][n] / A[n - 1][n - 1];
+    for (int i = n - 2; i >= 0; --i) {
+        double s = A[i][n];
+        for (int c = n - 1; c > i; --c)
+            s -= x[c] * A[i][c];
+        x[i] = s / A[i][i];
+    }
+}
+
+// Fraction of the way from i0 to i1; an empty interval counts as passed.
+double stepFraction(int i0, int i1, int i)
+{
+    if (i1 == i0)
+        return 1.0;
+    return double(i - i0) / double(i1 - i0);
+}
+
+double quinticStep(double y0, const double* c, double u)
+{
+    return y0 + u * u * u * (c[1] * u * u + c[2] * u + c[3]);
+}
+
+} // namespace
+
+double f_Wide(ParaStruct* d, int r, int j)
+{
+    if (!d || r > d->lastRib || d->lastRib < 1 || j < 0 || j > kLastPoint)
+        return 0.0;
+    int a = 0;
+    if (r <= d->firstRib)
+        a = d->firstRib;
+    else if (r < d->lastRib)
+        a = r;
+    else
+        a = d->lastRib - 1;
+    if (!ribSlot(a) || !ribSlot(a + 1))
+        return 0.0;
+    const QVector3D& A = d->ribCurves3D[a][j];
+    const QVector3D& B = d->ribCurves3D[a + 1][j];
+    const float dx = A.x() - B.x();
+    const float dy = A.y() - B.y();
+    const float dz = A.z() - B.z();
+    return norma3(dx, dy, dz);
+}
+
+double f_kapica(double s, double b)
+{
+    if (s > b)
+        std::swap(s, b);
+    // Negative lengths make no arc: no height rather than a NaN.
+    const double radicand = std::max(0.0, (5 * s + 3 * b) * 3 * (b - s));
+    return std::pow(radicand, 0.5) * 0.125;
+}
+
+double find_Thick(ParaStruct* d, int r, int j)
+{
+    if (!d)
+        return 0.0;
+    r = std::max(r, 1);
+    j = std::max(j, 1);
+    if (r >= kRibSlots)
+        return 0.0;
+    const QList<Par12>& pairs = d->foilPairs[r];
+    const QPolygonF& foil = d->ribAirfoils[r];
+    if (pairs.isEmpty() || foil.isEmpty() || j >= pairs.size())
+        return 0.0;
+    const Par12& p = pairs.at(j);
+    if (p.up < 0 || p.low < 0 || p.up >= foil.size() || p.low >= foil.size())
+        return 0.0;
+    return std::fabs(foil.at(p.up).y() - foil.at(p.low).y()) * d->chord[r];
+}
+
+double Delta_Half(ParaStruct* d, int r, int j)
+{
+    const double w = f_Wide(d, r, j);
+    const double t = find_Thick(d, r, j);
+    const double R = 0.5 * std::pow(t * t + w * w, 0.5);
+    if (!(R > 0))
+        return 0.0;
+    const double arc = 2 * std::asin(std::min(1.0, 0.5 * w / R)) * R;
+    return (arc - w) * 0.5;
+}
+
+double Theory_Kapica(ParaStruct* d, int r, int j)
+{
+    const double w = f_Wide(d, r, j);
+    return f_kapica(w, w + 2 * Delta_Half(d, r, j));
+}
+
+double Real_Kapica(ParaStruct* d, int r, int j)
+{
+    if (!d || !ribSlot(r) || j < 0 || j > kLastPoint)
+        return 0.0;
+    const double w = f_Wide(d, r, j);
+    return f_kapica(w, w + 2 * d->clothHalfOversize[r][j]);
+}
+
+double find_lam(double y0, double y1, double y2, int x0, int x1, int x2, int x)
+{
+    double lo = 0.0, hi = 1.0, t = 0.0;
+    do {
+        t = 0.5 * (lo + hi);
+        const double s = 1 - t;
+        const double X = s * s * x0 + 2 * s * t * x1 + t * t * x2;
+        if (X > x)
+            hi = t;
+        else
+            lo = t;
+    } while (hi - lo > 0.001);
+    const double s = 1 - t;
+    return s * s * y0 + 2 * s * t * y1 + t * t * y2;
+}
+
+void Skin_Asc(double d, double* out)
+{
+    double A[3][5] = {{1, 1, 1, d, 0}, {5, 4, 3, 0, 0}, {20, 12, 6, 0, 0}};
+    gaussSolve(A, 3, out + 1);
+}
+
+void Skin_desc(double d, double* out)
+{
+    double A[3][5] = {{1, 1, 1, -d, 0}, {20, 12, 6, 0, 0}, {5, 4, 3, 0, 0}};
+    gaussSolve(A, 3, out + 1);
+}
+
+double f_asc_ten(double y0, double y1, int i0, int i1, int i)
+{
+    double c[4];
+    Skin_Asc(y1 - y0, c);
+    return quinticStep(y0, c, stepFraction(i0, i1, i));
+}
+
+double f_desc_ten(double y0, double y1, int i0, int i1, int i)
+{
+    if (!(y0 - y1 > 1e-8))
+        return y0;
+    double c[4];
+    Skin_desc(y0 - y1, c);
+    return std::max(0.0, quinticStep(y0, c, stepFraction(i0, i1, i)));
+}
+
+int f_skin_decision(ParaStruct* d, int r, int j)
+{
+    if (!d || !ribSlot(r))
+        return 0;
+    const SkinZones z = skinZones(d);
+    const int L0 = pointIndex(d->lineIndex[0][r]);
+    const int L1 = pointIndex(d->lineIndex[1][r]);
+    if (is_between(z.k1, L0, j))
+        return 1;
+    if (is_between(0, z.k4, j))
+        return 4;
+    if (is_between(L1, z.k2, j))
+        return 2;
+    if (is_between(z.k5, kLastPoint, j))
+        return 5;
+    if (is_between(L0, L1, j))
+        return 0;
+    if (is_between(z.k1, z.k4, j))
+        return 10;
+    if (is_between(z.k2, z.k5, j))
+        return 11;
+    return 0;
+}
+
+double f_BCalongrib(ParaStruct* d, int r, int j)
+{
+    if (!d || !ribSlot(r))
+        return 1.0;
+    // A reduction is a share of the oversize: 0 to 100 percent.
+    const double up = std::clamp(d->billowReductionUp, 0.0, 100.0);
+    const double down = std::clamp(d->billowReductionDown, 0.0, 100.0);
+    const int top = pointIndex(d->topIndex[r]);
+    const int bottom = pointIndex(d->bottomIndex[r]);
+    double v = 1.0;
+    if (j < top)
+        v = f_asc_ten(1 - 0.01 * up, 1.0, 0, top, j);
+    if (j > bottom)
+        return f_desc_ten(1.0, 1 - 0.01 * down, bottom, kLastPoint, j);
+    return v;
+}
+
+double f_skin_norma_tension(ParaStruct* d, int r, int j)
+{
+    if (!d || !ribSlot(r) || j < 0 || j > kLastPoint)
+        return 0.0;
+    const SkinZones z = skinZones(d);
+    const int top = pointIndex(d->topIndex[r]);
+    const int nose = pointIndex(d->noseIndex[r]);
+    const int bottom = pointIndex(d->bottomIndex[r]);
+    auto D = [d, r](int k) { return Delta_Half(d, r, k); };
+
+    double v = 0.0;
+    switch (f_skin_decision(d, r, j)) {
+    case 1:
+        v = j <= nose ? f_asc_ten(D(top), 0.0, z.k1, nose, j) : 0.0;
+        break;
+    case 2:
+        v = f_asc_ten(0.0, D(pointIndex(d->bottomIndex[1])), pointIndex(d->lineIndex[1][r]), z.k2, j);
+        break;
+    case 4: {
+        const int m = (3 * z.k4) / 4;
+        v = find_lam(0.0, D(m), D(z.k4), 0, m, z.k4, j);
+        break;
+    }
+    case 5: {
+        const int m = z.k5 + (kLastPoint - z.k5) / 4;
+        v = find_lam(D(z.k5), D(m), 0.0, z.k5, m, kLastPoint, j);
+        break;
+    }
+    case 10:
+        v = j < top ? D(j) : std::min(D(j), D(top));
+        break;
+    case 11:
+        v = j > bottom ? D(j) : std::min(D(j), D(bottom));
+        break;
+    default:
+        break;
+    }
+    // Cloth is never cut shorter than the straight distance.
+    return std::max(0.0, f_BCalongrib(d, r, j) * d->billowReduction[r] * v);
+}
+
+void Calculate_BillowComp_Reduction(ParaStruct* d)
+{
+    if (!d || d->lastRib < 1 || d->lastRib >= kRibSlots)
+        return;
+    const int n = d->lastRib;
+    QVector3D u[kRibSlots];
+    QVector3D normal[kRibSlots];
+    QVector3D F(0, 0, 0);
+    for (int r = 0; r <= n; ++r) {
+        const QVector3D dv = d->ribCurves3D[r][pointIndex(d->topIndex[r])] - d->hangingPoint;
+        const double L = dv.length();
+        u[r] = L > 0 ? QVector3D(float(dv.x() / L), float(dv.y() / L), float(dv.z() / L)) : QVector3D(0, 0, 0);
+        const double a = d->ribAngle[r];
+        normal[r] = QVector3D(0.0f, float(std::sin(a)), float(std::cos(a)));
+        F += normal[r] * float(d->cellWidth[r] * d->chord[r]);
+    }
+    const double length = F.length();
+    const double k = length > 0 ? 0.5 * d->totalWeight / length : 0.0;
+    double q[kRibSlots];
+    for (int r = 0; r <= n; ++r) {
+        const double c = std::clamp(double(QVector3D::dotProduct(normal[r], u[r])), -1.0, 1.0);
+        q[r] = std::sin(std::acos(c)) * (k * d->cellWidth[r] * d->chord[r]);
+    }
+    double sum = 0.0;
+    for (int r = n; r >= 0; --r) {
+        sum += q[r];
+        d->billowReduction[r] = 1 - 0.5 * std::atan(sum) / wl::Pi;
+    }
+    const double tip = d->billowReduction[n];
+    for (int r = 0; r <= n; ++r)
+        d->billowReduction[r] /= tip;
+    d->billowReduction[n] = 0.0;
+    d->billowReduction[n - 1] = 0.25 * d->billowReduction[0];
+}
+
+void Calculate_RelaxLengths(ParaStruct* d)
+{
+    if (!d)
+        return;
+    const int n = d->lastRib;
+    if (n > kRibSlots)
+        return;
+    int m = n > d->brakeCentreRib ? d->brakeCentreRib : n / 2;
+    if (m <= 0)
+        m = n / 2;
+    const double mid = std::min(d->brakeMiddleRelax, 0.5);
+    const double edge = std::min(d->brakeEdgeRelax, 0.5);
+    std::fill(std::begin(d->relaxFactors), std::end(d->relaxFactors), 0.0);
+    if (n < 0)
+        return;
+    for (int r = 0; r <= n; ++r)
+        d->relaxFactors[r] = r <= m ? f_desc_ten(mid, 0.0, 0, m, r) : f_asc_ten(0.0, edge, m, n, r);
+}
