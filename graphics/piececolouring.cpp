@@ -1,0 +1,191 @@
+#include "graphics/piececolouring.h"
+
+#include "core/parastruct.h"
+#include "graphics/designcurves.h"
+#include "graphics/pieceuv.h"
+#include "patterns/panelcut.h"
+#include "patterns/panelmanager.h"
+#include "patterns/patterngeom.h"
+
+#include <algorithm>
+#include <cmath>
+
+PieceColouring::PieceColouring(ParaStruct* design) : design(design)
+{
+}
+
+QString PieceColouring::Show(const QRect& widgetRect)
+{
+    scale = 0.5;
+    RecreateSplineList(design, &designLineList);
+    // What the colours were given for: the file's pieces, or the pieces
+    // laid out when colours were chosen in this session and not saved.
+    QList<Canopy> source;
+    const bool keep = unsaved;
+    if (keep) {
+        colours = colours.mid(0, outlines.size());
+        source = CreateCanopyList(colours, &outlines);
+    } else {
+        ReadCanopyList();
+        source = canopyList;
+    }
+    Preview_Longpatt_Design(&designLineList);
+    Auto_Zoom(widgetRect);
+
+    QStringList notice;
+    if (!keep && !fileReport.problem.isEmpty())
+        notice << QStringLiteral("Only the first %1 coloured pieces of\n%2\ncould be read: %3.")
+                      .arg(fileReport.read)
+                      .arg(GetGlobClass()->cnpPath, fileReport.problem);
+    const QString mismatch = Canopy_Mismatch(source, outlines);
+    if (!mismatch.isEmpty())
+        notice << QStringLiteral("The colours were %1 for other design lines: %2.\nThey are laid on the pieces "
+                                 "one by one in their order; check them before saving.")
+                      .arg(keep ? QStringLiteral("chosen") : QStringLiteral("saved"), mismatch);
+    return notice.join(QStringLiteral("\n\n"));
+}
+
+void PieceColouring::ReadCanopyList()
+{
+    colours.clear();
+    canopyList = ReadCanopyStream(design, &fileReport);
+    for (const Canopy& c : canopyList)
+        colours.append(c.colour);
+}
+
+void PieceColouring::Preview_Longpatt_Design(QList<Spline>* lines)
+{
+    anchor = QPointF(0, 0);
+    scale = 1.0;
+    previousScale = 1.0;
+    // The colouring shows the pieces cut along the curves of the lines.
+    design->dxfSplineSegments = false;
+    allPieces.clear();
+    design->designWarnings.clear();
+    outlines.clear();
+    const int cells = std::clamp(design->lastRib, 0, kMaxLastRib);
+    for (int k = 0; k < cells; ++k) {
+        cellPieces.clear();
+        Longpattern_Manager(design, k, lines, &cellPieces, true);
+        Setup_Preview_Poly(k);
+        allPieces.append(cellPieces);
+    }
+    generate_Texture();
+    publishColours();
+}
+
+void PieceColouring::Setup_Preview_Poly(int cell)
+{
+    const double W = 1.5 * (design->ribSpanPos[2] - design->ribSpanPos[1]);
+    const double N = design->cells;
+    for (int j = 0; j < cellPieces.size(); ++j) {
+        const QPolygonF outline = Get_Original_Poly(&cellPieces[j].outline, 1);
+        if (outline.isEmpty())
+            continue;
+        outlines.append(turn_Y(outline).translated(W * cell, 5.1 * W * cell / (N * 0.5) - 0.1 * (j + 1)));
+        colours.append(QColor());
+    }
+}
+
+void PieceColouring::generate_Texture()
+{
+    texturePieces.clear();
+    int minX = 10000, minY = 10000, maxX = 0, maxY = 0;
+    for (const WholePoly& piece : allPieces) {
+        const QPolygon uv = Get_UVPolyFromWholePoly(&piece, 1);
+        for (const QPoint& p : uv) {
+            minX = std::min(minX, p.x());
+            minY = std::min(minY, p.y());
+            maxX = std::max(maxX, p.x());
+            maxY = std::max(maxY, p.y());
+        }
+        texturePieces.append(uv);
+    }
+    GlobClass* glob = GetGlobClass();
+    glob->uvPieces = texturePieces;
+    glob->uvWidth = maxX - minX;
+    glob->uvHeight = maxY - minY;
+}
+
+void PieceColouring::Auto_Zoom(const QRect& widgetRect)
+{
+    const int w = widgetRect.width();
+    const int h = widgetRect.height();
+    const double m = std::floor(h / 20.0);
+    poly_list_translate(m, m);
+    const QRectF drawing(-m, -m, w + 2 * m, h + 2 * m);
+    scale = std::min(myScale(0.1, &widgetRect, &drawing), 0.25);
+    anchor = QPointF(0, 0);
+}
+
+void PieceColouring::poly_list_translate(double dx, double dy)
+{
+    for (QPolygonF& p : outlines)
+        p.translate(dx, dy);
+}
+
+void PieceColouring::Reanchor(QPointF cursor, double newScale)
+{
+    previousScale = scale;
+    previousAnchor = anchor;
+    anchor = cursor;
+    scale = newScale;
+    const QPointF shift = (anchor - previousAnchor) * ((scale - 1) / scale);
+    poly_list_translate(shift.x(), shift.y());
+}
+
+void PieceColouring::Wheel_Zoom(QPointF cursor, int delta)
+{
+    double s = delta > 0 ? scale + zoomStep : scale - zoomStep;
+    if (s <= zoomStep)
+        s = zoomStep;
+    Reanchor(cursor, s);
+}
+
+bool PieceColouring::Select_Poly(QPointF p)
+{
+    if (!colouring)
+        return false;
+    // Anchored at the cursor, the layout point under it is the cursor's.
+    Reanchor(p, scale);
+    for (int i = 0; i < outlines.size(); ++i) {
+        if (!outlines.at(i).containsPoint(p, Qt::OddEvenFill))
+            continue;
+        if (i >= colours.size() || colours.at(i) == currentColour)
+            return false;
+        colours[i] = currentColour;
+        unsaved = true;
+        publishColours();
+        return true;
+    }
+    return false;
+}
+
+void PieceColouring::SetMyColor(QColor c)
+{
+    currentColour = c;
+    currentColour.setAlpha(200);
+}
+
+void PieceColouring::InitGray_PolyColor()
+{
+    const int n = std::min(outlines.size(), colours.size());
+    for (int i = 0; i < n; ++i)
+        colours[i] = QColor(160, 165, 160, 255);
+    unsaved = true;
+    publishColours();
+}
+
+bool PieceColouring::Save_Canopy_Data()
+{
+    canopyList = CreateCanopyList(colours, &outlines);
+    if (!WriteCanopyStream(canopyList))
+        return false;
+    unsaved = false;
+    return true;
+}
+
+void PieceColouring::publishColours()
+{
+    GetGlobClass()->pieceColours = colours;
+}
