@@ -1,0 +1,164 @@
+// The diagonal-rib sheet "diagon.dxf" read back with ezdxf: placement,
+// labels, outlines, holes and marks; the flat edges against the ribs.
+
+#include <QTest>
+#include <QLatin1String>
+#include <QLineF>
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QPolygonF>
+#include <QSize>
+#include <QString>
+#include <QStringLiteral>
+
+#include <QTemporaryDir>
+
+#include "core/parastruct.h"
+#include "patterns/diagsheet.h"
+#include "patterns/patternsheet.h"
+#include "structure/diagonals.h"
+#include "structure/diagshape.h"
+#include "tests/patterns/dxfsheet.h"
+#include "tests/patterns/patternfixture.h"
+
+#include <cmath>
+#include <memory>
+
+using dxfsheet::Sheet;
+
+namespace {
+
+Sheet diagonalSheet(ParaStruct* d, QSize view, bool* written = nullptr)
+{
+    return dxfsheet::writeAndRead(d, Acad_Diagon, QStringLiteral("diagon.dxf"), view, nullptr, nullptr, written);
+}
+
+// Length of a rib's 3-D curve through the given point indexes, in mm.
+double ribPath(const ParaStruct* d, int rib, const QList<OrigPnt2D>& edge)
+{
+    double sum = 0;
+    for (int i = 1; i < edge.size(); ++i)
+        sum += (d->ribCurves3D[rib][edge.at(i).index] - d->ribCurves3D[rib][edge.at(i - 1).index]).length();
+    return sum * d->dxfScale;
+}
+
+double flatPath(const ParaStruct* d, const QList<OrigPnt2D>& edge)
+{
+    double sum = 0;
+    for (int i = 1; i < edge.size(); ++i)
+        sum += QLineF(edge.at(i - 1).point, edge.at(i).point).length();
+    return sum * d->dxfScale;
+}
+
+} // namespace
+
+class TestDiagSheet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        GetGlobClass()->writeDxf = false;
+        GetGlobClass()->dxfDir.clear();
+    }
+
+    // Every diagonal of the default design, in list order, at one fifth of
+    // the view's width further right, at y = 0 of the sheet: its cut line is
+    // its flat outline moved there, closed, colour 2; its holes colour 3;
+    // its label between the outline's ends, 2 units up, at the angle of the
+    // line between them; its marks at the control points inside the outline.
+    void sheetOfTheDefaultDesign()
+    {
+        auto d = patternfixture::defaultDesign();
+        const QSize view(1000, 700);
+        const Sheet s = diagonalSheet(d.get(), view);
+        QVERIFY2(s.ok, qPrintable(s.error));
+        QCOMPARE(s.auditErrors, 0);
+        const QList<DiagonalData> list = d->diagonals;
+        QVERIFY(list.size() > 10);
+        QCOMPARE(s.texts.size(), list.size());
+        const double sc = d->dxfScale;
+        int xpos = 0;
+        bool sawDia34 = false;
+        for (int j = 0; j < list.size(); ++j) {
+            DiagonalData copy = list.at(j);
+            Create_Diagonal_2D3D(d.get(), &copy);
+            xpos = int(xpos + view.width() / 5.0);
+            const QString label = QStringLiteral("Dia.%1.%2").arg(copy.first.rib).arg(copy.second.rib);
+            sawDia34 = sawDia34 || label == QLatin1String("Dia.3.4");
+            const dxfsheet::Text& t = s.texts.at(j);
+            QCOMPARE(t.text, label);
+            QCOMPARE(t.layer, label);
+            const QPointF p0 = copy.flatOutline.first() + QPointF(xpos, 0);
+            const QPointF pn = copy.flatOutline.last() + QPointF(xpos, 0);
+            const QPointF m = (p0 + pn) / 2 + QPointF(0, 2);
+            // the file moves a text by its length in x and 1.3 heights down
+            QVERIFY(std::abs(t.at.x() - (sc * m.x() + label.size())) < 1e-3);
+            QVERIFY(std::abs(t.at.y() - (sc * m.y() - 1.3 * t.height)) < 1e-3);
+            QCOMPARE(t.rotation, double(int(std::atan2(p0.y() - pn.y(), p0.x() - pn.x()) * 180 / M_PI)));
+
+            const QList<QPolygonF> outline = dxfsheet::chains(s.on(label, 2));
+            QVERIFY(!outline.isEmpty());
+            QPolygonF mine;
+            for (const QPolygonF& c : outline)
+                if (QLineF(c.first(), sc * p0).length() < 1e-3)
+                    mine = c;
+            QCOMPARE(mine.size(), copy.flatOutline.size() + 1);
+            for (int k = 0; k < copy.flatOutline.size(); ++k)
+                QVERIFY(QLineF(mine.at(k), sc * (copy.flatOutline.at(k) + QPointF(xpos, 0))).length() < 1e-3);
+            QVERIFY(dxfsheet::closed(mine));
+            int holeLines = 0;
+            for (const QPolygonF& h : copy.flatHoles)
+                holeLines += h.size();
+            QVERIFY(s.on(label, 3).size() >= holeLines);
+            const int marks = filter_Diag_Cntr(copy.flatOutline, copy.flatControls).size();
+            QVERIFY(s.on(label, 4).size() >= 13 * marks);
+        }
+        QVERIFY(sawDia34);
+    }
+
+    // The flat edges of every diagonal, laid out from the ribs' 3-D
+    // triangles, are as long as the 3-D edges along the two ribs.
+    void flatEdgesKeepTheirLength()
+    {
+        auto d = patternfixture::defaultDesign();
+        Generate_All_Diagonals(d.get());
+        double worst = 0;
+        int edges = 0;
+        for (DiagonalData copy : d->diagonals) {
+            Create_Diagonal_2D3D(d.get(), &copy);
+            QVERIFY(copy.flatEdgeA.size() > 2 && copy.flatEdgeB.size() > 2);
+            worst = std::max(worst, std::abs(flatPath(d.get(), copy.flatEdgeA) - ribPath(d.get(), copy.first.rib, copy.flatEdgeA)));
+            worst = std::max(worst, std::abs(flatPath(d.get(), copy.flatEdgeB) - ribPath(d.get(), copy.second.rib, copy.flatEdgeB)));
+            edges += 2;
+        }
+        qDebug() << edges << "edges, largest difference" << worst << "mm";
+        QVERIFY(worst < 0.5);
+    }
+
+    // A control point outside the cut outline gets no mark; winding and
+    // odd-even rules both count as inside.
+    void controlPointsInside()
+    {
+        const QPolygonF square{QPointF(0, 0), QPointF(10, 0), QPointF(10, 10), QPointF(0, 10), QPointF(0, 0)};
+        QCOMPARE(filter_Diag_Cntr(square, QPolygonF{QPointF(5, 5), QPointF(15, 5), QPointF(1, 9)}),
+                 (QPolygonF{QPointF(5, 5), QPointF(1, 9)}));
+        // a loop drawn twice round: odd-even says outside, winding inside
+        const QPolygonF twice = square + square;
+        QCOMPARE(filter_Diag_Cntr(twice, QPolygonF{QPointF(5, 5)}), QPolygonF{QPointF(5, 5)});
+    }
+
+    // No design: nothing is drawn, no file is written.
+    void noDesignNoFile()
+    {
+        auto d = std::make_unique<ParaStruct>();
+        bool written = true;
+        diagonalSheet(d.get(), QSize(1000, 700), &written);
+        QVERIFY(!written);
+    }
+};
+
+QTEST_MAIN(TestDiagSheet)
+#include "tst_diagsheet.moc"
