@@ -1,0 +1,108 @@
+// The road a project file takes from Open to the sewing patterns: the project
+// file read and checked, its design lines opened, the recompute that Open
+// runs, "Export all" into a scratch folder, the preview of every pattern tab
+// and the textured 3-D preview's surface and lines.
+//
+// An input is a project file (".prg") followed by the design-line stream of
+// its ".dsg" (the seeds are made by project_seeds.cpp): one input carries
+// both files of a project, so that a mutation may change either.
+
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "core/calcul3d.h"
+#include "core/openfile.h"
+#include "core/parastruct.h"
+#include "graphics/nurbspreview.h"
+#include "graphics/pattspline.h"
+#include "patterns/patternsheet.h"
+#include "shell/model/installhooks.h"
+#include "tests/fuzz/fuzzsupport.h"
+#include "tests/fuzz/tempinput.h"
+
+namespace {
+
+struct Road {
+    std::unique_ptr<QGuiApplication> app;
+    QTemporaryDir output; // the project's output directory
+    fuzz::TempInput dsg{QStringLiteral(".dsg")};
+    std::unique_ptr<NurbsSurface> net = std::make_unique<NurbsSurface>();
+
+    Road()
+    {
+        // The writers lay out their labels in the preview's font.
+        static int argc = 1;
+        static char name[] = "fuzz_project";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        fuzz::quietQt();
+        Install_Recompute_Hooks();
+        GetGlobClass()->dxfDir = output.path();
+    }
+
+    // Leaves the output directory empty for the next input.
+    void clearOutput()
+    {
+        for (const QString& f : QDir(output.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(output.filePath(f));
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Road road;
+    fuzz::Input input(data, size);
+
+    auto design = std::make_unique<ParaStruct>();
+    QString reason;
+    if (!Read_Project(input.device(), design.get(), &reason)) {
+        FUZZ_REQUIRE(!reason.isEmpty());
+        return 0;
+    }
+    // What follows the project file is its ".dsg", opened as Open opens it.
+    const qint64 at = input.device()->pos();
+    GlobClass* glob = GetGlobClass();
+    glob->dsgPath = road.dsg.write(data + at, size - size_t(at));
+    design->designSplines = Open_Design_Lines();
+    QFile::remove(glob->dsgPath + QStringLiteral(".bak"));
+    FUZZ_REQUIRE(Test_SplineList(&design->designSplines));
+
+    design->geometryChanged = true;
+    design->linesOutdated = true;
+    design->Repair_Airfoils();
+    Refresh_Calculations(design.get());
+
+    PatternSheet sheet;
+    sheet.design = design.get();
+    sheet.font = QFont(QStringLiteral("Noto Sans"), 9);
+    sheet.viewSize = QSize(1600, 900);
+    QStringList notes;
+    sheet.notes = &notes;
+
+    const ExportReport report = Export_All_Patterns(sheet);
+    FUZZ_REQUIRE(report.refusal.isEmpty() == Patterns_Refusal(design.get()).isEmpty());
+    FUZZ_REQUIRE(!report.text().isEmpty());
+    FUZZ_REQUIRE(!glob->writeDxf);
+    road.clearOutput();
+
+    for (const PatternWriter& w : Pattern_Writers()) {
+        if (w.kind == Drawing3D)
+            continue;
+        QString refusal;
+        const QPainterPath path = Preview_Pattern(sheet, w.kind, &refusal);
+        FUZZ_REQUIRE(refusal.isEmpty() || path.isEmpty());
+        FUZZ_REQUIRE(glob->previewPath.isEmpty());
+    }
+
+    Set_Inflated_Surface_Points(design.get(), nurbs::kModelScale, road.net.get());
+    Preview_Bridle_Lines(design->bridle, nurbs::kModelScale);
+    Preview_Riser_Lines(design->bridle, design->lineGroupCount, nurbs::kModelScale);
+    return 0;
+}
