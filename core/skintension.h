@@ -12,7 +12,7 @@ class ParaStruct;
 // Straight 3-D distance across cell `rib` at point j. The centre cell of an
 // odd count (rib at or below firstRib) takes the width of the next cell,
 // the tip rib that of the last cell; 0 beyond the tip.
-double f_Wide(ParaStruct* design, int rib, int j);
+double f_Wide(const ParaStruct* design, int rib, int j);
 
 // Cap height of a circular arc of chord s and length b (Huygens' rule from
 // the chord of half the arc). Symmetric in its arguments.
@@ -20,14 +20,14 @@ double f_kapica(double s, double b);
 
 // Theoretical half-oversize of cell `rib` at point j: the cloth as an arc of
 // the circle whose diameter is the diagonal of cell width and airfoil thickness.
-double Delta_Half(ParaStruct* design, int rib, int j);
+double Delta_Half(const ParaStruct* design, int rib, int j);
 // Cap height belonging to Delta_Half.
-double Theory_Kapica(ParaStruct* design, int rib, int j);
+double Theory_Kapica(const ParaStruct* design, int rib, int j);
 // Cap height belonging to the stored clothHalfOversize of the rib.
-double Real_Kapica(ParaStruct* design, int rib, int j);
+double Real_Kapica(const ParaStruct* design, int rib, int j);
 // Airfoil thickness at point j of the rib in plan units (rib 0 and point 0
 // use rib 1 and point 1); 0 without airfoil or foil pairs.
-double find_Thick(ParaStruct* design, int rib, int j);
+double find_Thick(const ParaStruct* design, int rib, int j);
 
 // Value at x of the quadratic Bezier curve through the control points
 // (x0, y0), (x1, y1), (x2, y2), found by bisection on its parameter.
@@ -45,15 +45,15 @@ void Skin_desc(double d, double* out);
 // Zone of point j on the rib: 1 upper side before the nose, 2 lower side
 // behind the second line row, 4 and 5 toward the upper and lower trailing
 // edge, 10 and 11 the middles of the two sides, 0 no oversize.
-int f_skin_decision(ParaStruct* design, int rib, int j);
+int f_skin_decision(const ParaStruct* design, int rib, int j);
 // Cloth half-oversize of cell `rib` at point j (never negative).
-double f_skin_norma_tension(ParaStruct* design, int rib, int j);
+double f_skin_norma_tension(const ParaStruct* design, int rib, int j);
 // f_skin_norma_tension at every point 0 .. 999 of the rib, into out.
-void Skin_Norma_Tension_Row(ParaStruct* design, int rib, double* out);
+void Skin_Norma_Tension_Row(const ParaStruct* design, int rib, double* out);
 // Skin_Norma_Tension_Row of ribs 0 .. count - 1 into out[0 .. count - 1].
-void Skin_Norma_Tension_Rows(ParaStruct* design, int count, double (*out)[1000]);
+void Skin_Norma_Tension_Rows(const ParaStruct* design, int count, double (*out)[1000]);
 // Reduction factor of the oversize toward the trailing edges.
-double f_BCalongrib(ParaStruct* design, int rib, int j);
+double f_BCalongrib(const ParaStruct* design, int rib, int j);
 
 // billowReduction of ribs 0 .. lastRib from how the flying weight loads
 // each cell; the tip rib gets 0 and the last inner rib a quarter of rib 0's.
