@@ -377,7 +377,6 @@ class GlobClass
 public:
     GlobClass() = default;
 
-    QPainterPath designPreviewPath;
     QList<QColor> pieceColours;
     QString appDir;
     QString workDir;

@@ -170,14 +170,6 @@ std::array<double, 3> Camera_Eye_Point(const CameraMatrix& m, double x, double y
             m[2] * x + m[6] * y + m[10] * z + m[14]};
 }
 
-QPointF Camera_Window_Point(const ViewCamera& camera, int w, int h, const QVector3D& point)
-{
-    const CameraViewport v = Camera_Viewport(camera, w, h);
-    const std::array<double, 3> eye = Camera_Eye_Point(Camera_Modelview(camera), point.x(), point.y(), point.z());
-    // The orthographic box is one unit wide: the viewport's side spans it.
-    return QPointF(v.x + v.side * (0.5 + eye[0]), v.y + v.side * (0.5 + eye[1]));
-}
-
 ViewCamera Camera_Fit_Points(ViewCamera camera, const QList<QVector3D>& points, int w, int h, const QRectF& area)
 {
     if (points.isEmpty() || w <= 0 || h <= 0 || !(area.width() > 0) || !(area.height() > 0))

@@ -77,10 +77,6 @@ ViewCamera Camera_Fitted(ViewCamera camera, double scale = kFitScale);
 // point or an area.
 ViewCamera Camera_Fit_Points(ViewCamera camera, const QList<QVector3D>& points, int w, int h, const QRectF& area);
 
-// Where a scene point shows in a w x h view, in pixels from the lower left
-// as GL counts them.
-QPointF Camera_Window_Point(const ViewCamera& camera, int w, int h, const QVector3D& point);
-
 // The square viewport of a w x h view (pixels, from the lower left as GL
 // takes them): three times the smaller side, centred across, hanging `lift`
 // of its overhang below the top.

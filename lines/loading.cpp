@@ -3,7 +3,7 @@
 #include "core/designinputs.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
-#include "lines/linetree.h"
+#include "lines/linenodes.h"
 
 #include <QDebug>
 

@@ -1,6 +1,9 @@
 #ifndef COLORDIALOG_H
 #define COLORDIALOG_H
 
+// wingloft: the colour swatches and the dialog that picks the 3-D views'
+// canopy and background colours.
+
 #include <QColor>
 #include <QDialog>
 #include <QWidget>

@@ -1,6 +1,9 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
+// wingloft: the main window, which owns the editor dialogs and the project's
+// life cycle (New, Open, Save, Exit).
+
 #include <QMainWindow>
 #include <QString>
 

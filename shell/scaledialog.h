@@ -1,6 +1,9 @@
 #ifndef SCALEDIALOG_H
 #define SCALEDIALOG_H
 
+// wingloft: "Generate scaled model", a copy of the design saved at another
+// flat area.
+
 #include <QDialog>
 #include <memory>
 #include <optional>

@@ -1,6 +1,8 @@
 #ifndef TERMSDIALOG_H
 #define TERMSDIALOG_H
 
+// wingloft: the terms of use shown at every start.
+
 #include <QDialog>
 
 namespace Ui { class termsdialog; }

@@ -1,6 +1,8 @@
 #ifndef COLORCLASS_H
 #define COLORCLASS_H
 
+// The 3-D views' two display colours and their file "colors.ini".
+
 #include <QColor>
 
 class QIODevice;

@@ -1,6 +1,9 @@
 #ifndef UIHELPERS_H
 #define UIHELPERS_H
 
+// Small helpers the dialogs of the main program share: number text, warnings,
+// tool tips, tab titles and printing a widget.
+
 #include "core/userinteraction.h"
 
 #include <QFont>

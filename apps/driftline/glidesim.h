@@ -1,5 +1,8 @@
 #pragma once
 
+// driftline: the glide simulation as a value: the suit's coefficient tables, the
+// spline helpers and the step-by-step path of a glide.
+
 #include <QList>
 #include <QPointF>
 #include <QVector>

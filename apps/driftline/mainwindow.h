@@ -1,5 +1,7 @@
 #pragma once
 
+// driftline: the program's window.
+
 #include "ui_mainwindow.h"
 
 #include <QMainWindow>

@@ -1,5 +1,8 @@
 #pragma once
 
+// driftline: the glide view and the placement of its chart, grid and time
+// labels (pure functions the view draws).
+
 #include "apps/driftline/glidesim.h"
 
 #include <QFont>

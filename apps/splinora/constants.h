@@ -1,5 +1,7 @@
 #pragma once
 
+// splinora: the capacities and fixed values every unit of the editor shares.
+
 #include <QString>
 
 namespace splinora {

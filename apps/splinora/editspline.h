@@ -1,5 +1,8 @@
 #pragma once
 
+// splinora: the editing area of the B-spline airfoil and the placement of its
+// scale figures.
+
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>

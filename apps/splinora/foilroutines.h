@@ -1,5 +1,7 @@
 #pragma once
 
+// splinora: reading, normalising and measuring the background airfoil.
+
 #include <QPolygonF>
 #include <QString>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// splinora: the program's window.
+
 #include <QMainWindow>
 #include <QPolygonF>
 #include <QString>

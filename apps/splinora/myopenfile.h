@@ -1,5 +1,7 @@
 #pragma once
 
+// splinora: the ".spl" spline file and the airfoil tables the editor writes.
+
 #include <QDataStream>
 #include <QIODevice>
 #include <QObject>

@@ -1,5 +1,8 @@
 #pragma once
 
+// splinora: the spline being edited and the airfoil pairs and points it is
+// measured with.
+
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>

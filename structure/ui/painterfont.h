@@ -1,5 +1,7 @@
 #pragma once
 
+// The painter font the structure editors' views write their labels in.
+
 class QPainter;
 
 // The painter's font with the given point size, bold or normal weight,

@@ -1,5 +1,8 @@
 #pragma once
 
+// aerolyx: getting an opened airfoil ready for the mapping: resampling by arc
+// length, normalising to a unit chord, Fourier smoothing and the thickness.
+
 #include "apps/aerolyx/calc/analysisrecord.h"
 
 #include <QPolygonF>

@@ -1,5 +1,8 @@
 #pragma once
 
+// aerolyx: the record of the one airfoil under analysis, shared by the mapping
+// solver, the flow quantities and the views.
+
 #include <QPolygonF>
 #include <QString>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// aerolyx: the conformal map from the unit circle onto the airfoil, its
+// preparation and the iteration that fits it to the contour.
+
 #include "apps/aerolyx/calc/analysisrecord.h"
 #include "apps/aerolyx/calc/numutil.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// aerolyx: the potential flow past the mapped airfoil and what follows from it
+// (speeds, pressure coefficients, lift and moment).
+
 #include "apps/aerolyx/calc/analysisrecord.h"
 
 #include <QString>

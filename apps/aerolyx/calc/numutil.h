@@ -1,5 +1,8 @@
 #pragma once
 
+// aerolyx: the numerical helpers the mapping and the flow share: complex
+// arithmetic, uniform circle angles, polynomial fits and table look-ups.
+
 #include <cmath>
 #include <complex>
 
