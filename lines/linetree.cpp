@@ -58,6 +58,32 @@ int frameNodeIndex(const QPolygon* points, QPoint pt)
     return points ? int(points->indexOf(pt)) : -1;
 }
 
+// The lines leaving node `node` (by index): (child node, line) in pair
+// order. The tree is the pairs: a placement finds a node's lines by the
+// node's index, so that where it puts the nodes in the editors' drawing
+// (two nodes may come to lie on one point of it when the lines are short
+// against the wing) never changes which line hangs from which node.
+QPolygon linesFrom(int node, const QPolygon* pairs, const QPolygon* points)
+{
+    QPolygon out;
+    for (int j = 0; j < pairs->size(); ++j) {
+        const QPoint pair = pairs->at(j);
+        if (pair.x() == node && pair.y() >= 0 && pair.y() < points->size())
+            out.append(QPoint(pair.y(), j));
+    }
+    return out;
+}
+
+// The nodes at a 2-D point, for the entries that name a node by its point.
+QList<int> nodesAt(QPoint point, const QPolygon* points)
+{
+    QList<int> out;
+    for (int i = 0; i < points->size(); ++i)
+        if (points->at(i) == point)
+            out.append(i);
+    return out;
+}
+
 // Leaf collection below one node, for either kind of frame.
 struct LeafCollector {
     const ParaStruct* design;
@@ -68,29 +94,37 @@ struct LeafCollector {
     const FrameRaiser* riserFrame = nullptr;
     LeafSet2D* set2D;
     LeafSet3D* set3D;
-    QList<QPoint> path;
+    QList<int> path;
     int budget = kVisitBudget;
-    // Where the leaves hang (by point index), kept for the other nodes above
+    // Where the leaves hang (by node index), kept for the other nodes above
     // them while the points stay put; a leaf on no frame cell is looked up,
     // and reported, each time.
     std::vector<std::optional<QVector4D>>* known = nullptr;
 
-    void collect(QPoint node)
+    // The leaves below every node at a 2-D point.
+    void collectAt(QPoint point)
+    {
+        for (int node : nodesAt(point, points))
+            collect(node);
+    }
+
+    void collect(int node)
     {
         if (path.contains(node))
             return;
         path.append(node);
-        const QPolygon children = get_firstchilds_list(node, points, pairs);
-        for (const QPoint& child : children) {
+        const QPolygon children = linesFrom(node, pairs, points);
+        for (const QPoint& cj : children) {
             if (--budget < 0)
                 break;
-            const int index = frameNodeIndex(points, child);
+            const int index = cj.x();
+            const QPoint child = points->at(index);
             if (index < n) {
                 int info[3] = {-1, -1, -1};
                 set2D->append(child);
                 if (frame) {
                     std::optional<QVector4D>* slot =
-                        known && index >= 0 && index < int(known->size()) ? &(*known)[index] : nullptr;
+                        known && index < int(known->size()) ? &(*known)[index] : nullptr;
                     if (slot && *slot) {
                         set3D->append(**slot);
                     } else {
@@ -105,7 +139,7 @@ struct LeafCollector {
                     set3D->append(setup_Raiser_PointInfo3D(design, child, n, points, pos, info));
                 }
             } else {
-                collect(child);
+                collect(index);
             }
         }
         path.removeLast();
@@ -122,31 +156,38 @@ struct NodeWalk {
     const QList<LeafSet2D>* sets2D;
     const QList<LeafSet3D>* sets3D;
     bool riser;
-    QList<QPoint> path;
+    QList<int> path;
 
-    void walk(QPoint node, QVector3D nodePos)
+    // The lines leaving every node at a 2-D point.
+    void walkAt(QPoint point, QVector3D pos)
+    {
+        for (int node : nodesAt(point, points))
+            walk(node, point, pos);
+    }
+
+    void walk(int node, QPoint nodePoint, QVector3D nodePos)
     {
         if (path.contains(node))
             return;
         path.append(node);
-        const QPolygon children = get_childs_id_list(node, pairs, points);
+        const QPolygon children = linesFrom(node, pairs, points);
         for (const QPoint& cj : children) {
             const int c = cj.x(), j = cj.y();
-            if (j < 0 || j >= lines->size() || c < 0 || c >= points->size())
+            if (j < 0 || j >= lines->size())
                 continue;
             LineProp& line = (*lines)[j];
-            line.p1 = node;
+            line.p1 = nodePoint;
             line.q1 = nodePos;
             if (c < n)
                 continue;   // a canopy end stays where it was fastened
             const double length = line.length;
-            const QPoint p2 = riser ? raiser_2dLine(c, node, kRiserStep2D * t2 * length, sets2D)
-                                    : calculate_2dLine(c, node, t2 * length, sets2D);
+            const QPoint p2 = riser ? raiser_2dLine(c, nodePoint, kRiserStep2D * t2 * length, sets2D)
+                                    : calculate_2dLine(c, nodePoint, t2 * length, sets2D);
             const QVector3D q2 = raiser_3dLine(c, nodePos, t3 * length, sets3D);
             (*points)[c] = p2;
             line.p2 = p2;
             line.q2 = q2;
-            walk(p2, q2);
+            walk(c, p2, q2);
         }
         path.removeLast();
     }
@@ -159,10 +200,10 @@ void allLeafSets(const QPolygon& points, QList<LeafSet2D>* sets2D, QList<LeafSet
     sets3D->clear();
     sets2D->reserve(points.size());
     sets3D->reserve(points.size());
-    for (const QPoint& p : points) {
+    for (int node = 0; node < points.size(); ++node) {
         LeafSet2D s2;
         LeafSet3D s3;
-        make(p, &s2, &s3);
+        make(node, &s2, &s3);
         sets2D->append(s2);
         sets3D->append(s3);
     }
@@ -190,7 +231,7 @@ void make_last_child_set(const ParaStruct* design, QPoint node, int n, LeafSet2D
     if (!design || !set2D || !set3D || !points || !pairs)
         return;
     LeafCollector c{design, n, points, pairs, &frame, nullptr, set2D, set3D, {}};
-    c.collect(node);
+    c.collectAt(node);
 }
 
 void make_raiser_LastChildSet(const ParaStruct* design, QPoint node, int n, LeafSet2D* set2D, LeafSet3D* set3D,
@@ -199,7 +240,7 @@ void make_raiser_LastChildSet(const ParaStruct* design, QPoint node, int n, Leaf
     if (!design || !set2D || !set3D || !points || !pairs || !riserFrame)
         return;
     LeafCollector c{design, n, points, pairs, nullptr, riserFrame, set2D, set3D, {}};
-    c.collect(node);
+    c.collectAt(node);
 }
 
 void MakeLastChildSet(const ParaStruct* design, QPoint node, int n, LeafSet2D* set2D, LeafSet3D* set3D,
@@ -394,7 +435,16 @@ void walkTree(bool riser, QPoint node, QVector3D nodePos, int n, double t2, doub
     if (!lines || !pairs || !points)
         return;
     NodeWalk w{n, t2, t3, lines, pairs, points, sets2D, sets3D, riser, {}};
-    w.walk(node, nodePos);
+    w.walkAt(node, nodePos);
+}
+
+// The walk from the root node itself: the nodes that come to lie on the
+// root's point in the drawing are not the root.
+void walkFromRoot(bool riser, int root, QVector3D rootPos, int n, double t2, double t3, BridleGroup* g,
+                  const QList<LeafSet2D>* sets2D, const QList<LeafSet3D>* sets3D)
+{
+    NodeWalk w{n, t2, t3, &g->lines, &g->pairs, &g->points, sets2D, sets3D, riser, {}};
+    w.walk(root, g->points.at(root), rootPos);
 }
 } // namespace
 
@@ -467,10 +517,10 @@ TreePlacement Place_Line_Group(ParaStruct* d, int slot, BridleGroup* g, const Br
     // Every node collects the leaves below it: each leaf is placed on the
     // frame once for all of them.
     std::vector<std::optional<QVector4D>> known(std::max(n, 0));
-    allLeafSets(g->points, &sets2D, &sets3D, [&](QPoint p, LeafSet2D* s2, LeafSet3D* s3) {
+    allLeafSets(g->points, &sets2D, &sets3D, [&](int node, LeafSet2D* s2, LeafSet3D* s3) {
         LeafCollector c{d, n, &g->points, &g->pairs, &frame, nullptr, s2, s3, {}};
         c.known = &known;
-        c.collect(p);
+        c.collect(node);
     });
 
     const bool loaded = slot >= 1 && slot <= 4;
@@ -480,14 +530,13 @@ TreePlacement Place_Line_Group(ParaStruct* d, int slot, BridleGroup* g, const Br
         rootPos = RaiserGrupLineRoot(slot, d->bridle.riserGroup);
         load = RaiserGrupLineLoad(slot, d->bridle.riserGroup);
     }
-    const QPoint rootPoint = g->points.at(root.x());
-    WalkOverRoot(rootPoint, rootPos, n, 0.5 * d->scrlength_100(), d->ToScreen(d->hangHeight), &g->lines,
-                 &g->pairs, &g->points, &sets2D, &sets3D);
+    walkFromRoot(false, root.x(), rootPos, n, 0.5 * d->scrlength_100(), d->ToScreen(d->hangHeight), g, &sets2D,
+                 &sets3D);
     result.placed = true;
     if (loaded) {
         result.unsplitNodes = Loading_Walk(root.y(), load, &g->lines, &g->pairs, &g->points, 1);
-        LeafSet2D s2;
-        MakeLastChildSet(d, rootPoint, n, &s2, &d->riserHashes[slot], &g->points, &g->pairs, frame);
+        // The leaves below the root: those collected for it above.
+        d->riserHashes[slot] = sets3D.at(root.x());
         Raiser_Center3d(d, slot);
     }
     return result;
@@ -504,11 +553,12 @@ TreePlacement Place_Riser(const ParaStruct* d, BridleGroup* riser, const FrameRa
         return result;
     QList<LeafSet2D> sets2D;
     QList<LeafSet3D> sets3D;
-    allLeafSets(riser->points, &sets2D, &sets3D, [&](QPoint p, LeafSet2D* s2, LeafSet3D* s3) {
-        MakeRaiserLastChildSet(d, p, n, s2, s3, &riser->points, &riser->pairs, riserFrame);
+    allLeafSets(riser->points, &sets2D, &sets3D, [&](int node, LeafSet2D* s2, LeafSet3D* s3) {
+        LeafCollector c{d, n, &riser->points, &riser->pairs, nullptr, riserFrame, s2, s3, {}};
+        c.collect(node);
     });
-    Walk_Cross_Raiser(riser->points.at(root.x()), Carabiner_Point(d), n, 0.5 * d->scrlength_100(),
-                      d->ToScreen(d->hangHeight), &riser->lines, &riser->pairs, &riser->points, &sets2D, &sets3D);
+    walkFromRoot(true, root.x(), Carabiner_Point(d), n, 0.5 * d->scrlength_100(), d->ToScreen(d->hangHeight), riser,
+                 &sets2D, &sets3D);
     result.placed = true;
     result.unsplitNodes = Loading_Walk(root.y(), 0.5 * d->totalWeight, &riser->lines, &riser->pairs,
                                        &riser->points, 2);

@@ -6,10 +6,15 @@
 // carries in 3-D and at their plain mean in the editors' 2-D scene. The same
 // walk serves the line groups (L1..L4, brakes) and the riser tree.
 //
-// Children are found by 2-D point: a line belongs to a node when the 2-D
-// point of the line's parent node equals the node's point, so two nodes at
-// one point share their children. Nodes are addressed by their index in the
-// group's point list, lines by the index of their pair.
+// The tree is its pairs: below a node hang the lines whose parent index is
+// the node's. The placement moves the free nodes in the editors' drawing too,
+// and lines short against the wing bring two of them onto one point there;
+// what hangs from which node never follows from those points, or a second
+// placement would place another tree (and every Open another plan). Only
+// the entries that name a node by its 2-D point start from every node at
+// that point; get_childs_id_list is the editors' lookup by point. Nodes are
+// addressed by their index in the group's point list, lines by the index of
+// their pair.
 //
 // A tree of a damaged file may hold cycles; every walk here stops at a node
 // already on its path instead of running away.

@@ -26,7 +26,7 @@ struct LoadWalk {
     QList<LineProp>* lines;
     const QPolygon* pairs;
     const QPolygon* points;
-    QList<QPoint> path;   // 2-D points of the nodes being split, to stop at a cycle
+    QList<int> path;   // the nodes being split, to stop at a cycle
     int unsplit = 0;
 
     void spread(int j, double F, int mode)
@@ -35,24 +35,26 @@ struct LoadWalk {
             qDebug() << " lpIndex < 0 ";
             return;
         }
-        if (j >= lines->size())
+        if (j >= lines->size() || j >= pairs->size())
             return;
         LineProp& line = (*lines)[j];
         if (mode == 2)
             line.load = F;
-        const QPoint node = mode == 2 ? line.p2 : line.p1;
+        // The node is the line's child (mode 2) or parent (mode 1) by index:
+        // the tree is the pairs, whatever points the drawing gives its nodes.
+        const int node = mode == 2 ? pairs->at(j).y() : pairs->at(j).x();
         const QVector3D u = direction(line);
-        const QPolygon children = get_childs_id_list(node, pairs, points);
-        if (children.isEmpty() || path.contains(node))
-            return;
         std::vector<QVector3D> d;
         std::vector<int> index;
-        for (const QPoint& c : children) {
-            if (c.y() < lines->size()) {
-                d.push_back(direction(lines->at(c.y())));
-                index.push_back(c.y());
+        for (int k = 0; k < pairs->size(); ++k) {
+            const QPoint pair = pairs->at(k);
+            if (pair.x() == node && k < lines->size()) {
+                d.push_back(direction(lines->at(k)));
+                index.push_back(k);
             }
         }
+        if (index.empty() || path.contains(node))
+            return;
         std::vector<double> T(d.size(), 0.0);
         if (Calc_Loading(int(d.size()), u, F, d.data(), T.data()) > 0)
             ++unsplit;

@@ -31,7 +31,8 @@ int Calc_Loading(int n, QVector3D u, double F, const QVector3D* d, double* T);
 
 // Spreads F from line j downward. Mode 2 stores F as line j's load and splits
 // it at the line's child end; mode 1 (a line group's top) stores nothing and
-// splits it among all lines leaving line j's parent end. Returns the number of
+// splits it among all lines leaving line j's parent end. The ends are nodes
+// by index (the pairs), as the placement finds them. Returns the number of
 // nodes where a load could not be shared out (their loads are 0 below).
 int Loading_Walk(int j, double F, QList<LineProp>* lines, const QPolygon* pairs, const QPolygon* points,
                  int mode);

@@ -272,7 +272,11 @@ private slots:
         riser.lineArray[0].load = 11;
         const TreePlacement p = Place_Line_Group(d.get(), 1, &g, d->bridle.frame);
         QVERIFY(p.placed);
-        QCOMPARE(p.unsplitNodes, 1);
+        // The line of no length puts a on the root's point in the drawing;
+        // they stay two nodes of the tree, and neither can share its load
+        // along a line without direction.
+        QCOMPARE(g.points.at(a), g.points.at(root));
+        QCOMPARE(p.unsplitNodes, 2);
         for (const LineProp& line : g.lines)
             QCOMPARE(line.load, 0.0);
     }
