@@ -3,6 +3,40 @@
 #include "core/calcul3d.h"
 #include "core/parastruct.h"
 
+#include <QList>
+
+#include <utility>
+
+namespace {
+// The watches alive now, in the order they were made.
+QList<DesignChangeWatch*>& watches()
+{
+    static QList<DesignChangeWatch*> all;
+    return all;
+}
+} // namespace
+
+DesignChangeWatch::DesignChangeWatch(DesignChangeListener listener)
+    : listener(std::move(listener))
+{
+    watches().append(this);
+}
+
+DesignChangeWatch::~DesignChangeWatch()
+{
+    watches().removeOne(this);
+}
+
+void Announce_Design_Change(const ParaStruct* design)
+{
+    // A listener may make or drop a watch (a view built or closed on the
+    // way): the list is walked as it stood, skipping those gone since.
+    const QList<DesignChangeWatch*> now = watches();
+    for (DesignChangeWatch* watch : now)
+        if (watches().contains(watch) && watch->listener)
+            watch->listener(design);
+}
+
 RibLayout Rib_Layout(int cells)
 {
     RibLayout r;
@@ -28,6 +62,8 @@ void Apply_Edit(ParaStruct* design, DesignEdit what)
         design->geometryChanged = true;
     if (what == DesignEdit::Wing || what == DesignEdit::Lines)
         design->linesOutdated = true;
+    if (what != DesignEdit::Nothing)
+        Announce_Design_Change(design);
 }
 
 void Set_Cell_Count(ParaStruct* design, int cells)

@@ -5,6 +5,8 @@
 // revision the views and the analysis results compare against, and the
 // flags other editors read follow the same rules whichever editor made it.
 
+#include <functional>
+
 class ParaStruct;
 
 // The rib bookkeeping of a wing of `cells` cells (both halves together).
@@ -51,9 +53,37 @@ enum class DesignEdit { Wing, Parts, Lines, Marks, Nothing };
 
 // Applies an edit made to `design`: the recompute (whose last step places
 // the lines on the wing as it now is) where the edit needs one, then a new
-// rebuild revision for the views and results, and the flag that tells the
-// riser editor the lines moved.
+// rebuild revision for the views and results, the flag that tells the
+// riser editor the lines moved, and the change announced to the views.
 void Apply_Edit(ParaStruct* design, DesignEdit what);
+
+// Every change of a design is announced to the views that draw it, so that
+// each of them draws it again as it now is, without waiting for the user to
+// click in it. Views draw when they paint and rebuild what they draw from
+// the design they find then: what they are told is only that a paint is due.
+// Apply_Edit announces every edit (Nothing is none), and so does an editor
+// writing its backup back on Cancel; a project opened or made new reaches
+// the design through Apply_Edit.
+using DesignChangeListener = std::function<void(const ParaStruct* design)>;
+
+// Told of every change announced while it lives; the view that holds it
+// compares the design with its own. Neither copied nor moved: a view owns
+// exactly one.
+class DesignChangeWatch
+{
+public:
+    explicit DesignChangeWatch(DesignChangeListener listener);
+    ~DesignChangeWatch();
+    DesignChangeWatch(const DesignChangeWatch&) = delete;
+    DesignChangeWatch& operator=(const DesignChangeWatch&) = delete;
+
+private:
+    friend void Announce_Design_Change(const ParaStruct* design);
+    DesignChangeListener listener;
+};
+
+// Tells every live watch that `design` changed.
+void Announce_Design_Change(const ParaStruct* design);
 
 // Gives a design being built the cell count `cells`: the rib bookkeeping,
 // a rib layout of its own (no cell-width step, no rib shifts, the line

@@ -59,6 +59,10 @@ glWidget::glWidget(QWidget* parent)
     , design(GetDataStruct())
     , bridleCopy(std::make_unique<BridleData>())
     , fits([this] { return fitScene(); })
+    , designWatch([this](const ParaStruct* changed) {
+        if (changed == design)
+            update();
+    })
 {
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setDepthBufferSize(24);

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "shell/glviewlists.h"
+#include "core/designedit.h"
 #include "core/viewcamera.h"
 #include "core/parastruct.h"
 #include "widgets/fitsession.h"
@@ -215,6 +216,8 @@ private:
     QList<QList<QVector3D>> strapPolygons;
 
     void rebuildIfChanged();
+    // Every change of the design asks for a paint, which rebuilds the lists.
+    DesignChangeWatch designWatch;
     int rebuilds = 0;
     unsigned long long builtRevision = 0;
     bool builtInflated = false;

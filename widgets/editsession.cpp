@@ -1,5 +1,6 @@
 #include "widgets/editsession.h"
 
+#include "core/designedit.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
 
@@ -29,8 +30,12 @@ void EditSession::end()
 
 void EditSession::revert()
 {
-    if (saved)
-        *design = *saved;
+    if (!saved)
+        return;
+    // The design as it was when the dialog opened is a change for the views
+    // that drew the edits made since.
+    *design = *saved;
+    Announce_Design_Change(design);
 }
 
 bool EditSession::changed() const

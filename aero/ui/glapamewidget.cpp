@@ -35,7 +35,13 @@ void vertex(const QVector3D& p)
 } // namespace
 
 GLApameWidget::GLApameWidget(QWidget* parent)
-    : QOpenGLWidget(parent), design(GetDataStruct()), results(GetApameClass())
+    : QOpenGLWidget(parent)
+    , design(GetDataStruct())
+    , results(GetApameClass())
+    , designWatch([this](const ParaStruct* changed) {
+        if (changed == design && isVisible())
+            refreshIfStale();
+    })
 {
     // Legend and panels read the same scale.
     LegendColors(legendValues, kScaleSteps, kScaleLow, kScaleHigh);

@@ -17,6 +17,7 @@
 
 #include "aero/apameres.h"
 #include "aero/pressureview.h"
+#include "core/designedit.h"
 #include "core/viewcamera.h"
 
 #include <QFont>
@@ -119,6 +120,9 @@ private:
     AnalysisSource designBuilt;           // the design and results the list was built for
     AnalysisSource resultsBuilt;
     QLabel* notice = nullptr;
+    // A change of the design, made in another window while this one is
+    // shown, is checked against the results at once.
+    DesignChangeWatch designWatch;
 };
 
 // The colour scale of the pressure view: 30 bands from the highest value

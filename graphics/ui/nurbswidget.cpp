@@ -27,7 +27,16 @@ GLfloat texels[2][2][2] = {{{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
 } // namespace
 
 NurbsWidget::NurbsWidget(QWidget* parent)
-    : QOpenGLWidget(parent), design(GetDataStruct()), net(std::make_unique<NurbsSurface>())
+    : QOpenGLWidget(parent)
+    , design(GetDataStruct())
+    , net(std::make_unique<NurbsSurface>())
+    , designWatch([this](const ParaStruct* changed) {
+        if (changed != design || !isVisible())
+            return;
+        Set_Inflated_Surface_Points();
+        takeBridle();
+        update();
+    })
 {
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setDepthBufferSize(24);

@@ -17,6 +17,7 @@
 
 #include <memory>
 
+#include "core/designedit.h"
 #include "core/viewcamera.h"
 #include "graphics/nurbspreview.h"
 
@@ -123,5 +124,8 @@ private:
     int builds = 0;
     bool lastImageWritten = false;
     QString lastImageProblem; // the failure of the last image write, told once
+    // A change of the design while the preview is shown: its surface and
+    // lines are taken again and drawn.
+    DesignChangeWatch designWatch;
     bool lastProblemTold = false;
 };

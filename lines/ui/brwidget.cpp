@@ -29,7 +29,13 @@ void vertex(const QVector3D& p)
 } // namespace
 
 BrWidget::BrWidget(QWidget* parent)
-    : QOpenGLWidget(parent), design(GetDataStruct()), copy(std::make_unique<BridleData>())
+    : QOpenGLWidget(parent)
+    , design(GetDataStruct())
+    , copy(std::make_unique<BridleData>())
+    , designWatch([this](const ParaStruct* changed) {
+        if (changed == design)
+            update();
+    })
 {
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setDepthBufferSize(24);

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "core/bridledata.h"
+#include "core/designedit.h"
 #include "core/viewcamera.h"
 #include "lines/bridlelists.h"
 
@@ -110,4 +111,6 @@ private:
     unsigned long long builtRevision = 0;
     double builtFactor = 0.0;
     bool built = false;
+    // Every change of the design asks for a paint, which rebuilds the canopy.
+    DesignChangeWatch designWatch;
 };
