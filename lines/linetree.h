@@ -12,7 +12,7 @@
 // what hangs from which node never follows from those points, or a second
 // placement would place another tree (and every Open another plan). Only
 // the entries that name a node by its 2-D point start from every node at
-// that point; get_childs_id_list is the editors' lookup by point. Nodes are
+// that point; get_childs_id_list (lines/linenodes.h) is the editors' lookup by point. Nodes are
 // addressed by their index in the group's point list, lines by the index of
 // their pair.
 //
