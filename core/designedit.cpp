@@ -3,6 +3,28 @@
 #include "core/calcul3d.h"
 #include "core/parastruct.h"
 
+#include <map>
+
+namespace {
+std::map<int, EditObserver>& observers()
+{
+    static std::map<int, EditObserver> list;
+    return list;
+}
+} // namespace
+
+int Add_Edit_Observer(EditObserver observer)
+{
+    static int lastId = 0;
+    observers().emplace(++lastId, std::move(observer));
+    return lastId;
+}
+
+void Remove_Edit_Observer(int id)
+{
+    observers().erase(id);
+}
+
 RibLayout Rib_Layout(int cells)
 {
     RibLayout r;
@@ -28,6 +50,10 @@ void Apply_Edit(ParaStruct* design, DesignEdit what)
         design->geometryChanged = true;
     if (what == DesignEdit::Wing || what == DesignEdit::Lines)
         design->linesOutdated = true;
+    // A copy: an observer may remove itself.
+    const std::map<int, EditObserver> now = observers();
+    for (const auto& [id, observer] : now)
+        observer(design, what);
 }
 
 void Set_Cell_Count(ParaStruct* design, int cells)

@@ -5,6 +5,8 @@
 // revision the views and the analysis results compare against, and the
 // flags other editors read follow the same rules whichever editor made it.
 
+#include <functional>
+
 class ParaStruct;
 
 // The rib bookkeeping of a wing of `cells` cells (both halves together).
@@ -54,6 +56,13 @@ enum class DesignEdit { Wing, Parts, Lines, Marks, Nothing };
 // rebuild revision for the views and results, and the flag that tells the
 // riser editor the lines moved.
 void Apply_Edit(ParaStruct* design, DesignEdit what);
+
+// Who follows the edits without being an editor (the main window's
+// "modified" mark): each observer is called after every edit applied here,
+// once the derived data are current. Add returns the number to remove it by.
+using EditObserver = std::function<void(const ParaStruct* design, DesignEdit what)>;
+int Add_Edit_Observer(EditObserver observer);
+void Remove_Edit_Observer(int id);
 
 // Gives a design being built the cell count `cells`: the rib bookkeeping,
 // a rib layout of its own (no cell-width step, no rib shifts, the line
