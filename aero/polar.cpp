@@ -251,6 +251,7 @@ bool createPolar_BaseTable(const ParaStruct& P, const ApameRes& res, bool withBr
     const LineTotals lines = getTotalBridleLength(P, withBridleData);
     polar->totalLineLength = lines.length;
     polar->ropesArea = lines.area;
+    polar->linesCounted = withBridleData;
     FromApameResToParaStruct(P, res, polar);
     polar->rows.clear();
     polar->polarRowCount = 0;

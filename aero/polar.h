@@ -40,6 +40,9 @@ struct Polar {
     // frontal area in m2; none while the lines are left out.
     double totalLineLength = 0.0;
     double ropesArea = 0.0;
+    // Whether the polar was asked to count the lines (and found
+    // totalLineLength of them).
+    bool linesCounted = false;
     // The case tables, one entry per solver case (angle of attack 0 to 12
     // degrees): areas are coefficients times the flat area, m2.
     double aeroAlpha[kPolarCases]{};

@@ -61,6 +61,8 @@ QList<PolarTableLine> Polar_Table_Lines(const ParaStruct& design, const Polar& p
             .arg(fixed(P->flatAspectRatio, 2), fixed(P->projectedAspectRatio, 2)));
     add(QStringLiteral("\t Ropes square: %1 [m2] \t Ropes moment factor: %2")
             .arg(fixed(polar.ropesArea, 3), fixed(P->ropesMomentFactor, 3)));
+    if (const QString note = Polar_Lines_Note(polar); !note.isEmpty())
+        add(QStringLiteral("\t ") + note);
     add(QStringLiteral("\n\t Ropes Cd: %1  \t\t Oswald factor: %2").arg(fixed(P->ropesCd, 2), fixed(P->oswaldFactor, 2)));
     add(QStringLiteral("\t Pilot face: %1 [m2]  \t Pilot Cd: %2 ").arg(fixed(P->pilotArea, 2), fixed(P->pilotCd, 2)));
     add(QStringLiteral("\n\t PULL force [N]: %1").arg(fixed(kGravity * P->towForce, 2)));
@@ -77,7 +79,7 @@ QList<PolarTableLine> Polar_Table_Lines(const ParaStruct& design, const Polar& p
                  QStringLiteral("[deg]  "), QStringLiteral("[deg]  "), QStringLiteral("from LE[%]")}));
     add(separatorB);
 
-    const int best = get_opt_gama(rows);
+    const int best = Best_Glide_Row(rows);
     for (int k = 0; k < rows.size(); ++k) {
         const CalageClass& r = rows.at(k);
         add(QString::fromLatin1(kRowPattern)
@@ -85,6 +87,8 @@ QList<PolarTableLine> Polar_Table_Lines(const ParaStruct& design, const Polar& p
                      column(100 * calculate_displacement_shift(design, r.calage))),
             !towed && k == best);
     }
+    if (const QString beyond = Best_Glide_Beyond(rows); !towed && !beyond.isEmpty())
+        add(QStringLiteral("\t ") + beyond);
     if (rows.isEmpty()) {
         QString why = emptyReason;
         if (why.isEmpty())
@@ -94,6 +98,38 @@ QList<PolarTableLine> Polar_Table_Lines(const ParaStruct& design, const Polar& p
         add(QStringLiteral("\t ") + why);
     }
     return out;
+}
+
+QString Polar_Lines_Note(const Polar& polar)
+{
+    if (!polar.linesCounted || polar.totalLineLength > 0)
+        return QString();
+    return QStringLiteral("The design has no suspension lines (a change of the cell count erases them): this polar "
+                          "leaves out their drag and glides better than the wing will with its lines. Build the "
+                          "line groups again in the bridle manager for a polar with them.");
+}
+
+int Best_Glide_Row(const QList<CalageClass>& rows)
+{
+    if (rows.isEmpty())
+        return -1;
+    const int best = get_opt_gama(rows);
+    // A sweep that ends flat has its least glide angle at its end as well.
+    if (best == 0 || best == rows.size() - 1 || rows.at(best).gama >= rows.last().gama)
+        return -1;
+    return best;
+}
+
+QString Best_Glide_Beyond(const QList<CalageClass>& rows)
+{
+    if (rows.isEmpty() || Best_Glide_Row(rows) >= 0)
+        return QString();
+    const bool fastest = get_opt_gama(rows) == 0 && rows.size() > 1 && rows.first().gama < rows.last().gama;
+    return QStringLiteral("The least glide angle lies at the %1 row of this table, at an end of the computed range: "
+                          "the best glide may lie beyond it, so no row is marked as the best glide.")
+        .arg(rows.size() == 1 ? QStringLiteral("only")
+             : fastest        ? QStringLiteral("first (fastest)")
+                              : QStringLiteral("last (slowest)"));
 }
 
 bool Polar_Chart(const ParaStruct& design, const Polar& P, int kind, PolarChart* c)
@@ -148,6 +184,9 @@ bool Polar_Chart(const ParaStruct& design, const Polar& P, int kind, PolarChart*
         c->x = P.polarVx;
         c->y = P.polarVy;
         c->title = QStringLiteral("Velocity polar");
+        // No tangent marks a best glide that lies at an end of the speeds.
+        if (c->count > 0 && Speed_Polar_Best_Point(Chart_Points(c->mode, c->count, c->x, c->y)) < 0)
+            c->title += QStringLiteral(" - best glide not in range");
         c->xCaption = QStringLiteral("Vx[m/sec]");
         c->yCaption = QStringLiteral("Vy[m/sec]");
         c->gx = 5;
@@ -194,6 +233,30 @@ int opt_Vx_poly(const QPolygonF& points)
         v.push_back(p.y());
     }
     return Tangent_Point_Index(int(points.size()), u.data(), v.data(), 1e6);
+}
+
+int Speed_Polar_Best_Point(const QPolygonF& points)
+{
+    const int n = int(points.size());
+    if (n < 3)
+        return -1;
+    // The least sink per metre forward; an equal value at the last point
+    // puts it there (a sweep flat at its end).
+    int least = -1;
+    for (int i = 0; i < n; ++i) {
+        if (!(points[i].x() > 0))
+            continue;
+        if (least < 0 || points[i].y() / points[i].x() < points[least].y() / points[least].x())
+            least = i;
+    }
+    // No point ahead of the origin: nothing to tell, the tangent as ever.
+    if (least < 0)
+        return opt_Vx_poly(points);
+    if (least == 0 || least == n - 1)
+        return -1;
+    if (points[n - 1].x() > 0 && points[n - 1].y() / points[n - 1].x() <= points[least].y() / points[least].x())
+        return -1;
+    return opt_Vx_poly(points);
 }
 
 QString Optimum_Text(QPointF p)

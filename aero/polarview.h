@@ -27,6 +27,20 @@ struct PolarTableLine {
 QList<PolarTableLine> Polar_Table_Lines(const ParaStruct& design, const Polar& polar,
                                         const QString& emptyReason = QString());
 
+// Asked to count the lines, a polar of a design without suspension lines
+// (a change of the cell count erases them) counts none: what the user is
+// told then, and what that leaves out; empty otherwise.
+QString Polar_Lines_Note(const Polar& polar);
+
+// The row of the best glide of a gliding polar: the smallest glide angle,
+// when it lies inside the rows. -1 when it lies at the first row (the
+// fastest) or the last (the slowest): the best glide may lie beyond the
+// computed range there, and no row is the best one. -1 for no rows.
+int Best_Glide_Row(const QList<CalageClass>& rows);
+// Where the best glide lies when Best_Glide_Row finds none inside the rows,
+// in words; empty when it does, or when there are no rows.
+QString Best_Glide_Beyond(const QList<CalageClass>& rows);
+
 // The six charts of the window.
 enum class ChartMode { Curve, Finesse, Velocity };
 
@@ -66,6 +80,13 @@ void calcMinMax(const QPolygonF& points, double* xMin, double* xMax, double* yMi
 // (0 .. count-2, u(i) != 0) with the smallest |v(i)/u(i) - slope of segment
 // i|, the first of equals; 0 for fewer than 2 points or no candidate.
 int opt_Vx_poly(const QPolygonF& points);
+// The point of the speed polar's points (u: vx, v: vy, more sink larger)
+// where the best-glide tangent touches: opt_Vx_poly's point when the
+// smallest sink per metre forward lies inside the points; -1 when it lies
+// at the first or the last point (the tangent from the origin would touch
+// beyond the computed speeds) or there are fewer than 3 points. Points none
+// of which lies ahead of the origin (vx > 0) give opt_Vx_poly's point.
+int Speed_Polar_Best_Point(const QPolygonF& points);
 // The best-glide text of the speed polar at point (vx, vy).
 QString Optimum_Text(QPointF point);
 

@@ -6,3 +6,8 @@ void Notify_User(const QString& text)
 {
     User().warning(QString(), text);
 }
+
+void Notify_User(const QString& title, const QString& text)
+{
+    User().warning(title, text);
+}

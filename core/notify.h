@@ -6,3 +6,5 @@
 #include <QString>
 
 void Notify_User(const QString& text);
+// The same under a title that says what the message is about ("Open").
+void Notify_User(const QString& title, const QString& text);

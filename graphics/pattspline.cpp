@@ -1,7 +1,6 @@
 #include "graphics/pattspline.h"
 #include "core/parastruct.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QStringList>
 
@@ -130,21 +129,21 @@ QList<Spline> Open_Design_Lines()
     SplineFileReport report;
     QList<Spline> list = ReadSplineStream(&report);
 
-    // Lines the file announces but does not hold whole; a count that is not
-    // above the whole records says nothing, but a record cut short is one.
-    int missing = report.announced > report.read ? report.announced - report.read : 0;
-    QString why;
-    if (missing > 0)
-        why = QStringLiteral("the file announces %1 but ends after %2")
-                  .arg(lines(report.announced)).arg(report.read);
-    else if (report.cutShort) {
-        missing = 1;
-        why = QStringLiteral("the file ends inside design line %1").arg(report.read + 1);
-    }
+    // What the file is found to hold, in the order it is read. The count in
+    // its header is not quoted: when the file holds fewer lines than it
+    // announces, either the end of the file or the header itself is
+    // damaged, and a damaged header gives any number at all.
+    QStringList found;
+    const bool fewer = report.announced > report.read + (report.cutShort ? 1 : 0);
+    if (report.cutShort)
+        found << QStringLiteral("the file ends inside design line %1, which was left out").arg(report.read + 1);
+    if (fewer && !report.cutShort)
+        found << QStringLiteral("the file ends after design line %1").arg(report.read);
+    if (fewer)
+        found.last() += QStringLiteral(", though its header announces more lines: the file was cut short or "
+                                       "its header is damaged");
 
-    // An inconsistent line is dropped alone: the others are sound.
-    int dropped = missing;
-    QStringList inconsistent;
+    // An inconsistent line is left out alone: the others are sound.
     QList<Spline> sound;
     sound.reserve(list.size());
     for (int k = 0; k < list.size(); ++k) {
@@ -153,25 +152,24 @@ QList<Spline> Open_Design_Lines()
             sound.append(list[k]);
             continue;
         }
-        qDebug() << " error - nonconsistent Design Data";
-        ++dropped;
-        inconsistent << QStringLiteral("design line %1 is inconsistent: %2").arg(k + 1).arg(problem);
+        found << QStringLiteral("design line %1 is inconsistent and was left out: %2").arg(k + 1).arg(problem);
     }
     list = sound;
-    if (!inconsistent.isEmpty()) {
-        const QString bad = inconsistent.join(QStringLiteral("; "));
-        why = why.isEmpty() ? bad : bad + QStringLiteral("; and ") + why;
-    }
-    if (dropped == 0)
+    if (found.isEmpty())
         return list;
 
     const QString path = GetGlobClass()->dsgPath;
     const QString keep = path + QStringLiteral(".bak");
     QFile::remove(keep);
     const bool kept = QFile::copy(path, keep);
-    Notify_User(QStringLiteral("%1 of this project %2 dropped: %3.\n%4\n\nThe file stays as it is until the "
-                               "project is saved%5")
-                    .arg(lines(dropped), dropped == 1 ? QStringLiteral("was") : QStringLiteral("were"), why, path,
-                         kept ? QStringLiteral("; a copy of it is kept as\n") + keep : QStringLiteral(".")));
+    QString text = QStringLiteral("The design-line file of this project is damaged:\n%1\n\n").arg(path);
+    for (QString& f : found)
+        f[0] = f[0].toUpper();
+    text += found.join(QStringLiteral(".\n")) + QStringLiteral(".\n\n");
+    text += list.isEmpty() ? QStringLiteral("The project is open without design lines.")
+                           : QStringLiteral("The project is open with the %1 that could be read.").arg(lines(list.size()));
+    text += QStringLiteral(" The file stays as it is until the project is saved");
+    text += kept ? QStringLiteral("; a copy of it is kept as\n") + keep : QStringLiteral(".");
+    Notify_User(QStringLiteral("Open"), text);
     return list;
 }

@@ -57,6 +57,7 @@ PieceSheet Drawing3D_Sheet(const PatternSheet& sheet)
         QVector3D a, b;
     };
     QList<Line> lines;
+    int suspensionLines = 0;
     {
         // Each group is some hundred kilobytes: not on the stack.
         auto group = std::make_unique<BridleGroup>();
@@ -65,6 +66,7 @@ PieceSheet Drawing3D_Sheet(const PatternSheet& sheet)
             Get_bridle_data(d, slot, group.get(), risers.get());
             for (const LineProp& line : std::as_const(group->lines))
                 lines.append({lineLayer, 6, line.q1, line.q2});
+            suspensionLines += int(group->lines.size());
         }
         for (int i = 0; i < risers->lines.size(); ++i) {
             // A riser line without its pair is not drawn.
@@ -94,5 +96,11 @@ PieceSheet Drawing3D_Sheet(const PatternSheet& sheet)
 
     for (const Line& line : std::as_const(lines))
         bothHalves(&out, line.layer, line.a, line.b, line.colour);
+    if (suspensionLines == 0)
+        Sheet_Note(sheet, QStringLiteral("Wl9_3D.dxf: the suspension lines, as the design has none (a change of the "
+                                         "cell count erases them); the drawing holds the canopy%1 only. Build the "
+                                         "line groups again in the bridle manager and export again for a drawing "
+                                         "with them")
+                              .arg(lines.isEmpty() ? QString() : QStringLiteral(" and the risers")));
     return out;
 }

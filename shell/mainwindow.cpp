@@ -105,6 +105,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     glob = GetGlobClass();
     design = GetDataStruct();
     openFile = new myOpenFile(this);
+    // Every edit of the open project shows in the status bar as a change
+    // not yet saved.
+    designWatch = std::make_unique<DesignChangeWatch>([this](const ParaStruct* edited) {
+        if (edited == design)
+            showProjectState();
+    });
 }
 
 MainWindow::~MainWindow() = default;
@@ -289,6 +295,27 @@ void MainWindow::ClearStatusLabel(StatusKind kind)
     statusLabel(kind)->clear();
 }
 
+void MainWindow::takeAsSaved(const QString& how)
+{
+    savedRecord = Project_File_Bytes(*design);
+    savedLines = Spline_File_Bytes(design->designSplines);
+    savedHow = how;
+    showProjectState();
+}
+
+bool MainWindow::isModified() const
+{
+    return Project_File_Bytes(*design) != savedRecord || Spline_File_Bytes(design->designSplines) != savedLines;
+}
+
+void MainWindow::showProjectState()
+{
+    if (!projectOpen)
+        return;
+    const QString name = strippedName(currentFile);
+    PaintStatusLabel(isModified() ? "modified:  " + name + "  (changes not saved)" : savedHow + name);
+}
+
 // ---------------------------------------------------------------- leaving
 
 void MainWindow::Quit()
@@ -311,7 +338,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::leaveProject()
 {
-    if (!projectOpen)
+    // A design as it is on disk has nothing to save.
+    if (!projectOpen || !isModified())
         return true;
     leaveAllowed = true;
     emit fileStillOpened();
@@ -359,11 +387,15 @@ bool MainWindow::saveProject(const QString& path, const QString& cnpSource)
 {
     if (path.isEmpty())
         return false;
+    // The file holds the name of the project it is, also after Save as.
+    const QString oldName = design->projectName;
+    design->projectName = strippedName(path);
     // What could not be opened again is not saved: the files on disk stay
     // the last ones that open.
     QString refusal;
     const QByteArray record = Checked_Project_File_Bytes(*design, &refusal);
     if (record.isEmpty()) {
+        design->projectName = oldName;
         Show_Warning("Save", "The project could not be saved:\n" + path + "\n\nThe design could not be opened again "
                                  "from the file: " + refusal + ".\n\nNothing was written; every file of the project "
                                  "on disk is as it was.");
@@ -392,11 +424,12 @@ bool MainWindow::saveProject(const QString& path, const QString& cnpSource)
         else
             text += "\n\nNot every old file could be put back: " + result.notRestored + ".";
         Show_Warning("Save", text);
+        design->projectName = oldName;
         return false;
     }
     currentFile = path;
     glob->prgPath = path;
-    PaintStatusLabel("saved file:  " + strippedName(path));
+    takeAsSaved("saved file:  ");
     return true;
 }
 
@@ -495,9 +528,10 @@ void MainWindow::MakeNewFile()
         currentFile = name;
         projectFileKnown = true;
         Enable_Objects(true);
-        PaintStatusLabel("new file:  " + strippedName(name));
         MakeDxfDirectory();
         projectOpen = true;
+        design->projectName = strippedName(name);
+        takeAsSaved("new file:  ");
     } else {
         Show_Warning("New", "The new project could not be read back:\n" + name);
     }
@@ -545,15 +579,24 @@ void MainWindow::OpenMyFile()
     currentFile = name;
     projectFileKnown = true;
     Enable_Objects(true);
-    PaintStatusLabel("  opened file:  " + strippedName(name));
     MakeDxfDirectory();
     projectOpen = true;
 
     // Lines that cannot be loaded are dropped and the user is told; the file
-    // stays as it is until the project is saved.
+    // stays as it is until the project is saved. A design-line file that is
+    // not there is told too: the project opens without its design lines.
+    const bool linesMissing = !QFileInfo::exists(glob->dsgPath);
     design->designSplines = Open_Design_Lines();
     takeReadDesign();
     mainwidget_show();
+    takeAsSaved("  opened file:  ");
+    if (linesMissing)
+        Show_Warning("Open", "The design-line file of this project is missing:\n"
+                                 + QDir::toNativeSeparators(glob->dsgPath) + "\n\nIt is not beside the project file "
+                                 "" + QDir::toNativeSeparators(name) + ", so the project is open without design "
+                                 "lines: the graphic design, the coloured panels and the exported patterns have "
+                                 "none.\n\nPut the file beside the project and open it again to have them. A Save "
+                                 "before that writes a design-line file without lines.");
     if (const qint64 unread = openFile->lastUnreadBytes(); unread > 0)
         Show_Warning("Open", "The project file " + QDir::toNativeSeparators(name) + " holds "
                                  + QLocale(QLocale::English).toString(unread)
@@ -588,9 +631,6 @@ void MainWindow::explainRefusal(const QString& path)
             Break_Question("Warning ... this is an old Wingloft version ... ",
                            "  open a right version file or a create new one ! ");
         return;
-    case myOpenFile::TooManyRibs:
-        Break_Question(" *** WARNING ***", "  Corrupted file! Please just remove it ! ");
-        return;
     default:
         break;
     }
@@ -598,6 +638,9 @@ void MainWindow::explainRefusal(const QString& path)
     QString advice;
     if (openFile->lastReadStatus() == myOpenFile::CannotOpen)
         advice = "Check that you may read the file.";
+    else if (openFile->lastReadStatus() == myOpenFile::TooManyRibs)
+        advice = "The file was damaged, or written by another program for a larger wing than this program "
+                 "holds.";
     else if (why.contains("cut short") || why.contains("empty"))
         advice = "A copy or a transfer that was interrupted leaves a file cut short: copy the file again from "
                  "where it came, or open an earlier copy of it.";

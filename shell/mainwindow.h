@@ -4,12 +4,16 @@
 // wingloft: the main window, which owns the editor dialogs and the project's
 // life cycle (New, Open, Save, Exit).
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QString>
+
+#include <memory>
 
 #include "ui_mainwindow.h"
 
 class ApameDialog;
+class DesignChangeWatch;
 class QLabel;
 class BridleDialog;
 class CrossLabDialog;
@@ -151,6 +155,13 @@ private:
     // Whether path names the project file open now.
     bool isOpenNow(const QString& path) const;
     QLabel* statusLabel(StatusKind kind);
+    // The design as it now is on disk (after New, Open or Save): what the
+    // status bar and the leave question compare the design against.
+    void takeAsSaved(const QString& how);
+    // Whether the design differs from its files on disk, byte for byte.
+    bool isModified() const;
+    // The project's name in the status bar, with whether it is saved.
+    void showProjectState();
 
     myOpenFile* openFile = nullptr;
     QString currentFile;
@@ -191,6 +202,12 @@ private:
     bool projectFileKnown = false;   // currentFile names a real project file
     bool leaveAllowed = true;        // answer of the last save prompt
     bool closingConfirmed = false;   // Quit asked already; the close needs no prompt
+    // The project file and design-line file as the design was last taken
+    // from or written to disk, and how ("opened file", "saved file").
+    QByteArray savedRecord;
+    QByteArray savedLines;
+    QString savedHow;
+    std::unique_ptr<DesignChangeWatch> designWatch;
 };
 
 #endif

@@ -54,9 +54,13 @@ void grafClass::store(ChartMode mode, int n, const double* x, const double* y, c
         for (const QPointF& p : points)
             xLabelValues.append(calculate_displacement_shift(*design, p.x()));
     }
-    optimum = opt_Vx_poly(points);
-    if (velocityMode && !points.isEmpty() && design->towForce >= 0)
+    // A best glide at an end of the speeds is not marked (-1): the tangent
+    // would miss the curve.
+    optimum = velocityMode ? Speed_Polar_Best_Point(points) : opt_Vx_poly(points);
+    if (velocityMode && optimum >= 0 && design->towForce >= 0)
         optimumText = QString::number(std::hypot(points.at(optimum).x(), points.at(optimum).y()) * 3.6, 'f', 2);
+    else if (velocityMode)
+        optimumText = QStringLiteral("XXX");
     reset_grafRect();
     repaint();
 }
@@ -131,7 +135,7 @@ QPolygonF grafClass::screenCurve() const
 
 QLineF grafClass::screenTangent() const
 {
-    if (!velocityMode || design->towForce < 0 || points.isEmpty() || !(xRange > 0 && yRange > 0))
+    if (!velocityMode || design->towForce < 0 || optimum < 0 || points.isEmpty() || !(xRange > 0 && yRange > 0))
         return QLineF();
     const QPointF touch = scalePoly({points.at(optimum)}).first();
     return QLineF(QPointF(offsetX, offsetY), QPointF(offsetX, offsetY) + zoom * touch);
@@ -227,7 +231,7 @@ void grafClass::paintEvent(QPaintEvent*)
     // The note in the chart's own pixels, where neither the curve nor the
     // tangent runs through it.
     const QRectF note = textBoxes().note;
-    if (!note.isNull() && !points.isEmpty()) {
+    if (!note.isNull() && optimum >= 0 && !points.isEmpty()) {
         painter.setFont(font());
         painter.setPen(Qt::red);
         painter.drawText(note, Qt::AlignLeft | Qt::AlignVCenter, Optimum_Text(points.at(optimum)));
@@ -286,7 +290,7 @@ void grafClass::drawAxes(QPainter* painter)
 
 void grafClass::drawOptLine(QPainter* painter, const QPolygonF& screenPoints)
 {
-    if (points.isEmpty())
+    if (points.isEmpty() || optimum < 0)
         return;
     painter->setPen(QPen(QBrush(Qt::black), 2, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
     painter->drawLine(QPointF(0, 0), screenPoints.at(optimum));

@@ -50,6 +50,8 @@ public:
     double viewOffsetY() const { return offsetY; }
     bool velocity() const { return velocityMode; }
     bool finesse() const { return finesseMode; }
+    // The point the best-glide tangent touches; -1 on a speed polar whose
+    // best glide lies at an end of its speeds.
     int optimumIndex() const { return optimum; }
     // The best-glide speed of the speed polar, km/h; "XXX" until there is one.
     QString getOptimumVString() const { return optimumText; }

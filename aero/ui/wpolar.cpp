@@ -113,6 +113,7 @@ void WPolar::RefreshAll()
         const LineTotals lines = getTotalBridleLength(*design, withBridleData);
         polar.totalLineLength = lines.length;
         polar.ropesArea = lines.area;
+        polar.linesCounted = withBridleData;
         polar.rows.clear();
         polar.polarRowCount = 0;
     }
@@ -125,6 +126,10 @@ void WPolar::RefreshAll()
     if (!problem.isEmpty() && !problemShown) {
         problemShown = true;
         Show_Warning(QLatin1String(kTitle), problem);
+    }
+    if (const QString note = Polar_Lines_Note(polar); !note.isEmpty() && !linesNoteShown) {
+        linesNoteShown = true;
+        Show_Warning(QLatin1String(kTitle), note);
     }
 }
 

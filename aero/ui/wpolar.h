@@ -65,4 +65,5 @@ private:
     Polar polar;
     bool usable = true;
     bool problemShown = false;
+    bool linesNoteShown = false;
 };

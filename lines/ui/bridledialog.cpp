@@ -97,6 +97,9 @@ void BridleDialog::showEvent(QShowEvent* event)
     Create_BrWindow();
     emit to_select_raiser();
     show_bridle_lengths();
+    // The dialog opens again on the page it was closed on, which gets no
+    // change of page: the group buttons follow that page as a change would.
+    enableGroupChoice(tabWidget->currentIndex());
 }
 
 void BridleDialog::InitBridleDialog()
@@ -276,6 +279,17 @@ void BridleDialog::setSelection(int selection)
         brWidget->setLineSelection(selection);
 }
 
+void BridleDialog::enableGroupChoice(int page)
+{
+    // The loading page comes before any group is worked on.
+    if (page == 0) {
+        for (QRadioButton* r : {radioL1, radioL2, radioL3, radioL4, radioKmd})
+            r->setEnabled(false);
+    } else {
+        setEnableLineGrups();
+    }
+}
+
 void BridleDialog::setEnableLineGrups()
 {
     radioL1->setEnabled(true);
@@ -309,12 +323,7 @@ void BridleDialog::on_radioKmd_clicked()
 void BridleDialog::on_tabWidget_currentChanged(int index)
 {
     Tab_Select(index, font(), tabWidget);
-    if (index == 0) {
-        for (QRadioButton* r : {radioL1, radioL2, radioL3, radioL4, radioKmd})
-            r->setEnabled(false);
-    } else {
-        setEnableLineGrups();
-    }
+    enableGroupChoice(index);
     switch (index) {
     case 0:
         show_bridle_lengths();

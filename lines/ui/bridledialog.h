@@ -62,6 +62,8 @@ signals:
 
 public slots:
     void Refresh_Ropes();
+    // The group buttons as the page shows them: none on the loading page.
+    void enableGroupChoice(int page);
     void setEnableLineGrups();
     void refresh_rrwidgets();
     void ShowActiveLineGrups(int count);

@@ -106,8 +106,9 @@ void DxfPreviewDialog::Export_To_DXF()
     });
     QApplication::restoreOverrideCursor();
     setCursor(Qt::ArrowCursor);
-    // Every file is named: those written, and those that were not and why.
-    bool failed = false;
+    // Every file is named: those written, and those that were not and why;
+    // an export that left something out is no plain success.
+    bool failed = !report.notes.isEmpty();
     for (const ExportedFile& f : report.files)
         failed = failed || (f.available && !f.written);
     if (failed || !report.refusal.isEmpty())

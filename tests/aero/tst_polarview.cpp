@@ -327,6 +327,115 @@ private slots:
                  QStringLiteral("(canopy optimum Vx:3.00 m/s; Vy:4.00 m/s)  result V= 18.00 km/h"));
     }
 
+    // The best glide is marked only where it lies inside the computed
+    // speeds: on vy = 1 + a (vx - c)^2 the tangent from the origin touches at
+    // vx = sqrt((1 + a c^2) / a) = 10.68; a range that ends before it or
+    // starts after it has its least sink per metre at an end, and the tangent
+    // would miss the curve. The speed polar's title then says so.
+    void bestGlideOnlyInsideTheSpeeds_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("around the tangent point") << 6.0 << 16.0 << true;
+        QTest::newRow("all faster") << 11.5 << 16.0 << false;
+        QTest::newRow("all slower") << 6.0 << 10.0 << false;
+    }
+    void bestGlideOnlyInsideTheSpeeds()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(bool, inside);
+        const double a = 0.02, c = 8, touch = std::sqrt((1 + a * c * c) / a);
+        Polar p;
+        int n = 0;
+        for (double vx = from; vx <= to + 1e-9 && n < kSpeedSlots; vx += 0.1, ++n) {
+            p.polarVx[n] = vx;
+            p.polarVy[n] = 1 + a * (vx - c) * (vx - c);
+        }
+        p.polarRowCount = n;
+        auto d = rectangularWing();
+        PolarChart chart;
+        QVERIFY(Polar_Chart(*d, p, polarchart::kSpeedPolar, &chart));
+        const QPolygonF points = Chart_Points(chart.mode, chart.count, chart.x, chart.y);
+        const int k = Speed_Polar_Best_Point(points);
+        if (inside) {
+            QVERIFY(k > 0 && k < points.size() - 1);
+            QVERIFY2(std::fabs(points[k].x() - touch) < 0.1, qPrintable(QString::number(points[k].x())));
+            QCOMPARE(chart.title, QStringLiteral("Velocity polar"));
+        } else {
+            QCOMPARE(k, -1);
+            QCOMPARE(chart.title,
+                     QStringLiteral("Velocity polar - best glide not in range"));
+        }
+        QCOMPARE(Speed_Polar_Best_Point(QPolygonF{QPointF(10, 1), QPointF(11, 1.05)}), -1);
+    }
+
+    // The best row of the table is the least glide angle inside the rows;
+    // at the first row (the fastest) or the last, or on a sweep that ends
+    // flat, no row is marked and the table says where it lies.
+    void bestRowOnlyInsideTheRows_data()
+    {
+        QTest::addColumn<QList<double>>("gamas");
+        QTest::addColumn<int>("best");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("inside") << QList<double>{9, 8, 7.5, 7.8, 9} << 2 << "";
+        QTest::newRow("at the fastest") << QList<double>{6.5, 7, 8, 9} << -1 << "first (fastest)";
+        QTest::newRow("at the slowest") << QList<double>{9, 8, 7, 6.5} << -1 << "last (slowest)";
+        QTest::newRow("flat at the end") << QList<double>{9, 8, 7, 7, 7} << -1 << "last (slowest)";
+        QTest::newRow("one row") << QList<double>{7} << -1 << "only";
+        QTest::newRow("no rows") << QList<double>{} << -1 << "-";
+    }
+    void bestRowOnlyInsideTheRows()
+    {
+        QFETCH(QList<double>, gamas);
+        QFETCH(int, best);
+        QFETCH(QString, said);
+        QList<CalageClass> rows;
+        for (double g : gamas) {
+            CalageClass r;
+            r.gama = g;
+            rows.append(r);
+        }
+        QCOMPARE(Best_Glide_Row(rows), best);
+        const QString beyond = Best_Glide_Beyond(rows);
+        if (said.isEmpty() || said == "-")
+            QCOMPARE(beyond, QString());
+        else
+            QCOMPARE(beyond, "The least glide angle lies at the " + said + " row of this table, at an end of the "
+                             "computed range: the best glide may lie beyond it, so no row is marked as the best "
+                             "glide.");
+    }
+
+    // Asked to count the lines of a design that has none, the table says so
+    // (and what it leaves out); not asked, or with lines, it says nothing.
+    void tableSaysTheLinesAreMissing()
+    {
+        auto d = rectangularWing();
+        ApameRes r = syntheticResults();
+        const QString note = QStringLiteral("The design has no suspension lines");
+        for (bool counted : {false, true}) {
+            Polar p;
+            createPolar_BaseTable(*d, r, counted, &p);
+            QCOMPARE(p.linesCounted, counted);
+            QCOMPARE(p.totalLineLength, 0.0);
+            const QString table = texts(Polar_Table_Lines(*d, p)).join('\n');
+            QCOMPARE(table.contains(note), counted);
+            QCOMPARE(Polar_Lines_Note(p).isEmpty(), !counted);
+        }
+        Polar withLines;
+        withLines.linesCounted = true;
+        withLines.totalLineLength = 380.0;
+        QCOMPARE(Polar_Lines_Note(withLines), QString());
+        QVERIFY(Polar_Lines_Note(Polar{}).isEmpty());
+        Polar without;
+        without.linesCounted = true;
+        QCOMPARE(Polar_Lines_Note(without),
+                 QStringLiteral("The design has no suspension lines (a change of the cell count erases them): this "
+                                "polar leaves out their drag and glides better than the wing will with its lines. "
+                                "Build the line groups again in the bridle manager for a polar with them."));
+    }
+
     // The axis captions keep off the curve: a curve through the foot of the
     // chart, where the x caption is wanted, or up the left side, where the
     // y caption is, moves the caption to a clear place inside the chart;

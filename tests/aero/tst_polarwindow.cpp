@@ -253,6 +253,47 @@ private slots:
         QCOMPARE(chart->getOptimumVString(), QString::number(std::hypot(touch.x(), touch.y()) * 3.6, 'f', 2));
     }
 
+    // Without pilot drag the fixture wing glides best at the first row of
+    // the sweep (the fastest): that is an end of the computed range, so no
+    // row is marked, the table says where the least glide angle lies, and
+    // the speed polar draws no tangent and says so in its title.
+    void bestGlideAtAnEndIsNotMarked()
+    {
+        GetDataStruct()->pilotArea = 0;
+        WPolar w;
+        QVERIFY(w.rows().size() > 2);
+        QCOMPARE(get_opt_gama(w.rows()), 0);
+        const QString text = w.baseTable->toPlainText();
+        QVERIFY(text.contains(QLatin1String("The least glide angle lies at the first (fastest) row of this table")));
+        QTextDocument* doc = w.baseTable->document();
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            if (b.begin() != b.end())
+                QVERIFY2(b.begin().fragment().charFormat().foreground().color() != QColor(255, 0, 0),
+                         qPrintable(b.text()));
+        const grafClass* chart = w.grafclasswidget;
+        QVERIFY(chart->velocity());
+        QCOMPARE(chart->optimumIndex(), -1);
+        QVERIFY(chart->screenTangent().isNull());
+        QCOMPARE(chart->getOptimumVString(), QStringLiteral("XXX"));
+        QCOMPARE(chart->chartTitle(), QStringLiteral("Velocity polar - best glide not in range"));
+    }
+
+    // Asked to count the lines of a design that has none (the fixture wing
+    // has no line plan), the window says so once, under its title, and in
+    // the table beside the line total of 0.
+    void missingLinesAreTold()
+    {
+        WPolar w(nullptr, true);
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(user.asked.last().title, QStringLiteral("aerodynamics - flow analysis"));
+        QVERIFY(warnings[0].startsWith(QLatin1String("The design has no suspension lines")));
+        QVERIFY(w.baseTable->toPlainText().contains(warnings[0]));
+        QCOMPARE(w.sumropeslenEdit->text(), QStringLiteral("0.00"));
+        w.recalculatetableButton->click();
+        QCOMPARE(warnings.size(), 1);
+        warnings.clear();
+    }
+
     // The title and the best-glide note stand where neither the curve nor
     // the tangent runs through them, apart and inside the chart: every
     // chart, at the window's size and at a larger one.

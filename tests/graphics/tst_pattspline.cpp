@@ -254,30 +254,37 @@ private slots:
         const QByteArray withBad = streamed({makeLine(4, 0, 1), bad, makeLine(5, 1, 2)});
 
         QTest::newRow("two lines cut to 2000 bytes")
-            << two.left(2000) << 1
-            << "1 design line of this project was dropped: the file announces 2 design lines but ends after 1.";
+            << two.left(2000) << 1 << "The file ends inside design line 2, which was left out.";
         QTest::newRow("five announced, two held")
             << fiveAnnounced << 2
-            << "3 design lines of this project were dropped: the file announces 5 design lines but ends after 2.";
+            << "The file ends after design line 2, though its header announces more lines: the file was cut short "
+               "or its header is damaged.";
+        // A damaged header gives any count: it is not quoted as one of lines.
+        QByteArray damagedCount = two;
+        damagedCount.replace(0, 4, int32(973299546));
+        QTest::newRow("a damaged count")
+            << damagedCount << 2
+            << "The file ends after design line 2, though its header announces more lines: the file was cut short "
+               "or its header is damaged.";
         QTest::newRow("one announced, cut inside the third")
             << oneAnnounced.left(oneAnnounced.size() - 1) << 2
-            << "1 design line of this project was dropped: the file ends inside design line 3.";
+            << "The file ends inside design line 3, which was left out.";
         // Only the offending line goes; the others load.
         QTest::newRow("an inconsistent line")
             << withBad << 2
-            << "1 design line of this project was dropped: design line 2 is inconsistent: its surface side is 2, "
-               "neither top (0) nor bottom (1).";
+            << "Design line 2 is inconsistent and was left out: its surface side is 2, neither top (0) nor "
+               "bottom (1).";
         QTest::newRow("an inconsistent line, and cut")
             << withBad.left(withBad.size() - 8) << 1
-            << "2 design lines of this project were dropped: design line 2 is inconsistent: its surface side is 2, "
-               "neither top (0) nor bottom (1); and the file announces 3 design lines but ends after 2.";
+            << "The file ends inside design line 3, which was left out.\nDesign line 2 is inconsistent and was "
+               "left out: its surface side is 2, neither top (0) nor bottom (1).";
         Spline tooMany = makeLine(28, 1, 5);
         tooMany.pointCount = 29;
         const QByteArray withLong = streamed({makeLine(28, 0, 1), tooMany, makeLine(3, 1, 2), bad});
         QTest::newRow("28 points load, 29 do not")
             << withLong << 2
-            << "2 design lines of this project were dropped: design line 2 is inconsistent: it has 29 control points "
-               "where 1 to 28 fit; design line 4 is inconsistent: its surface side is 2, neither top (0) nor "
+            << "Design line 2 is inconsistent and was left out: it has 29 control points where 1 to 28 fit.\n"
+               "Design line 4 is inconsistent and was left out: its surface side is 2, neither top (0) nor "
                "bottom (1).";
         QTest::newRow("sound file") << two << 2 << "";
         QTest::newRow("empty list") << streamed({}) << 0 << "";
@@ -306,9 +313,17 @@ private slots:
             QVERIFY(!QFile::exists(path + ".bak"));
             return;
         }
+        // One message under a title, naming the file, what was found and
+        // what the project holds now; no number read from the file is quoted.
         QCOMPARE(notes.size(), 1);
-        QVERIFY2(notes[0].startsWith(told + "\n" + path + "\n"), qPrintable(notes[0]));
-        QVERIFY(notes[0].endsWith("a copy of it is kept as\n" + path + ".bak"));
+        QCOMPARE(user.asked.last().title, QString("Open"));
+        const QString opened = loaded == 1 ? QString("The project is open with the 1 design line that could be read.")
+                                           : QString("The project is open with the %1 design lines that could be "
+                                                     "read.").arg(loaded);
+        QCOMPARE(notes[0], "The design-line file of this project is damaged:\n" + path + "\n\n" + told + "\n\n"
+                               + opened + " The file stays as it is until the project is saved; a copy of it is "
+                               "kept as\n" + path + ".bak");
+        QVERIFY(!notes[0].contains("973299546"));
         QCOMPARE(fileBytes(path + ".bak"), bytes);
     }
 

@@ -419,6 +419,35 @@ private slots:
         QCOMPARE(dialog->tabWidget->tabText(0), QString("loading "));
     }
 
+    // Reopened on the page it was closed on, the dialog offers the group
+    // buttons that page offers after a change of page: on "Bridle model"
+    // every group and the brakes (BR), on the loading page none.
+    void reopenedOnAPage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("loading") << 0 << false;
+        QTest::newRow("bridle model") << 1 << true;
+        QTest::newRow("risers") << 2 << true;
+        QTest::newRow("bridle tables") << 3 << true;
+    }
+    void reopenedOnAPage()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, offered);
+        showDialog();
+        dialog->tabWidget->setCurrentIndex(page);
+        QMetaObject::invokeMethod(dialog, "on_cancelButton_pressed");
+        QVERIFY(!dialog->isVisible());
+        showDialog();
+        QCOMPARE(dialog->tabWidget->currentIndex(), page);
+        QCOMPARE(dialog->radioKmd->isEnabled(), offered);
+        QCOMPARE(dialog->radioL1->isEnabled(), offered);
+        QCOMPARE(dialog->radioL2->isEnabled(), offered);
+        // The shipped design has four groups.
+        QCOMPARE(dialog->radioL4->isEnabled(), offered);
+    }
+
     // The free windows exist from the first show, hidden until ticked, and
     // stay open after OK or Cancel.
     void freeWindows()

@@ -16,6 +16,7 @@
 
 #include <QTemporaryDir>
 
+#include "core/designedit.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
 #include "lines/lineplan.h"
@@ -182,6 +183,36 @@ private slots:
         QVERIFY(brakes > 0);
         d->bridle.groups[5].lineCount = kLineEntries + 1;
         QCOMPARE(lineCount(drawing(d.get()), QStringLiteral("Bridle")), expected - 2 * brakes);
+    }
+
+    // A design without suspension lines (a change of the cell count erases
+    // them) is drawn without them, and Export all says so in its report: the
+    // file, what is missing and why. A design with its lines has no note.
+    void missingLinesAreTold()
+    {
+        auto d = patternfixture::defaultDesign(12);
+        QStringList notes;
+        PatternSheet sheet = patternfixture::sheetOf(d.get());
+        sheet.notes = &notes;
+        Drawing3D_Sheet(sheet);
+        QCOMPARE(notes, QStringList());
+
+        QVERIFY(Change_Cell_Count(d.get(), 14));
+        const QByteArray bytes = drawing(d.get());
+        QCOMPARE(lineCount(bytes, QStringLiteral("Bridle")), 0);
+        QVERIFY(lineCount(bytes, QStringLiteral("Equilines")) > 0);
+        Drawing3D_Sheet(sheet);
+        QCOMPARE(notes.size(), 1);
+        QVERIFY2(notes[0].startsWith("Wl9_3D.dxf: the suspension lines, as the design has none (a change of the "
+                                     "cell count erases them); the drawing holds the canopy"),
+                 qPrintable(notes[0]));
+        ExportReport report;
+        report.directory = QStringLiteral("/out");
+        report.files.append(ExportedFile{});
+        report.files.last().fileName = QStringLiteral("Wl9_3D.dxf");
+        report.files.last().available = report.files.last().written = true;
+        report.notes = notes;
+        QVERIFY2(report.text().contains("Left out:\n    " + notes[0]), qPrintable(report.text()));
     }
 
     // A riser line is drawn when the child of its pair is at or beyond the

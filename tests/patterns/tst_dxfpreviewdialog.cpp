@@ -34,6 +34,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/designedit.h"
 #include "tests/common/dxfcheck.h"
 #include "tests/common/recordimage.h"
 #include "geom/sheet.h"
@@ -418,6 +419,25 @@ private slots:
         QCOMPARE(QFileInfo(path).lastModified().toUTC(), written);
         QCOMPARE(QFileInfo(path).size(), size);
         QCOMPARE(outputFiles().size(), all.size());
+    }
+
+    // After a change of the cell count has erased the line plan, Export all
+    // is no plain success: the report, under the dialog's title, says that
+    // the 3-D drawing has no suspension lines because the design has none.
+    void exportWithoutLinesSaysSo()
+    {
+        QVERIFY(Change_Cell_Count(GetDataStruct(), 10));
+        showFresh();
+        user->asked.clear();
+        dialog->dxf_tabWidget->setCurrentIndex(6);
+        QCOMPARE(kinds(), (QStringList{"information", "warning"}));
+        QCOMPARE(user->asked.last().title, QStringLiteral("Preview and export"));
+        const QString report = told().at(1);
+        QVERIFY2(report.contains(QStringLiteral("    Wl9_3D.dxf")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("Left out:\n    Wl9_3D.dxf: the suspension lines, as the design has "
+                                                "none (a change of the cell count erases them)")),
+                 qPrintable(report));
+        QVERIFY(outputFiles().contains(QStringLiteral("Wl9_3D.dxf")));
     }
 
     // Clicking "wide spacing" on the export tab redraws the last preview;

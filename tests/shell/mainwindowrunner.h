@@ -16,7 +16,8 @@ inline const QStringList kProjectTests = {
     "inconsistentDesignLinesStayOnDisk", "cutDesignLinesAreReported", "saveAsMovesTheProject",
     "failedSaveIsReported", "exitFollowsThePrompt", "saveIsAllOrNothing", "failedSaveAsKeepsEveryFile",
     "damagedProjectSaysWhy", "statusBarDoesNotGrow", "failedNewIsOneMessage", "nextProjectStartsClean",
-    "saveRefusesWhatOpenWouldRefuse", "openingAStaleLinePlan"};
+    "saveRefusesWhatOpenWouldRefuse", "openingAStaleLinePlan", "statusSaysWhetherSaved",
+    "savedProjectLeavesWithoutAQuestion", "openWithoutDesignLineFile"};
 
 // Test functions of TestMainWindow that neither half names (and names in a
 // half that are no test function).

@@ -421,6 +421,7 @@ private slots:
         record->span = 9.75;
         const QString path = projects() + "/opened.prg";
         QVERIFY(myOpenFile().WriteParaStream(path, *record));
+        QVERIFY(Save_File(projects() + "/opened.dsg", linesBytes({})).ok());
         fileAnswers << path;
         const int rebuilds = w->openglwidget->rebuildCount();
         // The project is read and its design recomputed under the wait
@@ -514,6 +515,7 @@ private slots:
         record->span = 9.25;
         const QString path = projects() + "/padded.prg";
         QVERIFY(myOpenFile().WriteParaStream(path, *record));
+        QVERIFY(Save_File(projects() + "/padded.dsg", linesBytes({})).ok());
         {
             QFile f(path);
             QVERIFY(f.open(QIODevice::Append));
@@ -544,8 +546,13 @@ private slots:
                                        << "Warning ... this file is of a newer Wingloft version ... "
                                        << "  it was saved by version 17.0.0.0: open it with that version, or a file "
                                           "of version 7.0.0.0 ! ";
-        QTest::newRow("ribs beyond the tables") << "" << 200 << " *** WARNING ***"
-                                                << "  Corrupted file! Please just remove it ! ";
+        // A box under a title that names the file and what is wrong, and
+        // keeps the file.
+        QTest::newRow("ribs beyond the tables")
+            << "" << 200 << "Open"
+            << "The project could not be opened:\n%1\n\nIt cannot be read: the wing has 100 ribs on a side where "
+               "at most 65 fit.\n\nThe file was damaged, or written by another program for a larger wing than "
+               "this program holds.\nThe file stays as it is.";
     }
     void openRefusals()
     {
@@ -571,9 +578,9 @@ private slots:
         promptAnswer = UserInteraction::SaveAnswer::Discard;
         fileAnswers << path;
         w->actionOpen->trigger();
-        QCOMPARE(asked.last().kind, QString("question"));
+        QCOMPARE(asked.last().kind, QString(cells ? "warning" : "question"));
         QCOMPARE(asked.last().text, text);
-        QCOMPARE(asked.last().more, more);
+        QCOMPARE(asked.last().more, more.contains("%1") ? more.arg(path) : more);
         QCOMPARE(GetDataStruct()->span, 11.25);
         QCOMPARE(w->windowTitle(), title);
         QCOMPARE(GetGlobClass()->prgPath, projects() + "/kept.prg");
@@ -648,7 +655,8 @@ private slots:
         w->actionOpen->trigger();
         QCOMPARE(fileBytes(projects() + "/lines.dsg"), before);
         QVERIFY(GetDataStruct()->designSplines.isEmpty());
-        QCOMPARE(asked.last().kind, QString("notice"));
+        QCOMPARE(asked.last().kind, QString("warning"));
+        QCOMPARE(asked.last().text, QString("Open"));
         QVERIFY(w->isProjectOpen());
     }
 
@@ -674,12 +682,12 @@ private slots:
         QCOMPARE(GetDataStruct()->designSplines.size(), 1);
         QCOMPARE(GetDataStruct()->designSplines[0].points[1], QPointF(0.5, 0.25));
         QCOMPARE(fileBytes(projects() + "/cut.dsg"), before);
-        int notices = 0;
-        for (const Asked& a : asked)
-            notices += a.kind == "notice";
-        QCOMPARE(notices, 1);
-        QVERIFY2(asked.last().text.startsWith("1 design line of this project was dropped"),
-                 qPrintable(asked.last().text));
+        const QList<Asked> told = toldOf(asked);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].text, QString("Open"));
+        QVERIFY2(told[0].more.startsWith("The design-line file of this project is damaged:\n" + projects()
+                                         + "/cut.dsg\n\nThe file ends inside design line 2, which was left out."),
+                 qPrintable(told[0].more));
     }
 
     void saveAsMovesTheProject()
@@ -741,7 +749,8 @@ private slots:
         QVERIFY(!asked.last().more.contains("Check that the folder exists"));
         QCOMPARE(statusTexts().size(), labels);
 
-        // Leaving with a failed save does not leave.
+        // Leaving a changed design with a failed save does not leave.
+        GetDataStruct()->span += 0.25;
         QVERIFY(QDir().mkdir(prg));
         promptAnswer = UserInteraction::SaveAnswer::Save;
         w->actionExit->trigger();
@@ -1049,6 +1058,7 @@ private slots:
         Set_Cell_Count(stale.get(), 30);
         const QString path = projects() + "/stale.prg";
         QVERIFY(myOpenFile().WriteParaStream(path, *stale));
+        QVERIFY(Save_File(projects() + "/stale.dsg", linesBytes({})).ok());
         const QByteArray written = fileBytes(path);
         promptAnswer = UserInteraction::SaveAnswer::Discard;
         fileAnswers << path;
@@ -1101,6 +1111,95 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QVERIFY(myOpenFile().ReadParaStream(projects() + "/leaving.prg", back.get()));
         QCOMPARE(back->span, 16.5);
+    }
+
+    // The status bar says whether the design is as it is on disk: an edit
+    // turns "new file" into "modified", a Save back into "saved file", and
+    // an edit undone by hand back to the saved state is no change.
+    void statusSaysWhetherSaved()
+    {
+        acceptTerms();
+        newProjectNamed("marked");
+        QVERIFY(statusTexts().contains("new file:  marked.prg"));
+        ParaStruct* d = GetDataStruct();
+        const double span = d->span;
+        d->span = span + 0.5;
+        Apply_Edit(d, DesignEdit::Wing);
+        QVERIFY2(statusTexts().contains("modified:  marked.prg  (changes not saved)"),
+                 qPrintable(statusTexts().join('|')));
+        QVERIFY(!statusTexts().join('|').contains("saved file"));
+        w->actionSave->trigger();
+        QVERIFY(statusTexts().contains("saved file:  marked.prg"));
+        d->lineGroupShares[0] += 0.01;
+        Apply_Edit(d, DesignEdit::Parts);
+        QVERIFY(statusTexts().contains("modified:  marked.prg  (changes not saved)"));
+        d->lineGroupShares[0] -= 0.01;
+        Apply_Edit(d, DesignEdit::Parts);
+        QVERIFY2(statusTexts().contains("saved file:  marked.prg"), qPrintable(statusTexts().join('|')));
+    }
+
+    // Right after Save as or Open the design is the one on disk: Exit asks
+    // nothing. The file Save as writes from another project holds its own
+    // name.
+    void savedProjectLeavesWithoutAQuestion()
+    {
+        acceptTerms();
+        newProjectNamed("gamma");
+        auto back = std::make_unique<ParaStruct>();
+        GetDataStruct()->span = 13.25;
+        Apply_Edit(GetDataStruct(), DesignEdit::Wing);
+
+        fileAnswers << projects() + "/delta";
+        w->actionSave_as->trigger();
+        QVERIFY(myOpenFile().ReadParaStream(projects() + "/delta.prg", back.get()));
+        QCOMPARE(back->projectName, QString("delta.prg"));
+        QCOMPARE(back->span, 13.25);
+        QVERIFY(statusTexts().contains("saved file:  delta.prg"));
+
+        asked.clear();
+        promptAnswer = UserInteraction::SaveAnswer::Cancel;
+        w->actionExit->trigger();
+        QCOMPARE(asked.size(), 0);
+        QVERIFY(!w->isVisible());
+
+        // Opened, the same.
+        w->show();
+        fileAnswers << projects() + "/gamma.prg";
+        w->actionOpen->trigger();
+        QCOMPARE(w->currentFileName(), projects() + "/gamma.prg");
+        QCOMPARE(asked.size(), 1);   // the file chooser alone
+        w->actionExit->trigger();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(!w->isVisible());
+    }
+
+    // A project whose design-line file is not beside it opens without its
+    // design lines, and the user is told which file is missing and what
+    // follows; the file is not made until the project is saved.
+    void openWithoutDesignLineFile()
+    {
+        acceptTerms();
+        newProjectNamed("first");
+        const QString prg = projects() + "/bare.prg";
+        QVERIFY(QFile::copy(projects() + "/first.prg", prg));
+        QVERIFY(!QFile::exists(projects() + "/bare.dsg"));
+        QVERIFY(!GetDataStruct()->designSplines.isEmpty());
+        asked.clear();
+        fileAnswers << prg;
+        w->actionOpen->trigger();
+        QVERIFY(w->isProjectOpen());
+        QCOMPARE(w->currentFileName(), prg);
+        QVERIFY(GetDataStruct()->designSplines.isEmpty());
+        const QList<Asked> told = toldOf(asked);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].kind, QString("warning"));
+        QCOMPARE(told[0].text, QString("Open"));
+        const QString dsg = QDir::toNativeSeparators(projects() + "/bare.dsg");
+        QVERIFY2(told[0].more.startsWith("The design-line file of this project is missing:\n" + dsg + "\n"),
+                 qPrintable(told[0].more));
+        QVERIFY(told[0].more.contains("the project is open without design lines"));
+        QVERIFY(told[0].more.contains("A Save before that writes a design-line file without lines."));
+        QVERIFY(!QFile::exists(projects() + "/bare.dsg"));
     }
 
     void companionProgramIsAwaited()
