@@ -38,11 +38,14 @@ QPolygonF closedLoop(QPolygonF p)
 // small against the piece around it.
 void near(const QPolygonF& line, const QRectF& box, double reach, QList<int>* starts)
 {
+    // (boxes compared by hand: an edge along an axis has a box of no area,
+    // which QRectF never finds intersecting)
     const QRectF wide = box.adjusted(-reach, -reach, reach, reach);
     starts->clear();
     for (int i = 0; i + 1 < line.size(); ++i) {
-        const QRectF e = QRectF(line.at(i), line.at(i + 1)).normalized();
-        if (e.intersects(wide) || wide.contains(line.at(i)))
+        const QPointF a = line.at(i), b = line.at(i + 1);
+        if (std::max(a.x(), b.x()) >= wide.left() && std::min(a.x(), b.x()) <= wide.right()
+            && std::max(a.y(), b.y()) >= wide.top() && std::min(a.y(), b.y()) <= wide.bottom())
             starts->append(i);
     }
 }

@@ -5,6 +5,8 @@
 #include "core/parastruct.h"
 
 #include <QLineF>
+#include <QList>
+#include <QPair>
 #include <QPolygonF>
 #include <QVector3D>
 
@@ -31,20 +33,24 @@ struct SectionPlane {
     }
 };
 
-// The plane of cell r over the airfoil points lo .. hi: the spanwise
-// direction (across the y-z plane) the mean of the steps from rib r to rib
-// r + 1; up is turned from it to the side of z, as the airfoil library lays
-// its sections flat.
-SectionPlane sectionPlane(const ParaStruct& d, int r, int lo, int hi)
+// The plane of cell r over the airfoil points of the given ranges (first,
+// last included): the spanwise direction (across the y-z plane) the mean of
+// the steps from rib r to rib r + 1 there (a step that is not a number is
+// left out); up is turned from it to the side of z, as the airfoil library
+// lays its sections flat.
+SectionPlane sectionPlane(const ParaStruct& d, int r, const QList<QPair<int, int>>& ranges)
 {
     SectionPlane plane;
     plane.origin = (d.ribCurves3D[r][0] + d.ribCurves3D[r + 1][0]) / 2.0f;
     double sy = 0, sz = 0;
-    for (int i = lo; i <= hi; ++i) {
-        const QVector3D s = d.ribCurves3D[r + 1][i] - d.ribCurves3D[r][i];
-        sy += s.y();
-        sz += s.z();
-    }
+    for (const auto& range : ranges)
+        for (int i = range.first; i <= range.second; ++i) {
+            const QVector3D s = d.ribCurves3D[r + 1][i] - d.ribCurves3D[r][i];
+            if (std::isfinite(s.y()) && std::isfinite(s.z())) {
+                sy += s.y();
+                sz += s.z();
+            }
+        }
     const double l = std::hypot(sy, sz);
     plane.up = l > 0 ? QVector3D(0, float(-sz / l), float(sy / l)) : QVector3D(0, 0, 1);
     if (plane.up.z() < 0)
@@ -103,7 +109,7 @@ MiniRibFlat Fit_Rear_MiniRib(const ParaStruct& design, int cell, const MiniRibFl
         return rear;
     const QVector3D* a = design.ribCurves3D[cell];
     const QVector3D* b = design.ribCurves3D[cell + 1];
-    const SectionPlane plane = sectionPlane(design, cell, 0, kLastIndex);
+    const SectionPlane plane = sectionPlane(design, cell, {{0, first - 1}, {last, kLastIndex}});
     auto section = [&](int i) { return plane.flat((a[i] + b[i]) / 2.0f); };
 
     // Both sewn sides from the trailing edge, which stays where the section
@@ -153,7 +159,7 @@ MiniRibFlat Fit_Front_MiniRib(const ParaStruct& design, int cell, const MiniRibF
     const QVector3D* a = design.ribCurves3D[cell];
     const QVector3D* b = design.ribCurves3D[cell + 1];
     auto mean = [&](int i) { return (a[i] + b[i]) / 2.0f; };
-    const SectionPlane plane = sectionPlane(design, cell, from, to);
+    const SectionPlane plane = sectionPlane(design, cell, {{from, to}});
     auto section = [&](int i) { return plane.flat(mean(i)); };
 
     // The nose stays where the section has it; the mini-rib runs from there

@@ -3,7 +3,8 @@
 // mini-ribs carry their sewing lines) and read back by ezdxf:
 //
 // - every mini-rib is as long as the panel's mid-line it is sewn to between
-//   every two neighbouring notches (12-gons on both), within 1 mm;
+//   every two neighbouring notches (12-gons on both), within 1 mm, and a
+//   rear one is as high across its open front end as the ribs beside it;
 // - every vent hole lies at least 2 mm inside its piece's sewing line (a
 //   diagonal, which has no sewing line drawn, the seam allowance and 2 mm
 //   inside its cut line) and at least 1 mm from every control mark;
@@ -301,7 +302,7 @@ private slots:
         const dxfsheet::Sheet& panels = e.sheets["longpatt.dxf"];
         QStringList failures;
         int rearSeen = 0, frontSeen = 0, holesSeen = 0, ribsSeen = 0;
-        double worstRear = 0, worstFront = 0;
+        double worstRear = 0, worstFront = 0, worstShape = 1;
 
         // ---- mini-ribs against their panels, notch to notch
         for (int cell = 1; cell < d->lastRib; ++cell) {
@@ -345,6 +346,41 @@ private slots:
                                                0.0);
                     if (!complete)
                         failures << QStringLiteral("%1: the panel's mid-line is not whole").arg(layer);
+                    // the section it fills: across its open front end (from
+                    // the last upper notch to the first lower one) as high
+                    // as the two ribs beside it there (their sewing lines,
+                    // one point per airfoil point)
+                    auto at = [&](double pos) {
+                        double run = 0;
+                        for (int j = 0; j + 1 < mini.seam.size(); ++j) {
+                            const double len = QLineF(mini.seam.at(j), mini.seam.at(j + 1)).length();
+                            if (run + len >= pos)
+                                return mini.seam.at(j) + (pos - run) / std::max(len, 1e-12)
+                                                             * (mini.seam.at(j + 1) - mini.seam.at(j));
+                            run += len;
+                        }
+                        return mini.seam.last();
+                    };
+                    const double opening = QLineF(at(mini.notches.at(u - 1)), at(mini.notches.at(u))).length();
+                    double ribs = 0;
+                    int counted = 0;
+                    for (int r : {cell, cell + 1}) {
+                        const QList<QPolygonF> saw =
+                            drawn(e.sheets["ribs.dxf"], QStringLiteral("RIB.%1.saw").arg(r), 3).chains;
+                        if (saw.size() == 1 && saw.first().size() > low.first()) {
+                            ribs += QLineF(saw.first().at(up.last()), saw.first().at(low.first())).length();
+                            ++counted;
+                        }
+                    }
+                    if (counted == 0) {
+                        failures << QStringLiteral("%1: no rib beside it").arg(layer);
+                    } else {
+                        const double ratio = opening / (ribs / counted);
+                        worstShape = std::max(worstShape, std::max(ratio, 1 / ratio));
+                        if (ratio > 1.4 || ratio < 0.7)
+                            failures << QStringLiteral("%1: %2 mm high at its front end, its ribs %3 mm")
+                                            .arg(layer).arg(opening, 0, 'f', 1).arg(ribs / counted, 0, 'f', 1);
+                    }
                     for (int i = 0; i < panelStretches.size(); ++i) {
                         const double diff = miniStretches.at(i).first - panelStretches.at(i).first;
                         worstRear = std::max(worstRear, std::abs(diff));
@@ -452,8 +488,9 @@ private slots:
                        marksOf(drawn(diagonals, layer, 4)));
         }
 
-        qInfo("%d cells: %d rear and %d front mini-ribs (worst stretch %.2f and %.2f mm), %d ribs, %d holes",
-              cells, rearSeen, frontSeen, worstRear, worstFront, ribsSeen, holesSeen);
+        qInfo("%d cells: %d rear and %d front mini-ribs (worst stretch %.2f and %.2f mm, rear opening off its "
+              "ribs' by a factor up to %.2f), %d ribs, %d holes",
+              cells, rearSeen, frontSeen, worstRear, worstFront, worstShape, ribsSeen, holesSeen);
         QVERIFY(ribsSeen > 0 && holesSeen > 0);
         QVERIFY(rearSeen > 0 || cells < 8);
         QVERIFY(frontSeen > 0 || cells < 8);
