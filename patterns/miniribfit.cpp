@@ -58,6 +58,13 @@ SectionPlane sectionPlane(const ParaStruct& d, int r, const QList<QPair<int, int
     return plane;
 }
 
+// Whether every point is a number (a panel that could not be developed
+// leaves the mini-rib as the airfoil library gives it).
+bool finite(const QPolygonF& p)
+{
+    return std::all_of(p.begin(), p.end(), [](QPointF q) { return std::isfinite(q.x()) && std::isfinite(q.y()); });
+}
+
 double panelLength(const QPolygonF& midLine, int a, int b)
 {
     double sum = 0;
@@ -142,7 +149,7 @@ MiniRibFlat Fit_Rear_MiniRib(const ParaStruct& design, int cell, const MiniRibFl
     const int marks = std::min<int>(rear.marks.size(), 6);
     for (int c = 0; c < marks; ++c)
         fit.marks.append(fitted.at(std::clamp(rear.controls[c], 0, kLastIndex)));
-    return fit;
+    return finite(outline) ? fit : rear;
 }
 
 MiniRibFlat Fit_Front_MiniRib(const ParaStruct& design, int cell, const MiniRibFlat& front, const QPolygonF& midLine)
@@ -184,5 +191,5 @@ MiniRibFlat Fit_Front_MiniRib(const ParaStruct& design, int cell, const MiniRibF
         if (design.is_Control(i, cell))
             fit.marks.append(fitted.at(i));
     }
-    return fit;
+    return finite(fit.outline) ? fit : front;
 }

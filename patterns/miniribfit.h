@@ -28,7 +28,8 @@ struct MiniRibFlat;
 // index, as the panel sheet sews it on). The
 // same structure: the rear outline's points stand for the same airfoil
 // indexes, the marks for the same control points. Left as it is when the
-// mid-line does not hold every airfoil point or the mini-rib is empty.
+// mid-line does not hold every airfoil point, the mini-rib is empty or the
+// fit comes to a point that is not a number.
 MiniRibFlat Fit_Rear_MiniRib(const ParaStruct& design, int cell, const MiniRibFlat& rear, const QPolygonF& midLine);
 MiniRibFlat Fit_Front_MiniRib(const ParaStruct& design, int cell, const MiniRibFlat& front,
                               const QPolygonF& midLine);
