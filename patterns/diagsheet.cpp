@@ -3,6 +3,7 @@
 #include "core/parastruct.h"
 #include "core/checkedint.h"
 #include "patterns/controlmarks.h"
+#include "patterns/holeclearance.h"
 #include "patterns/patternsheet.h"
 #include "patterns/piecelabels.h"
 #include "geom/sheet.h"
@@ -54,15 +55,20 @@ PieceSheet Diagonal_Sheet(const PatternSheet& sheet)
         QPolygonF cut = O.translated(T);
         if (cut.size() > 2 && cut.first() != cut.last())
             cut.append(cut.first());
+        // The outline is the cut line: the holes keep the seam allowance and
+        // some cloth more from it, and keep off the marks.
         QList<QPolygonF> holes;
         for (const QPolygonF& hole : std::as_const(copy.flatHoles))
             holes.append(hole.translated(T));
+        holes = Holes_Clear_Of_Seams(holes, cut, Sheet_Shapes(marks),
+                                     design.ToScreen(0.001 * (design.seamAllowance[3] + kHoleSeamClearanceMm)),
+                                     design.ToScreen(0.001 * kHoleMarkClearanceMm));
         const LabelWish wish{label, m, m, angle, cut.boundingRect().center()};
         Draw_Piece_Labels(&out, Place_Piece_Labels(cut, holes + Sheet_Shapes(marks), {wish}, height, out.scale()),
                           label, font, height);
         out.loop(O.translated(T), label, 2, true);
-        for (const QPolygonF& hole : std::as_const(copy.flatHoles))
-            out.loop(hole.translated(T), label, 3, true);
+        for (const QPolygonF& hole : std::as_const(holes))
+            out.loop(hole, label, 3, true);
         out.append(marks);
     }
     return out;

@@ -4,7 +4,10 @@
 #include "airfoils/foilunfold.h"
 #include "core/parastruct.h"
 #include "core/checkedint.h"
+#include "patterns/cellstrip.h"
 #include "patterns/controlmarks.h"
+#include "patterns/holeclearance.h"
+#include "patterns/miniribfit.h"
 #include "patterns/patterngeom.h"
 #include "patterns/patternsheet.h"
 #include "patterns/piecelabels.h"
@@ -60,15 +63,21 @@ QList<QPolygonF> trapezoidHoles(const ParaStruct& design, HoleLayout* layout, co
     return holes;
 }
 
-QList<QPolygonF> drawHolesInside(PieceSheet* out, const QList<QPolygonF>& holes, const QPolygonF& mini, double dx,
-                                 int x, int y, const QString& label)
+// The holes that lie wholly inside the mini-rib, kept clear of its sewing
+// line and its marks (shrunk or left out, holeclearance.h).
+QList<QPolygonF> drawHolesInside(PieceSheet* out, const ParaStruct& design, const QList<QPolygonF>& holes,
+                                 const QPolygonF& mini, double dx, int x, int y, const QString& label,
+                                 const QList<QPolygonF>& marks)
 {
-    QList<QPolygonF> drawn;
+    QList<QPolygonF> inside;
     for (const QPolygonF& h : holes)
-        if (testContain(mini, h.translated(dx, 0))) {
-            drawn.append(h.translated(x + dx, y));
-            out->loop(drawn.last(), label, 1, true);
-        }
+        if (testContain(mini, h.translated(dx, 0)))
+            inside.append(h.translated(x + dx, y));
+    const QList<QPolygonF> drawn =
+        Holes_Clear_Of_Seams(inside, mini.translated(x, y), marks, design.ToScreen(0.001 * kHoleSeamClearanceMm),
+                             design.ToScreen(0.001 * kHoleMarkClearanceMm));
+    for (const QPolygonF& h : drawn)
+        out->loop(h, label, 1, true);
     return drawn;
 }
 
@@ -87,6 +96,15 @@ bool designLoaded(const ParaStruct* d)
     return !d->ribAirfoils[0].isEmpty();
 }
 
+// The mid-line of the cell's developed panel, where its mini-ribs are sewn
+// on (the panel sheet draws their seams along it).
+QPolygonF panelMidLine(const ParaStruct& design, int cell)
+{
+    UnFolder strip;
+    Unfold_ZERO_Longpattern(design, cell, &strip);
+    return strip.midLine;
+}
+
 } // namespace
 
 bool Setup_FrontFoilPattern(const ParaStruct& design, int cell, MiniRibFlat* front)
@@ -94,7 +112,7 @@ bool Setup_FrontFoilPattern(const ParaStruct& design, int cell, MiniRibFlat* fro
     if (!designLoaded(&design))
         return false;
     QList<QVector3D> list;
-    *front = unfold_FrontFoil(design, cell, &list);
+    *front = Fit_Front_MiniRib(design, cell, unfold_FrontFoil(design, cell, &list), panelMidLine(design, cell));
     return true;
 }
 
@@ -103,7 +121,8 @@ bool Setup_RearFoilPattern(const ParaStruct& design, int cell, MiniRibFlat* rear
     if (design.ribAirfoils[1].isEmpty())
         return false;
     QList<QVector3D> list;
-    *rear = unfold_RearFoil(design, cell, &list);
+    const MiniRibFlat section = unfold_RearFoil(design, cell, &list);
+    *rear = section.outline.isEmpty() ? section : Fit_Rear_MiniRib(design, cell, section, panelMidLine(design, cell));
     return true;
 }
 
@@ -123,24 +142,24 @@ double deltaTail(const QPolygonF& rib, const QPolygonF& mini)
 
 QList<QPolygonF> Acad_Front_FoilHoles(PieceSheet* out, const ParaStruct& design, HoleLayout* layout,
                                       const QPolygonF& ribOutline, const QPolygonF& frontFoil, int x, int y,
-                                      const QString& label)
+                                      const QString& label, const QList<QPolygonF>& marks)
 {
     if (ribOutline.isEmpty() || frontFoil.isEmpty())
         return {};
     const QList<QPolygonF> holes = trapezoidHoles(design, layout, ribOutline, 2);
-    return drawHolesInside(out, holes, frontFoil, deltaNose(&ribOutline, &frontFoil), x, y, label);
+    return drawHolesInside(out, design, holes, frontFoil, deltaNose(&ribOutline, &frontFoil), x, y, label, marks);
 }
 
 QList<QPolygonF> Acad_Rear_FoilHoles(PieceSheet* out, const ParaStruct& design, HoleLayout* layout,
                                      const QPolygonF& ribOutline, const QPolygonF& rearFoil, int x, int y,
-                                     const QString& label)
+                                     const QString& label, const QList<QPolygonF>& marks)
 {
     if (ribOutline.isEmpty() || rearFoil.isEmpty())
         return {};
     const QList<QPolygonF> holes = trapezoidHoles(design, layout, ribOutline, 3);
     // The rib's layout moves onto the mini-rib by the difference of their
     // trailing edges: the mini-rib's less the rib's.
-    return drawHolesInside(out, holes, rearFoil, -deltaTail(ribOutline, rearFoil), x, y, label);
+    return drawHolesInside(out, design, holes, rearFoil, -deltaTail(ribOutline, rearFoil), x, y, label, marks);
 }
 
 PieceSheet FrontMiniRib_Sheet(const PatternSheet& sheet)
@@ -178,7 +197,8 @@ PieceSheet FrontMiniRib_Sheet(const PatternSheet& sheet)
         out.append(marks);
         const QPolygonF cut = Front_Airfoil_ubermuss(allowance, P);
         out.polyline(cut, label, 1);
-        const QList<QPolygonF> holes = Acad_Front_FoilHoles(&out, design, &layout, rib.outline, frontFoil, x, y, label);
+        const QList<QPolygonF> holes = Acad_Front_FoilHoles(&out, design, &layout, rib.outline, frontFoil, x, y, label,
+                                                             Sheet_Shapes(marks));
         drawLabel(&out, cut, holes + Sheet_Shapes(marks), Txt_minx_center(P), label, font, height);
         x = wl::Checked_Int(x + std::round(1.3 * widthOf(frontFoil)));
     }
@@ -222,7 +242,8 @@ PieceSheet RearMiniRib_Sheet(const PatternSheet& sheet)
         out.append(marks);
         const QPolygonF cut = Rear_Airfoil_ubermuss(rear, allowance, P);
         out.polyline(cut, label, 1);
-        const QList<QPolygonF> holes = Acad_Rear_FoilHoles(&out, design, &layout, rib.outline, rearFoil, x, y, label);
+        const QList<QPolygonF> holes = Acad_Rear_FoilHoles(&out, design, &layout, rib.outline, rearFoil, x, y, label,
+                                                            Sheet_Shapes(marks));
         drawLabel(&out, cut, holes + Sheet_Shapes(marks), Txt_maxx_center(P), label, font, height);
         x = wl::Checked_Int(x + 1.5 * widthOf(rearFoil));
     }

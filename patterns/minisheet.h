@@ -21,8 +21,10 @@ struct MiniRibFlat;
 struct PatternSheet;
 
 // The flat outline and control marks of the cell's front (rear) mini-rib,
-// as the airfoil library unfolds them. Nothing while no design is loaded
-// (the output keeps what it held); false then.
+// as it is cut: the airfoil library's section fitted to the mid-line of the
+// cell's panel (miniribfit.h), so that it has the panel's length between
+// every two notches. Nothing while no design is loaded (the output keeps
+// what it held); false then.
 bool Setup_FrontFoilPattern(const ParaStruct& design, int cell, MiniRibFlat* front);
 bool Setup_RearFoilPattern(const ParaStruct& design, int cell, MiniRibFlat* rear);
 
@@ -36,14 +38,16 @@ PieceSheet RearMiniRib_Sheet(const PatternSheet& sheet);
 // The vent holes of the front (hole group 2) or rear (group 3) mini-rib: laid
 // out on the flat outline of the cell's left rib, moved onto the mini-rib at
 // its nose (front) or its trailing edge (rear), kept where they lie wholly
-// inside it and drawn moved by (x, y). The layout is worked out in *layout
-// (hole layout of the sheet, crossports.h). The holes drawn, as drawn.
+// inside it and drawn moved by (x, y), each kept clear of the mini-rib's
+// sewing line and of the marks (as drawn) by shrinking it or leaving it out
+// (holeclearance.h). The layout is worked out in *layout (hole layout of
+// the sheet, crossports.h). The holes drawn, as drawn.
 QList<QPolygonF> Acad_Front_FoilHoles(PieceSheet* out, const ParaStruct& design, HoleLayout* layout,
                                       const QPolygonF& ribOutline, const QPolygonF& frontFoil, int x, int y,
-                                      const QString& label);
+                                      const QString& label, const QList<QPolygonF>& marks = {});
 QList<QPolygonF> Acad_Rear_FoilHoles(PieceSheet* out, const ParaStruct& design, HoleLayout* layout,
                                      const QPolygonF& ribOutline, const QPolygonF& rearFoil, int x, int y,
-                                     const QString& label);
+                                     const QString& label, const QList<QPolygonF>& marks = {});
 
 // x of the leading edge (the point of smallest x) of mini less that of rib.
 double deltaNose(const QPolygonF* rib, const QPolygonF* mini);

@@ -5,6 +5,7 @@
 #include "core/transf.h"
 #include "patterns/patterngeom.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -50,16 +51,51 @@ QPointF meet(QPointF p, QPointF dir, QPointF q, QPointF e, double reach)
     return std::hypot(x.x() - p.x(), x.y() - p.y()) <= reach ? x : p;
 }
 
+constexpr double kNoTip = 0.1; // the sides' directions at the tip nearly opposite (more than 174 degrees apart)
+
+// At the trailing edge (the outline's first and last points) the two offset
+// sides of `out` (its first and last points, offsets of the steps from point
+// 0 to point upperStep and from point n - 1 - lowerStep to n - 1) run on
+// until they stand the allowance beyond the tip, and are joined there
+// straight across: the tip keeps its allowance however sharp it is.
+void capTrailingEdge(QPolygonF* out, const QPolygonF& outline, double d, int upperStep, int lowerStep)
+{
+    const int n = outline.size();
+    if (n <= std::max(upperStep, lowerStep) || out->isEmpty())
+        return;
+    // The sides run on along the steps their offsets were built on.
+    const QPointF upper = unit(outline.at(0) - outline.at(upperStep));
+    const QPointF lower = unit(outline.at(n - 1) - outline.at(n - 1 - lowerStep));
+    // Two sides running on nearly straight into each other (a round or a
+    // closed smooth outline) make no tip: their offsets meet by themselves.
+    const QPointF sum = upper + lower;
+    if (std::hypot(sum.x(), sum.y()) < kNoTip)
+        return;
+    const QPointF outward = unit(sum);
+    // The cap stands the allowance beyond the outer of the two points.
+    const double beyond = std::max(dot(outline.at(0), outward), dot(outline.at(n - 1), outward)) + std::abs(d);
+    const QPointF cap = beyond * outward;
+    const QPointF across(-outward.y(), outward.x());
+    const double reach = 1e3 * std::abs(d);
+    const QPointF first = out->first();
+    if (dot(out->last(), outward) < beyond)
+        out->append(meet(out->last(), lower, cap, across, reach));
+    if (dot(first, outward) < beyond)
+        out->append(meet(first, upper, cap, across, reach));
+}
+
 } // namespace
 
 QPolygonF Airfoil_ubermuss(double d, const QPolygonF& outline)
 {
-    return chordOffsets(d, outline, true);
+    QPolygonF cut = chordOffsets(d, outline, true);
+    capTrailingEdge(&cut, outline, d, 4, 2);
+    return cut;
 }
 
 QPolygonF Front_Airfoil_ubermuss(double d, const QPolygonF& outline)
 {
-    QPolygonF cut = Airfoil_ubermuss(d, outline);
+    QPolygonF cut = chordOffsets(d, outline, true);
     const int m = cut.size();
     if (m < 2)
         return cut;
@@ -117,24 +153,7 @@ QPolygonF Rear_Airfoil_ubermuss(const MiniRibFlat& rear, double d, const QPolygo
     }
     if (n < 3)
         return out;
-    // At the trailing edge the two offset sides run on until they stand the
-    // allowance beyond the tip, and are joined there straight across: the
-    // tip keeps its allowance however sharp it is.
-    const QPointF upper = unit(outline.at(0) - outline.at(1));
-    const QPointF lower = unit(outline.at(n - 1) - outline.at(n - 2));
-    const QPointF outward = unit(upper + lower);
-    if (!outward.isNull()) {
-        // The cap stands the allowance beyond the outer of the two points.
-        const double beyond =
-            std::max(dot(outline.at(0), outward), dot(outline.at(n - 1), outward)) + std::abs(d);
-        const QPointF cap = beyond * outward;
-        const QPointF across(-outward.y(), outward.x());
-        const double reach = 1e3 * std::abs(d);
-        if (dot(out.last(), outward) < beyond)
-            out.append(meet(out.last(), lower, cap, across, reach));
-        if (dot(out.first(), outward) < beyond)
-            out.append(meet(out.first(), upper, cap, across, reach));
-    }
+    capTrailingEdge(&out, outline, d, 1, 1);
     out.append(out.first());
     return out;
 }

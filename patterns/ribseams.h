@@ -10,14 +10,16 @@
 
 struct MiniRibFlat;
 
-// Ribs and front mini-ribs: chords p[j] -> p[j + 4] for j = 0, 5, 10, ..
+// Ribs: chords p[j] -> p[j + 4] for j = 0, 5, 10, ..
 // while j < n - 6 (a chord whose ends have exactly the same x is left out),
-// then the chord p[n - 3] -> p[n - 1] closes it. Empty for fewer than 3
+// then the chord p[n - 3] -> p[n - 1]; at the trailing edge (p[0] and
+// p[n - 1]) the two sides run on to |d| beyond the tip and are joined there,
+// so the allowance keeps its width to the tip. Empty for fewer than 3
 // points.
 QPolygonF Airfoil_ubermuss(double d, const QPolygonF& outline);
 
-// A front mini-rib's cut line (outline: its open arc around the nose): that
-// of Airfoil_ubermuss, closed along the edge where the mini-rib ends (the
+// A front mini-rib's cut line (outline: its open arc around the nose): the
+// chords of Airfoil_ubermuss, closed along the edge where the mini-rib ends (the
 // straight line from the arc's last point to its first), moved by |d| away
 // from the nose; the two offset sides run on to meet it. Closed: its last
 // point is its first.

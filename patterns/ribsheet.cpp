@@ -4,6 +4,7 @@
 #include "core/parastruct.h"
 #include "core/checkedint.h"
 #include "patterns/controlmarks.h"
+#include "patterns/holeclearance.h"
 #include "patterns/patternsheet.h"
 #include "patterns/piecelabels.h"
 #include "patterns/ribseams.h"
@@ -62,7 +63,7 @@ double foil_deb(const ParaStruct* design, int r, const QPolygonF& outline)
 }
 
 void Acad_FoilHoles(PieceSheet* out, const ParaStruct& design, HoleLayout* layout, int r, int x, int y,
-                    const QString& layer, int ribType, const QPolygonF& outline)
+                    const QString& layer, int ribType, const QPolygonF& outline, const QList<QPolygonF>& marks)
 {
     if (r >= design.lastRib || ribType > 1 || ribType < 0 || outline.size() < 3)
         return;
@@ -80,8 +81,13 @@ void Acad_FoilHoles(PieceSheet* out, const ParaStruct& design, HoleLayout* layou
     QList<QPolygonF> holes;
     for (int k = 0; k <= 10; ++k)
         holes += Create_div_Triangles(&design, layout->baseTriangles[k], false);
+    for (QPolygonF& hole : holes)
+        hole = moved(hole, QPointF(x, y));
+    holes = Holes_Clear_Of_Seams(holes, moved(outline, QPointF(x, y)), marks,
+                                 design.ToScreen(0.001 * kHoleSeamClearanceMm),
+                                 design.ToScreen(0.001 * kHoleMarkClearanceMm));
     for (const QPolygonF& hole : std::as_const(holes))
-        out->loop(moved(hole, QPointF(x, y)), layer, 1, true);
+        out->loop(hole, layer, 1, true);
 }
 
 PieceSheet Rib_Sheet(const PatternSheet& sheet)
@@ -142,6 +148,7 @@ PieceSheet Rib_Sheet(const PatternSheet& sheet)
         if (design.isLoadedRib(r))
             Sheet_Marks2(&onRib, &design, moved(ribControls, T), ribControlSides, label);
         Sheet_Marks(&onRib, &design, moved(ribControls, T), 12, label);
+        const QList<QPolygonF> marks = Sheet_Shapes(onRib);
         if (hasMylar)
             onRib.loop(moved(ribMylar, T), label + QStringLiteral(".milar"), 2, true);
         auto rod = [&](const QPolygonF& path, const QPolygonF& marks, const QString& suffix) {
@@ -155,7 +162,8 @@ PieceSheet Rib_Sheet(const PatternSheet& sheet)
         if (rod2)
             rod(ribRod2, ribRod2Controls, QStringLiteral(".rod_2"));
         PieceSheet holes(out.scale());
-        Acad_FoilHoles(&holes, design, &layout, r, xpos, ypos, label, design.diagTableD1[r].ribType, ribOutline);
+        Acad_FoilHoles(&holes, design, &layout, r, xpos, ypos, label, design.diagTableD1[r].ribType, ribOutline,
+                       marks);
         // The label runs down from the trailing edge where the rib is thick
         // enough there, else where it fits.
         const QPointF p = ribOutline.first() + T;

@@ -26,9 +26,12 @@ PieceSheet Rib_Sheet(const PatternSheet& sheet);
 // drawn moved by (x, y): hole group 0 on loaded ribs, 1 on intermediate ones
 // (ribType), none on the tip rib and for other rib types. The hole zone lies
 // the design's edge offset inside the outline. The layout is worked out in
-// *layout (hole layout of the sheet, crossports.h).
+// *layout (hole layout of the sheet, crossports.h). A hole that comes near
+// the outline (the sewing line) or one of the marks (as drawn, moved by
+// (x, y) too) is shrunk or left out (holeclearance.h).
 void Acad_FoilHoles(PieceSheet* out, const ParaStruct& design, HoleLayout* layout, int r, int x, int y,
-                    const QString& layer, int ribType, const QPolygonF& outline);
+                    const QString& layer, int ribType, const QPolygonF& outline,
+                    const QList<QPolygonF>& marks = {});
 
 // Horizontal advance before rib r on the sheet: one and a half times the
 // outline's width across (points 0 .. 997), scaled by how the chord changes

@@ -239,7 +239,8 @@ private slots:
     }
 
     // The rear mini-rib's holes are the rib's hole layout of group 3 moved
-    // so that the two trailing edges coincide.
+    // so that the two trailing edges coincide (a hole near the seam shrunk
+    // about its middle).
     void rearHolesFollowTheTrailingEdge()
     {
         auto d = miniRibDesign(12);
@@ -271,10 +272,22 @@ private slots:
         QCOMPARE(loops.size(), 1 + expected.size());
         const QPointF origin(patternfixture::sheetOf(d.get()).viewSize.width() / 100,
                              patternfixture::sheetOf(d.get()).viewSize.height() / 10);
+        // each hole where the rib has it, shrunk about its middle no more
+        // than to half its size where it comes near the seam or a mark
         for (int h = 0; h < expected.size(); ++h) {
             const QPolygonF& got = loops.at(1 + h);
-            const QPointF want = (expected.at(h).first() + origin) * d->dxfScale;
-            QVERIFY2(QLineF(got.first(), want).length() < 1e-3, qPrintable(QString::number(h)));
+            QPolygonF want = expected.at(h).translated(origin);
+            for (QPointF& p : want)
+                p *= d->dxfScale;
+            QPointF middle;
+            for (const QPointF& p : std::as_const(want))
+                middle += p;
+            middle /= double(want.size());
+            const double full = QLineF(middle, want.first()).length();
+            const double scale = QLineF(middle, got.first()).length() / full;
+            QVERIFY2(scale >= 0.5 - 1e-6 && scale <= 1 + 1e-6, qPrintable(QString::number(scale)));
+            const QPointF expectedFirst = middle + scale * (want.first() - middle);
+            QVERIFY2(QLineF(got.first(), expectedFirst).length() < 1e-3, qPrintable(QString::number(h)));
         }
     }
 

@@ -21,6 +21,7 @@
 #include "tests/patterns/outlinecheck.h"
 #include "tests/patterns/patternfixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -273,11 +274,58 @@ private slots:
         }
         QVERIFY(Airfoil_ubermuss(d, QPolygonF{QPointF(0, 0), QPointF(1, 1)}).isEmpty());
 
-        // A chord that runs exactly vertical is left out.
+        // A chord that runs exactly vertical is left out (two chords and the
+        // closing one, then the two corners of the cap at the tip).
         QPolygonF steps;
         for (int k = 0; k < 20; ++k)
             steps.append(QPointF(k < 5 ? 0.0 : k, k));
-        QCOMPARE(Airfoil_ubermuss(d, steps).size(), 2 * 3 - 2 + 1);
+        QCOMPARE(Airfoil_ubermuss(d, steps).size(), 2 * 3 - 2 + 1 + 2);
+    }
+
+    // At a sharp trailing edge (the outline's first and last point) the
+    // allowance keeps its width: the two sides run on and are joined the
+    // allowance beyond the tip, so that no point of the cut line comes
+    // nearer to the tip than the allowance, whatever the tip's angle.
+    void ribAllowanceToTheTrailingEdge_data()
+    {
+        QTest::addColumn<double>("thickness");
+        QTest::newRow("thin") << 2.0;
+        QTest::newRow("usual") << 12.0;
+        QTest::newRow("thick") << 30.0;
+    }
+    void ribAllowanceToTheTrailingEdge()
+    {
+        QFETCH(double, thickness);
+        // from the tip (100, 0) forward along one side and back along the
+        // other, thinning to nothing at the tip
+        QPolygonF foil;
+        for (int j = 0; j < kAirfoilPoints; ++j) {
+            const double t = 2 * M_PI * j / (kAirfoilPoints - 1);
+            const double x = 50 + 50 * std::cos(t);
+            foil.append(QPointF(x, thickness * std::sin(t) * (1 - x / 100.0) * 2));
+        }
+        // turned over so that it runs clockwise
+        for (QPointF& p : foil)
+            p.setY(-p.y());
+        const double d = 3.0;
+        for (double s : {d, -d}) {
+            QPolygonF outline = foil;
+            if (s < 0) // a mirrored rib runs the other way round and takes -d
+                for (QPointF& p : outline)
+                    p.setY(-p.y());
+            QPolygonF cut = Airfoil_ubermuss(s, outline);
+            cut.append(cut.first());
+            double nearest = 1e9;
+            for (int i = 0; i + 1 < cut.size(); ++i) {
+                const QPointF a = cut.at(i), u = cut.at(i + 1) - a;
+                const double len2 = QPointF::dotProduct(u, u);
+                const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(QPointF(100, 0) - a, u) / len2, 0.0, 1.0) : 0;
+                nearest = std::min(nearest, QLineF(QPointF(100, 0), a + t * u).length());
+            }
+            // (the chords the sides are built on sag a little from the curve)
+            QVERIFY2(nearest > 0.995 * d, qPrintable(QString::number(nearest)));
+            QVERIFY(cut.containsPoint(QPointF(100 + 0.9 * d, 0), Qt::OddEvenFill));
+        }
     }
 
     // A front mini-rib (an arc around the nose) is cut along the edge where
@@ -301,8 +349,11 @@ private slots:
         const double d = 2.0;
         const QPolygonF cut = Front_Airfoil_ubermuss(d, arc);
         QCOMPARE(cut.last(), cut.first());
-        // the open offset arc, its two end points moved onto the edge
-        QCOMPARE(cut.size(), Airfoil_ubermuss(d, arc).size() + 1);
+        // the open offset arc (chords j -> j + 4 for j = 0, 5, .. < n - 6,
+        // two points each, and the closing chord's end), its two end points
+        // moved onto the edge
+        const int n = int(arc.size());
+        QCOMPARE(int(cut.size()), 2 * ((n - 7) / 5 + 1) + 1 + 1);
         const QLineF edge(arc.last(), arc.first());
         const QPointF normal = QPointF(edge.dy(), -edge.dx()) / edge.length();
         for (const QPointF& end : {cut.first(), cut.at(cut.size() - 2)}) {

@@ -1,0 +1,129 @@
+#include "patterns/holeclearance.h"
+
+#include <QLineF>
+#include <QRectF>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+double pointSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF u = b - a;
+    const double len2 = QPointF::dotProduct(u, u);
+    const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, u) / len2, 0.0, 1.0) : 0.0;
+    return QLineF(p, a + t * u).length();
+}
+
+bool segmentsCross(QPointF a, QPointF b, QPointF c, QPointF d)
+{
+    auto side = [](QPointF o, QPointF p, QPointF q) {
+        return (p.x() - o.x()) * (q.y() - o.y()) - (p.y() - o.y()) * (q.x() - o.x());
+    };
+    const double d1 = side(c, d, a), d2 = side(c, d, b), d3 = side(a, b, c), d4 = side(a, b, d);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// The loop closed (last point on the first).
+QPolygonF closedLoop(QPolygonF p)
+{
+    if (p.size() > 2 && p.first() != p.last())
+        p.append(p.first());
+    return p;
+}
+
+// Only the edges of `line` that come within `reach` of the box: a hole is
+// small against the piece around it.
+void near(const QPolygonF& line, const QRectF& box, double reach, QList<int>* starts)
+{
+    // (boxes compared by hand: an edge along an axis has a box of no area,
+    // which QRectF never finds intersecting)
+    const QRectF wide = box.adjusted(-reach, -reach, reach, reach);
+    starts->clear();
+    for (int i = 0; i + 1 < line.size(); ++i) {
+        const QPointF a = line.at(i), b = line.at(i + 1);
+        if (std::max(a.x(), b.x()) >= wide.left() && std::min(a.x(), b.x()) <= wide.right()
+            && std::max(a.y(), b.y()) >= wide.top() && std::min(a.y(), b.y()) <= wide.bottom())
+            starts->append(i);
+    }
+}
+
+double distanceToEdges(const QPolygonF& a, const QPolygonF& line, const QList<int>& starts)
+{
+    double best = std::numeric_limits<double>::max();
+    for (int i : starts) {
+        const QPointF p = line.at(i), q = line.at(i + 1);
+        for (int j = 0; j < a.size(); ++j) {
+            best = std::min(best, pointSegment(a.at(j), p, q));
+            if (j + 1 < a.size()) {
+                if (segmentsCross(a.at(j), a.at(j + 1), p, q))
+                    return 0.0;
+                best = std::min({best, pointSegment(p, a.at(j), a.at(j + 1)), pointSegment(q, a.at(j), a.at(j + 1))});
+            }
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+double Polyline_Distance(const QPolygonF& a, const QPolygonF& b)
+{
+    QList<int> all;
+    for (int i = 0; i + 1 < b.size(); ++i)
+        all.append(i);
+    return distanceToEdges(a, b, all);
+}
+
+QList<QPolygonF> Holes_Clear_Of_Seams(const QList<QPolygonF>& holes, const QPolygonF& seam,
+                                      const QList<QPolygonF>& marks, double seamClearance, double markClearance)
+{
+    const QPolygonF sewn = closedLoop(seam);
+    QList<QPolygonF> kept;
+    for (const QPolygonF& hole : holes) {
+        if (hole.isEmpty())
+            continue;
+        QPointF middle;
+        for (const QPointF& p : hole)
+            middle += p;
+        middle /= double(hole.size());
+        QList<int> starts;
+        near(sewn, hole.boundingRect(), seamClearance, &starts);
+        QList<QPolygonF> nearMarks;
+        for (const QPolygonF& m : marks)
+            if (m.boundingRect().adjusted(-markClearance, -markClearance, markClearance, markClearance)
+                    .intersects(hole.boundingRect()))
+                nearMarks.append(closedLoop(m));
+        auto clear = [&](const QPolygonF& h) {
+            const QPolygonF loop = closedLoop(h);
+            for (const QPointF& p : h)
+                if (!sewn.containsPoint(p, Qt::OddEvenFill))
+                    return false;
+            for (int i : starts)
+                if (loop.containsPoint(sewn.at(i), Qt::OddEvenFill))
+                    return false;
+            if (distanceToEdges(loop, sewn, starts) < seamClearance)
+                return false;
+            for (const QPolygonF& m : std::as_const(nearMarks)) {
+                if (loop.containsPoint(m.first(), Qt::OddEvenFill) || m.containsPoint(h.first(), Qt::OddEvenFill))
+                    return false;
+                if (Polyline_Distance(loop, m) < markClearance)
+                    return false;
+            }
+            return true;
+        };
+        for (int step = 0; step <= 10; ++step) {
+            const double s = 1.0 - 0.05 * step;
+            QPolygonF h = hole;
+            for (QPointF& p : h)
+                p = middle + s * (p - middle);
+            if (clear(h)) {
+                kept.append(h);
+                break;
+            }
+        }
+    }
+    return kept;
+}
