@@ -306,7 +306,12 @@ class TestApameDialog : public QObject
 private slots:
     void initTestCase()
     {
-        user.onWarning = [this](const QString&, const QString& text) { warnings.append(text); };
+        // The fixture wing has no suspension lines: the polar window's note
+        // on that is its own test's (tst_polarwindow); here it is no fault.
+        user.onWarning = [this](const QString&, const QString& text) {
+            if (!text.startsWith(QStringLiteral("The design has no suspension lines")))
+                warnings.append(text);
+        };
         design = GetDataStruct();
         glob = GetGlobClass();
     }
