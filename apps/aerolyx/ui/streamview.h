@@ -32,12 +32,6 @@ class StreamTracer {
 public:
     StreamTracer(const myData* data, double scale);
 
-    // Angle between the real axis of the map and the free stream in the
-    // circle plane: the effective angle, the same the circulation is set
-    // for, so that the rear stagnation point lies at zeta = 1 and the flow
-    // leaves the trailing edge.
-    double Flow_Angle() const { return flowAngle; }
-
     // Line psi > 0 through the upper half (0 < theta < pi), from the
     // downstream far field over the body upstream; drawing units (y down),
     // scaled, not yet turned or shifted. psi <= 0 gives the dividing line
@@ -59,6 +53,10 @@ private:
 
     const myData* data;
     double scale;
+    // Angle between the real axis of the map and the free stream in the
+    // circle plane: the effective angle, the same the circulation is set
+    // for, so that the rear stagnation point lies at zeta = 1 and the flow
+    // leaves the trailing edge.
     double flowAngle;
 };
 
