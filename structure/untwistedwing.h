@@ -31,7 +31,6 @@ public:
     // The next view() builds the wing again: at the start of an editing
     // session, after which the design may have changed.
     void forget();
-    bool isBuilt() const { return record != nullptr; }
 
 private:
     // The record view() hands out; its derived tables are those of the

@@ -30,7 +30,6 @@ public:
     Ui::crosslab_dialog* form() const { return ui.get(); }
     // The editor of group tab 0..3.
     CrossLab* editor(int tab) const;
-    int currentTabIndex() const { return currentTab; }
 
     void setVisible(bool visible) override;
     void reject() override;
