@@ -41,10 +41,8 @@ public:
     double scale() const { return s; }
     QPointF translation() const { return QPointF(tx, ty); }
     int draggedNode() const { return dragged; }
-    // The labels written on the lines, in line order, and where they stand
-    // in the drawing.
+    // The labels written on the lines, in line order.
     QStringList labels() const;
-    const QList<TableLabel>& labelPlaces() const { return places; }
     // What the sheet says while it has no group to show.
     static QString emptyHint();
 

@@ -44,7 +44,6 @@ public:
     int selection() const { return selectedButton; }
     int cell() const { return selectedCell; }
     int workIndex(int row, int rib) const { return dynIndex[row][rib]; }
-    double winflexRun(int row) const { return winflexWork[row]; }
     double zoomFactor() const { return zoom; }
     QPointF panOffset() const { return QPointF(panX, panY); }
     QPointF pointPosition(int point) const { return buttonPos[point]; }

@@ -20,7 +20,6 @@ public:
     explicit RelaxBrakes(QWidget* parent = nullptr);
 
     double middleRelax() const { return middle; }
-    double edgeRelax() const { return edge; }
     int centreRib() const { return centre; }
 
 public slots:
