@@ -77,8 +77,6 @@ public:
     const QList<Quad6>& flatQuads() const { return flatQuadList; }
     const QList<Quad6>& inflatedQuads() const { return infQuadList; }
     const QList<QList<QVector3D>>& ribCurves() const { return ribCurveList; }
-    const QList<QList<QVector3D>>& frontMiniRibs() const { return miniRibsFront; }
-    const QList<QList<QVector3D>>& rearMiniRibs() const { return miniRibsRear; }
     // The panel's check box with this text ("L1  " .. "Ribs "), or null.
     QCheckBox* panelBox(const QString& text) const;
     ClickableLabel* inflateIcon() const { return inflateLabel; }

@@ -70,7 +70,6 @@ public:
     // State a caller (and the tests) may look at.
     bool isProjectOpen() const { return projectOpen; }
     QString currentFileName() const { return currentFile; }
-    QString outputDir() const { return dxfDir; }
     TermsDialog* termsDialog() const { return m_TermsDialog; }
     ScaleDialog* scaleDialog() const { return m_ScaleDialog; }
     DxfPreviewDialog* dxfPreviewDialog() const { return m_DxfPreviewDialog; }
