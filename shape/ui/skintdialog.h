@@ -51,10 +51,6 @@ public:
     bool rightButtonDown = false;
     QPoint mousePos;
 
-    // Layout of the last paint or show.
-    double stripCentre() const { return yc; }
-    double stripHalfHeight() const { return dy; }
-
     // The nose billow tables of the last computation.
     const NoseBillow& noseBillow() const { return billow; }
 
