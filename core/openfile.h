@@ -76,7 +76,7 @@ public:
     // refusal tells the user the path and the reason and leaves *into as it was.
     bool ReadParaStream(const QString& path, ParaStruct* into);
     // The same, telling nobody: the caller explains a refusal in its own
-    // words (lastMessage() holds what would have been shown).
+    // words.
     bool ReadParaStream(const QString& path, ParaStruct* into, Report);
 
     ReadStatus lastReadStatus() const { return readStatus; }
@@ -89,7 +89,6 @@ public:
     // Why the last save failed, in words, with advice where there is some.
     QString lastSaveFailure() const;
     QString lastError() const { return error; }
-    QString lastMessage() const { return message; }
 
     static QString DialogReadFromFile(const QString& dir);
     static QString DialogWriteToFile(const QString& dir);
