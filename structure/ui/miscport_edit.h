@@ -73,7 +73,6 @@ public:
     // Where a point of the drawing (chord units, y downward) lies on the widget.
     QPointF toScreen(QPointF p) const { return panOffset + zoomFactor * kScale * p; }
     const QList<QPolygonF>& holePolygons() const { return holes; }
-    const Spline& mylarSpline() const { return inSpline; }
     // The flat mylar sheet and the two rod paths, at the drawing's scale.
     const QPolygonF& mylarShape() const { return mylarSheet; }
     const QPolygonF& upperRodPath() const { return upperRodCurve; }
