@@ -1,10 +1,7 @@
 #include <QTest>
 
 #include "tests/common/statewait.h"
-#include <QCoreApplication>
-#include <QEvent>
 #include <QMessageLogContext>
-#include <QMouseEvent>
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
@@ -30,6 +27,7 @@
 #include <QSizeF>
 #include "tests/shape/shapefixture.h"
 #include "tests/common/statewait.h"
+#include "tests/common/viewdrag.h"
 
 // The base-line editor on a realistic test wing: the pinned centre node,
 // dragging, keys, zoom limits, the handle lines, Cancel and accept.
@@ -43,17 +41,8 @@ class TestFrontView : public QObject
 
     void drag(int node, QPointF toScene)
     {
-        QWidget* vp = view()->viewport();
-        const QPoint from = view()->mapFromScene(view()->node(node)->scenePos());
-        const QPoint to = view()->mapFromScene(toScene);
-        auto send = [vp](QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
-            QMouseEvent e(t, QPointF(p), vp->mapToGlobal(QPointF(p)), b, bs, Qt::NoModifier);
-            QCoreApplication::sendEvent(vp, &e);
-        };
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        for (int k = 1; k <= 4; ++k)
-            send(QEvent::MouseMove, from + (to - from) * k / 4, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        dragInViewport(view()->viewport(), view()->mapFromScene(view()->node(node)->scenePos()),
+                       view()->mapFromScene(toScene));
     }
 
 private slots:

@@ -17,13 +17,8 @@
 #include "core/openfile.h"
 #include "core/parastruct.h"
 #include "shape/ui/datadialog.h"
-#include "shell/mainwindow.h"
-#include "shell/termsdialog.h"
 #include "tests/common/projectfields.h"
-#include "tests/common/scripteduser.h"
-#include "tests/common/statewait.h"
-#include "tests/shell/shellfixture.h"
-#include "ui_termsdialog.h"
+#include "tests/shell/mainwindowstart.h"
 
 #include <cmath>
 #include <memory>
@@ -32,12 +27,10 @@ class TestReopen : public QObject
 {
     Q_OBJECT
 
-    ScriptedUser user;
-    QStringList fileAnswers;
-    QString home;
+    MainWindowStart desk;
     MainWindow* w = nullptr;
 
-    QString projects() const { return home + "/Desktop/WL9work/Paragliders"; }
+    QString projects() const { return desk.projects(); }
 
     std::unique_ptr<ParaStruct> read(const QString& path)
     {
@@ -48,30 +41,18 @@ class TestReopen : public QObject
     }
     void saveAs(const QString& name)
     {
-        fileAnswers << projects() + "/" + name;
+        desk.fileAnswers << projects() + "/" + name;
         w->actionSave_as->trigger();
     }
 
 private slots:
     void initTestCase()
     {
-        qApp->setQuitOnLastWindowClosed(false);
-        home = useFreshHome();
-        QVERIFY(writeTemplate());
-        auto chooser = [this](const QString&, const QString&, const QString&) {
-            return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-        };
-        user.onOpenFile = chooser;
-        user.onSaveFile = chooser;
-        user.answerQuestions(true);
-        user.onSaveChanges = [](const QString&) { return UserInteraction::SaveAnswer::Discard; };
-        w = new MainWindow;
-        w->show();
-        WAIT_FOR_EXPOSED(w);
-        QTest::mouseClick(w->termsDialog()->form()->wingloftButton, Qt::LeftButton);
+        desk.start();
+        w = desk.window;
     }
 
-    void cleanupTestCase() { delete w; }
+    void cleanupTestCase() { desk.stop(); }
 
     void savedAsReopened_data()
     {
@@ -86,7 +67,7 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, typed);
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(' ');
-        fileAnswers << projects() + "/" + tag;
+        desk.fileAnswers << projects() + "/" + tag;
         w->actionNew->trigger();
         QVERIFY(w->isProjectOpen());
 
@@ -96,7 +77,7 @@ private slots:
         QTest::mouseClick(data->okButton, Qt::LeftButton);
         QVERIFY(!data->isVisible());
         saveAs(tag + "-edited");
-        fileAnswers << projects() + "/" + tag + "-edited.prg";
+        desk.fileAnswers << projects() + "/" + tag + "-edited.prg";
         w->actionOpen->trigger();
         saveAs(tag + "-reopened");
 

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QImage>
-#include <QMouseEvent>
 #include <QObject>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -29,12 +28,8 @@
 #include "shape/ui/datadialog.h"
 #include "shape/ui/frontviewdialog.h"
 #include "shell/glwidget.h"
-#include "shell/mainwindow.h"
-#include "shell/termsdialog.h"
-#include "tests/common/scripteduser.h"
-#include "tests/common/statewait.h"
-#include "tests/shell/shellfixture.h"
-#include "ui_termsdialog.h"
+#include "tests/common/viewdrag.h"
+#include "tests/shell/mainwindowstart.h"
 
 namespace {
 
@@ -76,19 +71,17 @@ class TestViewFollows : public QObject
 {
     Q_OBJECT
 
-    ScriptedUser user;
-    QStringList fileAnswers;
-    QString home;
+    MainWindowStart desk;
     MainWindow* w = nullptr;
     int projectsMade = 0;
 
-    QString projects() const { return home + "/Desktop/WL9work/Paragliders"; }
+    QString projects() const { return desk.projects(); }
     glWidget* view() const { return w->openglwidget; }
 
     // A new project of the default design, drawn by the view.
     void newProject()
     {
-        fileAnswers << projects() + QStringLiteral("/view%1.prg").arg(++projectsMade);
+        desk.fileAnswers << projects() + QStringLiteral("/view%1.prg").arg(++projectsMade);
         w->actionNew->trigger();
         QVERIFY(w->isProjectOpen());
         deliverPosted();
@@ -125,17 +118,8 @@ class TestViewFollows : public QObject
         w->actionBase_line_face_view->trigger();
         WAIT_FOR_EXPOSED(dialog);
         FaceWidget* face = dialog->faceWidget();
-        QWidget* vp = face->viewport();
         const QPoint from = face->mapFromScene(face->node(3)->scenePos());
-        const QPoint to = from + QPoint(-60, 80);
-        auto send = [vp](QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
-            QMouseEvent e(t, QPointF(p), vp->mapToGlobal(QPointF(p)), b, bs, Qt::NoModifier);
-            QCoreApplication::sendEvent(vp, &e);
-        };
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        for (int k = 1; k <= 4; ++k)
-            send(QEvent::MouseMove, from + (to - from) * k / 4, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        dragInViewport(face->viewport(), from, from + QPoint(-60, 80));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("acceptButton")), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
     }
@@ -143,24 +127,11 @@ class TestViewFollows : public QObject
 private slots:
     void initTestCase()
     {
-        qApp->setQuitOnLastWindowClosed(false);
-        home = useFreshHome();
-        QVERIFY(writeTemplate());
-        auto chooser = [this](const QString&, const QString&, const QString&) {
-            return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
-        };
-        user.onOpenFile = chooser;
-        user.onSaveFile = chooser;
-        user.answerQuestions(true);
-        user.onSaveChanges = [](const QString&) { return UserInteraction::SaveAnswer::Discard; };
-        w = new MainWindow;
-        w->resize(1200, 900);
-        w->show();
-        WAIT_FOR_EXPOSED(w);
-        QTest::mouseClick(w->termsDialog()->form()->wingloftButton, Qt::LeftButton);
+        desk.start(QSize(1200, 900));
+        w = desk.window;
     }
 
-    void cleanupTestCase() { delete w; }
+    void cleanupTestCase() { desk.stop(); }
 
     void showsEveryChange_data()
     {
@@ -182,7 +153,7 @@ private slots:
         if (change == "open") {
             generalData(0, "9.00");
             other = projects() + "/other.prg";
-            fileAnswers << other;
+            desk.fileAnswers << other;
             w->actionSave_as->trigger();
             newProject();
         } else if (change == "new") {
@@ -209,7 +180,7 @@ private slots:
         } else if (change == "base line") {
             baseLine();
         } else if (change == "open") {
-            fileAnswers << other;
+            desk.fileAnswers << other;
             w->actionOpen->trigger();
             QCOMPARE(GetDataStruct()->span, 9.0);
         } else if (change == "new") {
