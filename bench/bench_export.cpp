@@ -104,7 +104,6 @@ PatternSheet sheetOf(ParaStruct* design)
     PatternSheet sheet;
     sheet.design = design;
     sheet.font = QFont(QStringLiteral("Noto Sans"), 9);
-    sheet.viewSize = QSize(1600, 900);
     return sheet;
 }
 

@@ -86,7 +86,7 @@ void PieceSheet::reserve3D(qsizetype lines)
     order.reserve(order.size() + size_t(lines));
 }
 
-void PieceSheet::append(const PieceSheet& other)
+void PieceSheet::append(const PieceSheet& other, QPointF offset)
 {
     // Each item of the other sheet in its order, its layer renamed into
     // this sheet's table.
@@ -95,17 +95,29 @@ void PieceSheet::append(const PieceSheet& other)
         order.push_back({kind, int(items.size())});
         items.push_back(std::move(item));
     };
+    const bool moved = !offset.isNull();
     for (const Item& item : other.order) {
         switch (item.kind) {
-        case Kind::Polyline:
-            take(polylines, item.kind, other.polylines[item.index]);
+        case Kind::Polyline: {
+            Polyline p = other.polylines[item.index];
+            if (moved)
+                p.points.translate(offset);
+            take(polylines, item.kind, std::move(p));
             break;
-        case Kind::Mark:
-            take(marks, item.kind, other.marks[item.index]);
+        }
+        case Kind::Mark: {
+            Mark m = other.marks[item.index];
+            m.centre += offset;
+            take(marks, item.kind, m);
             break;
-        case Kind::Text:
-            take(texts, item.kind, other.texts[item.index]);
+        }
+        case Kind::Text: {
+            Text t = other.texts[item.index];
+            t.at += offset;
+            t.previewAt += offset;
+            take(texts, item.kind, std::move(t));
             break;
+        }
         case Kind::Line3D:
             take(lines3D, item.kind, other.lines3D[item.index]);
             break;

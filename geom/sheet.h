@@ -93,8 +93,11 @@ public:
     void line3D(QVector3D a, QVector3D b, int layer, int colour);
     void reserve3D(qsizetype lines);
 
-    // Everything another sheet drew, after what this one holds.
-    void append(const PieceSheet& other);
+    // Everything another sheet drew, after what this one holds; moved by
+    // `offset` (plan units) on the sheet, 3-D lines excepted. A writer draws
+    // a piece where it stands by itself and puts it where the sheet's
+    // layout places it.
+    void append(const PieceSheet& other, QPointF offset = QPointF());
 
     bool isEmpty() const { return order.empty(); }
     const std::vector<Item>& items() const { return order; }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The diagonal-rib sheet: every diagonal rib the diagonal model generates,
-// side by side at one fifth of the preview's width apart, each with its cut
+// side by side a gap apart (piecelayout.h), each with its cut
 // line (the flat outline with the diagonal seam allowance), its cross-port
 // holes, its label and 12-sided marks at the rib control points of its
 // edges. Previewed or written as "diagon.dxf"; each diagonal on the layer

@@ -3,7 +3,6 @@
 #include "core/airfoil.h"
 #include "airfoils/foilunfold.h"
 #include "core/parastruct.h"
-#include "core/checkedint.h"
 #include "patterns/cellstrip.h"
 #include "patterns/controlmarks.h"
 #include "patterns/holeclearance.h"
@@ -11,6 +10,7 @@
 #include "patterns/patterngeom.h"
 #include "patterns/patternsheet.h"
 #include "patterns/piecelabels.h"
+#include "patterns/piecelayout.h"
 #include "patterns/ribseams.h"
 #include "geom/ribunfold.h"
 #include "geom/sheet.h"
@@ -29,14 +29,6 @@ QFont labelFont(const PatternSheet& sheet)
     font.setFamily(QStringLiteral("Times"));
     font.setPixelSize(5);
     return font;
-}
-
-double widthOf(const QPolygonF& p)
-{
-    if (p.isEmpty())
-        return 0.0;
-    const QRectF box = p.boundingRect();
-    return box.width();
 }
 
 // Index of the leading edge: the point of smallest x, the first of equal
@@ -85,10 +77,11 @@ QList<QPolygonF> drawHolesInside(PieceSheet* out, const ParaStruct& design, cons
 // when it fits there, else as near to the middle of the piece as it fits,
 // clear of the vent holes.
 void drawLabel(PieceSheet* out, const QPolygonF& cut, const QList<QPolygonF>& keepOff, QPointF at,
-               const QString& label, const QFont& font, int height)
+               const QString& label, const QFont& font, int height, QStringList* beside)
 {
     const LabelWish wish{label, at, at, 0, cut.boundingRect().center()};
-    Draw_Piece_Labels(out, Place_Piece_Labels(cut, keepOff, {wish}, height, out->scale()), label, font, height);
+    Draw_Piece_Labels(out, Place_Piece_Labels(cut, keepOff, {wish}, height, out->scale()), label, font, height,
+                      beside);
 }
 
 bool designLoaded(const ParaStruct* d)
@@ -172,11 +165,13 @@ PieceSheet FrontMiniRib_Sheet(const PatternSheet& sheet)
     // The hole layout of one mini-rib starts where the one before left it.
     HoleLayout layout = Hole_Layout_Of(design);
     const int height = out.textHeight(font);
-    int x = sheet.viewSize.width() / 50;
-    const int y = sheet.viewSize.height() / 5;
     const double allowance = design.ToScreen(design.seamAllowance[0] * 0.001);
     RibUnfolding rib;
     MiniRibFlat front;
+    // Each mini-rib is drawn where it lies by itself, then put beside the one
+    // before.
+    QList<PieceSheet> pieces;
+    QList<QRectF> extents;
     const int last = std::min(design.lastRib, kStructSlots - 1);
     for (int i = 1; i < last; ++i) {
         if (!design.frontRibEnabled[i])
@@ -184,24 +179,29 @@ PieceSheet FrontMiniRib_Sheet(const PatternSheet& sheet)
         const QString label = QStringLiteral("frontf.%1.%2").arg(i).arg(i + 1);
         Unfold_AirFoil(&design, i, &rib);
         Setup_FrontFoilPattern(design, i, &front);
-        const QPolygonF& frontFoil = front.outline;
-        if (frontFoil.size() < 2) {
+        const QPolygonF& P = front.outline;
+        if (P.size() < 2) {
             Sheet_Note(sheet, QStringLiteral("%1: the front mini-rib has no extent around the nose").arg(label));
             continue;
         }
-        const QPolygonF P = frontFoil.translated(x, y);
+        PieceSheet piece(out.scale());
         if (sheet.options.wideSpacing)
-            out.polyline(P, label, 3);
+            piece.polyline(P, label, 3);
         PieceSheet marks(out.scale());
-        Sheet_Marks(&marks, &design, front.marks.translated(x, y), 12, label);
-        out.append(marks);
+        Sheet_Marks(&marks, &design, front.marks, 12, label);
+        piece.append(marks);
         const QPolygonF cut = Front_Airfoil_ubermuss(allowance, P);
-        out.polyline(cut, label, 1);
-        const QList<QPolygonF> holes = Acad_Front_FoilHoles(&out, design, &layout, rib.outline, frontFoil, x, y, label,
-                                                             Sheet_Shapes(marks));
-        drawLabel(&out, cut, holes + Sheet_Shapes(marks), Txt_minx_center(P), label, font, height);
-        x = wl::Checked_Int(x + std::round(1.3 * widthOf(frontFoil)));
+        piece.polyline(cut, label, 1);
+        const QList<QPolygonF> holes =
+            Acad_Front_FoilHoles(&piece, design, &layout, rib.outline, P, 0, 0, label, Sheet_Shapes(marks));
+        drawLabel(&piece, cut, holes + Sheet_Shapes(marks), Txt_minx_center(P), label, font, height,
+                  sheet.labelsBeside);
+        pieces.append(piece);
+        extents.append(Piece_Extent(piece));
     }
+    const QList<QPointF> offsets = Lay_Out_Row(extents, Piece_Gap(out.scale(), sheet.options.wideSpacing));
+    for (int i = 0; i < pieces.size(); ++i)
+        out.append(pieces.at(i), offsets.at(i));
     return out;
 }
 
@@ -215,10 +215,10 @@ PieceSheet RearMiniRib_Sheet(const PatternSheet& sheet)
     // The hole layout of one mini-rib starts where the one before left it.
     HoleLayout layout = Hole_Layout_Of(design);
     const int height = out.textHeight(font);
-    int x = sheet.viewSize.width() / 100;
-    const int y = sheet.viewSize.height() / 10;
     const double allowance = design.ToScreen(design.seamAllowance[0] * 0.001);
     RibUnfolding rib;
+    QList<PieceSheet> pieces;
+    QList<QRectF> extents;
     const int last = std::min(design.lastRib, kStructSlots - 1);
     for (int i = 1; i < last - 1; ++i) {
         if (!design.rearRibEnabled[i])
@@ -227,25 +227,30 @@ PieceSheet RearMiniRib_Sheet(const PatternSheet& sheet)
         Unfold_AirFoil(&design, i, &rib);
         MiniRibFlat rear;
         Setup_RearFoilPattern(design, i, &rear);
-        const QPolygonF& rearFoil = rear.outline;
+        const QPolygonF& P = rear.outline;
         // A rear mini-rib the cell cannot have (no rear points) is left out;
         // the other cells are still drawn.
-        if (rearFoil.isEmpty()) {
+        if (P.isEmpty()) {
             Sheet_Note(sheet, QStringLiteral("%1: the cell has no rear part for its rear mini-rib").arg(label));
             continue;
         }
-        const QPolygonF P = rearFoil.translated(x, y);
+        PieceSheet piece(out.scale());
         if (sheet.options.wideSpacing)
-            out.polyline(P, label, 3);
+            piece.polyline(P, label, 3);
         PieceSheet marks(out.scale());
-        Sheet_Marks(&marks, &design, rear.marks.translated(x, y), 12, label);
-        out.append(marks);
+        Sheet_Marks(&marks, &design, rear.marks, 12, label);
+        piece.append(marks);
         const QPolygonF cut = Rear_Airfoil_ubermuss(rear, allowance, P);
-        out.polyline(cut, label, 1);
-        const QList<QPolygonF> holes = Acad_Rear_FoilHoles(&out, design, &layout, rib.outline, rearFoil, x, y, label,
-                                                            Sheet_Shapes(marks));
-        drawLabel(&out, cut, holes + Sheet_Shapes(marks), Txt_maxx_center(P), label, font, height);
-        x = wl::Checked_Int(x + 1.5 * widthOf(rearFoil));
+        piece.polyline(cut, label, 1);
+        const QList<QPolygonF> holes =
+            Acad_Rear_FoilHoles(&piece, design, &layout, rib.outline, P, 0, 0, label, Sheet_Shapes(marks));
+        drawLabel(&piece, cut, holes + Sheet_Shapes(marks), Txt_maxx_center(P), label, font, height,
+                  sheet.labelsBeside);
+        pieces.append(piece);
+        extents.append(Piece_Extent(piece));
     }
+    const QList<QPointF> offsets = Lay_Out_Row(extents, Piece_Gap(out.scale(), sheet.options.wideSpacing));
+    for (int i = 0; i < pieces.size(); ++i)
+        out.append(pieces.at(i), offsets.at(i));
     return out;
 }

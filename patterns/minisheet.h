@@ -3,7 +3,8 @@
 // Mini-ribs: the partial ribs sewn halfway between two ribs, a front one
 // over the nose region and a rear one over the trailing-edge region with a
 // free cavity edge across the cell. The front and the rear mini-ribs of the
-// half wing are laid out on one sheet each ("frontmini.dxf",
+// half wing are laid out side by side a gap apart (piecelayout.h), on one
+// sheet each ("frontmini.dxf",
 // "rearmini.dxf") with their cut lines, seam lines (with wide spacing),
 // control marks, the vent holes of their hole group that fall inside them
 // and their labels ("frontf.<i>.<i+1>", "Rear.<i>.<i+1>"). The panel sheet

@@ -12,6 +12,7 @@
 #include "patterns/patterngeom.h"
 #include "patterns/patternsheet.h"
 #include "patterns/piecelabels.h"
+#include "patterns/piecelayout.h"
 #include "patterns/seamallowance.h"
 #include "geom/sheet.h"
 
@@ -30,20 +31,28 @@ PieceSheet Panel_Sheet(const PatternSheet& sheet)
     RecreateSplineList(&design, &lines);
     QList<WholePoly> pieces;
     UnFolder strip;
+    // A column per cell; the pieces of a cell keep their order along it.
+    QList<PieceSheet> drawn;
+    QList<PieceSlot> places;
     for (int cell = 0; cell < design.lastRib; ++cell) {
         Longpattern_Manager(design, cell, &lines, sheet.options.lineSegments, &pieces, nullptr, &strip);
-        Acad_longpatt_output(&out, design, cell, pieces, strip, font, sheet.options.wideSpacing);
+        for (const PieceSheet& piece : Acad_longpatt_output(design, cell, pieces, strip, font, sheet.labelsBeside)) {
+            drawn.append(piece);
+            places.append(PieceSlot{cell, 0, Piece_Extent(piece)});
+        }
     }
+    const QList<QPointF> offsets = Lay_Out_Columns(places, Piece_Gap(out.scale(), sheet.options.wideSpacing));
+    for (int i = 0; i < drawn.size(); ++i)
+        out.append(drawn.at(i), offsets.at(i));
     return out;
 }
 
-void Acad_longpatt_output(PieceSheet* out, const ParaStruct& design, int cell, const QList<WholePoly>& pieces,
-                          const UnFolder& strip, const QFont& font, bool wideSpacing)
+QList<PieceSheet> Acad_longpatt_output(const ParaStruct& design, int cell, const QList<WholePoly>& pieces,
+                                       const UnFolder& strip, const QFont& font, QStringList* labelsBeside)
 {
+    QList<PieceSheet> drawn;
     int sides = 16;
     const bool mirror = cell == 0 && design.centreCell;
-    const double width = 1.3 * (design.ribSpanPos[2] - design.ribSpanPos[1]);
-    const double X = wideSpacing ? width * 2 * cell : width * cell;
     // The mini-ribs of this cell, for the marks below.
     QList<QVector3D> miniRib;
     MiniRibFlat rear;
@@ -89,32 +98,39 @@ void Acad_longpatt_output(PieceSheet* out, const ParaStruct& design, int cell, c
             sides = 3;
         }
 
-        // With wide spacing the pieces of a cell move apart, each keeping
-        // its size.
-        const QPointF c = CenterPoly(&fp.allowanceOutline);
-        const QPointF S = wideSpacing ? QPointF(X + c.x() / 0.45 * 0.55, -0.55 * c.y()) : QPointF(X, 0);
-
+        PieceSheet out(design.dxfScale);
+        // The marks, and the seams of the cell's mini-ribs over the piece, are
+        // drawn aside first for the label to keep off.
+        PieceSheet marks(out.scale()), miniRibs(out.scale());
         if (!fp.ribMarks.isEmpty())
-            Sheet_Marks(out, &design, turn_Y(fp.ribMarks).translated(S), sides, label);
+            Sheet_Marks(&marks, &design, turn_Y(fp.ribMarks), sides, label);
         if (!fp.cutMarks.isEmpty())
-            Sheet_Marks(out, &design, turn_Y(fp.cutMarks).translated(S), 8, label);
+            Sheet_Marks(&marks, &design, turn_Y(fp.cutMarks), 8, label);
+        CalcRearRibControls(&miniRibs, &design, cell, rear, QPointF(), label, strip.midLine, fp.allowanceOutline);
+        CalcFrontRibControls(&miniRibs, &design, cell, QPointF(), label, strip.midLine, fp.allowanceOutline);
+        out.append(marks);
         Acad_TextPos(strip.labelLine, &fp.allowanceOutline, &angle, &position);
         // The label stands at the piece's edge where it fits inside the cut
         // line there; a narrow piece (at the tip) moves it inward.
-        const int height = out->textHeight(font);
-        const QPointF at = turn_F_Y_point(position) + S;
-        QPolygonF cut = turn_Y(fp.allowanceOutline).translated(S);
+        const int height = out.textHeight(font);
+        const QPointF at = turn_F_Y_point(position);
+        QPolygonF cut = turn_Y(fp.allowanceOutline);
         if (cut.size() > 2 && cut.first() != cut.last())
             cut.append(cut.first());
-        const LabelWish wish{label, at, turn_F_Y_point(c) + S, angle,
-                             Label_Box(at, angle, height, label, out->scale()).boundingRect().center()};
-        Draw_Piece_Labels(out, Place_Piece_Labels(cut, {}, {wish}, height, out->scale()), label, font, height);
-        out->sewingLine(turn_Y(fp.pureOutline).translated(S), label + QStringLiteral(".pure"), 4);
+        const QPointF c = CenterPoly(&fp.allowanceOutline);
+        const LabelWish wish{label, at, turn_F_Y_point(c), angle,
+                             Label_Box(at, angle, height, label, out.scale()).boundingRect().center()};
+        Draw_Piece_Labels(&out,
+                          Place_Piece_Labels(cut, Sheet_Shapes(marks) + Sheet_Shapes(miniRibs), {wish}, height,
+                                             out.scale()),
+                          label, font, height, labelsBeside);
+        out.sewingLine(turn_Y(fp.pureOutline), label + QStringLiteral(".pure"), 4);
         if (!fp.allowanceOutline.isEmpty())
-            out->polyline(turn_Y(fp.allowanceOutline).translated(S), label, 1);
-        CalcRearRibControls(out, &design, cell, rear, S, label, strip.midLine, fp.allowanceOutline);
-        CalcFrontRibControls(out, &design, cell, S, label, strip.midLine, fp.allowanceOutline);
+            out.polyline(turn_Y(fp.allowanceOutline), label, 1);
+        out.append(miniRibs);
+        drawn.append(out);
     }
+    return drawn;
 }
 
 QPolygonF RightPartPolyMirror(const QPolygonF& mid, const QPolygonF& poly)

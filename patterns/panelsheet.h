@@ -1,7 +1,8 @@
 #pragma once
 
-// The panel sheet: the panel pieces of one half wing laid out cell by cell
-// with their cutting lines, control marks and labels, previewed or written
+// The panel sheet: the panel pieces of one half wing laid out cell by cell, a
+// column per cell, the pieces of a cell in their order along it and a gap
+// apart (wider with wide spacing, piecelayout.h), with their cutting lines, control marks and labels, previewed or written
 // as "longpatt.dxf". Each piece is drawn on the layer named by its label
 // ("Up.3.0", "VN.3", "Lw.3.1"); the preview also shows its sewing line (layer
 // label + ".pure"), which the file leaves out.
@@ -12,20 +13,23 @@
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
+#include <QStringList>
+
+#include "geom/sheet.h"
 
 class ParaStruct;
-class PieceSheet;
 struct PatternSheet;
 
 // The whole sheet, of a current design.
 PieceSheet Panel_Sheet(const PatternSheet& sheet);
 
-// The pieces of one cell, in list order, cut from its developed strip (its
-// mid-line is the mirror axis of the centre cell and carries the mini-ribs,
-// its label line places the labels). With wide spacing the cells stand twice
-// as far apart and the pieces of a cell are spread.
-void Acad_longpatt_output(PieceSheet* out, const ParaStruct& design, int cell, const QList<WholePoly>& pieces,
-                          const UnFolder& strip, const QFont& font, bool wideSpacing);
+// The pieces of one cell, in list order, each drawn where it lies in the
+// cell's developed strip (turned over for the sheet; its mid-line is the
+// mirror axis of the centre cell and carries the mini-ribs, its label line
+// places the labels). A label that fits nowhere on its piece is named in
+// *labelsBeside when given (piecelabels.h).
+QList<PieceSheet> Acad_longpatt_output(const ParaStruct& design, int cell, const QList<WholePoly>& pieces,
+                                       const UnFolder& strip, const QFont& font, QStringList* labelsBeside = nullptr);
 
 // The part of poly right of the mid-line (the x of its first point),
 // completed by its mirror image; poly unchanged when none of it lies at or

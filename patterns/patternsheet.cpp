@@ -150,6 +150,9 @@ QString ExportReport::text() const
     }
     if (!notes.isEmpty())
         paragraph(QStringLiteral("Left out:\n    ") + notes.join(QStringLiteral("\n    ")));
+    if (!labelsBeside.isEmpty())
+        paragraph(QStringLiteral("No room on the piece for its label, written beside the piece:\n    ")
+                  + labelsBeside.join(QStringLiteral("\n    ")));
     return text;
 }
 
@@ -185,6 +188,7 @@ ExportReport Export_All_Patterns(const PatternSheet& sheet, const std::function<
     const QList<PatternWriter>& writers = Pattern_Writers();
     PatternSheet writing = sheet;
     writing.notes = &result.notes;
+    writing.labelsBeside = &result.labelsBeside;
     FileSet set;
     report(0);
     for (int i = 0; i < writers.size(); ++i) {

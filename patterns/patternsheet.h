@@ -12,7 +12,6 @@
 #include <QFont>
 #include <QList>
 #include <QPainterPath>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -32,16 +31,20 @@ struct PatternOptions {
 };
 
 // What a writer draws on: the design, the dialog's choices, and the preview
-// view's font (label fonts start from a copy) and size (some sheets place
-// their pieces by it, in the preview and in the file alike).
+// view's font (label fonts start from a copy; the file takes their height
+// from the sheet's scale alone). Nothing of the window that shows a sheet
+// comes into it: each sheet lays its pieces out by their own extents
+// (piecelayout.h).
 struct PatternSheet {
     const ParaStruct* design = nullptr;
     PatternOptions options;
     QFont font;
-    QSize viewSize;
     // Where a writer says which pieces it could not draw and why (the sheet
     // goes on without them); nothing is said when null.
     QStringList* notes = nullptr;
+    // Where a writer names the labels that found no room on their piece and
+    // stand beside it (piecelabels.h); nothing is said when null.
+    QStringList* labelsBeside = nullptr;
 };
 
 // Tells the user of the sheet (through sheet.notes) about a piece left out.
@@ -98,6 +101,7 @@ struct ExportReport {
     QString directory;        // where the files went
     QList<ExportedFile> files; // in export order
     QStringList notes;        // pieces the writers left out, and why
+    QStringList labelsBeside; // labels with no room on their piece, written beside it
     // The files go into the folder as one set: when one of them cannot be
     // written none is, and every file in the folder is as it was (unless
     // notRestored, from FileSaveResult, says otherwise).
@@ -106,7 +110,8 @@ struct ExportReport {
     bool allWritten() const;
     // What the user is told: the files written and those that were not, and
     // why, the older files of those names still in the folder, then the
-    // pieces left out of the files written.
+    // pieces left out of the files written and the labels written beside
+    // their piece.
     QString text() const;
 };
 

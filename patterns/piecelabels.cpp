@@ -2,11 +2,14 @@
 
 #include "core/geomconst.h"
 #include "geom/sheet.h"
+#include "patterns/polygoninside.h"
 
 #include <QRectF>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -59,56 +62,120 @@ bool segmentsMeet(QPointF a, QPointF b, QPointF c, QPointF d)
     return ((d1 >= 0 && d2 <= 0) || (d1 <= 0 && d2 >= 0)) && ((d3 >= 0 && d4 <= 0) || (d3 <= 0 && d4 >= 0));
 }
 
-// A polygon with its bounding box, for quick misses.
-struct Shape {
+// A closed polygon asked many times by the boxes tried for a label: its
+// bounding box for quick misses, its inside (polygoninside.h), and its
+// edges sorted into horizontal bands, so that a box meets only the edges
+// of the bands it spans.
+class Shape
+{
+public:
+    Shape() : Shape(QPolygonF()) {}
+    explicit Shape(QPolygonF p) : points(std::move(p))
+    {
+        if (!points.isEmpty() && points.first() != points.last())
+            points.append(points.first());
+        bounds = points.boundingRect();
+        inside = std::make_shared<const PolygonInside>(points);
+        const int edges = int(points.size()) - 1;
+        if (edges < 1)
+            return;
+        // About one band per four edges; a small shape keeps one.
+        bandCount = std::clamp(edges / 4, 1, 4096);
+        bandsPerUnit = bounds.height() > 0 && std::isfinite(bounds.height()) ? bandCount / bounds.height() : 0.0;
+        if (bandsPerUnit == 0)
+            bandCount = 1;
+        bandStart.assign(std::size_t(bandCount) + 1, 0);
+        auto span = [this](int i, int* lo, int* hi) {
+            const double a = points.at(i).y(), b = points.at(i + 1).y();
+            *lo = bandOf(std::min(a, b));
+            *hi = bandOf(std::max(a, b));
+        };
+        int lo = 0, hi = 0;
+        for (int i = 0; i < edges; ++i) {
+            span(i, &lo, &hi);
+            for (int b = lo; b <= hi; ++b)
+                ++bandStart[std::size_t(b) + 1];
+        }
+        for (int b = 0; b < bandCount; ++b)
+            bandStart[std::size_t(b) + 1] += bandStart[std::size_t(b)];
+        bandEdges.resize(std::size_t(bandStart.back()));
+        std::vector<int> next(bandStart.begin(), bandStart.end() - 1);
+        for (int i = 0; i < edges; ++i) {
+            span(i, &lo, &hi);
+            for (int b = lo; b <= hi; ++b)
+                bandEdges[std::size_t(next[std::size_t(b)]++)] = i;
+        }
+    }
+
+    const QRectF& box() const { return bounds; }
+    bool contains(QPointF p) const { return inside->containsOddEven(p); }
+    QPointF first() const { return points.isEmpty() ? QPointF() : points.first(); }
+
+    // Whether an edge of the shape meets a side of the box (closed, 5 points).
+    bool edgesMeet(const QPolygonF& box) const
+    {
+        const QRectF bb = box.boundingRect();
+        if (points.size() < 2)
+            return false;
+        auto test = [&](int i) {
+            const QPointF p = points.at(i), q = points.at(i + 1);
+            if (std::max(p.x(), q.x()) < bb.left() || std::min(p.x(), q.x()) > bb.right()
+                || std::max(p.y(), q.y()) < bb.top() || std::min(p.y(), q.y()) > bb.bottom())
+                return false;
+            for (int k = 0; k < 4; ++k)
+                if (segmentsMeet(box.at(k), box.at(k + 1), p, q))
+                    return true;
+            return false;
+        };
+        const int lo = bandOf(bb.top()), hi = bandOf(bb.bottom());
+        for (int b = lo; b <= hi; ++b)
+            for (int j = bandStart[std::size_t(b)], end = bandStart[std::size_t(b) + 1]; j < end; ++j)
+                if (test(bandEdges[std::size_t(j)]))
+                    return true;
+        return false;
+    }
+
+private:
+    int bandOf(double y) const
+    {
+        const double b = (y - bounds.top()) * bandsPerUnit;
+        return b < bandCount ? std::max(0, int(b)) : bandCount - 1;
+    }
+
     QPolygonF points; // closed
     QRectF bounds;
+    std::shared_ptr<const PolygonInside> inside;
+    int bandCount = 1;
+    double bandsPerUnit = 0;
+    std::vector<int> bandStart{0, 0}; // edges of band b: bandEdges[bandStart[b] .. bandStart[b + 1])
+    std::vector<int> bandEdges;
 };
 
 Shape shapeOf(const QPolygonF& p)
 {
-    Shape s{p, p.boundingRect()};
-    if (!s.points.isEmpty() && s.points.first() != s.points.last())
-        s.points.append(s.points.first());
-    return s;
-}
-
-bool edgesMeet(const QPolygonF& box, const Shape& s)
-{
-    const QRectF bb = box.boundingRect();
-    for (int i = 0; i + 1 < s.points.size(); ++i) {
-        const QPointF p = s.points.at(i), q = s.points.at(i + 1);
-        if (std::max(p.x(), q.x()) < bb.left() || std::min(p.x(), q.x()) > bb.right()
-            || std::max(p.y(), q.y()) < bb.top() || std::min(p.y(), q.y()) > bb.bottom())
-            continue;
-        for (int k = 0; k < 4; ++k)
-            if (segmentsMeet(box.at(k), box.at(k + 1), p, q))
-                return true;
-    }
-    return false;
+    return Shape(p);
 }
 
 bool within(const QPolygonF& box, const Shape& piece)
 {
-    if (!piece.bounds.contains(box.boundingRect()))
+    if (!piece.box().contains(box.boundingRect()))
         return false;
     for (int k = 0; k < 4; ++k)
-        if (!piece.points.containsPoint(box.at(k), Qt::OddEvenFill))
+        if (!piece.contains(box.at(k)))
             return false;
-    return !edgesMeet(box, piece);
+    return !piece.edgesMeet(box);
 }
 
 bool touches(const QPolygonF& box, const Shape& s)
 {
-    if (!s.bounds.intersects(box.boundingRect()))
+    if (!s.box().intersects(box.boundingRect()))
         return false;
     for (int k = 0; k < 4; ++k)
-        if (s.points.containsPoint(box.at(k), Qt::OddEvenFill))
+        if (s.contains(box.at(k)))
             return true;
-    for (const QPointF& p : s.points)
-        if (box.containsPoint(p, Qt::OddEvenFill))
-            return true;
-    return edgesMeet(box, s);
+    // No corner inside and no edge across: the shape lies wholly inside the
+    // box or wholly outside it, and its first point tells which.
+    return box.containsPoint(s.first(), Qt::OddEvenFill) || s.edgesMeet(box);
 }
 
 struct Room {
@@ -164,7 +231,7 @@ bool placeNear(const Room& room, const QString& text, QPointF near, int angle, i
     const double width = double(text.size()) * height;
     // From the insertion point to the centre of the box.
     const QPointF half = 0.5 * width * f.u + height / 3.0 * f.v;
-    const QRectF b = room.piece.bounds;
+    const QRectF b = room.piece.box();
     // A grid over the piece, as fine across as along it, through `near`
     // (where the label fits in the middle of a strip just wide enough).
     const double smallest = std::min(width, 4.0 * height / 3.0) / s;
@@ -204,6 +271,46 @@ bool placeNear(const Room& room, const QString& text, QPointF near, int angle, i
     return false;
 }
 
+// The wish read upright: a label wished turned past a quarter turn either way
+// would read upside down; it is written the other way round over the same
+// box instead.
+LabelWish upright(LabelWish w, int height, double scale)
+{
+    int a = w.angle % 360;
+    if (a > 180)
+        a -= 360;
+    if (a <= -180)
+        a += 360;
+    if (a >= -90 && a <= 90) {
+        w.angle = a;
+        return w;
+    }
+    const Frame f = frameOf(a, scale);
+    const QPointF origin = insertionOf(w.at, height, w.text, scale);
+    const QPointF turned = origin + double(w.text.size()) * height * f.u + 2.0 * height / 3.0 * f.v;
+    w.angle = a > 0 ? a - 180 : a + 180;
+    w.at = atOf(turned, height, w.text, scale);
+    return w;
+}
+
+// The labels below the piece and what lies on it, one under the other,
+// along the sheet at the wished height: where the cutter writes them on no
+// piece.
+QList<PlacedLabel> besideThePiece(const QRectF& taken, const QList<LabelWish>& wishes, int height, double scale)
+{
+    QList<PlacedLabel> out;
+    const Frame f = frameOf(0, scale);
+    double top = taken.top() - kClearance / scale;
+    for (const LabelWish& w : wishes) {
+        const QPointF origin(taken.left(), top - height / scale);
+        const QPointF at = atOf(origin, height, w.text, scale);
+        out.append(PlacedLabel{w.text, at, at, 0, height,
+                               boxFrom(origin, f, double(w.text.size()) * height, height, 0.0), false});
+        top -= (4.0 * height / 3.0 + kClearance) / scale;
+    }
+    return out;
+}
+
 } // namespace
 
 QPolygonF Label_Box(QPointF at, int angle, int height, const QString& text, double scale)
@@ -213,11 +320,15 @@ QPolygonF Label_Box(QPointF at, int angle, int height, const QString& text, doub
 }
 
 QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolygonF>& holes,
-                                      const QList<LabelWish>& wishes, int height, double scale)
+                                      const QList<LabelWish>& wished, int height, double scale)
 {
     QList<PlacedLabel> out;
-    if (wishes.isEmpty())
+    if (wished.isEmpty())
         return out;
+    QList<LabelWish> wishes = wished;
+    if (std::isfinite(scale) && scale > 0)
+        for (LabelWish& w : wishes)
+            w = upright(w, std::max(1, height), scale);
     // A piece or a label that is not a finite number has no place to find;
     // the sheet says which piece holds such a value (Sheet_File_Problem).
     bool finite = std::isfinite(scale);
@@ -268,7 +379,7 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
             angles.append(axis);
         for (int h = height; h >= 1; h = std::min(h - 1, int(std::floor(0.85 * h)))) {
             for (int angle : std::as_const(angles)) {
-                room.keepOff = room.keepOff.mid(0, holesOnly);
+                room.keepOff.erase(room.keepOff.begin() + holesOnly, room.keepOff.end());
                 QList<PlacedLabel> placed;
                 for (const LabelWish& w : wishes) {
                     PlacedLabel p;
@@ -286,10 +397,11 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
             }
         }
     }
-    // Nowhere on the piece: as wished, and said so.
-    for (PlacedLabel& p : out)
-        p.fits = false;
-    return out;
+    // Nowhere on the piece: beside it, and said so.
+    QRectF taken = room.piece.box();
+    for (int i = 0; i < holesOnly; ++i)
+        taken = taken.united(room.keepOff.at(i).box());
+    return besideThePiece(taken, wishes, height, room.scale);
 }
 
 QList<QPolygonF> Sheet_Shapes(const PieceSheet& sheet)
@@ -307,9 +419,11 @@ QList<QPolygonF> Sheet_Shapes(const PieceSheet& sheet)
 }
 
 void Draw_Piece_Labels(PieceSheet* out, const QList<PlacedLabel>& labels, const QString& layer, const QFont& font,
-                       int height)
+                       int height, QStringList* beside)
 {
     for (const PlacedLabel& p : labels) {
+        if (!p.fits && beside)
+            beside->append(p.text == layer ? layer : QStringLiteral("%1: \"%2\"").arg(layer, p.text));
         QFont f = font;
         if (p.height != height && out->scale() > 0)
             f.setPixelSize(std::max(1, int(std::lround(p.height / out->scale()))));

@@ -2,9 +2,11 @@
 
 // The labels of one pattern piece, placed so that the cutter writes each of
 // them on the piece it names: inside the piece's outline, off its holes and
-// off each other. A label that fits where its writer put it stays there, as
-// large as it was; one that does not moves to the nearest place where it
-// fits, and shrinks (and turns along the piece) only where it must.
+// marks and off each other, reading upright. A label that fits where its
+// writer put it stays there, as large as it was; one that does not moves to
+// the nearest place where it fits, and shrinks (and turns along the piece)
+// only where it must. Where none fits, they stand below the piece, outside
+// it, and the sheet's writer says so.
 //
 // A label's box is taken as the file holds it (Sheet_Dxf_Bytes moves the
 // TEXT's insertion point by its letter count and 1.3 heights) and as wide as
@@ -16,6 +18,7 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QString>
+#include <QStringList>
 
 class PieceSheet;
 
@@ -34,7 +37,7 @@ struct PlacedLabel {
     int angle = 0;
     int height = 1;  // millimetres
     QPolygonF box;   // plan units, closed
-    bool fits = false; // false: nowhere on the piece, left as wished
+    bool fits = false; // false: nowhere on the piece, below it
 };
 
 // The box of a label written at `at` (plan units, as PieceSheet::text
@@ -43,10 +46,15 @@ QPolygonF Label_Box(QPointF at, int angle, int height, const QString& text, doub
 
 // The labels of one piece: `piece` is the outline they stay in, `holes`
 // what they keep off; `height` the height they are wished at (mm), `scale`
-// the sheet's millimetres per plan unit. When every label fits as wished
-// they are returned so; otherwise all of them are placed anew, in order, at
-// one height, the largest at which all fit, along the first wish's angle or
-// else along the piece's long axis.
+// the sheet's millimetres per plan unit. A wish turned past a quarter turn
+// either way (which would read upside down) is taken the other way round
+// over the same box. When every label fits as wished they are returned so;
+// otherwise all of them are placed anew, in order, at one height, the
+// largest at which all fit, along the first wish's angle or else along the
+// piece's long axis. When they fit nowhere on the piece they stand one under
+// the other below the piece and its holes, a clearance away, along the sheet
+// at the wished height, said not to fit (a piece or a wish holding a value
+// that is not a finite number: as wished, said not to fit).
 QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolygonF>& holes,
                                       const QList<LabelWish>& wishes, int height, double scale);
 
@@ -55,6 +63,8 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
 QList<QPolygonF> Sheet_Shapes(const PieceSheet& sheet);
 
 // Writes the labels on the layer, in the font of the preview made as large
-// as the label where it had to shrink.
+// as the label where it had to shrink. Each label that did not fit on its
+// piece is named in *beside, when given: the layer, and the label's text
+// where it is not the layer's name.
 void Draw_Piece_Labels(PieceSheet* out, const QList<PlacedLabel>& labels, const QString& layer, const QFont& font,
-                       int height);
+                       int height, QStringList* beside = nullptr);

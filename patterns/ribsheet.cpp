@@ -2,11 +2,11 @@
 
 #include "core/airfoil.h"
 #include "core/parastruct.h"
-#include "core/checkedint.h"
 #include "patterns/controlmarks.h"
 #include "patterns/holeclearance.h"
 #include "patterns/patternsheet.h"
 #include "patterns/piecelabels.h"
+#include "patterns/piecelayout.h"
 #include "patterns/ribseams.h"
 #include "geom/ribunfold.h"
 #include "geom/sheet.h"
@@ -31,36 +31,7 @@ bool mirrored(const ParaStruct* d, int r)
     return d->ribAngle[r] > kRightAngle;
 }
 
-QPolygonF moved(const QPolygonF& p, QPointF T)
-{
-    return p.translated(T);
-}
-
-double chordRatio(const ParaStruct* d, int a, int b)
-{
-    a = std::clamp(a, 0, kRibSlots - 1);
-    b = std::clamp(b, 0, kRibSlots - 1);
-    return d->chord[b] > 0 ? d->chord[a] / d->chord[b] : 1.0;
-}
-
 } // namespace
-
-double foil_deb(const ParaStruct* design, int r, const QPolygonF& outline)
-{
-    const int n = std::min<int>(outline.size(), kAirfoilPoints - 2);
-    if (n <= 0)
-        return 0.0;
-    double lo = outline.at(0).x(), hi = lo;
-    for (int k = 1; k < n; ++k) {
-        lo = std::min(lo, outline.at(k).x());
-        hi = std::max(hi, outline.at(k).x());
-    }
-    const double e = hi - lo;
-    // The tip rib looks at the two ribs before it; a wing of one cell has
-    // only rib 0 there.
-    const double ratio = r < design->lastRib ? chordRatio(design, r, r + 1) : chordRatio(design, r - 2, r - 1);
-    return e * (ratio * 1.5);
-}
 
 void Acad_FoilHoles(PieceSheet* out, const ParaStruct& design, HoleLayout* layout, int r, int x, int y,
                     const QString& layer, int ribType, const QPolygonF& outline, const QList<QPolygonF>& marks)
@@ -82,8 +53,8 @@ void Acad_FoilHoles(PieceSheet* out, const ParaStruct& design, HoleLayout* layou
     for (int k = 0; k <= 10; ++k)
         holes += Create_div_Triangles(&design, layout->baseTriangles[k], false);
     for (QPolygonF& hole : holes)
-        hole = moved(hole, QPointF(x, y));
-    holes = Holes_Clear_Of_Seams(holes, moved(outline, QPointF(x, y)), marks,
+        hole.translate(x, y);
+    holes = Holes_Clear_Of_Seams(holes, outline.translated(x, y), marks,
                                  design.ToScreen(0.001 * kHoleSeamClearanceMm),
                                  design.ToScreen(0.001 * kHoleMarkClearanceMm));
     for (const QPolygonF& hole : std::as_const(holes))
@@ -101,14 +72,16 @@ PieceSheet Rib_Sheet(const PatternSheet& sheet)
     font.setPixelSize(5);
     const int height = out.textHeight(font);
     const double allowance = design.ToScreen(0.001 * design.seamAllowance[0]);
-    const int ypos = int(0.2 * sheet.viewSize.height());
     const bool wideSpacing = sheet.options.wideSpacing;
 
     const int first = design.centreRib ? 0 : design.firstRib;
     const int last = std::min(design.lastRib, kRibSlots - 1);
     const bool rod1 = is_rodUP(&design);
     const bool rod2 = is_rodDW(&design);
-    int xpos = 0;
+    // Each rib is drawn where it lies by itself, then put beside the one
+    // before.
+    QList<PieceSheet> ribs;
+    QList<QRectF> extents;
     // The unfolded shapes of the rib being laid out.
     QPolygonF ribOutline, ribControls, ribMylar, ribRod1, ribRod1Controls, ribRod2, ribRod2Controls;
     QPolygon ribControlSides;
@@ -130,53 +103,53 @@ PieceSheet Rib_Sheet(const PatternSheet& sheet)
              {&ribOutline, &ribControls, &ribMylar, &ribRod1, &ribRod1Controls, &ribRod2, &ribRod2Controls})
             *p = Rotate_Poly(a, c, *p);
 
-        xpos = wl::Checked_Int(xpos + foil_deb(&design, r, ribOutline));
-        if (r == last && last > 0)
-            xpos = wl::Checked_Int((1 + 1.0 / last) * xpos);
-        const QPointF T(xpos, ypos);
         const QString label = QStringLiteral("RIB.%1").arg(r);
-
+        PieceSheet piece(out.scale());
         if (wideSpacing)
-            out.loop(moved(ribOutline, T), label + QStringLiteral(".saw"), 3, true);
+            piece.loop(ribOutline, label + QStringLiteral(".saw"), 3, true);
         // What lies on the rib (its marks, mylar and rods, then after its cut
         // line its vent holes) is drawn first aside, so that the label can
         // keep off all of it; it goes into the sheet after the label, in its
         // order.
         const double d = mirrored(&design, r) ? -allowance : allowance;
-        const QPolygonF cut = moved(Airfoil_ubermuss(d, ribOutline), T);
+        const QPolygonF cut = Airfoil_ubermuss(d, ribOutline);
         PieceSheet onRib(out.scale());
         if (design.isLoadedRib(r))
-            Sheet_Marks2(&onRib, &design, moved(ribControls, T), ribControlSides, label);
-        Sheet_Marks(&onRib, &design, moved(ribControls, T), 12, label);
+            Sheet_Marks2(&onRib, &design, ribControls, ribControlSides, label);
+        Sheet_Marks(&onRib, &design, ribControls, 12, label);
         const QList<QPolygonF> marks = Sheet_Shapes(onRib);
         if (hasMylar)
-            onRib.loop(moved(ribMylar, T), label + QStringLiteral(".milar"), 2, true);
+            onRib.loop(ribMylar, label + QStringLiteral(".milar"), 2, true);
         auto rod = [&](const QPolygonF& path, const QPolygonF& marks, const QString& suffix) {
-            Sheet_Marks(&onRib, &design, moved(marks, T), 3, label + suffix);
+            Sheet_Marks(&onRib, &design, marks, 3, label + suffix);
             if (wideSpacing)
-                onRib.loop(moved(path, T), label + QStringLiteral(".rod.saw"), 2, true);
-            onRib.loop(moved(Rod_ubermuss(allowance, path), T), label + suffix, 2, true);
+                onRib.loop(path, label + QStringLiteral(".rod.saw"), 2, true);
+            onRib.loop(Rod_ubermuss(allowance, path), label + suffix, 2, true);
         };
         if (rod1)
             rod(ribRod1, ribRod1Controls, QStringLiteral(".rod_1"));
         if (rod2)
             rod(ribRod2, ribRod2Controls, QStringLiteral(".rod_2"));
         PieceSheet holes(out.scale());
-        Acad_FoilHoles(&holes, design, &layout, r, xpos, ypos, label, design.diagTableD1[r].ribType, ribOutline,
-                       marks);
+        Acad_FoilHoles(&holes, design, &layout, r, 0, 0, label, design.diagTableD1[r].ribType, ribOutline, marks);
         // The label runs down from the trailing edge where the rib is thick
         // enough there, else where it fits.
-        const QPointF p = ribOutline.first() + T;
-        QPolygonF piece = cut;
-        if (piece.size() > 2)
-            piece.append(piece.first());
-        const LabelWish wish{label, p, p, -90, piece.boundingRect().center()};
-        Draw_Piece_Labels(&out, Place_Piece_Labels(piece, Sheet_Shapes(onRib) + Sheet_Shapes(holes), {wish}, height,
-                                                   out.scale()),
-                          label, font, height);
-        out.append(onRib);
-        out.loop(cut, label, 1, true);
-        out.append(holes);
+        const QPointF p = ribOutline.first();
+        QPolygonF whole = cut;
+        if (whole.size() > 2)
+            whole.append(whole.first());
+        const LabelWish wish{label, p, p, -90, whole.boundingRect().center()};
+        Draw_Piece_Labels(&piece, Place_Piece_Labels(whole, Sheet_Shapes(onRib) + Sheet_Shapes(holes), {wish}, height,
+                                                     out.scale()),
+                          label, font, height, sheet.labelsBeside);
+        piece.append(onRib);
+        piece.loop(cut, label, 1, true);
+        piece.append(holes);
+        ribs.append(piece);
+        extents.append(Piece_Extent(piece));
     }
+    const QList<QPointF> offsets = Lay_Out_Row(extents, Piece_Gap(out.scale(), wideSpacing));
+    for (int i = 0; i < ribs.size(); ++i)
+        out.append(ribs.at(i), offsets.at(i));
     return out;
 }

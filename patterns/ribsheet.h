@@ -1,6 +1,7 @@
 #pragma once
 
-// The rib sheet: every rib of the half wing laid out side by side, turned so
+// The rib sheet: every rib of the half wing laid out side by side a gap apart
+// (piecelayout.h), turned so
 // that its chord points down from the trailing edge, with its cut line (the
 // outline with the side seam allowance), its seam line (with wide spacing),
 // its label, the control marks at its line attachments and control points,
@@ -32,8 +33,3 @@ PieceSheet Rib_Sheet(const PatternSheet& sheet);
 void Acad_FoilHoles(PieceSheet* out, const ParaStruct& design, HoleLayout* layout, int r, int x, int y,
                     const QString& layer, int ribType, const QPolygonF& outline,
                     const QList<QPolygonF>& marks = {});
-
-// Horizontal advance before rib r on the sheet: one and a half times the
-// outline's width across (points 0 .. 997), scaled by how the chord changes
-// toward the next rib (for the tip rib: between the two ribs before it).
-double foil_deb(const ParaStruct* design, int r, const QPolygonF& outline);

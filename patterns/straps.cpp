@@ -6,6 +6,7 @@
 #include "patterns/patterngeom.h"
 #include "patterns/patternsheet.h"
 #include "patterns/piecelabels.h"
+#include "patterns/piecelayout.h"
 #include "geom/sheet.h"
 
 #include <algorithm>
@@ -171,31 +172,32 @@ PieceSheet Strap_Sheet(const PatternSheet& sheet)
     font.setFamily(QStringLiteral("Times"));
     font.setPixelSize(5);
     const int height = out.textHeight(font);
-    const int column = int(sheet.viewSize.width() / 15.0);
-    const int line = int(sheet.viewSize.height() / 25.0);
     const double allowance = design->ToScreen(design->seamAllowance[0] * 0.001);
     const QList<Strap3D> list = Create_Strap_list(design);
+    // Each strap is drawn where it lies by itself, then put on the sheet in a
+    // table: a column per cell, a row per line row.
+    QList<PieceSheet> straps;
+    QList<PieceSlot> places;
     for (const Strap3D& currentStrap : list) {
-        const auto [strapOutline, strapSideA, strapSideB, strapAttach] = Unfold_Strap(currentStrap);
+        PieceSheet piece(out.scale());
+        const auto [outline, strapSideA, strapSideB, strapAttach] = Unfold_Strap(currentStrap);
         const QString label = QStringLiteral("Strap.%1.%2").arg(currentStrap.ribA).arg(LineLetter(currentStrap.row));
-        const QPointF offset(currentStrap.ribA * column, (currentStrap.row - 1) * line);
-        const QPolygonF outline = strapOutline.translated(offset);
-        out.polyline(outline, label, 3);
+        piece.polyline(outline, label, 3);
         // The marks are drawn aside first, for the labels to keep off.
         PieceSheet marks(out.scale());
-        Sheet_Marks(&marks, design, strapAttach.translated(offset), 12, label);
-        out.append(marks);
+        Sheet_Marks(&marks, design, strapAttach, 12, label);
+        piece.append(marks);
         // The cutter follows a closed outline only: back to the first corner
         // along the nose-side edge.
-        QPolygonF cut = Straps_ubermuss(allowance, strapSideA.translated(offset), strapSideB.translated(offset));
+        QPolygonF cut = Straps_ubermuss(allowance, strapSideA, strapSideB);
         if (!cut.isEmpty())
             cut.append(cut.first());
-        out.polyline(cut, label, 1);
+        piece.polyline(cut, label, 1);
         // The side that goes toward the wing centre is named at its end on
         // rib i, the side toward the nose along its nose-side edge further
         // on; the strap's own name takes the middle between them.
         const QPointF c = Geometric_center(outline);
-        const double e = strapOutline.boundingRect().width();
+        const double e = outline.boundingRect().width();
         const QPointF a0 = outline.first(), b0 = outline.at(5);
         const QList<LabelWish> wishes{
             {QStringLiteral("to center"), QPointF(c.x() - 0.25 * e, c.y()), c, 0, QPointF(a0.x(), c.y())},
@@ -203,7 +205,13 @@ PieceSheet Strap_Sheet(const PatternSheet& sheet)
             {label, c, c, 0, c},
         };
         const QList<PlacedLabel> placed = Place_Piece_Labels(outline, Sheet_Shapes(marks), wishes, height, out.scale());
-        Draw_Piece_Labels(&out, {placed.at(2), placed.at(0), placed.at(1)}, label, font, height);
+        Draw_Piece_Labels(&piece, {placed.at(2), placed.at(0), placed.at(1)}, label, font, height,
+                          sheet.labelsBeside);
+        straps.append(piece);
+        places.append(PieceSlot{currentStrap.ribA, currentStrap.row, Piece_Extent(piece)});
     }
+    const QList<QPointF> offsets = Lay_Out_Grid(places, Piece_Gap(out.scale(), sheet.options.wideSpacing));
+    for (int i = 0; i < straps.size(); ++i)
+        out.append(straps.at(i), offsets.at(i));
     return out;
 }

@@ -70,5 +70,6 @@ FlatStrap Unfold_Strap(const Strap3D& strap);
 // the two long edges only extended to meet them.
 QPolygonF Straps_ubermuss(double allowance, const QPolygonF& sideA, const QPolygonF& sideB);
 
-// The strap sheet of a current design.
+// The strap sheet of a current design: a column per cell, a row per line
+// row, each as wide (high) as its largest strap (piecelayout.h).
 PieceSheet Strap_Sheet(const PatternSheet& sheet);

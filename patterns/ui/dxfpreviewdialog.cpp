@@ -90,7 +90,6 @@ void DxfPreviewDialog::Export_To_DXF()
     sheet.design = design;
     sheet.options = options;
     sheet.font = pattwidget->font();
-    sheet.viewSize = pattwidget->size();
 
     // Refused exports say why at once, before the user is asked to wait.
     if (!Export_Folder_Refusal().isEmpty() || !Patterns_Refusal(design).isEmpty()) {
@@ -108,7 +107,7 @@ void DxfPreviewDialog::Export_To_DXF()
     setCursor(Qt::ArrowCursor);
     // Every file is named: those written, and those that were not and why;
     // an export that left something out is no plain success.
-    bool failed = !report.notes.isEmpty();
+    bool failed = !report.notes.isEmpty() || !report.labelsBeside.isEmpty();
     for (const ExportedFile& f : report.files)
         failed = failed || (f.available && !f.written);
     if (failed || !report.refusal.isEmpty())

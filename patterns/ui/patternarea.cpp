@@ -52,7 +52,6 @@ QString PatternArea::Create_Previews(int kind, const PatternOptions& options)
     sheet.design = design;
     sheet.options = options;
     sheet.font = font();
-    sheet.viewSize = size();
     QString refusal;
     QStringList notes;
     sheet.notes = &notes;

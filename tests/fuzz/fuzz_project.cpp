@@ -135,7 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PatternSheet sheet;
     sheet.design = design.get();
     sheet.font = QFont(QStringLiteral("Noto Sans"), 9);
-    sheet.viewSize = QSize(1600, 900);
     QStringList notes;
     sheet.notes = &notes;
 

@@ -20,7 +20,6 @@
 #include <cmath>
 
 #include <QFile>
-#include <QSize>
 #include <QTemporaryDir>
 
 #include "core/parastruct.h"
@@ -151,17 +150,15 @@ inline bool closed(const QPolygonF& p, double tol = 1e-3)
     return p.size() > 2 && QLineF(p.first(), p.last()).length() <= tol;
 }
 
-// Draws one sheet of the design (with the given view size and dialog
-// choices), writes it into a scratch directory as a file and reads the file
-// back. What the writer has to say goes to *notes, the file's bytes to
-// *bytes, each when given.
-inline Sheet writeAndRead(const ParaStruct* d, PatternSheetFn draw, QSize view = QSize(1000, 700),
-                          QStringList* notes = nullptr, QByteArray* bytes = nullptr,
-                          const PatternOptions& options = {})
+// Draws one sheet of the design (with the given dialog choices), writes it
+// into a scratch directory as a file and reads the file back. What the
+// writer has to say goes to *notes, the file's bytes to *bytes, each when
+// given.
+inline Sheet writeAndRead(const ParaStruct* d, PatternSheetFn draw, QStringList* notes = nullptr,
+                          QByteArray* bytes = nullptr, const PatternOptions& options = {})
 {
     QTemporaryDir dir;
     PatternSheet sheet = patternfixture::sheetOf(d);
-    sheet.viewSize = view;
     sheet.notes = notes;
     sheet.options = options;
     const QString file = QStringLiteral("sheet.dxf");

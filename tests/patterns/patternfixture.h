@@ -109,14 +109,13 @@ inline QList<Spline> twoDesignLines(const ParaStruct* d)
             designLine(1, {designPoint(d, 1, 1, 850), designPoint(d, 1, 4, 700)})};
 }
 
-// What the writers draw on: the design, the preview view's font and a view
-// size, the dialog's choices as they start.
+// What the writers draw on: the design, the preview view's font, the
+// dialog's choices as they start.
 inline PatternSheet sheetOf(const ParaStruct* d)
 {
     PatternSheet s;
     s.design = d;
     s.font = QFont(QStringLiteral("Noto Sans"), 9);
-    s.viewSize = QSize(1000, 700);
     return s;
 }
 

@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointF>
 #include <QPolygonF>
-#include <QSize>
 #include <QString>
 #include <QStringLiteral>
 
@@ -30,15 +29,9 @@ using dxfsheet::Sheet;
 
 namespace {
 
-Sheet diagonalSheet(const ParaStruct* d, QSize view)
+Sheet diagonalSheet(const ParaStruct* d)
 {
-    return dxfsheet::writeAndRead(d, &Diagonal_Sheet, view);
-}
-
-// A coordinate as the file writes it: four decimals.
-QString real(double v)
-{
-    return QString::number(v, 'f', 4);
+    return dxfsheet::writeAndRead(d, &Diagonal_Sheet);
 }
 
 // Length of a rib's 3-D curve through the given point indexes, in mm.
@@ -65,57 +58,69 @@ class TestDiagSheet : public QObject
     Q_OBJECT
 
 private slots:
-    // Every diagonal of the default design, in list order, at one fifth of
-    // the view's width further right, at y = 0 of the sheet: its cut line is
-    // its flat outline moved there, closed, colour 2; its holes colour 3;
-    // its label at the angle of the line between the outline's ends; its
-    // marks at the control points inside the outline.
+    // Every diagonal of the default design, in list order from left to
+    // right, each moved as a whole: its cut line is its flat outline moved,
+    // closed, colour 2; its holes colour 3; its label along the line between
+    // the outline's ends, read upright; its marks at the control points
+    // inside the outline.
     void sheetOfTheDefaultDesign()
     {
         auto d = patternfixture::defaultDesign();
-        const QSize view(1000, 700);
-        const Sheet s = diagonalSheet(d.get(), view);
+        const Sheet s = diagonalSheet(d.get());
         QVERIFY2(s.ok, qPrintable(s.error));
         QCOMPARE(s.auditErrors, 0);
         const QList<DiagonalData> list = d->diagonals;
         QVERIFY(list.size() > 10);
         QCOMPARE(s.texts.size(), list.size());
         const double sc = d->dxfScale;
-        int xpos = 0;
         bool sawDia34 = false;
+        double left = -1e300;
         for (int j = 0; j < list.size(); ++j) {
             DiagonalData copy = list.at(j);
             Create_Diagonal_2D3D(*d, &copy);
-            xpos = int(xpos + view.width() / 5.0);
             const QString label = QStringLiteral("Dia.%1.%2").arg(copy.first.rib).arg(copy.second.rib);
             sawDia34 = sawDia34 || label == QLatin1String("Dia.3.4");
             const dxfsheet::Text& t = s.texts.at(j);
             QCOMPARE(t.text, label);
             QCOMPARE(t.layer, label);
-            const QPointF p0 = copy.flatOutline.first() + QPointF(xpos, 0);
-            const QPointF pn = copy.flatOutline.last() + QPointF(xpos, 0);
-            // the label along the line between the outline's ends (its box
-            // inside the piece: tst_piececuts)
-            QCOMPARE(t.rotation, double(int(std::atan2(p0.y() - pn.y(), p0.x() - pn.x()) * 180 / M_PI)));
+            const QPointF p0 = copy.flatOutline.first(), pn = copy.flatOutline.last();
+            // the label along the line between the outline's ends, turned
+            // half round where it would read upside down (its box inside the
+            // piece: tst_piececuts)
+            int along = int(std::atan2(p0.y() - pn.y(), p0.x() - pn.x()) * 180 / M_PI);
+            if (along > 90)
+                along -= 180;
+            if (along < -90)
+                along += 180;
+            QCOMPARE(t.rotation, double(along));
 
-            const QList<QPolygonF> outline = dxfsheet::chains(s.on(label, 2));
-            QVERIFY(!outline.isEmpty());
+            // the outline moved as a whole and closed: a chain of colour 2 of
+            // the layer (two diagonals may share a name) whose points are the
+            // outline's (a point that repeats the one before it in the file's
+            // four decimals is stepped over in the file)
+            auto near = [](QPointF p, const QPolygonF& points) {
+                for (const QPointF& q : points)
+                    if (QLineF(p, q).length() < 1e-3)
+                        return true;
+                return false;
+            };
             QPolygonF mine;
-            for (const QPolygonF& c : outline)
-                if (QLineF(c.first(), sc * p0).length() < 1e-3)
+            for (const QPolygonF& c : dxfsheet::chains(s.on(label, 2))) {
+                const QPointF moved = c.first() / sc - p0;
+                QPolygonF written;
+                for (const QPointF& p : copy.flatOutline + QPolygonF{p0})
+                    written << sc * (p + moved);
+                bool same = true;
+                for (int k = 0; same && k < written.size(); ++k)
+                    same = near(written.at(k), c);
+                for (int k = 0; same && k < c.size(); ++k)
+                    same = near(c.at(k), written);
+                if (same)
                     mine = c;
-            // the outline closed, a point that repeats the one before it in
-            // the file stepped over
-            QPolygonF written;
-            for (const QPointF& p : copy.flatOutline + QPolygonF{copy.flatOutline.first()}) {
-                const QPointF w = sc * (p + QPointF(xpos, 0));
-                if (written.isEmpty() || real(w.x()) != real(written.last().x())
-                    || real(w.y()) != real(written.last().y()))
-                    written << w;
             }
-            QCOMPARE(mine.size(), written.size());
-            for (int k = 0; k < written.size(); ++k)
-                QVERIFY(QLineF(mine.at(k), written.at(k)).length() < 1e-3);
+            QVERIFY2(!mine.isEmpty(), qPrintable(label));
+            QVERIFY2(mine.boundingRect().left() > left, qPrintable(label));
+            left = mine.boundingRect().left();
             QVERIFY(dxfsheet::closed(mine));
             int holeLines = 0;
             for (const QPolygonF& h : copy.flatHoles)

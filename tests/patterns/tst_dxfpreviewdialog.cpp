@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QLatin1String>
 #include <QLineF>
+#include <QMap>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPoint>
@@ -421,6 +422,49 @@ private slots:
         QCOMPARE(outputFiles().size(), all.size());
     }
 
+    // What "Export all" writes does not depend on the window: the dialog at
+    // its size on a desktop that does not maximize it and at a large one
+    // writes the same bytes into every file, with either spacing.
+    void filesDoNotDependOnTheWindow_data()
+    {
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("8 cells") << 8 << false;
+        QTest::newRow("8 cells, wide spacing") << 8 << true;
+        QTest::newRow("34 cells") << 34 << false;
+    }
+    void filesDoNotDependOnTheWindow()
+    {
+        QFETCH(int, cells);
+        QFETCH(bool, wide);
+        useDesign(cells);
+        auto exportAt = [this, wide](QSize size) {
+            dialog->hide();
+            dialog->resize(size);
+            dialog->show();
+            WAIT_FOR_EXPOSED(dialog.get());
+            if (dialog->wide_spacing_on->isChecked() != wide)
+                QTest::mouseClick(dialog->wide_spacing_on, Qt::LeftButton);
+            dialog->dxf_tabWidget->setCurrentIndex(6);
+            QMap<QString, QByteArray> bytes;
+            for (const PatternWriter& w : Pattern_Writers()) {
+                QFile f(out->filePath(w.fileName));
+                bytes.insert(w.fileName, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+            }
+            return qMakePair(view()->size(), bytes);
+        };
+        const auto small = exportAt(QSize(801, 486));
+        const auto large = exportAt(QSize(1600, 900));
+        QVERIFY(small.first != large.first);
+        QCOMPARE(dialog->wide_spacing_on->isChecked(), wide);
+        for (auto it = small.second.cbegin(); it != small.second.cend(); ++it) {
+            QVERIFY2(!it.value().isEmpty(), qPrintable(it.key()));
+            QVERIFY2(it.value() == large.second.value(it.key()), qPrintable(it.key()));
+        }
+        if (dialog->wide_spacing_on->isChecked())
+            QTest::mouseClick(dialog->wide_spacing_on, Qt::LeftButton);
+    }
+
     // After a change of the cell count has erased the line plan, Export all
     // is no plain success: the report, under the dialog's title, says that
     // the 3-D drawing has no suspension lines because the design has none.
@@ -508,7 +552,6 @@ private slots:
             sheet.design = d;
             sheet.options.lineSegments = lineSegments;
             sheet.font = view()->font();
-            sheet.viewSize = view()->size();
             return Sheet_Dxf_Bytes(Panel_Sheet(sheet));
         };
         const QByteArray straight = exported();

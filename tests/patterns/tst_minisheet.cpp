@@ -42,7 +42,7 @@ namespace {
 Sheet writeSheet(const ParaStruct* d, PatternSheetFn draw, QStringList* notes = nullptr, QByteArray* bytes = nullptr,
                  const PatternOptions& options = {})
 {
-    return dxfsheet::writeAndRead(d, draw, patternfixture::sheetOf(d).viewSize, notes, bytes, options);
+    return dxfsheet::writeAndRead(d, draw, notes, bytes, options);
 }
 
 // The lines of the sheet's ENTITIES section as its file has them, the
@@ -266,12 +266,14 @@ private slots:
                     expected << h.translated(shift, 0);
         QVERIFY(!expected.isEmpty());
 
-        const Sheet s = writeSheet(d.get(), &RearMiniRib_Sheet);
+        // with wide spacing, for the sewing line to say where the piece went
+        const Sheet s = writeSheet(d.get(), &RearMiniRib_Sheet, nullptr, nullptr, dxfsheet::wideSpacing());
         QVERIFY(s.ok);
         const QList<QPolygonF> loops = dxfsheet::chains(s.on(QStringLiteral("Rear.3.4"), 1));
         QCOMPARE(loops.size(), 1 + expected.size());
-        const QPointF origin(patternfixture::sheetOf(d.get()).viewSize.width() / 100,
-                             patternfixture::sheetOf(d.get()).viewSize.height() / 10);
+        const QList<QPolygonF> seam = dxfsheet::chains(s.on(QStringLiteral("Rear.3.4"), 3));
+        QCOMPARE(seam.size(), 1);
+        const QPointF origin = seam.first().first() / d->dxfScale - rear.first();
         // each hole where the rib has it, shrunk about its middle no more
         // than to half its size where it comes near the seam or a mark
         for (int h = 0; h < expected.size(); ++h) {

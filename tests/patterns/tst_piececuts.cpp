@@ -18,7 +18,6 @@
 #include <QMap>
 #include <QPolygonF>
 #include <QSet>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -365,7 +364,7 @@ private slots:
     {
         QFETCH(bool, front);
         const dxfsheet::Sheet s = dxfsheet::writeAndRead(design.get(), front ? &FrontMiniRib_Sheet : &RearMiniRib_Sheet,
-                                                         QSize(1000, 700), nullptr, nullptr, dxfsheet::wideSpacing());
+                                                         nullptr, nullptr, dxfsheet::wideSpacing());
         QVERIFY2(s.ok, qPrintable(s.error));
         const double allowance = design->seamAllowance[0];
         QSet<QString> layers = s.layers();

@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 #include "patterns/piecelabels.h"
@@ -140,20 +141,111 @@ private slots:
         QVERIFY(p.at(0).box.boundingRect().center().x() < p.at(1).box.boundingRect().center().x());
     }
 
-    // No room at all (and a piece holding a value that is not a number):
-    // the labels come back as wished, said not to fit.
+    // No room on the piece: the labels stand below it and its holes, apart
+    // from them and from each other, upright at the wished height, said not
+    // to fit. A piece holding a value that is not a number: as wished, said
+    // not to fit.
     void noRoom()
     {
+        const QPolygonF piece = rectangle(1, 1);
+        const QPolygonF hole{QPointF(0.2, -3), QPointF(0.8, -3), QPointF(0.8, 0.5), QPointF(0.2, -3)};
         const LabelWish w{QStringLiteral("RIB.3"), QPointF(5, 5), QPointF(5, 5), -90, QPointF(0, 0)};
-        const QList<PlacedLabel> tiny = Place_Piece_Labels(rectangle(1, 1), {}, {w}, 29, 1.0);
-        QCOMPARE(tiny.size(), 1);
-        QVERIFY(!tiny.first().fits);
-        QCOMPARE(tiny.first().at, w.at);
+        const LabelWish v{QStringLiteral("to nose"), QPointF(5, 5), QPointF(5, 5), -90, QPointF(0, 0)};
+        const QList<PlacedLabel> tiny = Place_Piece_Labels(piece, {hole}, {w, v}, 29, 1.0);
+        QCOMPARE(tiny.size(), 2);
+        for (const PlacedLabel& p : tiny) {
+            QVERIFY(!p.fits);
+            QCOMPARE(p.height, 29);
+            QCOMPARE(p.angle, 0);
+            QVERIFY(apart(p.box, piece));
+            QVERIFY(apart(p.box, hole));
+            // the box is where the file puts it
+            QCOMPARE(p.box, Label_Box(p.at, p.angle, p.height, p.text, 1.0));
+            QVERIFY(p.box.boundingRect().bottom() < -3);
+        }
+        QVERIFY(apart(tiny.at(0).box, tiny.at(1).box));
         QPolygonF broken = rectangle(100, 100);
         broken[2] = QPointF(std::nan(""), 3);
         const QList<PlacedLabel> nan = Place_Piece_Labels(broken, {}, {w, w}, 29, 1.0);
         QCOMPARE(nan.size(), 2);
         QVERIFY(!nan.first().fits && !nan.last().fits);
+    }
+
+    // Labels read upright: one wished past a quarter turn either way is
+    // written half a turn round over the same box (it fits there as wished);
+    // one within a quarter turn stays as wished.
+    void labelsReadUpright_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("written");
+        QTest::newRow("0") << 0 << 0;
+        QTest::newRow("90") << 90 << 90;
+        QTest::newRow("-90") << -90 << -90;
+        QTest::newRow("91") << 91 << -89;
+        QTest::newRow("180") << 180 << 0;
+        QTest::newRow("-175") << -175 << 5;
+        QTest::newRow("-91") << -91 << 89;
+        QTest::newRow("270") << 270 << -90;
+        QTest::newRow("-300") << -300 << 60;
+    }
+    void labelsReadUpright()
+    {
+        QFETCH(int, angle);
+        QFETCH(int, written);
+        const QPolygonF piece = rectangle(400, 400);
+        const QString text = QStringLiteral("Dia.10.11");
+        const QPointF at(200, 200);
+        const LabelWish w{text, at, at, angle, QPointF(200, 200)};
+        const QList<PlacedLabel> p = Place_Piece_Labels(piece, {}, {w}, 10, 2.0);
+        QCOMPARE(p.size(), 1);
+        QVERIFY(p.first().fits);
+        QCOMPARE(p.first().angle, written);
+        QCOMPARE(p.first().height, 10);
+        // the same box: its corners the wished box's, in another order
+        const QPolygonF wished = Label_Box(at, angle, 10, text, 2.0);
+        const QPolygonF got = Label_Box(p.first().at, p.first().angle, 10, text, 2.0);
+        QCOMPARE(got, p.first().box);
+        for (int k = 0; k < 4; ++k) {
+            double nearest = 1e9;
+            for (int j = 0; j < 4; ++j)
+                nearest = std::min(nearest, QLineF(got.at(k), wished.at(j)).length());
+            QVERIFY2(nearest < 1e-9, qPrintable(QString::number(nearest)));
+        }
+    }
+
+    // A piece of many points with a hole and marks: the places found are
+    // those of a brute-force check of every edge (the quick look-ups leave
+    // no crossing out).
+    void manyPointsAsFewPoints()
+    {
+        QPolygonF wavy;
+        for (int i = 0; i <= 2000; ++i) {
+            const double t = 2 * M_PI * i / 2000;
+            const double r = 100 + 8 * std::sin(37 * t);
+            wavy << QPointF(150 + 1.6 * r * std::cos(t), 120 + r * std::sin(t));
+        }
+        QList<QPolygonF> marks;
+        for (int k = 0; k < 40; ++k) {
+            const double t = 2 * M_PI * k / 40;
+            const QPointF c(150 + 150 * std::cos(t), 120 + 90 * std::sin(t));
+            marks << QPolygonF{c + QPointF(-2, -2), c + QPointF(2, -2), c + QPointF(2, 2), c + QPointF(-2, 2),
+                               c + QPointF(-2, -2)};
+        }
+        const QList<LabelWish> wishes{
+            {QStringLiteral("Up.12.3"), QPointF(20, 120), QPointF(), 0, QPointF(40, 130)},
+            {QStringLiteral("to nose"), QPointF(150, 225), QPointF(), 0, QPointF(150, 220)},
+            {QStringLiteral("Lw.12.0"), QPointF(), QPointF(), 0, QPointF(260, 60)},
+        };
+        const QList<PlacedLabel> p = Place_Piece_Labels(wavy, marks, wishes, 12, 1.0);
+        QCOMPARE(p.size(), 3);
+        for (int i = 0; i < p.size(); ++i) {
+            QVERIFY(p.at(i).fits);
+            QVERIFY(inside(p.at(i).box, wavy));
+            for (const QPolygonF& m : marks)
+                QVERIFY(apart(p.at(i).box, m));
+            for (int j = 0; j < i; ++j)
+                QVERIFY(apart(p.at(i).box, p.at(j).box));
+        }
     }
 };
 

@@ -10,7 +10,6 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QSet>
-#include <QSize>
 #include <QString>
 #include <QStringLiteral>
 
@@ -38,9 +37,9 @@ namespace {
 
 // Writes the rib sheet of the design into a scratch directory and reads it
 // back.
-Sheet ribSheet(const ParaStruct* d, QSize view = QSize(1000, 700), const PatternOptions& options = {})
+Sheet ribSheet(const ParaStruct* d, const PatternOptions& options = {})
 {
-    return dxfsheet::writeAndRead(d, &Rib_Sheet, view, nullptr, nullptr, options);
+    return dxfsheet::writeAndRead(d, &Rib_Sheet, nullptr, nullptr, options);
 }
 
 // The design with both rods and a mylar.
@@ -97,7 +96,7 @@ private slots:
     void initTestCase()
     {
         wide = reinforcedDesign();
-        wideSheet = ribSheet(wide.get(), QSize(1000, 700), dxfsheet::wideSpacing());
+        wideSheet = ribSheet(wide.get(), dxfsheet::wideSpacing());
     }
 
     // The default design with both rods, a mylar and wide spacing: the file
@@ -248,7 +247,7 @@ private slots:
         Sheet oddSheet;
         if (cells != 34) {
             odd = patternfixture::defaultDesign(cells);
-            oddSheet = ribSheet(odd.get(), QSize(1000, 700), dxfsheet::wideSpacing());
+            oddSheet = ribSheet(odd.get(), dxfsheet::wideSpacing());
         }
         const ParaStruct* d = odd ? odd.get() : wide.get();
         const Sheet& s = odd ? oddSheet : wideSheet;
@@ -335,7 +334,7 @@ private slots:
         d->ribAngle[r] = 1.8;
         // The sheet draws the design as it is: its canopy follows the turn.
         Create_Space_Canopy(d.get());
-        const Sheet s = ribSheet(d.get(), QSize(1000, 700), dxfsheet::wideSpacing());
+        const Sheet s = ribSheet(d.get(), dxfsheet::wideSpacing());
         QVERIFY(s.ok);
         const QPolygonF saw = dxfsheet::chains(s.on(QStringLiteral("RIB.%1.saw").arg(r))).first();
         const QList<QPolygonF> loops = dxfsheet::chains(s.on(QStringLiteral("RIB.%1").arg(r), 1));
@@ -365,21 +364,6 @@ private slots:
         const QPointF te0 = normal.first(), nose0 = normal.at(d->noseIndex[r - 1]);
         const double along0 = std::atan2(nose0.y() - te0.y(), nose0.x() - te0.x());
         QVERIFY(std::abs(along - along0 - (2.094395102 - 1.5707963265)) < 0.15);
-    }
-
-    // The sheet's height on the page follows the preview's height, in the
-    // file too.
-    void sheetFollowsTheView()
-    {
-        auto d = patternfixture::defaultDesign(6);
-        const Sheet a = ribSheet(d.get(), QSize(1000, 700));
-        const Sheet b = ribSheet(d.get(), QSize(1000, 900));
-        QVERIFY(a.ok && b.ok);
-        QCOMPARE(a.texts.size(), b.texts.size());
-        for (int i = 0; i < a.texts.size(); ++i) {
-            QCOMPARE(b.texts.at(i).at.x(), a.texts.at(i).at.x());
-            QVERIFY(std::abs(b.texts.at(i).at.y() - a.texts.at(i).at.y() - 40 * d->dxfScale) < 1e-3);
-        }
     }
 
     // Small wings: three cells (a centre cell) and four cells draw every rib

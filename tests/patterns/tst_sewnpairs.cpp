@@ -522,22 +522,21 @@ private slots:
         Generate_All_Diagonals(d.get());
         const QList<DiagonalData> all = d->diagonals;
         QVERIFY(all.size() > 5);
-        const int w = patternfixture::sheetOf(d.get()).viewSize.width();
-        int xpos = 0;
         QMap<int, Worst> worst;
         QStringList problems;
         for (DiagonalData D : all) {
-            xpos = int(xpos + w / 5.0);
             Create_Diagonal_2D3D(*d, &D);
             const QString label = QStringLiteral("Dia.%1.%2").arg(D.first.rib).arg(D.second.rib);
             QVERIFY2(diagonals.contains(label), qPrintable(label));
             const QPolygonF cut = sewingcheck::chain(diagonals.value(label), 2);
             QVERIFY2(cut.size() > 20 && QLineF(cut.first(), cut.last()).length() < 1e-3, qPrintable(label));
+            // where the sheet put the piece: its cut line is its flat outline
+            const QPointF moved = cut.first() / mm - D.flatOutline.first();
             QList<QPolygonF> edges(2);
             QList<int> indexes[2];
             for (int e = 0; e < 2; ++e) {
                 for (const OrigPnt2D& p : (e == 0 ? D.flatEdgeA : D.flatEdgeB)) {
-                    edges[e] << mm * (p.point + QPointF(xpos, 0));
+                    edges[e] << mm * (p.point + moved);
                     indexes[e] << p.index;
                 }
             }

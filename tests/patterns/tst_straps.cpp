@@ -9,7 +9,7 @@
 #include <QPair>
 #include <QPointF>
 #include <QPolygonF>
-#include <QSize>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QStringLiteral>
@@ -34,9 +34,9 @@ namespace {
 
 const QByteArray kEmptyDrawing = "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF\r\n";
 
-Sheet strapSheet(const ParaStruct* d, QSize view = QSize(1000, 700), QByteArray* bytes = nullptr)
+Sheet strapSheet(const ParaStruct* d, QByteArray* bytes = nullptr)
 {
-    return dxfsheet::writeAndRead(d, &Strap_Sheet, view, nullptr, bytes);
+    return dxfsheet::writeAndRead(d, &Strap_Sheet, nullptr, bytes);
 }
 
 // The default design without its straps (all rows proportional).
@@ -130,22 +130,22 @@ private slots:
     }
 
     // The sheet: labels, the seam line of 7 points, two 12-gon marks, the
-    // cut line of four corners closed by 4 LINEs, three texts; on the grid of the
-    // view's size; the strap as long as the 3-D path between its
-    // attachments, its ends as wide as the strap.
+    // cut line of four corners closed by 4 LINEs, three texts; a column per
+    // cell and a row per line row, the straps of a cell wholly left of those
+    // of the next one, the rows in order within a cell; the strap as long as
+    // the 3-D path between its attachments, its ends as wide as the strap.
     void sheet()
     {
         auto d = strappedDesign();
-        const QSize view(1000, 700);
-        const Sheet s = strapSheet(d.get(), view);
+        const Sheet s = strapSheet(d.get());
         QVERIFY2(s.ok, qPrintable(s.error));
         QCOMPARE(s.auditErrors, 0);
         const QList<Strap3D> list = Create_Strap_list(d.get());
         QVERIFY(s.layers().contains(QStringLiteral("Strap.3.C")));
         QCOMPARE(s.layers().size(), list.size());
         QCOMPARE(s.texts.size(), 3 * list.size());
-        const double sc = d->dxfScale;
         double worst = 0;
+        QList<QRectF> boxes;
         for (int i = 0; i < list.size(); ++i) {
             const Strap3D& strap = list.at(i);
             const QString label = QStringLiteral("Strap.%1.%2").arg(strap.ribA).arg(LineLetter(strap.row));
@@ -161,9 +161,7 @@ private slots:
             QCOMPARE(corners.size(), 5);
             QVERIFY(dxfsheet::closed(corners));
 
-            // a0 at the strap's place on the grid
-            const QPointF at(strap.ribA * int(view.width() / 15.0), (strap.row - 1) * int(view.height() / 25.0));
-            QVERIFY(QLineF(seamLine.first(), sc * at).length() < 1e-3);
+            boxes << corners.boundingRect();
             // length: the attachments as far apart as on the ribs
             const double flat = QLineF(seamLine.at(1), seamLine.at(4)).length();
             worst = std::max(worst, std::abs(flat - mm(d.get(), strap.attachA, strap.attachB)));
@@ -194,6 +192,13 @@ private slots:
                     texts << t.text;
             QCOMPARE(texts, (QStringList{label, "to center", "to nose"}));
         }
+        for (int i = 0; i < list.size(); ++i)
+            for (int j = 0; j < list.size(); ++j) {
+                if (list.at(i).ribA < list.at(j).ribA)
+                    QVERIFY2(boxes.at(i).right() < boxes.at(j).left(), qPrintable(QString("%1 %2").arg(i).arg(j)));
+                if (list.at(i).ribA == list.at(j).ribA && list.at(i).row < list.at(j).row)
+                    QVERIFY2(boxes.at(i).bottom() < boxes.at(j).top(), qPrintable(QString("%1 %2").arg(i).arg(j)));
+            }
         qDebug() << list.size() << "straps; largest length difference" << worst << "mm";
         QVERIFY(worst < 1.0);
     }
@@ -203,7 +208,7 @@ private slots:
     {
         auto d = unstrappedDesign(6);
         QByteArray bytes;
-        QVERIFY(strapSheet(d.get(), QSize(1000, 700), &bytes).ok);
+        QVERIFY(strapSheet(d.get(), &bytes).ok);
         QCOMPARE(bytes, kEmptyDrawing);
     }
 

@@ -208,7 +208,6 @@ private slots:
         PatternSheet sheet;
         sheet.design = d.get();
         sheet.font = QFont(QStringLiteral("Noto Sans"), 9);
-        sheet.viewSize = QSize(1600, 900);
         const ExportReport report = Export_All_Patterns(sheet);
         GetGlobClass()->dxfDir.clear();
         QVERIFY(report.refusal.isEmpty());
