@@ -88,9 +88,14 @@ void PieceSheet::reserve3D(qsizetype lines)
 
 void PieceSheet::append(const PieceSheet& other, QPointF offset)
 {
+    append(PieceSheet(other), offset);
+}
+
+void PieceSheet::append(PieceSheet&& other, QPointF offset)
+{
     // Each item of the other sheet in its order, its layer renamed into
-    // this sheet's table.
-    auto take = [this, &other](auto& items, Kind kind, auto item) {
+    // this sheet's table; its points moved where they are.
+    auto take = [this, &other](auto& items, Kind kind, auto& item) {
         item.layer = layerIndex(other.layerNames.at(item.layer));
         order.push_back({kind, int(items.size())});
         items.push_back(std::move(item));
@@ -99,23 +104,23 @@ void PieceSheet::append(const PieceSheet& other, QPointF offset)
     for (const Item& item : other.order) {
         switch (item.kind) {
         case Kind::Polyline: {
-            Polyline p = other.polylines[item.index];
+            Polyline& p = other.polylines[item.index];
             if (moved)
                 p.points.translate(offset);
-            take(polylines, item.kind, std::move(p));
+            take(polylines, item.kind, p);
             break;
         }
         case Kind::Mark: {
-            Mark m = other.marks[item.index];
+            Mark& m = other.marks[item.index];
             m.centre += offset;
             take(marks, item.kind, m);
             break;
         }
         case Kind::Text: {
-            Text t = other.texts[item.index];
+            Text& t = other.texts[item.index];
             t.at += offset;
             t.previewAt += offset;
-            take(texts, item.kind, std::move(t));
+            take(texts, item.kind, t);
             break;
         }
         case Kind::Line3D:

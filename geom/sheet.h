@@ -98,6 +98,7 @@ public:
     // a piece where it stands by itself and puts it where the sheet's
     // layout places it.
     void append(const PieceSheet& other, QPointF offset = QPointF());
+    void append(PieceSheet&& other, QPointF offset = QPointF());
 
     bool isEmpty() const { return order.empty(); }
     const std::vector<Item>& items() const { return order; }

@@ -462,6 +462,16 @@ void Unfold_ZERO_Longpattern(const ParaStruct& design, int cell, UnFolder* strip
     Setup_Inter_Rib(strip);
 }
 
+const UnFolder& CellStrips::strip(int cell)
+{
+    const auto found = developed.find(cell);
+    if (found != developed.end())
+        return found->second;
+    UnFolder& made = developed[cell];
+    Unfold_ZERO_Longpattern(design, cell, &made);
+    return made;
+}
+
 void Setup_Inter_Rib(UnFolder* strip)
 {
     const int n = std::min(strip->left.size(), strip->right.size());

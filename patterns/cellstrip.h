@@ -20,6 +20,8 @@
 #include <QPair>
 #include <QPointF>
 
+#include <map>
+
 class ParaStruct;
 
 // One row of the strip laid out from the row before (pL, pR): the new left
@@ -35,6 +37,21 @@ QPair<QPointF, QPointF> Widened_Row(QPointF pL, QPointF pR, double eL, double eR
 // Fills the strip of the cell with its mid-line and label line. A cell
 // whose ribs are not both within the rib tables leaves the strip empty.
 void Unfold_ZERO_Longpattern(const ParaStruct& design, int cell, UnFolder* strip);
+
+// The strips of a design's cells, each developed once, when it is first
+// asked for: the panels and the mini-ribs of one export are all cut from
+// the same strips, and developing one is the larger part of a cell's cut.
+// The design must stay as it is while the table is in use.
+class CellStrips
+{
+public:
+    explicit CellStrips(const ParaStruct& design) : design(design) {}
+    const UnFolder& strip(int cell);
+
+private:
+    const ParaStruct& design;
+    std::map<int, UnFolder> developed;
+};
 
 // Replaces *pieces by the cell's start pieces, in order from the upper
 // trailing edge: the strip must hold the developed strip of the cell.

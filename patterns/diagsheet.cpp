@@ -12,6 +12,7 @@
 #include "structure/diagshape.h"
 
 #include <cmath>
+#include <utility>
 #include <memory>
 
 QPolygonF filter_Diag_Cntr(const QPolygonF& outline, const QPolygonF& points)
@@ -75,6 +76,6 @@ PieceSheet Diagonal_Sheet(const PatternSheet& sheet)
     }
     const QList<QPointF> offsets = Lay_Out_Row(extents, Piece_Gap(out.scale(), sheet.options.wideSpacing));
     for (int i = 0; i < pieces.size(); ++i)
-        out.append(pieces.at(i), offsets.at(i));
+        out.append(std::move(pieces[i]), offsets.at(i));
     return out;
 }

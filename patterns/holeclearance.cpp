@@ -1,5 +1,7 @@
 #include "patterns/holeclearance.h"
 
+#include "patterns/polygoninside.h"
+
 #include <QLineF>
 #include <QRectF>
 
@@ -9,12 +11,15 @@
 
 namespace {
 
-double pointSegment(QPointF p, QPointF a, QPointF b)
+// The square of the distance from p to the segment a b: distances are only
+// compared, and a hole's corners are compared with many edges.
+double pointSegment2(QPointF p, QPointF a, QPointF b)
 {
     const QPointF u = b - a;
     const double len2 = QPointF::dotProduct(u, u);
     const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, u) / len2, 0.0, 1.0) : 0.0;
-    return QLineF(p, a + t * u).length();
+    const QPointF d = p - (a + t * u);
+    return QPointF::dotProduct(d, d);
 }
 
 bool segmentsCross(QPointF a, QPointF b, QPointF c, QPointF d)
@@ -56,15 +61,15 @@ double distanceToEdges(const QPolygonF& a, const QPolygonF& line, const QList<in
     for (int i : starts) {
         const QPointF p = line.at(i), q = line.at(i + 1);
         for (int j = 0; j < a.size(); ++j) {
-            best = std::min(best, pointSegment(a.at(j), p, q));
+            best = std::min(best, pointSegment2(a.at(j), p, q));
             if (j + 1 < a.size()) {
                 if (segmentsCross(a.at(j), a.at(j + 1), p, q))
                     return 0.0;
-                best = std::min({best, pointSegment(p, a.at(j), a.at(j + 1)), pointSegment(q, a.at(j), a.at(j + 1))});
+                best = std::min({best, pointSegment2(p, a.at(j), a.at(j + 1)), pointSegment2(q, a.at(j), a.at(j + 1))});
             }
         }
     }
-    return best;
+    return best == std::numeric_limits<double>::max() ? best : std::sqrt(best);
 }
 
 } // namespace
@@ -81,6 +86,8 @@ QList<QPolygonF> Holes_Clear_Of_Seams(const QList<QPolygonF>& holes, const QPoly
                                       const QList<QPolygonF>& marks, double seamClearance, double markClearance)
 {
     const QPolygonF sewn = closedLoop(seam);
+    // Every corner of every hole tried is asked whether it lies inside.
+    const PolygonInside inside(sewn);
     QList<QPolygonF> kept;
     for (const QPolygonF& hole : holes) {
         if (hole.isEmpty())
@@ -99,7 +106,7 @@ QList<QPolygonF> Holes_Clear_Of_Seams(const QList<QPolygonF>& holes, const QPoly
         auto clear = [&](const QPolygonF& h) {
             const QPolygonF loop = closedLoop(h);
             for (const QPointF& p : h)
-                if (!sewn.containsPoint(p, Qt::OddEvenFill))
+                if (!inside.containsOddEven(p))
                     return false;
             for (int i : starts)
                 if (loop.containsPoint(sewn.at(i), Qt::OddEvenFill))

@@ -9,6 +9,7 @@
 #include "geom/sheet.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -32,14 +33,15 @@ bool inRange(int k, int a, int b)
 } // namespace
 
 void CalcFrontRibControls(PieceSheet* out, const ParaStruct* design, int cell, QPointF offset, const QString& label,
-                          const QPolygonF& midLine, const QPolygonF& piece)
+                          const QPolygonF& midLine, const QPolygonF& piece, const PolygonInside* inPiece)
 {
     if (cell < 0 || cell >= kStructSlots || !design->frontRibEnabled[cell])
         return;
     const int n = design->noseIndex[std::min(cell, kAirfoilSlots - 1)];
     const int from = n - 5 * design->minirib.frontRibStart;
     const int to = n + 5 * design->minirib.frontRibEnd - 2;
-    const PolygonInside inside(piece);
+    const std::optional<PolygonInside> own = inPiece ? std::nullopt : std::make_optional<PolygonInside>(piece);
+    const PolygonInside& inside = inPiece ? *inPiece : *own;
     QPolygonF seam;
     for (int k = from; k <= to; ++k) {
         if (!holds(inside, midLine, k))
@@ -53,14 +55,16 @@ void CalcFrontRibControls(PieceSheet* out, const ParaStruct* design, int cell, Q
 }
 
 void CalcRearRibControls(PieceSheet* out, const ParaStruct* design, int cell, const MiniRibFlat& rear,
-                         QPointF offset, const QString& label, const QPolygonF& midLine, const QPolygonF& piece)
+                         QPointF offset, const QString& label, const QPolygonF& midLine, const QPolygonF& piece,
+                         const PolygonInside* inPiece)
 {
     const int* idx = rear.controls;
     const int s = std::clamp(std::clamp(idx[0], 0, 6), 0, kLastIndex);
     const int u = std::clamp(idx[2], 0, kLastIndex);
     int e = std::clamp(idx[3], 0, kLastIndex);
     const bool sewn = cell >= 0 && cell < kStructSlots && design->rearRibEnabled[cell];
-    const PolygonInside inside(piece);
+    const std::optional<PolygonInside> own = inPiece ? std::nullopt : std::make_optional<PolygonInside>(piece);
+    const PolygonInside& inside = inPiece ? *inPiece : *own;
     if (sewn) {
         for (int c = 0; c < 5; ++c) {
             const int k = c == 0 ? s : std::clamp(idx[c], 0, kLastIndex);

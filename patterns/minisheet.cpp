@@ -11,6 +11,7 @@
 #include "patterns/patternsheet.h"
 #include "patterns/piecelabels.h"
 #include "patterns/piecelayout.h"
+#include "patterns/polygoninside.h"
 #include "patterns/ribseams.h"
 #include "geom/ribunfold.h"
 #include "geom/sheet.h"
@@ -61,9 +62,17 @@ QList<QPolygonF> drawHolesInside(PieceSheet* out, const ParaStruct& design, cons
                                  const QPolygonF& mini, double dx, int x, int y, const QString& label,
                                  const QList<QPolygonF>& marks)
 {
+    // Every corner of every hole is asked whether it lies inside.
+    const PolygonInside within(mini);
+    auto contained = [&within](const QPolygonF& h) {
+        for (const QPointF& p : h)
+            if (!within.containsOddEven(p))
+                return false;
+        return true;
+    };
     QList<QPolygonF> inside;
     for (const QPolygonF& h : holes)
-        if (testContain(mini, h.translated(dx, 0)))
+        if (contained(h.translated(dx, 0)))
             inside.append(h.translated(x + dx, y));
     const QList<QPolygonF> drawn =
         Holes_Clear_Of_Seams(inside, mini.translated(x, y), marks, design.ToScreen(0.001 * kHoleSeamClearanceMm),
@@ -91,8 +100,10 @@ bool designLoaded(const ParaStruct* d)
 
 // The mid-line of the cell's developed panel, where its mini-ribs are sewn
 // on (the panel sheet draws their seams along it).
-QPolygonF panelMidLine(const ParaStruct& design, int cell)
+QPolygonF panelMidLine(const ParaStruct& design, int cell, CellStrips* strips)
 {
+    if (strips)
+        return strips->strip(cell).midLine;
     UnFolder strip;
     Unfold_ZERO_Longpattern(design, cell, &strip);
     return strip.midLine;
@@ -100,22 +111,25 @@ QPolygonF panelMidLine(const ParaStruct& design, int cell)
 
 } // namespace
 
-bool Setup_FrontFoilPattern(const ParaStruct& design, int cell, MiniRibFlat* front)
+bool Setup_FrontFoilPattern(const ParaStruct& design, int cell, MiniRibFlat* front, CellStrips* strips)
 {
     if (!designLoaded(&design))
         return false;
     QList<QVector3D> list;
-    *front = Fit_Front_MiniRib(design, cell, unfold_FrontFoil(design, cell, &list), panelMidLine(design, cell));
+    *front =
+        Fit_Front_MiniRib(design, cell, unfold_FrontFoil(design, cell, &list), panelMidLine(design, cell, strips));
     return true;
 }
 
-bool Setup_RearFoilPattern(const ParaStruct& design, int cell, MiniRibFlat* rear)
+bool Setup_RearFoilPattern(const ParaStruct& design, int cell, MiniRibFlat* rear, CellStrips* strips)
 {
     if (design.ribAirfoils[1].isEmpty())
         return false;
     QList<QVector3D> list;
     const MiniRibFlat section = unfold_RearFoil(design, cell, &list);
-    *rear = section.outline.isEmpty() ? section : Fit_Rear_MiniRib(design, cell, section, panelMidLine(design, cell));
+    *rear = section.outline.isEmpty()
+                ? section
+                : Fit_Rear_MiniRib(design, cell, section, panelMidLine(design, cell, strips));
     return true;
 }
 
@@ -178,7 +192,7 @@ PieceSheet FrontMiniRib_Sheet(const PatternSheet& sheet)
             continue;
         const QString label = QStringLiteral("frontf.%1.%2").arg(i).arg(i + 1);
         Unfold_AirFoil(&design, i, &rib);
-        Setup_FrontFoilPattern(design, i, &front);
+        Setup_FrontFoilPattern(design, i, &front, sheet.strips);
         const QPolygonF& P = front.outline;
         if (P.size() < 2) {
             Sheet_Note(sheet, QStringLiteral("%1: the front mini-rib has no extent around the nose").arg(label));
@@ -201,7 +215,7 @@ PieceSheet FrontMiniRib_Sheet(const PatternSheet& sheet)
     }
     const QList<QPointF> offsets = Lay_Out_Row(extents, Piece_Gap(out.scale(), sheet.options.wideSpacing));
     for (int i = 0; i < pieces.size(); ++i)
-        out.append(pieces.at(i), offsets.at(i));
+        out.append(std::move(pieces[i]), offsets.at(i));
     return out;
 }
 
@@ -226,7 +240,7 @@ PieceSheet RearMiniRib_Sheet(const PatternSheet& sheet)
         const QString label = QStringLiteral("Rear.%1.%2").arg(i).arg(i + 1);
         Unfold_AirFoil(&design, i, &rib);
         MiniRibFlat rear;
-        Setup_RearFoilPattern(design, i, &rear);
+        Setup_RearFoilPattern(design, i, &rear, sheet.strips);
         const QPolygonF& P = rear.outline;
         // A rear mini-rib the cell cannot have (no rear points) is left out;
         // the other cells are still drawn.
@@ -251,6 +265,6 @@ PieceSheet RearMiniRib_Sheet(const PatternSheet& sheet)
     }
     const QList<QPointF> offsets = Lay_Out_Row(extents, Piece_Gap(out.scale(), sheet.options.wideSpacing));
     for (int i = 0; i < pieces.size(); ++i)
-        out.append(pieces.at(i), offsets.at(i));
+        out.append(std::move(pieces[i]), offsets.at(i));
     return out;
 }

@@ -15,6 +15,7 @@
 #include <QPolygonF>
 #include <QString>
 
+class CellStrips;
 class ParaStruct;
 class PieceSheet;
 struct HoleLayout;
@@ -25,9 +26,9 @@ struct PatternSheet;
 // as it is cut: the airfoil library's section fitted to the mid-line of the
 // cell's panel (miniribfit.h), so that it has the panel's length between
 // every two notches. Nothing while no design is loaded (the output keeps
-// what it held); false then.
-bool Setup_FrontFoilPattern(const ParaStruct& design, int cell, MiniRibFlat* front);
-bool Setup_RearFoilPattern(const ParaStruct& design, int cell, MiniRibFlat* rear);
+// what it held); false then. The cell's strip comes from *strips when given.
+bool Setup_FrontFoilPattern(const ParaStruct& design, int cell, MiniRibFlat* front, CellStrips* strips = nullptr);
+bool Setup_RearFoilPattern(const ParaStruct& design, int cell, MiniRibFlat* rear, CellStrips* strips = nullptr);
 
 // The two sheets of a current design; empty while no design is loaded.
 // Cells 1 .. lastRib - 1 may carry a front mini-rib, cells 1 .. lastRib - 2 a

@@ -19,9 +19,19 @@ void Longpattern_Manager(const ParaStruct& design, int cell, const QList<Spline>
 {
     if (!pieces)
         return;
-    pieces->clear();
     UnFolder developed;
     Unfold_ZERO_Longpattern(design, cell, &developed);
+    Longpattern_Manager(design, cell, developed, lines, lineSegments, pieces, slopeWarnings);
+    if (strip)
+        *strip = std::move(developed);
+}
+
+void Longpattern_Manager(const ParaStruct& design, int cell, const UnFolder& developed, const QList<Spline>* lines,
+                         bool lineSegments, QList<WholePoly>* pieces, QStringList* slopeWarnings)
+{
+    if (!pieces)
+        return;
+    pieces->clear();
     Generate_4Start_Polygons(&design, cell, &developed, pieces);
     if (lines && !lines->isEmpty() && !pieces->isEmpty()) {
         QList<QPolygonF> xySegments;
@@ -41,8 +51,6 @@ void Longpattern_Manager(const ParaStruct& design, int cell, const QList<Spline>
         }
     }
     Order_Pieces(pieces);
-    if (strip)
-        *strip = std::move(developed);
 }
 
 QList<CellPanels> Longpattern_Cells(const ParaStruct& design, int count, const QList<Spline>* lines, bool lineSegments,

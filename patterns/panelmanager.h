@@ -24,6 +24,9 @@ class ParaStruct;
 // *strip when given.
 void Longpattern_Manager(const ParaStruct& design, int cell, const QList<Spline>* lines, bool lineSegments,
                          QList<WholePoly>* pieces, QStringList* slopeWarnings = nullptr, UnFolder* strip = nullptr);
+// The same from the cell's strip developed before (Unfold_ZERO_Longpattern).
+void Longpattern_Manager(const ParaStruct& design, int cell, const UnFolder& developed, const QList<Spline>* lines,
+                         bool lineSegments, QList<WholePoly>* pieces, QStringList* slopeWarnings = nullptr);
 
 // The panels of cells 0 .. count - 1, each as Longpattern_Manager makes
 // it, with the warnings of the slope check of each cell when `slopeCheck`

@@ -8,16 +8,19 @@
 #include "core/parastruct.h"
 #include "core/transf.h"
 #include "core/checkedint.h"
+#include "patterns/cellstrip.h"
 #include "patterns/panelmanager.h"
 #include "patterns/patterngeom.h"
 #include "patterns/patternsheet.h"
 #include "patterns/piecelabels.h"
 #include "patterns/piecelayout.h"
+#include "patterns/polygoninside.h"
 #include "patterns/seamallowance.h"
 #include "geom/sheet.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <memory>
 
 PieceSheet Panel_Sheet(const PatternSheet& sheet)
@@ -30,12 +33,14 @@ PieceSheet Panel_Sheet(const PatternSheet& sheet)
     QList<Spline> lines;
     RecreateSplineList(&design, &lines);
     QList<WholePoly> pieces;
-    UnFolder strip;
+    CellStrips own(design);
+    CellStrips& strips = sheet.strips ? *sheet.strips : own;
     // A column per cell; the pieces of a cell keep their order along it.
     QList<PieceSheet> drawn;
     QList<PieceSlot> places;
     for (int cell = 0; cell < design.lastRib; ++cell) {
-        Longpattern_Manager(design, cell, &lines, sheet.options.lineSegments, &pieces, nullptr, &strip);
+        const UnFolder& strip = strips.strip(cell);
+        Longpattern_Manager(design, cell, strip, &lines, sheet.options.lineSegments, &pieces);
         for (const PieceSheet& piece : Acad_longpatt_output(design, cell, pieces, strip, font, sheet.labelsBeside)) {
             drawn.append(piece);
             places.append(PieceSlot{cell, 0, Piece_Extent(piece)});
@@ -43,7 +48,7 @@ PieceSheet Panel_Sheet(const PatternSheet& sheet)
     }
     const QList<QPointF> offsets = Lay_Out_Columns(places, Piece_Gap(out.scale(), sheet.options.wideSpacing));
     for (int i = 0; i < drawn.size(); ++i)
-        out.append(drawn.at(i), offsets.at(i));
+        out.append(std::move(drawn[i]), offsets.at(i));
     return out;
 }
 
@@ -106,20 +111,24 @@ QList<PieceSheet> Acad_longpatt_output(const ParaStruct& design, int cell, const
             Sheet_Marks(&marks, &design, turn_Y(fp.ribMarks), sides, label);
         if (!fp.cutMarks.isEmpty())
             Sheet_Marks(&marks, &design, turn_Y(fp.cutMarks), 8, label);
-        CalcRearRibControls(&miniRibs, &design, cell, rear, QPointF(), label, strip.midLine, fp.allowanceOutline);
-        CalcFrontRibControls(&miniRibs, &design, cell, QPointF(), label, strip.midLine, fp.allowanceOutline);
+        const PolygonInside inPiece(fp.allowanceOutline);
+        CalcRearRibControls(&miniRibs, &design, cell, rear, QPointF(), label, strip.midLine, fp.allowanceOutline,
+                            &inPiece);
+        CalcFrontRibControls(&miniRibs, &design, cell, QPointF(), label, strip.midLine, fp.allowanceOutline,
+                             &inPiece);
         out.append(marks);
-        Acad_TextPos(strip.labelLine, &fp.allowanceOutline, &angle, &position);
+        const QPointF onLabelLine = Acad_TextPos(strip.labelLine, &fp.allowanceOutline, inPiece, &angle, &position);
         // The label stands at the piece's edge where it fits inside the cut
-        // line there; a narrow piece (at the tip) moves it inward.
+        // line there; where it does not (a narrow piece, the rib's marks),
+        // as near as it fits to the cell's label line, a tenth of the way
+        // in from the left rib.
         const int height = out.textHeight(font);
         const QPointF at = turn_F_Y_point(position);
         QPolygonF cut = turn_Y(fp.allowanceOutline);
         if (cut.size() > 2 && cut.first() != cut.last())
             cut.append(cut.first());
         const QPointF c = CenterPoly(&fp.allowanceOutline);
-        const LabelWish wish{label, at, turn_F_Y_point(c), angle,
-                             Label_Box(at, angle, height, label, out.scale()).boundingRect().center()};
+        const LabelWish wish{label, at, turn_F_Y_point(c), angle, turn_F_Y_point(onLabelLine)};
         Draw_Piece_Labels(&out,
                           Place_Piece_Labels(cut, Sheet_Shapes(marks) + Sheet_Shapes(miniRibs), {wish}, height,
                                              out.scale()),
@@ -161,10 +170,18 @@ void Acad_TextPos(const QPolygonF& labelLine, const QPolygonF* outline, int* ang
 {
     if (outline->isEmpty())
         return;
+    Acad_TextPos(labelLine, outline, PolygonInside(*outline), angle, position);
+}
+
+QPointF Acad_TextPos(const QPolygonF& labelLine, const QPolygonF* outline, const PolygonInside& inside, int* angle,
+                     QPointF* position)
+{
+    if (outline->isEmpty())
+        return QPointF();
     QPointF candidate = CenterPoly(outline);
     const QRectF box = outline->boundingRect();
     for (const QPointF& p : labelLine) {
-        if (box.contains(p) && outline->containsPoint(p, Qt::OddEvenFill)) {
+        if (box.contains(p) && inside.containsOddEven(p)) {
             candidate = p;
             break;
         }
@@ -176,6 +193,7 @@ void Acad_TextPos(const QPolygonF& labelLine, const QPolygonF* outline, int* ang
         *angle = f_txt_alpha(outline->at(m - 1), outline->at(std::max(m - 3, 0)));
     else
         *angle = f_txt_alpha(outline->at(i), outline->at(std::max(i - 3, 0)));
+    return candidate;
 }
 
 int f_txt_alpha(QPointF p, QPointF q)

@@ -19,6 +19,7 @@
 
 class ParaStruct;
 struct PatternSheet;
+class PolygonInside;
 
 // The whole sheet, of a current design.
 PieceSheet Panel_Sheet(const PatternSheet& sheet);
@@ -41,6 +42,10 @@ QPolygonF RightPartPolyMirror(const QPolygonF& midLine, const QPolygonF& poly);
 // first point of the cell's label line inside the outline, along the outline.
 // Nothing is set for an empty outline.
 void Acad_TextPos(const QPolygonF& labelLine, const QPolygonF* outline, int* angle, QPointF* position);
+// The same with the outline's inside at hand; returns the point of the label
+// line it started from (the outline's centre when none lies inside).
+QPointF Acad_TextPos(const QPolygonF& labelLine, const QPolygonF* outline, const PolygonInside& inside, int* angle,
+                     QPointF* position);
 
 // Label angle of the direction p -> q in whole degrees, for the flipped sheet.
 int f_txt_alpha(QPointF p, QPointF q);

@@ -3,6 +3,7 @@
 #include "core/calcul3d.h"
 #include "core/filesave.h"
 #include "core/parastruct.h"
+#include "patterns/cellstrip.h"
 #include "patterns/diagsheet.h"
 #include "patterns/drawing3d.h"
 #include "patterns/minisheet.h"
@@ -189,6 +190,8 @@ ExportReport Export_All_Patterns(const PatternSheet& sheet, const std::function<
     PatternSheet writing = sheet;
     writing.notes = &result.notes;
     writing.labelsBeside = &result.labelsBeside;
+    CellStrips strips(*sheet.design);
+    writing.strips = &strips;
     FileSet set;
     report(0);
     for (int i = 0; i < writers.size(); ++i) {

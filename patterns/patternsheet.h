@@ -17,6 +17,7 @@
 
 #include <functional>
 
+class CellStrips;
 class ParaStruct;
 class PieceSheet;
 
@@ -45,6 +46,10 @@ struct PatternSheet {
     // Where a writer names the labels that found no room on their piece and
     // stand beside it (piecelabels.h); nothing is said when null.
     QStringList* labelsBeside = nullptr;
+    // The cells' developed strips, shared by the writers of one export (the
+    // panels and both mini-rib sheets are cut from them); a writer develops
+    // its own when null.
+    CellStrips* strips = nullptr;
 };
 
 // Tells the user of the sheet (through sheet.notes) about a piece left out.

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <queue>
 #include <vector>
 
 namespace {
@@ -40,6 +42,33 @@ QPolygonF boxFrom(QPointF origin, const Frame& f, double width, int height, doub
     return QPolygonF{a, b, c, d, a};
 }
 
+// The same corners without a list of its own, as every place tried for a
+// label is asked about: closed (5 points), with its bounding box.
+struct Box {
+    QPointF p[5];
+    QRectF bb;
+};
+
+Box quadFrom(QPointF origin, const Frame& f, double width, int height, double g)
+{
+    const double u0 = -g, u1 = width + g, v0 = -height / 3.0 - g, v1 = height + g;
+    Box q;
+    q.p[0] = origin + u0 * f.u + v0 * f.v;
+    q.p[1] = origin + u1 * f.u + v0 * f.v;
+    q.p[2] = origin + u1 * f.u + v1 * f.v;
+    q.p[3] = origin + u0 * f.u + v1 * f.v;
+    q.p[4] = q.p[0];
+    double x0 = q.p[0].x(), x1 = x0, y0 = q.p[0].y(), y1 = y0;
+    for (int k = 1; k < 4; ++k) {
+        x0 = std::min(x0, q.p[k].x());
+        x1 = std::max(x1, q.p[k].x());
+        y0 = std::min(y0, q.p[k].y());
+        y1 = std::max(y1, q.p[k].y());
+    }
+    q.bb = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+    return q;
+}
+
 // The file's insertion point of a label written at `at`, plan units.
 QPointF insertionOf(QPointF at, int height, const QString& text, double scale)
 {
@@ -63,92 +92,120 @@ bool segmentsMeet(QPointF a, QPointF b, QPointF c, QPointF d)
 }
 
 // A closed polygon asked many times by the boxes tried for a label: its
-// bounding box for quick misses, its inside (polygoninside.h), and its
-// edges sorted into horizontal bands, so that a box meets only the edges
-// of the bands it spans.
+// bounding box for quick misses and, once a box comes within it, its inside
+// (polygoninside.h) and its edges sorted into horizontal bands, so that a
+// box meets only the edges of the bands it spans. Most shapes a piece
+// holds are never more than missed.
 class Shape
 {
 public:
-    Shape() : Shape(QPolygonF()) {}
+    Shape() = default;
     explicit Shape(QPolygonF p) : points(std::move(p))
     {
         if (!points.isEmpty() && points.first() != points.last())
             points.append(points.first());
         bounds = points.boundingRect();
-        inside = std::make_shared<const PolygonInside>(points);
-        const int edges = int(points.size()) - 1;
-        if (edges < 1)
-            return;
-        // About one band per four edges; a small shape keeps one.
-        bandCount = std::clamp(edges / 4, 1, 4096);
-        bandsPerUnit = bounds.height() > 0 && std::isfinite(bounds.height()) ? bandCount / bounds.height() : 0.0;
-        if (bandsPerUnit == 0)
-            bandCount = 1;
-        bandStart.assign(std::size_t(bandCount) + 1, 0);
-        auto span = [this](int i, int* lo, int* hi) {
-            const double a = points.at(i).y(), b = points.at(i + 1).y();
-            *lo = bandOf(std::min(a, b));
-            *hi = bandOf(std::max(a, b));
-        };
-        int lo = 0, hi = 0;
-        for (int i = 0; i < edges; ++i) {
-            span(i, &lo, &hi);
-            for (int b = lo; b <= hi; ++b)
-                ++bandStart[std::size_t(b) + 1];
-        }
-        for (int b = 0; b < bandCount; ++b)
-            bandStart[std::size_t(b) + 1] += bandStart[std::size_t(b)];
-        bandEdges.resize(std::size_t(bandStart.back()));
-        std::vector<int> next(bandStart.begin(), bandStart.end() - 1);
-        for (int i = 0; i < edges; ++i) {
-            span(i, &lo, &hi);
-            for (int b = lo; b <= hi; ++b)
-                bandEdges[std::size_t(next[std::size_t(b)]++)] = i;
-        }
     }
 
     const QRectF& box() const { return bounds; }
-    bool contains(QPointF p) const { return inside->containsOddEven(p); }
+    bool contains(QPointF p) const { return index().inside.containsOddEven(p); }
+    // How far the shape reaches along the direction d.
+    double extentAlong(QPointF d) const
+    {
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        for (const QPointF& p : points) {
+            const double t = QPointF::dotProduct(p, d);
+            lo = std::min(lo, t);
+            hi = std::max(hi, t);
+        }
+        return points.isEmpty() ? 0.0 : hi - lo;
+    }
     QPointF first() const { return points.isEmpty() ? QPointF() : points.first(); }
 
-    // Whether an edge of the shape meets a side of the box (closed, 5 points).
-    bool edgesMeet(const QPolygonF& box) const
+    // Whether an edge of the shape meets a side of the box.
+    bool edgesMeet(const Box& box) const
     {
-        const QRectF bb = box.boundingRect();
         if (points.size() < 2)
             return false;
+        const QRectF& bb = box.bb;
         auto test = [&](int i) {
             const QPointF p = points.at(i), q = points.at(i + 1);
             if (std::max(p.x(), q.x()) < bb.left() || std::min(p.x(), q.x()) > bb.right()
                 || std::max(p.y(), q.y()) < bb.top() || std::min(p.y(), q.y()) > bb.bottom())
                 return false;
             for (int k = 0; k < 4; ++k)
-                if (segmentsMeet(box.at(k), box.at(k + 1), p, q))
+                if (segmentsMeet(box.p[k], box.p[k + 1], p, q))
                     return true;
             return false;
         };
-        const int lo = bandOf(bb.top()), hi = bandOf(bb.bottom());
+        const Index& x = index();
+        const int lo = x.bandOf(bb.top()), hi = x.bandOf(bb.bottom());
         for (int b = lo; b <= hi; ++b)
-            for (int j = bandStart[std::size_t(b)], end = bandStart[std::size_t(b) + 1]; j < end; ++j)
-                if (test(bandEdges[std::size_t(j)]))
+            for (int j = x.bandStart[std::size_t(b)], end = x.bandStart[std::size_t(b) + 1]; j < end; ++j)
+                if (test(x.bandEdges[std::size_t(j)]))
                     return true;
         return false;
     }
 
 private:
-    int bandOf(double y) const
+    struct Index {
+        explicit Index(const QPolygonF& points) : inside(points)
+        {
+            const QRectF bounds = points.boundingRect();
+            top = bounds.top();
+            const int edges = int(points.size()) - 1;
+            // About one band per four edges; a small shape keeps one.
+            bandCount = std::clamp(edges / 4, 1, 4096);
+            bandsPerUnit =
+                bounds.height() > 0 && std::isfinite(bounds.height()) ? bandCount / bounds.height() : 0.0;
+            if (bandsPerUnit == 0)
+                bandCount = 1;
+            bandStart.assign(std::size_t(bandCount) + 1, 0);
+            auto span = [&](int i, int* lo, int* hi) {
+                const double a = points.at(i).y(), b = points.at(i + 1).y();
+                *lo = bandOf(std::min(a, b));
+                *hi = bandOf(std::max(a, b));
+            };
+            int lo = 0, hi = 0;
+            for (int i = 0; i < edges; ++i) {
+                span(i, &lo, &hi);
+                for (int b = lo; b <= hi; ++b)
+                    ++bandStart[std::size_t(b) + 1];
+            }
+            for (int b = 0; b < bandCount; ++b)
+                bandStart[std::size_t(b) + 1] += bandStart[std::size_t(b)];
+            bandEdges.resize(std::size_t(bandStart.back()));
+            std::vector<int> next(bandStart.begin(), bandStart.end() - 1);
+            for (int i = 0; i < edges; ++i) {
+                span(i, &lo, &hi);
+                for (int b = lo; b <= hi; ++b)
+                    bandEdges[std::size_t(next[std::size_t(b)]++)] = i;
+            }
+        }
+        int bandOf(double y) const
+        {
+            const double b = (y - top) * bandsPerUnit;
+            return b < bandCount ? std::max(0, int(b)) : bandCount - 1;
+        }
+
+        PolygonInside inside;
+        double top = 0;
+        int bandCount = 1;
+        double bandsPerUnit = 0;
+        std::vector<int> bandStart{0, 0}; // edges of band b: bandEdges[bandStart[b] .. bandStart[b + 1])
+        std::vector<int> bandEdges;
+    };
+
+    const Index& index() const
     {
-        const double b = (y - bounds.top()) * bandsPerUnit;
-        return b < bandCount ? std::max(0, int(b)) : bandCount - 1;
+        if (!indexed)
+            indexed = std::make_shared<const Index>(points);
+        return *indexed;
     }
 
     QPolygonF points; // closed
     QRectF bounds;
-    std::shared_ptr<const PolygonInside> inside;
-    int bandCount = 1;
-    double bandsPerUnit = 0;
-    std::vector<int> bandStart{0, 0}; // edges of band b: bandEdges[bandStart[b] .. bandStart[b + 1])
-    std::vector<int> bandEdges;
+    mutable std::shared_ptr<const Index> indexed;
 };
 
 Shape shapeOf(const QPolygonF& p)
@@ -156,42 +213,138 @@ Shape shapeOf(const QPolygonF& p)
     return Shape(p);
 }
 
-bool within(const QPolygonF& box, const Shape& piece)
+bool within(const Box& box, const Shape& piece)
 {
-    if (!piece.box().contains(box.boundingRect()))
+    if (!piece.box().contains(box.bb))
         return false;
     for (int k = 0; k < 4; ++k)
-        if (!piece.contains(box.at(k)))
+        if (!piece.contains(box.p[k]))
             return false;
     return !piece.edgesMeet(box);
 }
 
-bool touches(const QPolygonF& box, const Shape& s)
+// Whether p lies inside the box (a rectangle: on the same side of all four
+// sides).
+bool inBox(const Box& box, QPointF p)
 {
-    if (!s.box().intersects(box.boundingRect()))
+    int left = 0, right = 0;
+    for (int k = 0; k < 4; ++k) {
+        const double c = cross(box.p[k], box.p[k + 1], p);
+        left += c > 0;
+        right += c < 0;
+    }
+    return left == 4 || right == 4;
+}
+
+bool touches(const Box& box, const Shape& s)
+{
+    if (!s.box().intersects(box.bb))
         return false;
     for (int k = 0; k < 4; ++k)
-        if (s.contains(box.at(k)))
+        if (s.contains(box.p[k]))
             return true;
     // No corner inside and no edge across: the shape lies wholly inside the
     // box or wholly outside it, and its first point tells which.
-    return box.containsPoint(s.first(), Qt::OddEvenFill) || s.edgesMeet(box);
+    return inBox(box, s.first()) || s.edgesMeet(box);
 }
 
-struct Room {
-    Shape piece;
-    QList<Shape> keepOff;
-    double scale = 1;
+// The piece and what its labels keep off. A piece may hold a few hundred
+// marks, holes and lines; the shapes are sorted into the cells of a coarse
+// grid over the piece, so that a box is tried only against the shapes of the
+// cells it covers.
+class Room
+{
+public:
+    Room(const QPolygonF& outline, double scale) : piece(shapeOf(outline)), scale(scale)
+    {
+        const QRectF b = piece.box();
+        if (b.width() > 0 && b.height() > 0 && std::isfinite(b.width()) && std::isfinite(b.height())) {
+            cellsPerX = kGrid / b.width();
+            cellsPerY = kGrid / b.height();
+        }
+        cells.resize(std::size_t(kGrid) * kGrid);
+    }
 
-    bool free(const QPolygonF& grown) const
+    const Shape& outline() const { return piece; }
+    double mmPerUnit() const { return scale; }
+    int count() const { return int(keepOff.size()); }
+    const Shape& shape(int i) const { return keepOff.at(std::size_t(i)); }
+
+    void keep(const QPolygonF& shape)
+    {
+        keepOff.push_back(shapeOf(shape));
+        const int i = int(keepOff.size()) - 1;
+        forCells(keepOff.back().box(), [&](std::vector<int>& cell) { cell.push_back(i); });
+    }
+    // Forgets the shapes kept after the first n.
+    void keepFirst(int n)
+    {
+        keepOff.resize(std::size_t(n), Shape());
+        for (std::vector<int>& cell : cells)
+            while (!cell.empty() && cell.back() >= n)
+                cell.pop_back();
+    }
+
+    bool free(const Box& grown) const
     {
         if (!within(grown, piece))
             return false;
-        for (const Shape& s : keepOff)
-            if (touches(grown, s))
-                return false;
-        return true;
+        ++stamp;
+        bool hit = false;
+        forCells(grown.bb, [&](const std::vector<int>& cell) {
+            for (int i : cell) {
+                if (hit)
+                    return;
+                if (seen.size() <= std::size_t(i))
+                    seen.resize(keepOff.size(), 0);
+                if (seen[std::size_t(i)] == stamp)
+                    continue;
+                seen[std::size_t(i)] = stamp;
+                hit = touches(grown, keepOff.at(std::size_t(i)));
+            }
+        });
+        return !hit;
     }
+
+private:
+    static constexpr int kGrid = 16;
+
+    template <typename Cells, typename Visit>
+    static void visit(Cells& cells, int x0, int x1, int y0, int y1, Visit&& v)
+    {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                v(cells[std::size_t(y) * kGrid + std::size_t(x)]);
+    }
+    int cellX(double x) const
+    {
+        const double c = (x - piece.box().left()) * cellsPerX;
+        return c < 0 ? 0 : c >= kGrid ? kGrid - 1 : int(c);
+    }
+    int cellY(double y) const
+    {
+        const double c = (y - piece.box().top()) * cellsPerY;
+        return c < 0 ? 0 : c >= kGrid ? kGrid - 1 : int(c);
+    }
+    template <typename Visit>
+    void forCells(const QRectF& r, Visit&& v)
+    {
+        visit(cells, cellX(r.left()), cellX(r.right()), cellY(r.top()), cellY(r.bottom()), v);
+    }
+    template <typename Visit>
+    void forCells(const QRectF& r, Visit&& v) const
+    {
+        visit(cells, cellX(r.left()), cellX(r.right()), cellY(r.top()), cellY(r.bottom()), v);
+    }
+
+    Shape piece;
+    double scale = 1;
+    // Without extents (a piece of one point) every shape is in cell 0.
+    double cellsPerX = 0, cellsPerY = 0;
+    std::vector<Shape> keepOff;
+    std::vector<std::vector<int>> cells;
+    mutable std::vector<unsigned> seen;
+    mutable unsigned stamp = 0;
 };
 
 // Angle (degrees, -90 .. 90) of the piece's long axis: the principal axis
@@ -226,12 +379,12 @@ int longAxisAngle(QPolygonF p)
 // grid over the piece, or nothing.
 bool placeNear(const Room& room, const QString& text, QPointF near, int angle, int height, PlacedLabel* out)
 {
-    const double s = room.scale;
+    const double s = room.mmPerUnit();
     const Frame f = frameOf(angle, s);
     const double width = double(text.size()) * height;
     // From the insertion point to the centre of the box.
     const QPointF half = 0.5 * width * f.u + height / 3.0 * f.v;
-    const QRectF b = room.piece.box();
+    const QRectF b = room.outline().box();
     // A grid over the piece, as fine across as along it, through `near`
     // (where the label fits in the middle of a strip just wide enough).
     const double smallest = std::min(width, 4.0 * height / 3.0) / s;
@@ -240,33 +393,76 @@ bool placeNear(const Room& room, const QString& text, QPointF near, int angle, i
     if (!(stepX > 0) || !(stepY > 0) || !std::isfinite(stepX) || !std::isfinite(stepY) || !std::isfinite(b.left())
         || !std::isfinite(b.top()) || !std::isfinite(near.x()) || !std::isfinite(near.y()))
         return false;
-    struct Candidate {
-        double distance;
-        QPointF centre;
-    };
-    std::vector<Candidate> grid;
+    // A box longer or higher than the piece reaches along the label's
+    // directions fits nowhere on it.
+    const double ulen = std::hypot(f.u.x(), f.u.y()), vlen = std::hypot(f.v.x(), f.v.y());
+    if ((width + 2 * kClearance) * ulen > room.outline().extentAlong(f.u / ulen)
+        || (4.0 * height / 3.0 + 2 * kClearance) * vlen > room.outline().extentAlong(f.v / vlen))
+        return false;
     const double x0 = b.left() + std::fmod(std::fmod(near.x() - b.left(), stepX) + stepX, stepX);
     const double y0 = b.top() + std::fmod(std::fmod(near.y() - b.top(), stepY) + stepY, stepY);
     const int nx = int((b.right() - x0) / stepX) + 1, ny = int((b.bottom() - y0) / stepY) + 1;
-    grid.reserve(size_t(nx) * size_t(ny));
-    for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < ny; ++j) {
-            const QPointF c(x0 + i * stepX, y0 + j * stepY);
-            const QPointF d = c - near;
-            grid.push_back({d.x() * d.x() + d.y() * d.y(), c});
+    // A box whose bounds stick out of the piece's does not fit: only the
+    // middle of the grid, by half the grown box each way (and a step more
+    // for rounding), is worth trying.
+    const QRectF reach = quadFrom(-half, f, width, height, kClearance).bb;
+    auto index = [](double v, double from, double step, int n) {
+        return std::clamp(int(std::floor((v - from) / step)), 0, std::max(n - 1, 0));
+    };
+    const int i0 = index(b.left() - reach.left(), x0, stepX, nx);
+    const int i1 = std::min(index(b.right() - reach.right(), x0, stepX, nx) + 1, nx - 1);
+    const int j0 = index(b.top() - reach.top(), y0, stepY, ny);
+    const int j1 = std::min(index(b.bottom() - reach.bottom(), y0, stepY, ny) + 1, ny - 1);
+    if (i0 > i1 || j0 > j1)
+        return false;
+
+    // The grid points in the order of their distance from `near`, taken ring
+    // by ring around the point nearest to it: a point outside ring k is at
+    // least k + 1/2 steps away, so every point nearer than that is known
+    // once ring k is in. The place is mostly found within a few rings.
+    struct Candidate {
+        double distance;
+        QPointF centre;
+        bool operator<(const Candidate& o) const { return distance > o.distance; } // nearest on top
+    };
+    std::priority_queue<Candidate> ahead;
+    const int ic = std::clamp(int(std::lround((near.x() - x0) / stepX)), i0, i1);
+    const int jc = std::clamp(int(std::lround((near.y() - y0) / stepY)), j0, j1);
+    const double step = std::min(stepX, stepY);
+    auto add = [&](int i, int j) {
+        const QPointF c(x0 + i * stepX, y0 + j * stepY);
+        const QPointF d = c - near;
+        ahead.push({d.x() * d.x() + d.y() * d.y(), c});
+    };
+    const int rings = std::max({ic - i0, i1 - ic, jc - j0, j1 - jc});
+    for (int k = 0; k <= rings; ++k) {
+        // ring k: its top and bottom rows, then its sides between them
+        for (int i = std::max(ic - k, i0); i <= std::min(ic + k, i1); ++i) {
+            if (jc - k >= j0)
+                add(i, jc - k);
+            if (k > 0 && jc + k <= j1)
+                add(i, jc + k);
         }
-    std::sort(grid.begin(), grid.end(), [](const Candidate& x, const Candidate& y) { return x.distance < y.distance; });
-    for (const Candidate& c : grid) {
-        const QPointF origin = c.centre - half;
-        if (!room.free(boxFrom(origin, f, width, height, kClearance)))
-            continue;
-        out->text = text;
-        out->angle = angle;
-        out->height = height;
-        out->at = atOf(origin, height, text, s);
-        out->box = boxFrom(origin, f, width, height, 0.0);
-        out->fits = true;
-        return true;
+        for (int j = std::max(jc - k + 1, j0); j <= std::min(jc + k - 1, j1); ++j) {
+            if (ic - k >= i0)
+                add(ic - k, j);
+            if (k > 0 && ic + k <= i1)
+                add(ic + k, j);
+        }
+        const double known = k == rings ? std::numeric_limits<double>::infinity() : (k + 0.5) * step;
+        while (!ahead.empty() && ahead.top().distance < known * known) {
+            const QPointF origin = ahead.top().centre - half;
+            ahead.pop();
+            if (!room.free(quadFrom(origin, f, width, height, kClearance)))
+                continue;
+            out->text = text;
+            out->angle = angle;
+            out->height = height;
+            out->at = atOf(origin, height, text, s);
+            out->box = boxFrom(origin, f, width, height, 0.0);
+            out->fits = true;
+            return true;
+        }
     }
     return false;
 }
@@ -346,24 +542,22 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
         return out;
     }
     height = std::max(1, height);
-    Room room;
-    room.piece = shapeOf(piece);
-    room.scale = scale > 0 ? scale : 1.0;
+    Room room(piece, scale > 0 ? scale : 1.0);
     for (const QPolygonF& h : holes)
         if (h.size() > 1)
-            room.keepOff.append(shapeOf(h));
-    const int holesOnly = int(room.keepOff.size());
+            room.keep(h);
+    const int holesOnly = room.count();
 
     // As the writer wished, when all of them fit so.
     bool asWished = piece.size() > 2;
     for (const LabelWish& w : wishes) {
-        const QPointF origin = insertionOf(w.at, height, w.text, room.scale);
-        const Frame f = frameOf(w.angle, room.scale);
+        const QPointF origin = insertionOf(w.at, height, w.text, room.mmPerUnit());
+        const Frame f = frameOf(w.angle, room.mmPerUnit());
         const double width = double(w.text.size()) * height;
-        asWished = asWished && room.free(boxFrom(origin, f, width, height, kClearance));
+        asWished = asWished && room.free(quadFrom(origin, f, width, height, kClearance));
         PlacedLabel p{w.text, w.at, w.previewAt, w.angle, height, boxFrom(origin, f, width, height, 0.0), true};
         out.append(p);
-        room.keepOff.append(shapeOf(boxFrom(origin, f, width, height, kClearance)));
+        room.keep(boxFrom(origin, f, width, height, kClearance));
     }
     if (asWished)
         return out;
@@ -379,7 +573,7 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
             angles.append(axis);
         for (int h = height; h >= 1; h = std::min(h - 1, int(std::floor(0.85 * h)))) {
             for (int angle : std::as_const(angles)) {
-                room.keepOff.erase(room.keepOff.begin() + holesOnly, room.keepOff.end());
+                room.keepFirst(holesOnly);
                 QList<PlacedLabel> placed;
                 for (const LabelWish& w : wishes) {
                     PlacedLabel p;
@@ -388,9 +582,8 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
                     p.previewAt = p.at;
                     placed.append(p);
                     // The next label keeps its clearance from this one.
-                    const QPointF origin = insertionOf(p.at, h, w.text, room.scale);
-                    room.keepOff.append(
-                        shapeOf(boxFrom(origin, frameOf(angle, room.scale), double(w.text.size()) * h, h, kClearance)));
+                    const QPointF origin = insertionOf(p.at, h, w.text, room.mmPerUnit());
+                    room.keep(boxFrom(origin, frameOf(angle, room.mmPerUnit()), double(w.text.size()) * h, h, kClearance));
                 }
                 if (placed.size() == wishes.size())
                     return placed;
@@ -398,10 +591,10 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
         }
     }
     // Nowhere on the piece: beside it, and said so.
-    QRectF taken = room.piece.box();
+    QRectF taken = room.outline().box();
     for (int i = 0; i < holesOnly; ++i)
-        taken = taken.united(room.keepOff.at(i).box());
-    return besideThePiece(taken, wishes, height, room.scale);
+        taken = taken.united(room.shape(i).box());
+    return besideThePiece(taken, wishes, height, room.mmPerUnit());
 }
 
 QList<QPolygonF> Sheet_Shapes(const PieceSheet& sheet)
@@ -409,7 +602,14 @@ QList<QPolygonF> Sheet_Shapes(const PieceSheet& sheet)
     QList<QPolygonF> shapes;
     for (const PieceSheet::Item& item : sheet.items()) {
         if (item.kind == PieceSheet::Kind::Polyline) {
-            shapes.append(sheet.polylineAt(item.index).points);
+            const PieceSheet::Polyline& line = sheet.polylineAt(item.index);
+            QPolygonF points = line.points;
+            // An open line (a seam drawn along the piece) encloses nothing:
+            // it is kept off as a loop there and back, which has no inside.
+            if (!line.closedInFile && points.size() > 1 && points.first() != points.last())
+                for (int i = int(line.points.size()) - 2; i >= 0; --i)
+                    points.append(line.points.at(i));
+            shapes.append(points);
         } else if (item.kind == PieceSheet::Kind::Mark) {
             const PieceSheet::Mark& m = sheet.markAt(item.index);
             shapes.append(cntrCirc(m.centre, m.radius, m.sides));

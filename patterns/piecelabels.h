@@ -59,7 +59,8 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
                                       const QList<LabelWish>& wishes, int height, double scale);
 
 // The shapes a sheet holds, for labels to keep off: every line drawn (into
-// the file or not) and every mark at its cut size.
+// the file or not; an open one as a loop there and back, which encloses
+// nothing) and every mark at its cut size.
 QList<QPolygonF> Sheet_Shapes(const PieceSheet& sheet);
 
 // Writes the labels on the layer, in the font of the preview made as large

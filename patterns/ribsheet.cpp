@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -150,6 +151,6 @@ PieceSheet Rib_Sheet(const PatternSheet& sheet)
     }
     const QList<QPointF> offsets = Lay_Out_Row(extents, Piece_Gap(out.scale(), wideSpacing));
     for (int i = 0; i < ribs.size(); ++i)
-        out.append(ribs.at(i), offsets.at(i));
+        out.append(std::move(ribs[i]), offsets.at(i));
     return out;
 }

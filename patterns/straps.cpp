@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <memory>
 
 namespace {
@@ -212,6 +213,6 @@ PieceSheet Strap_Sheet(const PatternSheet& sheet)
     }
     const QList<QPointF> offsets = Lay_Out_Grid(places, Piece_Gap(out.scale(), sheet.options.wideSpacing));
     for (int i = 0; i < straps.size(); ++i)
-        out.append(straps.at(i), offsets.at(i));
+        out.append(std::move(straps[i]), offsets.at(i));
     return out;
 }

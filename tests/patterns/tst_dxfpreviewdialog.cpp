@@ -14,6 +14,7 @@
 #include <QLatin1String>
 #include <QLineF>
 #include <QMap>
+#include <QPair>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPoint>
@@ -95,6 +96,24 @@ class TestDxfPreviewDialog : public QObject
     }
 
     PatternArea* view() const { return dialog->pattwidget; }
+
+    // "Export all" with the dialog at the size, wide spacing on or off: the
+    // size of the preview then and every file's bytes.
+    void exportAtSize(QSize size, bool wide, QPair<QSize, QMap<QString, QByteArray>>* got)
+    {
+        dialog->hide();
+        dialog->resize(size);
+        dialog->show();
+        WAIT_FOR_EXPOSED(dialog.get());
+        if (dialog->wide_spacing_on->isChecked() != wide)
+            QTest::mouseClick(dialog->wide_spacing_on, Qt::LeftButton);
+        dialog->dxf_tabWidget->setCurrentIndex(6);
+        got->first = view()->size();
+        for (const PatternWriter& w : Pattern_Writers()) {
+            QFile f(out->filePath(w.fileName));
+            got->second.insert(w.fileName, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        }
+    }
 
     void sendMouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
@@ -438,23 +457,13 @@ private slots:
         QFETCH(int, cells);
         QFETCH(bool, wide);
         useDesign(cells);
-        auto exportAt = [this, wide](QSize size) {
-            dialog->hide();
-            dialog->resize(size);
-            dialog->show();
-            WAIT_FOR_EXPOSED(dialog.get());
-            if (dialog->wide_spacing_on->isChecked() != wide)
-                QTest::mouseClick(dialog->wide_spacing_on, Qt::LeftButton);
-            dialog->dxf_tabWidget->setCurrentIndex(6);
-            QMap<QString, QByteArray> bytes;
-            for (const PatternWriter& w : Pattern_Writers()) {
-                QFile f(out->filePath(w.fileName));
-                bytes.insert(w.fileName, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
-            }
-            return qMakePair(view()->size(), bytes);
-        };
-        const auto small = exportAt(QSize(801, 486));
-        const auto large = exportAt(QSize(1600, 900));
+        QPair<QSize, QMap<QString, QByteArray>> small, large;
+        exportAtSize(QSize(801, 486), wide, &small);
+        if (QTest::currentTestFailed())
+            return;
+        exportAtSize(QSize(1600, 900), wide, &large);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(small.first != large.first);
         QCOMPARE(dialog->wide_spacing_on->isChecked(), wide);
         for (auto it = small.second.cbegin(); it != small.second.cend(); ++it) {
