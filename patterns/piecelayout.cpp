@@ -6,6 +6,8 @@
 #include <QMap>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -53,31 +55,40 @@ double Piece_Gap(double scale, bool wideSpacing)
 
 QRectF Piece_Extent(const PieceSheet& piece)
 {
-    QRectF box;
-    auto add = [&box](const QRectF& r) { box = box.isNull() ? r : box.united(r); };
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    // A value that is not a finite number is the piece's own fault (the
+    // sheet names it, Sheet_File_Problem): it must not move the others.
+    auto add = [&](QPointF p) {
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return;
+        x0 = std::min(x0, p.x());
+        x1 = std::max(x1, p.x());
+        y0 = std::min(y0, p.y());
+        y1 = std::max(y1, p.y());
+    };
     for (const PieceSheet::Item& item : piece.items()) {
         switch (item.kind) {
-        case PieceSheet::Kind::Polyline: {
-            const QPolygonF& p = piece.polylineAt(item.index).points;
-            if (!p.isEmpty())
-                add(p.boundingRect());
+        case PieceSheet::Kind::Polyline:
+            for (const QPointF& p : piece.polylineAt(item.index).points)
+                add(p);
             break;
-        }
         case PieceSheet::Kind::Mark: {
             const PieceSheet::Mark& m = piece.markAt(item.index);
-            add(QRectF(m.centre.x() - m.radius, m.centre.y() - m.radius, 2 * m.radius, 2 * m.radius));
+            add(m.centre - QPointF(m.radius, m.radius));
+            add(m.centre + QPointF(m.radius, m.radius));
             break;
         }
         case PieceSheet::Kind::Text: {
             const PieceSheet::Text& t = piece.textAt(item.index);
-            add(Label_Box(t.at, t.angle, t.height, t.text, piece.scale()).boundingRect());
+            for (const QPointF& p : Label_Box(t.at, t.angle, t.height, t.text, piece.scale()))
+                add(p);
             break;
         }
         case PieceSheet::Kind::Line3D:
             break;
         }
     }
-    return box;
+    return x0 <= x1 && y0 <= y1 ? QRectF(QPointF(x0, y0), QPointF(x1, y1)) : QRectF();
 }
 
 QList<QPointF> Lay_Out_Grid(const QList<PieceSlot>& pieces, double gap)

@@ -26,6 +26,7 @@
 #include "geom/designcurves.h"
 #include "tests/common/dxfcheck.h"
 #include "tests/patterns/patternfixture.h"
+#include "tests/patterns/panelcells.h"
 #include "tests/patterns/sewingcheck.h"
 
 #include <cmath>
@@ -200,9 +201,10 @@ private slots:
         QCOMPARE(Write_Sheet(panels, dir.path(), QStringLiteral("longpatt.dxf")), 0);
         const QJsonObject dxf = ReadDxfWithEzdxf(dir.filePath(QStringLiteral("longpatt.dxf")));
         QCOMPARE(dxf.value(QStringLiteral("audit_errors")).toInt(), 0);
-        const auto layers = sewingcheck::layersOf(dxf);
+        auto layers = sewingcheck::layersOf(dxf);
         const double s = wing->dxfScale;
         const double column = 1.3 * (wing->ribSpanPos[2] - wing->ribSpanPos[1]);
+        panelcells::backIntoCells(&layers, wing.get(), true, column);
         // The cells' mid-lines as the panel layout works them out.
         QList<Spline> designLines;
         RecreateSplineList(wing.get(), &designLines);

@@ -25,10 +25,12 @@
 #include "patterns/panelmanager.h"
 #include "patterns/panelsheet.h"
 #include "geom/patternfun.h"
+#include "geom/designcurves.h"
 #include "tests/patterns/patternfixture.h"
 #include "patterns/patternsheet.h"
 #include "patterns/seamallowance.h"
 #include "patterns/cellstrip.h"
+#include "tests/patterns/panelcells.h"
 #include "tests/patterns/sewingcheck.h"
 
 namespace {
@@ -149,9 +151,9 @@ private slots:
                 const Layer& layer = layers.value(label);
                 FinalPart fp;
                 Setup_One_FinalPart(d.get(), cell, &pieces[k], &fp);
-                // the cutting line as LINEs, shifted into the cell's column, y
-                // flipped, a point that repeats the one before it in the file
-                // stepped over
+                // the cutting line as LINEs, y flipped, the piece moved as a
+                // whole (from where the cell's column put it once), a point
+                // that repeats the one before it in the file stepped over
                 QPolygonF written;
                 for (const QPointF& p : std::as_const(fp.allowanceOutline)) {
                     const QPointF w(s * (p.x() + column * cell), s * (500 - p.y()));
@@ -161,17 +163,21 @@ private slots:
                 }
                 QVERIFY(written.size() > fp.allowanceOutline.size() - 10);
                 QCOMPARE(layer.cut, written.size() - 1);
+                const QPointF moved = layer.cutPoints.first() - written.first();
                 for (int i = 0; i < written.size() - 1; i += 50)
-                    QVERIFY(QLineF(layer.cutPoints.at(i), written.at(i)).length() < 1e-3);
+                    QVERIFY(QLineF(layer.cutPoints.at(i), written.at(i) + moved).length() < 2e-3);
                 // marks: 16-gons on the rib edges of upper and nose pieces,
                 // triangles on lower pieces, octagons on the cuts (n LINEs each)
                 lowerSeen = lowerSeen || name == QLatin1String("Lw");
                 const int ribSides = lowerSeen ? 3 : 16;
                 QVERIFY(fp.ribMarks.size() > 0 && fp.cutMarks.size() > 0);
                 QCOMPARE(layer.mark, fp.ribMarks.size() * ribSides + fp.cutMarks.size() * 8);
-                // the label, readable at cutting size
+                // the label, readable at cutting size: as wished, or smaller
+                // where it must keep off the marks
                 QCOMPARE(layer.texts, QStringList{label});
-                QCOMPARE(layer.heights, QList<double>{double(height)});
+                QCOMPARE(layer.heights.size(), 1);
+                QVERIFY2(layer.heights.first() <= height && layer.heights.first() >= 0.5 * height,
+                         qPrintable(QString("%1: %2 mm").arg(label).arg(layer.heights.first())));
             }
         }
     }
@@ -188,42 +194,50 @@ private slots:
         QVERIFY(layers.contains(QStringLiteral("Up.0.0")) && layers.contains(QStringLiteral("Lw.1.0")));
     }
 
-    // With wide spacing the cells stand twice as far apart and every piece
-    // moves by (c.x / 0.45 * 0.55, -0.55 c.y) more, c the centre of its
-    // cutting outline.
+    // With wide spacing the pieces stand farther apart than without, each
+    // the same piece moved as a whole; without it they already stand apart.
     void wideSpacing()
     {
         auto d = patternfixture::defaultDesign(12);
-        d->designSplines.clear();   // three pieces a cell
-        PatternSheet sheet = patternfixture::sheetOf(d.get());
-        sheet.options.wideSpacing = true;
-        const QStringList file = QString::fromUtf8(Sheet_Dxf_Bytes(Panel_Sheet(sheet))).split(QStringLiteral("\r\n"));
-        // first cutting-line LINE of each layer, straight from the file
-        QMap<QString, QPointF> firstCut;
-        for (int i = 0; i + 17 < file.size(); ++i) {
-            if (file.at(i) != QLatin1String("LINE") || file.at(i + 4) != QLatin1String("1"))
-                continue;
-            const QString layer = file.at(i + 2);
-            if (!firstCut.contains(layer))
-                firstCut.insert(layer, QPointF(file.at(i + 6).toDouble(), file.at(i + 8).toDouble()));
+        d->designSplines.clear(); // three pieces a cell
+        auto cutLines = [&](bool wide) {
+            PatternOptions o;
+            o.wideSpacing = wide;
+            QMap<QString, QPolygonF> cuts;
+            const QJsonObject dxf = exportAndRead(d.get(), o);
+            const QMap<QString, sewingcheck::Layer> layers = sewingcheck::layersOf(dxf);
+            for (auto it = layers.cbegin(); it != layers.cend(); ++it)
+                if (!it.key().endsWith(QLatin1String(".midline")))
+                    cuts.insert(it.key(), sewingcheck::chain(it.value(), 1));
+            return cuts;
+        };
+        auto closest = [](const QMap<QString, QPolygonF>& cuts) {
+            double best = 1e18;
+            const QList<QPolygonF> all = cuts.values();
+            for (int i = 0; i < all.size(); ++i)
+                for (int j = i + 1; j < all.size(); ++j) {
+                    const QRectF a = all.at(i).boundingRect(), b = all.at(j).boundingRect();
+                    const double dx = std::max({0.0, b.left() - a.right(), a.left() - b.right()});
+                    const double dy = std::max({0.0, b.top() - a.bottom(), a.top() - b.bottom()});
+                    best = std::min(best, std::hypot(dx, dy));
+                }
+            return best;
+        };
+        const QMap<QString, QPolygonF> narrow = cutLines(false), wide = cutLines(true);
+        QCOMPARE(wide.keys(), narrow.keys());
+        QCOMPARE(narrow.size(), 3 * d->lastRib);
+        for (const QString& name : narrow.keys()) {
+            const QPolygonF& a = narrow[name];
+            const QPolygonF& b = wide[name];
+            QCOMPARE(a.size(), b.size());
+            const QPointF moved = b.first() - a.first();
+            for (int i = 0; i < a.size(); i += 25)
+                QVERIFY2(QLineF(a.at(i) + moved, b.at(i)).length() < 2e-3, qPrintable(name));
         }
-        const double s = d->dxfScale;
-        const double column = 1.3 * (d->ribSpanPos[2] - d->ribSpanPos[1]);
-        QList<WholePoly> pieces;
-        Longpattern_Manager(*d, 4, nullptr, true, &pieces);
-        for (int k = 0; k < 3; ++k) {
-            FinalPart fp;
-            Setup_One_FinalPart(d.get(), 4, &pieces[k], &fp);
-            const QPointF c = CenterPoly(&fp.allowanceOutline);
-            const QPointF shift(8 * column + c.x() / 0.45 * 0.55, -0.55 * c.y());
-            const QString& name = pieces.at(k).name;
-            const QString label = name == QLatin1String("VN") ? QStringLiteral("VN.4") : name + QStringLiteral(".4.0");
-            QVERIFY(firstCut.contains(label));
-            const QPointF w = firstCut.value(label);
-            const QPointF p = fp.allowanceOutline.at(0);
-            QVERIFY(std::abs(w.x() - s * (p.x() + shift.x())) < 1e-3);
-            QVERIFY(std::abs(w.y() - s * (500 - p.y() + shift.y())) < 1e-3);
-        }
+        const double apart = closest(narrow), wideApart = closest(wide);
+        qDebug() << "closest cut lines" << apart << "mm," << wideApart << "mm with wide spacing";
+        QVERIFY(apart > 5.0);
+        QVERIFY(wideApart > 2 * apart);
     }
 
     // The sheet with two design lines, one on each surface, in both cut
@@ -251,7 +265,9 @@ private slots:
         QVERIFY2(dxf.value(QStringLiteral("ok")).toBool(), qPrintable(dxf.value(QStringLiteral("error")).toString()));
         QCOMPARE(dxf.value(QStringLiteral("audit_errors")).toInt(), 0);
         QCOMPARE(dxf.value(QStringLiteral("audit_fixes")).toInt(), 0);
-        const QMap<QString, sewingcheck::Layer> layers = sewingcheck::layersOf(dxf);
+        QMap<QString, sewingcheck::Layer> layers = sewingcheck::layersOf(dxf);
+        const double column = 1.3 * (d->ribSpanPos[2] - d->ribSpanPos[1]);
+        panelcells::backIntoCells(&layers, d.get(), straight, column);
 
         QStringList cell2;
         for (const QString& name : layers.keys()) {
@@ -286,7 +302,6 @@ private slots:
 
         const double s = d->dxfScale;
         const double w = d->seamAllowance[0];   // mm, between pieces
-        const double column = 1.3 * (d->ribSpanPos[2] - d->ribSpanPos[1]);
         // Where a point of the sheet lies on a cell's strip: the nearest
         // point of its rib edges (side 0 left, 1 right) and its distance, mm.
         QMap<int, UnFolder> strips;

@@ -41,6 +41,7 @@
 #include "structure/diagshape.h"
 #include "tests/common/dxfcheck.h"
 #include "tests/patterns/patternfixture.h"
+#include "tests/patterns/panelcells.h"
 #include "tests/patterns/sewingcheck.h"
 
 namespace {
@@ -452,6 +453,9 @@ private slots:
     void panelsFitTheirRibs()
     {
         const double column = 1.3 * (d->ribSpanPos[2] - d->ribSpanPos[1]);
+        // each piece where it lies in its cell
+        QMap<QString, Layer> placed = panels;
+        panelcells::backIntoCells(&placed, d.get(), PatternOptions().lineSegments, column);
         QMap<int, Worst> worst;
         QStringList problems;
         int notches = 0;
@@ -465,7 +469,7 @@ private slots:
                     edges[e] << QPointF(mm * (p.point.x() + column * cell), mm * (500 - p.point.y()));
             QList<Seam> seams(2);
             int pieces = 0;
-            for (auto it = panels.begin(); it != panels.end(); ++it) {
+            for (auto it = placed.begin(); it != placed.end(); ++it) {
                 const QString& name = it.key();
                 if (name.endsWith(QLatin1String(".midline")) || name.section(QLatin1Char('.'), 1, 1).toInt() != cell)
                     continue;
