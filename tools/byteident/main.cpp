@@ -322,8 +322,6 @@ int main(int argc, char** argv)
         sheet.design = design;
         sheet.options = choice.options;
         sheet.font = sheetFont();
-        // Sheets that still lay out by the preview's size see one fixed size.
-        sheet.viewSize = QSize(1600, 900);
 
         run.step(QStringLiteral("export ") + name);
         glob->dxfDir = run.folder(QStringLiteral("export-") + name);
