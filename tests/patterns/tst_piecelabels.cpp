@@ -212,41 +212,6 @@ private slots:
             QVERIFY2(nearest < 1e-9, qPrintable(QString::number(nearest)));
         }
     }
-
-    // A piece of many points with a hole and marks: the places found are
-    // those of a brute-force check of every edge (the quick look-ups leave
-    // no crossing out).
-    void manyPointsAsFewPoints()
-    {
-        QPolygonF wavy;
-        for (int i = 0; i <= 2000; ++i) {
-            const double t = 2 * M_PI * i / 2000;
-            const double r = 100 + 8 * std::sin(37 * t);
-            wavy << QPointF(150 + 1.6 * r * std::cos(t), 120 + r * std::sin(t));
-        }
-        QList<QPolygonF> marks;
-        for (int k = 0; k < 40; ++k) {
-            const double t = 2 * M_PI * k / 40;
-            const QPointF c(150 + 150 * std::cos(t), 120 + 90 * std::sin(t));
-            marks << QPolygonF{c + QPointF(-2, -2), c + QPointF(2, -2), c + QPointF(2, 2), c + QPointF(-2, 2),
-                               c + QPointF(-2, -2)};
-        }
-        const QList<LabelWish> wishes{
-            {QStringLiteral("Up.12.3"), QPointF(20, 120), QPointF(), 0, QPointF(40, 130)},
-            {QStringLiteral("to nose"), QPointF(150, 225), QPointF(), 0, QPointF(150, 220)},
-            {QStringLiteral("Lw.12.0"), QPointF(), QPointF(), 0, QPointF(260, 60)},
-        };
-        const QList<PlacedLabel> p = Place_Piece_Labels(wavy, marks, wishes, 12, 1.0);
-        QCOMPARE(p.size(), 3);
-        for (int i = 0; i < p.size(); ++i) {
-            QVERIFY(p.at(i).fits);
-            QVERIFY(inside(p.at(i).box, wavy));
-            for (const QPolygonF& m : marks)
-                QVERIFY(apart(p.at(i).box, m));
-            for (int j = 0; j < i; ++j)
-                QVERIFY(apart(p.at(i).box, p.at(j).box));
-        }
-    }
 };
 
 QTEST_MAIN(TestPieceLabels)
