@@ -1,4 +1,6 @@
 #include "shape/ui/datadialog.h"
+
+#include <QHeaderView>
 #include "widgets/editsession.h"
 
 #include "core/calcul3d.h"
@@ -108,6 +110,9 @@ void Store_ValueCell(QTableWidget* table, const ValueRow* rows, int count, int r
 DataDialog::DataDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    // A larger window gives the rows more height, as the last column takes
+    // the width (the form's stretch of the last section).
+    tableWidget->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     design = GetDataStruct();
     session = new EditSession(this);
 }

@@ -26,6 +26,7 @@
 #include "lines/loading.h"
 #include "tests/common/scripteduser.h"
 #include "tests/common/typednumbers.h"
+#include "tests/common/windowgrowth.h"
 #include "tests/core/designfixture.h"
 
 #include <QRegularExpression>
@@ -356,6 +357,39 @@ private slots:
         // The stations of the current design, as the station view shows them.
         int stations[kChordStations]{};
         QCOMPARE(design->chordStationCount, f_CreateIndJ(design, stations));
+    }
+
+    // At its form's size the window is as it was drawn; maximized, the
+    // pressure view and its legend take the room, the station view and the
+    // controls keep their size at the window's foot, and nothing leaves the
+    // window or lies over another part.
+    void growsWithTheWindow()
+    {
+        using namespace windowgrowth;
+        const QList<QWidget*> parts = {dialog->filenamelabel,     dialog->modelEdit,        dialog->legendwidget,
+                                       dialog->apamewidget,       dialog->attackangleSlider, dialog->attackanglelabel,
+                                       dialog->groupBox};
+        const QList<QWidget*> inBox = {dialog->midline_view, dialog->apameButton, dialog->bridle_checkBox,
+                                       dialog->exitButton};
+        showAt(dialog.get(), QSize(1000, 745));
+        QString problem = laidOutProblem(dialog.get(), parts) + laidOutProblem(dialog->groupBox, inBox);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QSize view = dialog->apamewidget->size();
+        const QSize legend = dialog->legendwidget->size();
+        const QSize stations = dialog->midline_view->size();
+        QCOMPARE(view, QSize(920, 340));
+        QCOMPARE(legend, QSize(40, 340));
+        saveShot(dialog.get(), QStringLiteral("cfd"));
+        showAt(dialog.get(), kMaximized);
+        saveShot(dialog.get(), QStringLiteral("cfd-max"));
+        problem = laidOutProblem(dialog.get(), parts) + laidOutProblem(dialog->groupBox, inBox);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QSize grown = dialog->apamewidget->size();
+        QVERIFY2(grown.width() > view.width() + 500 && grown.height() > view.height() + 200,
+                 qPrintable(QStringLiteral("%1 x %2").arg(grown.width()).arg(grown.height())));
+        QCOMPARE(dialog->legendwidget->height(), grown.height());
+        QCOMPARE(dialog->midline_view->size(), stations);
+        QVERIFY(dialog->groupBox->mapTo(dialog.get(), QPoint(0, dialog->groupBox->height())).y() > 950);
     }
 
     // The mesh in the colours of the scale; the slider picks the case; the

@@ -26,6 +26,7 @@
 #include "tests/common/foilgen.h"
 #include "airfoils/ui/importairfoildialog.h"
 #include "tests/common/scripteduser.h"
+#include "tests/common/windowgrowth.h"
 #include "core/notify.h"
 #include "core/parastruct.h"
 
@@ -130,6 +131,37 @@ private slots:
         QCOMPARE(dialog->foil_2->slot(), 2);
         QCOMPARE(dialog->foil_2->airfoil(), live->designAirfoils[2]);
         QCOMPARE(dialog->workingName(), QString("*"));
+    }
+
+    // At its form's size the dialog is as it was drawn; maximized, the
+    // working airfoil, the four design airfoils and the wing composer take
+    // the room, and nothing leaves the window or lies over another part.
+    void growsWithTheWindow()
+    {
+        using namespace windowgrowth;
+        const QList<QWidget*> parts = {dialog->groupBox,     dialog->label_3,     dialog->workgroupBox,
+                                       dialog->importButton, dialog->okButton,    dialog->groupBox_2,
+                                       dialog->label_5,      dialog->index3_spinBox};
+        showAt(dialog.get(), QSize(1060, 840));
+        QString problem = laidOutProblem(dialog.get(), parts);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const QSize work = dialog->foil_work->size();
+        const QSize design = dialog->foil_0->size();
+        const QSize composer = dialog->wing_compozer->size();
+        saveShot(dialog.get(), QStringLiteral("airfoils"));
+        showAt(dialog.get(), kMaximized);
+        saveShot(dialog.get(), QStringLiteral("airfoils-max"));
+        problem = laidOutProblem(dialog.get(), parts);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY2(dialog->foil_work->width() > work.width() + 250, qPrintable(QString::number(dialog->foil_work->width())));
+        QVERIFY2(dialog->foil_0->width() > design.width() + 150, qPrintable(QString::number(dialog->foil_0->width())));
+        QVERIFY2(dialog->wing_compozer->width() > composer.width() + 450,
+                 qPrintable(QString::number(dialog->wing_compozer->width())));
+        QVERIFY2(dialog->wing_compozer->height() > composer.height() + 50,
+                 qPrintable(QString::number(dialog->wing_compozer->height())));
+        // The parts below the composer stand at the window's foot, not in
+        // the middle of it.
+        QVERIFY(dialog->index3_spinBox->mapTo(dialog.get(), QPoint(0, 0)).y() > 900);
     }
 
     void importAssignSaveAndReadBack()

@@ -18,6 +18,7 @@
 #include "widgets/widgetinteraction.h"
 #include "tests/common/recordimage.h"
 #include "tests/common/typednumbers.h"
+#include "tests/common/windowgrowth.h"
 #include "tests/shape/shapefixture.h"
 
 // The general data editor and the seam allowance editor on a realistic
@@ -66,6 +67,37 @@ private slots:
         steps.clear();
     }
 
+    // At its form's size the dialog is as it was drawn; maximized, the
+    // table takes the room and its columns fill it, and nothing leaves the
+    // window or lies over another part.
+    void growsWithTheWindow()
+    {
+        using namespace windowgrowth;
+        DataDialog d;
+        const QList<QWidget*> parts = {d.tableWidget, d.radioOrto, d.cellsspinBox, d.acceptButton,
+                                       d.centerrib_label, d.okButton, d.cancelButton};
+        showAt(&d, QSize(570, 480));
+        QString problem = laidOutProblem(&d, parts);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QTableWidget* t = d.tableWidget;
+        const QSize table = t->size();
+        saveShot(&d, QStringLiteral("general-data"));
+        showAt(&d, kMaximized);
+        saveShot(&d, QStringLiteral("general-data-max"));
+        problem = laidOutProblem(&d, parts);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QVERIFY(t->width() > table.width() + 600);
+        QVERIFY(t->height() > table.height() + 300);
+        // The columns fill the table's width, not only its corner.
+        const int columns = t->columnWidth(0) + t->columnWidth(1);
+        QVERIFY2(columns >= t->viewport()->width() - 2, qPrintable(QString("%1 of %2").arg(columns).arg(t->viewport()->width())));
+        // The rows share its height.
+        QVERIFY2(t->rowViewportPosition(13) + t->rowHeight(13) >= t->viewport()->height() - 14,
+                 qPrintable(QString::number(t->rowViewportPosition(13) + t->rowHeight(13))));
+        // The buttons stand at the window's foot.
+        QVERIFY(d.okButton->mapTo(&d, QPoint(0, 0)).y() > 900);
+    }
+
     void tableShowsTheDesignRoundedAndLimited()
     {
         DataDialog d;
@@ -78,7 +110,8 @@ private slots:
         QCOMPARE(t->item(12, 0)->text(), QString("edge-tip airfoil factor [0.01 - 1.0]"));
         QVERIFY(!(t->item(0, 0)->flags() & Qt::ItemIsEditable));
         QCOMPARE(t->columnWidth(0), 260);
-        QCOMPARE(t->columnWidth(1), 70);
+        // The values' column takes the rest of the table's width.
+        QVERIFY(t->columnWidth(1) >= 70);
 
         QCOMPARE(cell(t, 0), QString("12.35"));
         QCOMPARE(live->span, 12.35);
