@@ -2,8 +2,12 @@
 // bin/wingloft (the default design), each with a home folder of its own,
 // timed from the start of the process to its main window on the display and
 // to the end of its start-up work (the process idle: the window and its 3-D
-// view drawn), with the resident memory then and how much of it is the
-// OpenGL driver's libraries. Run it under xvfb-run.
+// view drawn), and its resident memory 8 s after the start: the whole
+// (VmRSS), how much of it is the OpenGL driver's own libraries (a software
+// driver's are some 65 MB; they come with the machine, not the program), the
+// rest, and the split of the whole into anonymous memory (the heap: what the
+// program and its libraries allocate) and mapped files. Run it under
+// xvfb-run.
 //   bench_start [RUNS] [PROGRAM]
 // PROGRAM defaults to bin/wingloft of this build; another build's program
 // can be given to compare.
@@ -27,6 +31,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// When the resident memory is read, from the start of the process.
+constexpr double kMemoryAfterMs = 8000;
 
 double msSince(Clock::time_point t0)
 {
@@ -94,6 +101,15 @@ long long cpuTicks(long pid)
     return f.size() > 12 ? f[11].toLongLong() + f[12].toLongLong() : -1;
 }
 
+// A "Name:   N kB" figure of /proc/PID/status, in MB.
+double statusMb(const QByteArray& status, const char* name)
+{
+    for (const QByteArray& line : status.split('\n'))
+        if (line.startsWith(name))
+            return line.mid(int(qstrlen(name))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 // Resident memory of the process and the part of it in the OpenGL
 // driver's mappings, in MB.
 void residentMb(long pid, double* all, double* driver)
@@ -136,7 +152,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<double> shownMs, readyMs, rss, driver;
+    std::vector<double> shownMs, readyMs, rss, driver, anon, file;
     for (int k = 0; k < runs; ++k) {
         QTemporaryDir home;
         QProcess p;
@@ -169,16 +185,24 @@ int main(int argc, char** argv)
                 lastChange = msSince(t0);
             }
         }
+        const double ready = lastChange;
+        // The memory as it stands a while after the start, once any work
+        // the start left for later is done too.
+        while (p.state() == QProcess::Running && msSince(t0) < kMemoryAfterMs)
+            QThread::msleep(50);
         if (shown < 0 || p.state() != QProcess::Running) {
             std::fprintf(stderr, "bench_start: the program ended before its window was shown\n");
             return 1;
         }
         double all = 0, gl = 0;
         residentMb(pid, &all, &gl);
+        const QByteArray status = procFile(pid, "status");
         shownMs.push_back(shown);
-        readyMs.push_back(lastChange);
+        readyMs.push_back(ready);
         rss.push_back(all);
         driver.push_back(gl);
+        anon.push_back(statusMb(status, "RssAnon:"));
+        file.push_back(statusMb(status, "RssFile:"));
         p.terminate();
         if (!p.waitForFinished(10000)) {
             p.kill();
@@ -189,7 +213,17 @@ int main(int argc, char** argv)
     std::printf("wingloft start, default design, median of %d fresh starts:\n", runs);
     std::printf("  main window on the display   %7.1f ms\n", bench::median(shownMs));
     std::printf("  start-up work done (idle)    %7.1f ms\n", bench::median(readyMs));
-    std::printf("  resident memory then         %7.1f MB, of which the OpenGL driver's libraries %.1f MB\n",
-                bench::median(rss), bench::median(driver));
+    std::vector<double> withoutDriver;
+    for (std::size_t k = 0; k < rss.size(); ++k)
+        withoutDriver.push_back(rss[k] - driver[k]);
+    std::printf("  resident memory %2d s after the start:\n", int(kMemoryAfterMs / 1000));
+    auto row = [](const char* what, const std::vector<double>& mb) {
+        std::printf("    %-32s %7.1f MB\n", what, bench::median(mb));
+    };
+    row("whole (VmRSS)", rss);
+    row("the OpenGL driver's libraries", driver);
+    row("without the driver's libraries", withoutDriver);
+    row("anonymous (RssAnon)", anon);
+    row("mapped files (RssFile)", file);
     return 0;
 }

@@ -127,6 +127,9 @@ QList<Quad6> Create_QuadList(const ParaStruct* d, bool inflated, SurfaceChoice s
                 addQuadsFlat(d, &list, r, start, count, canopy);
         }
     }
+    // The list is kept as long as the view shows it: without the room its
+    // growth left over (megabytes for a whole wing).
+    list.squeeze();
     return list;
 }
 

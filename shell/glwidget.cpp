@@ -549,12 +549,25 @@ void glWidget::Create_InfQuadList()
 
 void glWidget::paintQuadList(const QList<Quad6>& list)
 {
-    // One begin/end pair for the whole list: the same quads and lines as one
-    // pair per quad, without the per-quad overhead.
+    // One begin/end pair for each batch of quads, not one per quad: the
+    // per-quad overhead goes. A software driver (the one of a machine without
+    // graphics hardware) holds the triangles it is given until they are
+    // flushed and keeps that much memory for the frames after: the wing's
+    // 130 000 quads in one go kept some 60 MB. Flushed batch by batch it
+    // keeps a few.
     if (view.glSelection == 0) {
         glLineWidth(1);
+        constexpr int kBatch = 4096;
+        int inBatch = 0;
         glBegin(GL_QUADS);
         for (const Quad6& q : list) {
+            if (inBatch == kBatch) {
+                glEnd();
+                glFlush();
+                glBegin(GL_QUADS);
+                inBatch = 0;
+            }
+            ++inBatch;
             glColor4f(q.color.redF(), q.color.greenF(), q.color.blueF(), alphaValue);
             glNormal3f(q.normal.x(), q.normal.y(), q.normal.z());
             vertex(q.c1);
