@@ -7,6 +7,7 @@
 #include "geom/patternfun.h"
 #include "core/skintension.h"
 #include "core/transf.h"
+#include "widgets/uihelpers.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QPixmap>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -83,6 +85,11 @@ glWidget::glWidget(QWidget* parent)
     connect(this, &glWidget::to_reinitGL, this, &glWidget::ReInit_GL);
     connect(this, &glWidget::to_paint_ribs, this, &glWidget::Paint_RibList);
     connect(this, &glWidget::to_paint_trim_ribs, this, &glWidget::Paint_Trim_Ribs_Holes);
+    // A frame is on the screen once the window has composed it.
+    connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
+        if (drawnWhileHeld)
+            heldBusy.reset();
+    });
 
     // The face view, a little closer than a fit.
     Camera_Preset(&cam, 0);
@@ -363,6 +370,18 @@ void glWidget::hideEvent(QHideEvent* event)
 {
     QOpenGLWidget::hideEvent(event);
     fits.hidden(this);
+    // No frame comes while hidden.
+    heldBusy.reset();
+}
+
+void glWidget::holdUntilDrawn(std::unique_ptr<WaitCursor> busy)
+{
+    const QWindow* window = this->window()->windowHandle();
+    if (!isVisible() || !window || !window->isExposed())
+        return;
+    heldBusy = std::move(busy);
+    drawnWhileHeld = false;
+    update();
 }
 
 void glWidget::ReInit_GL()
@@ -458,6 +477,8 @@ void glWidget::paintGL()
     main_draw();
     glPopMatrix();
     glFlush();
+    ++paints;
+    drawnWhileHeld = bool(heldBusy);
 }
 
 void glWidget::main_draw()

@@ -27,6 +27,7 @@
 #include "widgets/viewstate.h"
 
 class ColorDialog;
+class WaitCursor;
 struct GLUnurbs;
 
 // A label that reports a mouse press as clicked().
@@ -83,6 +84,16 @@ public:
     ClickableLabel* ghostIcon() const { return ghostLabel; }
     ClickableLabel* colorIcon() const { return colorLabel; }
     int rebuildCount() const { return rebuilds; }
+    // Frames drawn so far.
+    int paintCount() const { return paints; }
+
+    // Keeps the wait cursor of a piece of work whose result the view shows
+    // (a project opened) until the view has drawn a frame of the design as
+    // it then stands and the window has shown it: the wait is over when the
+    // user sees the result. A view that is not on the screen draws nothing,
+    // so the cursor goes at once.
+    void holdUntilDrawn(std::unique_ptr<WaitCursor> busy);
+    bool holdsWaitCursor() const { return bool(heldBusy); }
     // The diagonals as drawn: the design's, completed at the last rebuild.
     const QList<DiagonalData>& diagonalList() const { return diagonalShapes; }
     // The straps as drawn, one polygon each (GL units).
@@ -217,6 +228,9 @@ private:
     // Every change of the design asks for a paint, which rebuilds the lists.
     DesignChangeWatch designWatch;
     int rebuilds = 0;
+    int paints = 0;
+    std::unique_ptr<WaitCursor> heldBusy;
+    bool drawnWhileHeld = false;
     unsigned long long builtRevision = 0;
     bool builtInflated = false;
 };

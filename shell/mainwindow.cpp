@@ -559,8 +559,9 @@ void MainWindow::OpenMyFile()
     }
 
     auto read = std::make_unique<ParaStruct>();
-    // Reading the project and recomputing its design take a moment.
-    const WaitCursor busy;
+    // Reading the project, recomputing its design and drawing it take a
+    // moment: the wait ends when the 3-D view shows the opened design.
+    auto busy = std::make_unique<WaitCursor>();
     // The refusals of Open are explained below in the program's own words.
     const bool accepted = openFile->ReadParaStream(name, read.get(), myOpenFile::Report::Silently);
     if (!accepted) {
@@ -589,6 +590,7 @@ void MainWindow::OpenMyFile()
     design->designSplines = Open_Design_Lines();
     takeReadDesign();
     mainwidget_show();
+    openglwidget->holdUntilDrawn(std::move(busy));
     takeAsSaved("  opened file:  ");
     if (linesMissing)
         Show_Warning("Open", "The design-line file of this project is missing:\n"

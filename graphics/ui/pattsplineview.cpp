@@ -18,15 +18,27 @@ PattSpline::PattSpline(QWidget* parent) : QWidget(parent), model(GetDataStruct()
 {
 }
 
+PattSpline::~PattSpline() = default;
+
 void PattSpline::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // A window restored from the task bar is shown as it was left.
     if (event->spontaneous())
         return;
+    // Cutting and laying out every piece takes a moment: the wait lasts
+    // until the pieces are on the screen.
+    busy = std::make_unique<WaitCursor>();
     widgetRect = QRect(0, 0, width(), height());
     notify(model.Show(widgetRect));
     update();
+}
+
+void PattSpline::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Hidden before it was painted: no paint is coming.
+    busy.reset();
 }
 
 void PattSpline::resizeEvent(QResizeEvent* event)
@@ -145,6 +157,7 @@ void PattSpline::paintEvent(QPaintEvent*)
     painter.drawText(550, 50, QStringLiteral("current color"));
     painter.setPen(QPen(QBrush(Qt::black), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     my_polylist_paint(&painter, 0);
+    busy.reset();
 }
 
 void PattSpline::my_polylist_paint(QPainter* painter, int)

@@ -12,7 +12,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 #include "graphics/piececolouring.h"
+
+class WaitCursor;
 
 class PattSpline : public QWidget
 {
@@ -20,6 +24,7 @@ class PattSpline : public QWidget
 
 public:
     explicit PattSpline(QWidget* parent = nullptr);
+    ~PattSpline() override;
 
     void SetMyColor(QColor c) { model.SetMyColor(c); }
     void SetColoring(bool on);
@@ -45,6 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -57,4 +63,6 @@ private:
     bool mouseSeen = false;
     QString warningsText;
     QString noticeGiven;
+    // From the start of a show's work to the first paint that shows it.
+    std::unique_ptr<WaitCursor> busy;
 };

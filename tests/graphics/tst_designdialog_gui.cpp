@@ -29,7 +29,29 @@
 #include "tests/common/scripteduser.h"
 #include "tools/template/defaultdesign.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
+
+#include <sys/stat.h>
+
+// Calls `seen` before each paint of the widget it watches.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::function<void()> seen) : seen(std::move(seen)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            seen();
+        return false;
+    }
+
+private:
+    std::function<void()> seen;
+};
 
 class TestDesignDialog : public QObject
 {
@@ -199,6 +221,59 @@ private slots:
             QVERIFY2(w->fontMetrics().horizontalAdvance(text) + 4 <= w->width(), name);
         }
         dialog->tabWidget->setCurrentIndex(tab);
+    }
+
+    // Cutting and laying out the pieces for the colour tab takes a moment:
+    // the wait cursor stands while the tab does that work and until its
+    // first paint shows the pieces, and goes with that paint. The colour
+    // file is a pipe the test feeds: the tab's work is running while it
+    // waits on the pipe.
+    void colourTabWaitsUnderTheWaitCursor()
+    {
+        GlobClass* glob = GetGlobClass();
+        const QString cnp = glob->cnpPath;
+        // The bytes of a colour file without pieces.
+        glob->cnpPath = dir.filePath(QStringLiteral("none.cnp"));
+        QVERIFY(WriteCanopyStream({}));
+        QFile none(glob->cnpPath);
+        QVERIFY(none.open(QIODevice::ReadOnly));
+        const QByteArray noPieces = none.readAll();
+        const QString pipe = dir.filePath(QStringLiteral("pipe.cnp"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        dialog->tabWidget->setCurrentIndex(0);
+        showFresh();
+        QVERIFY(!QGuiApplication::overrideCursor());
+        glob->cnpPath = pipe;
+
+        auto cursor = [] {
+            const QCursor* c = QGuiApplication::overrideCursor();
+            return c ? int(c->shape()) : -1;
+        };
+        std::atomic<int> whileWorking{-2};
+        std::thread feeder([&] {
+            // Opened once the work reads the colours; it waits for them, so
+            // the cursor stands still meanwhile.
+            QFile out(pipe);
+            if (!out.open(QIODevice::WriteOnly))
+                return;
+            whileWorking = cursor();
+            out.write(noPieces);
+        });
+        int atFirstPaint = -2;
+        PaintWatch watch([&] {
+            if (atFirstPaint == -2)
+                atFirstPaint = cursor();
+        });
+        dialog->patt_widget->installEventFilter(&watch);
+        dialog->tabWidget->setCurrentIndex(2);
+        feeder.join();
+        QCOMPARE(whileWorking.load(), int(Qt::WaitCursor));
+        WAIT_FOR_STATE(atFirstPaint != -2);
+        dialog->patt_widget->removeEventFilter(&watch);
+        QCOMPARE(atFirstPaint, int(Qt::WaitCursor));
+        QVERIFY(!QGuiApplication::overrideCursor());
+        // The tab stays, showing the pieces without colours that it read.
+        glob->cnpPath = cnp;
     }
 
     void greyResetAsksFirst()

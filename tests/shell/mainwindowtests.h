@@ -38,6 +38,7 @@
 #include <limits>
 #include <thread>
 
+#include "shell/glwidget.h"
 #include "shell/mainwindow.h"
 #include "tests/common/scripteduser.h"
 #include "aero/apameres.h"
@@ -435,7 +436,8 @@ private slots:
         Set_Recompute_Trace(trace);
         QVERIFY(!cursors.isEmpty());
         QCOMPARE(cursors.count(int(Qt::WaitCursor)), cursors.size());
-        QVERIFY(!QGuiApplication::overrideCursor());
+        // ... and goes once the view has shown it (openWaitsForTheDrawing).
+        WAIT_FOR_STATE(!QGuiApplication::overrideCursor());
         QCOMPARE(asked.last().text, QString("Open File in work directory"));
         QCOMPARE(GetDataStruct()->span, 9.75);
         // The 3-D view rebuilt from the design and took the flag.
@@ -459,6 +461,45 @@ private slots:
         QCOMPARE(user.count("information"), 1);
         QCOMPARE(user.asked.last().title, QString("Open"));
         QCOMPARE(user.asked.last().text, "This project is open already:\n" + path);
+    }
+
+    // Open's wait cursor stands until the user sees the opened design: every
+    // frame the window shows before the 3-D view has drawn it comes under
+    // the wait cursor, and the cursor goes with the first frame of it.
+    void openWaitsForTheDrawing()
+    {
+        acceptTerms();
+        auto record = defaultDesign();
+        record->span = 9.5;
+        const QString path = projects() + "/drawn.prg";
+        QVERIFY(myOpenFile().WriteParaStream(path, *record));
+        QVERIFY(Save_File(projects() + "/drawn.dsg", linesBytes({})).ok());
+        fileAnswers << path;
+        glWidget* view = w->openglwidget;
+        WAIT_FOR_EXPOSED(view);
+        auto cursor = [] {
+            const QCursor* c = QGuiApplication::overrideCursor();
+            return c ? int(c->shape()) : -1;
+        };
+        // Per frame on the screen: whether the view had drawn since Open,
+        // and the cursor once the frame was shown.
+        const int paintsBefore = view->paintCount();
+        QList<QPair<bool, int>> frames;
+        const QMetaObject::Connection watch = connect(view, &QOpenGLWidget::frameSwapped, this, [&] {
+            frames.append({view->paintCount() > paintsBefore, cursor()});
+        });
+        w->actionOpen->trigger();
+        QCOMPARE(GetDataStruct()->span, 9.5);
+        // The project is open; the view has not drawn it yet.
+        QCOMPARE(cursor(), int(Qt::WaitCursor));
+        QVERIFY(view->holdsWaitCursor());
+        WAIT_FOR_STATE(!frames.isEmpty() && frames.last().first);
+        disconnect(watch);
+        int k = 0;
+        for (; !frames[k].first; ++k)
+            QCOMPARE(frames[k].second, int(Qt::WaitCursor));
+        QCOMPARE(frames[k].second, -1);
+        QVERIFY(!view->holdsWaitCursor());
     }
 
     // Open compares with the project open now, not with the file read
