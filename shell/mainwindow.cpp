@@ -22,6 +22,7 @@
 #include "lines/ui/linemorphdialog.h"
 #include "lines/ui/midlinedialog.h"
 #include "structure/ui/stripesdialog.h"
+#include "shell/glwidget.h"
 #include "shell/scaledialog.h"
 #include "shell/termsdialog.h"
 #include "core/userinteraction.h"
@@ -47,6 +48,10 @@
 #include <QUrl>
 
 #include <memory>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -241,7 +246,17 @@ void MainWindow::setTemplateView()
     if (openFile->ReadParaStream(templatePath, read.get())) {
         *design = *read;
         design->designSplines = templateDesignLines(appDir);
-        takeReadDesign();
+        // The recompute takes a good part of the start: the window comes up
+        // first and the design follows at once, before any input is taken.
+        // A project made or opened meanwhile has had its own.
+        templateRecomputeOwed = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!templateRecomputeOwed)
+                return;
+            templateRecomputeOwed = false;
+            takeReadDesign();
+            giveBackAfterDrawing();
+        });
     } else {
         // Told once the window is up, so the start is not held up by it.
         QTimer::singleShot(0, this, [templatePath] {
@@ -257,6 +272,24 @@ void MainWindow::setTemplateView()
     // does not tell a newcomer where to start. The first project's name
     // takes this place.
     PaintStatusLabel("To begin, choose File > New (or File > Open for a saved project).");
+}
+
+void MainWindow::giveBackAfterDrawing()
+{
+    // The start's work (the recompute, the view's lists, the first frame)
+    // frees much of what it took; the allocator keeps freed memory for later
+    // unless asked to hand it back. Asked once, after the first frame of the
+    // design: the program then holds only what it uses.
+    const int paintsBefore = openglwidget->paintCount();
+    auto* once = new QObject(this);
+    connect(openglwidget, &QOpenGLWidget::frameSwapped, once, [this, once, paintsBefore] {
+        if (openglwidget->paintCount() == paintsBefore)
+            return;
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
+        once->deleteLater();
+    });
 }
 
 void MainWindow::Enable_Objects(bool on)
@@ -654,6 +687,7 @@ void MainWindow::explainRefusal(const QString& path)
 
 void MainWindow::takeReadDesign()
 {
+    templateRecomputeOwed = false;
     // A file holds the design's inputs alone: the derived data follow them
     // here. Another project is a change of everything, with a revision of
     // its own, so that nothing built or computed from the project before

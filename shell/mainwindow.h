@@ -54,6 +54,9 @@ public:
     void setupWorkDirectories();
     void setTemplateView();
     void Enable_Objects(bool on);
+    // Hands the memory the start freed back to the system once the view has
+    // drawn the design.
+    void giveBackAfterDrawing();
 
     bool JustSaveFile(const QString& path);
     // The kinds of status-bar message: each has one label, whose text the
@@ -198,6 +201,9 @@ private:
     QLabel* statusLabels[2] = {nullptr, nullptr};
 
     bool initialised = false;
+    // The default design read at the start still owes its recompute, which
+    // comes right after the window is on the screen.
+    bool templateRecomputeOwed = false;
     bool projectFileKnown = false;   // currentFile names a real project file
     bool leaveAllowed = true;        // answer of the last save prompt
     bool closingConfirmed = false;   // Quit asked already; the close needs no prompt
