@@ -354,6 +354,12 @@ private slots:
                     QVERIFY2(QRectF(view->rect()).contains(l.box), qPrintable(l.text));
                 }
             QVERIFY(!Labels_Overlap(all.mid(1)));
+            // The chart's values stand on its white plate, which the flight
+            // plane's grid runs under, and the plate keeps off the fields.
+            for (const QRectF &r : all)
+                QVERIFY2(c.plate.contains(r), qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+            QVERIFY(QRectF(view->rect()).contains(c.plate));
+            all << c.plate;
             for (const QRectF &f : fields)
                 for (const QRectF &r : all)
                     QVERIFY2(!f.intersects(r), qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
