@@ -242,6 +242,13 @@ private slots:
         dialog->pilotdisplacementEdit->setText("30");
         MidLineView* view = dialog->pilotwidget;
         const QImage image = view->grab().toImage();
+        if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty()) {
+            dialog->grab().save(shots + "/pilot-form.png");
+            const QSize form = dialog->size();
+            dialog->resize(1600, 1000);
+            dialog->grab().save(shots + "/pilot-1600.png");
+            dialog->resize(form);
+        }
         const double c0 = d->R_X(d->chord[0]);
         const double pX = 40 + 560 * d->legaX / c0;
         const double pY = 560 * 0.5 * d->hangHeight / c0;

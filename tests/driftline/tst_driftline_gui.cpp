@@ -345,6 +345,8 @@ private slots:
         for (const QSize size : {QSize(832, 695), QSize(1600, 1000), QSize(700, 560)}) {
             w.resize(size);
             view->repaint();
+            if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty())
+                w.grab().save(QStringLiteral("%1/driftline-%2.png").arg(shots).arg(size.width()));
             const PolarChart c = view->polarChart();
             QVERIFY(c.angleLabels.size() >= 3 && c.liftLabels.size() >= 3 && c.ratioLabels.size() >= 3);
             QList<QRectF> all{c.frame};

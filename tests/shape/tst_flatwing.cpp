@@ -249,6 +249,13 @@ private slots:
             const int c = std::max(live->firstRib, 0) + k;
             QVERIFY(cell.box.center().x() > live->ribSpanPos[c] && cell.box.center().x() < live->ribSpanPos[c + 1]);
         }
+        // Pictures to look at, when asked for.
+        if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty())
+            for (const QSize size : {QSize(844, 608), QSize(1600, 1000)}) {
+                dialog->resize(size);
+                QCoreApplication::processEvents();
+                dialog->grab().save(QStringLiteral("%1/flatshape-%2.png").arg(shots).arg(size.width()));
+            }
     }
 
     // The wing's figures stand off the plan: no rib, no edge of the plan
