@@ -266,6 +266,56 @@ QString Optimum_Text(QPointF p)
         .arg(fixed(p.x(), 2), fixed(p.y(), 2), fixed(v * 3.6, 2));
 }
 
+ChartScale Chart_Default_View(const QRectF& plot, double margin, double xMin, double xMax, double yMin,
+                              double yMax)
+{
+    ChartScale view;
+    const QRectF area = plot.adjusted(margin, margin, -margin, -margin);
+    if (!(area.width() > 0 && area.height() > 0) || !std::isfinite(xMin) || !std::isfinite(xMax) ||
+        !std::isfinite(yMin) || !std::isfinite(yMax) || xMax < xMin || yMax < yMin)
+        return view;
+    const auto axis = [](double lo, double hi, double from, double length, double* scale, double* offset) {
+        if (hi > lo) {
+            *scale = length / (hi - lo);
+            *offset = from - lo * *scale;
+        } else {
+            // One value: in the middle of its axis, at a scale of one pixel
+            // per unit, so that a zoom still means something.
+            *scale = 1;
+            *offset = from + length / 2 - lo;
+        }
+    };
+    axis(xMin, xMax, area.left(), area.width(), &view.scaleX, &view.offsetX);
+    axis(yMin, yMax, area.top(), area.height(), &view.scaleY, &view.offsetY);
+    return view;
+}
+
+QLineF Clip_To_Rect(const QLineF& line, const QRectF& rect)
+{
+    // Liang-Barsky: the parameters at which the segment enters and leaves
+    // each pair of sides.
+    double t0 = 0, t1 = 1;
+    const double dx = line.dx(), dy = line.dy();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {line.x1() - rect.left(), rect.right() - line.x1(), line.y1() - rect.top(),
+                         rect.bottom() - line.y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return QLineF();
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (!(t0 < t1) || !rect.isValid())
+        return QLineF();
+    return QLineF(line.pointAt(t0), line.pointAt(t1));
+}
+
 namespace {
 
 // Small squares along a polyline, every 3 pixels, that a text must not touch.

@@ -90,6 +90,24 @@ int Speed_Polar_Best_Point(const QPolygonF& points);
 // The best-glide text of the speed polar at point (vx, vy).
 QString Optimum_Text(QPointF point);
 
+// The default view of a chart: its data's extent [xMin, xMax] x [yMin, yMax]
+// (chart coordinates) mapped onto `plot`, the part of the chart inside the
+// room its grid values, title and captions take, less a margin. A value
+// (u, v) stands at (offsetX + scaleX u, offsetY + scaleY v). An extent
+// without width (or height) is centred on its axis. No extent (no points, a
+// value that is not a number) or no room gives scale 0.
+struct ChartScale {
+    double scaleX = 0, scaleY = 0;
+    double offsetX = 0, offsetY = 0;
+    QPointF toScreen(QPointF p) const { return {offsetX + scaleX * p.x(), offsetY + scaleY * p.y()}; }
+};
+ChartScale Chart_Default_View(const QRectF& plot, double margin, double xMin, double xMax, double yMin,
+                              double yMax);
+
+// The part of a segment that lies inside a rectangle (a dashed line kept
+// off what stands around the plot); null when none of it does.
+QLineF Clip_To_Rect(const QLineF& line, const QRectF& rect);
+
 // Where a chart writes its axis captions, its title and its note (the best
 // glide of the speed polar), in the chart's pixels: each at the wanted
 // rectangle when nothing runs through it, else at the nearest place inside

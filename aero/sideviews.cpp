@@ -108,14 +108,15 @@ PilotScene Pilot_Side_Scene(const ParaStruct* d)
 }
 
 QList<QRectF> Row_Label_Boxes(const PilotScene& scene, const std::function<double(const QString&)>& textWidth,
-                              double textHeight)
+                              double textHeight, const QTransform& toScreen, double gap)
 {
     constexpr double kMarkerRadius = 4;
     QList<QRectF> wanted, markers;
     for (const PilotScene::Marker& m : scene.rows) {
-        const double w = textWidth(m.letter);
-        wanted << QRectF(m.at.x() - w / 2, m.at.y() + kMarkerRadius + 1, w, textHeight);
-        markers << QRectF(m.at - QPointF(kMarkerRadius, kMarkerRadius), QSizeF(2, 2) * kMarkerRadius);
+        const QPointF at = toScreen.map(m.at);
+        const double w = textWidth(m.letter) + gap;
+        wanted << QRectF(at.x() - w / 2, at.y() + kMarkerRadius + 1, w, textHeight + gap);
+        markers << QRectF(at - QPointF(kMarkerRadius, kMarkerRadius), QSizeF(2, 2) * kMarkerRadius);
     }
     return Place_Labels(wanted, Label_Moves(), QRectF(), markers);
 }

@@ -87,14 +87,18 @@ struct PilotScene {
 // recompute left it.
 PilotScene Pilot_Side_Scene(const ParaStruct* design);
 
-// Where the row letters of the scene stand, in the frame, one box a row:
-// centred under its marker, or, where rows lie closer than their letters
-// are wide (O2 and A, a few per cent of the chord apart), moved a line or
-// more down (or up, or aside) until it covers no letter before it and no
-// marker. `textWidth` measures a letter and `textHeight` is the height of
-// a line, both in frame units (the view draws the letters in the frame).
+// Where the row letters of the scene stand, one box a row: centred under
+// its marker, or, where rows lie closer than their letters are wide (O2 and
+// A, a few per cent of the chord apart), moved a line or more down (or up,
+// or aside) until it covers no letter before it and no marker. `toScreen`
+// maps the frame to the view: the boxes are in the view's pixels, so that
+// the letters, drawn there, keep a readable size at every zoom (in the frame
+// at the start view they came out some 7 pixels high). `textWidth` measures
+// a letter and `textHeight` is the height of a line, in the view's pixels;
+// every box is `gap` wider and higher than its letter, which stands in its
+// middle, so that two letters never touch.
 QList<QRectF> Row_Label_Boxes(const PilotScene& scene, const std::function<double(const QString&)>& textWidth,
-                              double textHeight);
+                              double textHeight, const QTransform& toScreen = QTransform(), double gap = 0);
 
 // The airfoil points at the station entries 0 .. J + 1 of `stations` (the
 // last one the terminating 0), in the side-view frame; entries outside the

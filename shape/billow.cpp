@@ -99,3 +99,43 @@ bool Nose_Folded(const QPolygonF& inflated, int nose)
             return true;
     return false;
 }
+
+namespace {
+
+InflatedRibPicture ribPictureAt(const ParaStruct* design, const QPolygonF& foil, double scale)
+{
+    InflatedRibPicture picture;
+    for (const QPointF& p : foil)
+        picture.foil << QPointF(p.x() * scale, -p.y() * scale);
+    picture.inflated = skint_dinamic(design, 1, 'D', 1.0, picture.foil);
+    picture.bounds = picture.foil.boundingRect() | picture.inflated.boundingRect();
+    return picture;
+}
+
+} // namespace
+
+InflatedRibPicture Inflated_Rib_Picture(const ParaStruct* design, const QRectF& band)
+{
+    const int first = std::clamp(design->firstRib, 0, kAirfoilSlots - 1);
+    const QPolygonF& foil = design->ribAirfoils[first];
+    if (foil.size() < 2 || !(band.width() > 0) || !(band.height() > 0))
+        return InflatedRibPicture();
+    const int nose = std::clamp(design->noseIndex[first], 0, int(foil.size()) - 1);
+    const double chord = std::fabs(foil.at(0).x() - foil.at(nose).x());
+    // The cap heights are added in pixels, not in proportion to the scale:
+    // a few rounds find the scale at which the whole picture fits.
+    double scale = chord > 0 ? band.width() / chord : 1.0;
+    InflatedRibPicture picture = ribPictureAt(design, foil, scale);
+    for (int round = 0; round < 6; ++round) {
+        const double fits = std::min(band.width() / picture.bounds.width(), band.height() / picture.bounds.height());
+        if (!std::isfinite(fits) || fits >= 1.0)
+            break;
+        scale *= fits * 0.995;
+        picture = ribPictureAt(design, foil, scale);
+    }
+    const QPointF shift = band.center() - picture.bounds.center();
+    picture.foil.translate(shift);
+    picture.inflated.translate(shift);
+    picture.bounds.translate(shift);
+    return picture;
+}

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QPolygonF>
+#include <QRectF>
 
 class ParaStruct;
 
@@ -69,3 +70,15 @@ double Chord_Percent(const QPolygonF& foil, int nose, int j);
 // points before the nose (nose - 5 .. nose - 2) does not lie at least
 // 0.0001 behind it in x. False for too short an outline.
 bool Nose_Folded(const QPolygonF& inflated, int nose);
+
+// The editor's picture of the first rib: its airfoil and the airfoil
+// inflated with its cap heights 2.5 times over, as large as fits into `band`
+// (widget pixels) and centred there, so that it stands clear of the controls
+// above it and of the marker strip with its labels below. The foil's point
+// numbering is the airfoil's. Empty polygons for a rib without an airfoil.
+struct InflatedRibPicture {
+    QPolygonF foil;
+    QPolygonF inflated;
+    QRectF bounds; // of both polygons
+};
+InflatedRibPicture Inflated_Rib_Picture(const ParaStruct* design, const QRectF& band);

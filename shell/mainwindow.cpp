@@ -729,7 +729,13 @@ void MainWindow::About()
 
 void MainWindow::Home_site()
 {
-    QDesktopServices::openUrl(QUrl(kHomePage));
+    // Without a browser the system opens nothing and says nothing: the
+    // user is told where the page is.
+    if (!QDesktopServices::openUrl(QUrl(kHomePage)))
+        Show_Warning(QStringLiteral("Home site"),
+                     QStringLiteral("No web browser could be started to show the home page.\n\nOpen %1 in a "
+                                    "web browser.")
+                         .arg(QLatin1String(kHomePage)));
 }
 
 void MainWindow::QtProgLauncher(const QString& name)

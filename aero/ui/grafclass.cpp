@@ -1,5 +1,6 @@
 #include "aero/ui/grafclass.h"
 
+#include "core/chartlabels.h"
 #include "core/parastruct.h"
 
 #include <QFontMetricsF>
@@ -14,6 +15,8 @@ namespace {
 
 // The wheel step as the chart has always taken it, in single precision.
 const double kWheelStep = double(0.025f);
+// Room between the data and the edge of the plot, pixels.
+constexpr double kDataMargin = 8;
 
 QPen dottedPen(const QColor& color, double width)
 {
@@ -94,9 +97,106 @@ void grafClass::reset_grafRect()
     viewHeight = height();
     frameRect = QRect(0, 0, int(viewWidth), int(viewHeight));
     zoom = 1;
-    offsetX = viewWidth * 0.125 - xMin * viewWidth / xRange;
-    offsetY = viewHeight * 0.25 - yMin * viewHeight / yRange;
+    layoutBands();
+    const ChartScale view = Chart_Default_View(plotRect, kDataMargin, xMin, xMax, yMin, yMax);
+    scaleX = view.scaleX;
+    scaleY = view.scaleY;
+    offsetX = view.offsetX;
+    offsetY = view.offsetY;
     startView = true;
+}
+
+QList<double> grafClass::gridValues(double lo, double hi, int divisions) const
+{
+    QList<double> values;
+    if (points.isEmpty() || !(hi >= lo))
+        return values;
+    if (!(hi > lo) || divisions < 1)
+        return {lo};
+    // Counted, not summed: the last line stands at the end of the range.
+    for (int i = 0; i <= divisions; ++i)
+        values.append(lo + (hi - lo) * i / divisions);
+    return values;
+}
+
+QStringList grafClass::xTickTexts() const
+{
+    QStringList texts;
+    const QList<double> us = gridValues(xMin, xMax, xGrid);
+    for (int i = 0; i < us.size(); ++i) {
+        double value = us.at(i) * xScale;
+        if (finesseMode)
+            value = i < xLabelValues.size() ? xLabelValues.at(i) * xScale : qQNaN();
+        texts.append(Tick_Text(value, xDecimals));
+    }
+    return texts;
+}
+
+QStringList grafClass::yTickTexts() const
+{
+    QStringList texts;
+    const double ySign = velocityMode ? 1.0 : -1.0;
+    for (double v : gridValues(yMin, yMax, yGrid))
+        texts.append(Tick_Text(ySign * v * yScale, yDecimals));
+    return texts;
+}
+
+// The bands around the plot: the grid values along the top, the bottom and
+// the left, the title below the top values, the x caption above the bottom
+// ones and the y caption beside the left ones.
+void grafClass::layoutBands()
+{
+    const double W = viewWidth, H = viewHeight;
+    const QFontMetricsF small(font()), big(titleFont());
+    double yValueWidth = 0;
+    for (const QString& text : yTickTexts())
+        yValueWidth = std::max(yValueWidth, small.horizontalAdvance(text));
+    double xValueWidth = charWidth;
+    for (const QString& text : xTickTexts())
+        xValueWidth = std::max(xValueWidth, small.horizontalAdvance(text));
+    const double left = 1.2 * charWidth + yValueWidth + 4 + (yCaption.isEmpty() ? 0 : small.height() + 4);
+    const double top = titleTop() + big.height() + 2;
+    const double bottom = H - charHeight - (xCaption.isEmpty() ? 0 : small.height()) - 4;
+    const double right = W - std::max(0.0, xValueWidth - charWidth / 2) - 2;
+    plotRect = QRectF(QPointF(left, top), QPointF(std::max(left, right), std::max(top, bottom)));
+}
+
+QList<grafClass::TickLabel> grafClass::tickLabels() const
+{
+    // A value whose grid line is off the plot (zoomed or panned) is not
+    // written either.
+    QList<TickLabel> out;
+    const QFontMetricsF small(font());
+    const QList<double> us = gridValues(xMin, xMax, xGrid);
+    const QStringList xTexts = xTickTexts();
+    for (int i = 0; i < us.size(); ++i) {
+        const double X = screenX(us.at(i));
+        if (X < plotRect.left() - 0.5 || X > plotRect.right() + 0.5)
+            continue;
+        const double w = small.horizontalAdvance(xTexts.at(i));
+        const double x = X - charWidth / 2;
+        out.append({QRectF(x, charHeight - small.ascent(), w, small.height()), xTexts.at(i)});
+        out.append({QRectF(x, viewHeight - small.height(), w, small.height()), xTexts.at(i)});
+    }
+    const QList<double> vs = gridValues(yMin, yMax, yGrid);
+    const QStringList yTexts = yTickTexts();
+    for (int i = 0; i < vs.size(); ++i) {
+        const double Y = screenY(vs.at(i));
+        if (Y < plotRect.top() - 0.5 || Y > plotRect.bottom() + 0.5)
+            continue;
+        out.append({QRectF(charWidth * 1.2, Y + charHeight / 2 - small.ascent(),
+                           small.horizontalAdvance(yTexts.at(i)), small.height()),
+                    yTexts.at(i)});
+    }
+    return out;
+}
+
+QList<QRectF> grafClass::tickLabelBoxes() const
+{
+    QList<QRectF> boxes;
+    for (const TickLabel& label : tickLabels())
+        boxes.append(label.box);
+    return boxes;
 }
 
 void grafClass::resizeEvent(QResizeEvent* event)
@@ -113,7 +213,7 @@ QPolygonF grafClass::scalePoly(const QPolygonF& poly) const
     QPolygonF out;
     out.reserve(poly.size());
     for (const QPointF& p : poly)
-        out.append(QPointF(p.x() * viewWidth / xRange, p.y() * viewHeight / yRange));
+        out.append(QPointF(p.x() * scaleX, p.y() * scaleY));
     return out;
 }
 
@@ -126,7 +226,7 @@ void grafClass::transformPainter(QPainter* painter) const
 QPolygonF grafClass::screenCurve() const
 {
     QPolygonF curve;
-    if (!(xRange > 0 && yRange > 0))
+    if (!(scaleX > 0 && scaleY > 0))
         return curve;
     for (const QPointF& p : scalePoly(points))
         curve.append(QPointF(offsetX, offsetY) + zoom * p);
@@ -135,10 +235,19 @@ QPolygonF grafClass::screenCurve() const
 
 QLineF grafClass::screenTangent() const
 {
-    if (!velocityMode || design->towForce < 0 || optimum < 0 || points.isEmpty() || !(xRange > 0 && yRange > 0))
+    if (!velocityMode || design->towForce < 0 || optimum < 0 || points.isEmpty() || !(scaleX > 0 && scaleY > 0))
         return QLineF();
     const QPointF touch = scalePoly({points.at(optimum)}).first();
-    return QLineF(QPointF(offsetX, offsetY), QPointF(offsetX, offsetY) + zoom * touch);
+    // From the origin, which lies off the plot, only the part over the plot:
+    // the line keeps off the grid values and the captions.
+    return Clip_To_Rect(QLineF(QPointF(offsetX, offsetY), QPointF(offsetX, offsetY) + zoom * touch), plotRect);
+}
+
+double grafClass::titleTop() const
+{
+    // Below the grid values along the top.
+    const QFontMetricsF small(font());
+    return charHeight - small.ascent() + small.height() + 2;
 }
 
 QFont grafClass::titleFont() const
@@ -152,26 +261,24 @@ ChartTextBoxes grafClass::textBoxes() const
 {
     const double W = viewWidth, H = viewHeight;
     const QFontMetricsF big(titleFont()), small(font());
-    const QRectF wantedTitle(W * 0.3, 4 * charWidth - big.ascent(), big.horizontalAdvance(title), big.height());
+    const QRectF wantedTitle(W * 0.3, titleTop(), big.horizontalAdvance(title), big.height());
     QRectF wantedNote;
     const QLineF tangent = screenTangent();
     if (!tangent.isNull()) {
         // Centred below the point the tangent touches, inside the chart.
+        const QPointF touch = QPointF(offsetX, offsetY) + zoom * scalePoly({points.at(optimum)}).first();
         const double w = small.horizontalAdvance(Optimum_Text(points.at(optimum)));
-        const double x = std::clamp(tangent.p2().x() - w / 2, 0.0, std::max(0.0, W - w));
-        wantedNote = QRectF(x, tangent.p2().y() + 2 * charHeight - small.ascent(), w, small.height());
+        const double x = std::clamp(touch.x() - w / 2, 0.0, std::max(0.0, W - w));
+        wantedNote = QRectF(x, touch.y() + 2 * charHeight - small.ascent(), w, small.height());
     }
-    // Clear of the grid values along the top, the bottom and the left, and
-    // of the two axis captions.
-    const double valueWidth = small.horizontalAdvance(
-        QStringLiteral("%1").arg(-std::max(std::fabs(yMin), std::fabs(yMax)) * std::fabs(yScale), 0, 'f', yDecimals));
-    const QRectF bounds(0, charHeight + 2, W, std::max(0.0, H - 2 * (charHeight + 2)));
-    const QList<QRectF> obstacles = {QRectF(0, 0, 1.2 * charWidth + valueWidth + 2, H)};
-    const QRectF wantedX(W * 0.8, H - 1.5 * charWidth - small.ascent(), small.horizontalAdvance(xCaption),
+    // Clear of the grid values and of the two axis captions.
+    const QRectF bounds(0, 0, W, H);
+    const QList<QRectF> obstacles = tickLabelBoxes();
+    const QRectF wantedX(W * 0.8, H - charHeight - small.height() - 2, small.horizontalAdvance(xCaption),
                          small.height());
-    // The y caption reads upwards from its foot at (7 characters, H / 2).
+    // The y caption reads upwards, in its band right of the left grid values.
     const double yLength = small.horizontalAdvance(yCaption);
-    const QRectF wantedY(7 * charWidth - small.ascent(), H * 0.5 - yLength, small.height(), yLength);
+    const QRectF wantedY(plotRect.left() - 4 - small.height(), H * 0.5 - yLength / 2, small.height(), yLength);
     return Place_Chart_Texts(bounds, screenCurve(), tangent, obstacles, wantedTitle, wantedNote,
                              xCaption.isEmpty() ? QRectF() : wantedX, yCaption.isEmpty() ? QRectF() : wantedY);
 }
@@ -218,15 +325,15 @@ void grafClass::paintEvent(QPaintEvent*)
     painter.drawRect(frameRect);
     drawAxes(&painter);
     // A chart without extent has nothing to draw but its frame.
-    if (!(xRange > 0 && yRange > 0))
+    if (!(scaleX > 0 && scaleY > 0) || points.isEmpty())
         return;
-    const QPolygonF screenPoints = scalePoly(points);
     painter.save();
-    transformPainter(&painter);
+    // Zoomed or panned, the curve still keeps off the grid values.
+    painter.setClipRect(plotRect);
     painter.setPen(QPen(QBrush(Qt::red), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter.drawPolyline(screenPoints);
+    painter.drawPolyline(screenCurve());
     if (velocityMode && design->towForce >= 0)
-        drawOptLine(&painter, screenPoints);
+        drawOptLine(&painter);
     painter.restore();
     // The note in the chart's own pixels, where neither the curve nor the
     // tangent runs through it.
@@ -240,45 +347,31 @@ void grafClass::paintEvent(QPaintEvent*)
 
 void grafClass::drawAxes(QPainter* painter)
 {
-    const double W = viewWidth;
-    const double H = viewHeight;
-    if (xRange > 0 && yRange > 0) {
-        const QPen gridPen = dottedPen(Qt::white, 0);
-        const QPen axisPen = dottedPen(Qt::blue, 2);
-        const double xStep = xRange / xGrid;
-        int i = 0;
-        for (double u = xMin; u <= xMax; u += xStep, ++i) {
-            const double X = zoom * W * u / xRange + offsetX;
-            painter->setPen(gridPen);
-            painter->drawLine(QPointF(X, 0), QPointF(X, H));
-            double value = u * xScale;
-            if (finesseMode)
-                value = i < xLabelValues.size() ? xLabelValues.at(i) * xScale : qQNaN();
-            const QString label = QStringLiteral("%1").arg(value, 0, 'f', xDecimals);
-            painter->setPen(Qt::blue);
-            painter->drawText(QPointF(X - charWidth / 2, charHeight), label);
-            painter->drawText(QPointF(X - charWidth / 2, H), label);
-        }
+    const QPen gridPen = dottedPen(Qt::white, 0);
+    const QPen axisPen = dottedPen(Qt::blue, 2);
+    painter->save();
+    painter->setClipRect(plotRect);
+    if (scaleX > 0 && scaleY > 0) {
+        painter->setPen(gridPen);
+        for (double u : gridValues(xMin, xMax, xGrid))
+            painter->drawLine(QPointF(screenX(u), plotRect.top()), QPointF(screenX(u), plotRect.bottom()));
+        for (double v : gridValues(yMin, yMax, yGrid))
+            painter->drawLine(QPointF(plotRect.left(), screenY(v)), QPointF(plotRect.right(), screenY(v)));
         if (velocityMode) {
             painter->setPen(axisPen);
-            painter->drawLine(QPointF(offsetX, 0), QPointF(offsetX, H));
-        }
-        const double yStep = yRange / yGrid;
-        const double ySign = velocityMode ? 1.0 : -1.0;
-        for (double v = yMin; v <= yMax + yStep / 2; v += yStep) {
-            const double Y = zoom * H * v / yRange + offsetY;
-            painter->setPen(gridPen);
-            painter->drawLine(QPointF(0, Y), QPointF(W, Y));
-            painter->setPen(Qt::blue);
-            painter->drawText(QPointF(charWidth * 1.2, Y + charHeight / 2),
-                              QStringLiteral("%1").arg(ySign * v * yScale, 0, 'f', yDecimals));
+            painter->drawLine(QPointF(offsetX, plotRect.top()), QPointF(offsetX, plotRect.bottom()));
         }
     }
-    painter->setPen(dottedPen(Qt::blue, 2));
-    painter->drawLine(QPointF(0, offsetY), QPointF(W, offsetY));
+    painter->setPen(axisPen);
+    painter->drawLine(QPointF(plotRect.left(), offsetY), QPointF(plotRect.right(), offsetY));
+    painter->restore();
+
     painter->setPen(Qt::blue);
-    const ChartTextBoxes texts = textBoxes();
     const double ascent = QFontMetricsF(painter->font()).ascent();
+    if (scaleX > 0 && scaleY > 0)
+        for (const TickLabel& label : tickLabels())
+            painter->drawText(label.box.topLeft() + QPointF(0, ascent), label.text);
+    const ChartTextBoxes texts = textBoxes();
     if (!texts.yCaption.isNull())
         vertDraw(painter, QPointF(texts.yCaption.left() + ascent, texts.yCaption.bottom()), yCaption);
     if (!texts.xCaption.isNull())
@@ -288,12 +381,13 @@ void grafClass::drawAxes(QPainter* painter)
     painter->drawText(texts.title.topLeft() + QPointF(0, QFontMetricsF(big).ascent()), title);
 }
 
-void grafClass::drawOptLine(QPainter* painter, const QPolygonF& screenPoints)
+void grafClass::drawOptLine(QPainter* painter)
 {
-    if (points.isEmpty() || optimum < 0)
+    const QLineF tangent = screenTangent();
+    if (tangent.isNull())
         return;
     painter->setPen(QPen(QBrush(Qt::black), 2, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
-    painter->drawLine(QPointF(0, 0), screenPoints.at(optimum));
+    painter->drawLine(tangent);
 }
 
 void vertDraw(QPainter* painter, QPointF p, const QString& s)

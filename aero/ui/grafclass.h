@@ -6,7 +6,10 @@
 // polar the tangent from the origin marks the best glide with its speeds.
 //
 // Chart coordinates (u, v): u to the right, v downward; a value (u, v) is
-// drawn at (offsetX + zoom W u / xRange, offsetY + zoom H v / yRange).
+// drawn at (offsetX + zoom scaleX u, offsetY + zoom scaleY v). The start
+// view maps the whole of the data onto the plot, the part of the chart that
+// the grid values, the title and the captions leave free, with a margin: a
+// chart exists to show where its curve turns, so none of it may lie outside.
 
 #include "aero/polarview.h"
 
@@ -16,6 +19,7 @@
 #include <QPolygonF>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class ParaStruct;
@@ -61,6 +65,11 @@ public:
     QPolygonF screenCurve() const;
     QLineF screenTangent() const;
     ChartTextBoxes textBoxes() const;
+    // Where the curve, the grid and the tangent are drawn: the chart less
+    // the bands of the grid values, the title and the captions.
+    const QRectF& plotArea() const { return plotRect; }
+    // The boxes of the grid values drawn at the present zoom and pan.
+    QList<QRectF> tickLabelBoxes() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -74,9 +83,21 @@ private:
                const QString& xCaption, const QString& yCaption, double sx, double sy, int gx, int gy);
     QPolygonF scalePoly(const QPolygonF& poly) const;
     void transformPainter(QPainter* painter) const;
+    void layoutBands();
+    struct TickLabel {
+        QRectF box;
+        QString text;
+    };
+    QList<double> gridValues(double lo, double hi, int divisions) const;
+    QList<TickLabel> tickLabels() const;
+    QStringList xTickTexts() const;
+    QStringList yTickTexts() const;
+    double screenX(double u) const { return offsetX + zoom * scaleX * u; }
+    double screenY(double v) const { return offsetY + zoom * scaleY * v; }
     void drawAxes(QPainter* painter);
-    void drawOptLine(QPainter* painter, const QPolygonF& screenPoints);
+    void drawOptLine(QPainter* painter);
     QFont titleFont() const;
+    double titleTop() const;
 
     const ParaStruct* design;
     QPoint lastMousePos;
@@ -84,7 +105,9 @@ private:
     double xMin = 1e6, xMax = -1e6, yMin = 1e6, yMax = -1e6;
     double xRange = -2e6, yRange = -2e6;
     double viewWidth = 0, viewHeight = 0;
+    double scaleX = 0, scaleY = 0; // pixels per unit of u and v at zoom 1
     QRect frameRect;
+    QRectF plotRect;
     QString title, xCaption, yCaption;
     int xGrid = 10, yGrid = 10;
     int xDecimals = 1, yDecimals = 3;

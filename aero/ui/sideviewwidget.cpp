@@ -94,29 +94,60 @@ void MidLineView::PaintAirfoil(QPainter* painter, const PilotScene& scene)
     painter->drawPolygon(scene.airfoil, Qt::OddEvenFill);
 }
 
+QFont MidLineView::labelFont() const
+{
+    QFont f = font();
+    f.setPixelSize(kLabelPixels);
+    f.setWeight(QFont::Bold);
+    return f;
+}
+
 void MidLineView::drawCrossview(QPainter* painter, const PilotScene& scene)
 {
-    const QFontMetricsF metrics(font());
+    // The markers and their letters in the view's pixels: drawn in the
+    // frame they shrink with the zoom below reading size.
+    const QTransform toScreen = camera.transform();
+    const QFontMetricsF metrics(labelFont());
     const QList<QRectF> labels = Row_Label_Boxes(
-        scene, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, metrics.height());
+        scene, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, metrics.height(),
+        toScreen, kLabelGap);
+    painter->save();
+    painter->resetTransform();
+    painter->setFont(labelFont());
     for (int r = 0; r < scene.rows.size(); ++r) {
         const PilotScene::Marker& m = scene.rows[r];
         painter->setPen(QPen(Qt::red, 0));
-        painter->drawEllipse(m.at, 4, 4);
+        painter->drawEllipse(toScreen.map(m.at), 4, 4);
         if (labels.value(r).isNull())
             continue;
         painter->setPen(QPen(Qt::black, 0));
         painter->drawText(labels[r], Qt::AlignCenter, m.letter);
     }
-    pilot_Position(scene, painter);
+    painter->restore();
+    pilot_Position(scene, painter, labelFont());
 }
 
-void pilot_Position(const PilotScene& scene, QPainter* painter)
+namespace {
+
+// A text at a frame point, written in the view's pixels.
+void drawUpright(QPainter* painter, QPointF framePoint, const QString& text, const QFont& font)
+{
+    const QPointF at = painter->transform().map(framePoint);
+    painter->save();
+    painter->resetTransform();
+    painter->setFont(font);
+    painter->drawText(at, text);
+    painter->restore();
+}
+
+} // namespace
+
+void pilot_Position(const PilotScene& scene, QPainter* painter, const QFont& labelFont)
 {
     painter->setPen(QPen(Qt::black, 0, Qt::DotLine));
     painter->drawLine(scene.chordLine);
     painter->setPen(Qt::black);
-    painter->drawText(QPointF(10, 0), QStringLiteral("LE"));
+    drawUpright(painter, QPointF(10, 0), QStringLiteral("LE"), labelFont);
     if (!scene.pilotShown)
         return;
     painter->setPen(QPen(Qt::red, 1, Qt::DotLine));
@@ -137,8 +168,8 @@ void pilot_Position(const PilotScene& scene, QPainter* painter)
     painter->setBrush(Qt::NoBrush);
 
     painter->setPen(Qt::blue);
-    painter->drawText(scene.centreTextAt, scene.centreText);
-    painter->drawText(scene.shiftTextAt, scene.shiftText);
+    drawUpright(painter, scene.centreTextAt, scene.centreText, labelFont);
+    drawUpright(painter, scene.shiftTextAt, scene.shiftText, labelFont);
 }
 
 // ---------------------------------------------------------------- stations

@@ -8,6 +8,7 @@
 
 #include "aero/sideviews.h"
 
+#include <QFont>
 #include <QPoint>
 #include <QPolygonF>
 #include <QRect>
@@ -61,6 +62,12 @@ class MidLineView : public SideViewWidget
 public:
     explicit MidLineView(QWidget* parent = nullptr);
 
+    // The letters and texts of the view are written in its own pixels, at
+    // this size whatever the zoom, and the row letters this far apart.
+    static constexpr int kLabelPixels = 14;
+    static constexpr double kLabelGap = 6;
+    QFont labelFont() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -69,8 +76,9 @@ private:
     void drawCrossview(QPainter* painter, const PilotScene& scene);
 };
 
-// The pilot part of the side view.
-void pilot_Position(const PilotScene& scene, QPainter* painter);
+// The pilot part of the side view; its texts in `labelFont`, in the view's
+// pixels.
+void pilot_Position(const PilotScene& scene, QPainter* painter, const QFont& labelFont);
 
 // The first rib of the half with the chordwise stations of the solver mesh.
 class ApameCross : public SideViewWidget

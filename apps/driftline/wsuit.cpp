@@ -408,6 +408,11 @@ PolarChart Polar_Chart(const QRectF &chart, const QVector<QPointF> &CL, const QV
         c.drag << at(CD[i].x(), CD[i].y(), clMax);
         c.ratio << at(CL[i].x(), CL[i].y() / CD[i].y(), rMax);
     }
+    c.plate = c.frame;
+    for (const QList<ChartLabel> *labels : {&c.angleLabels, &c.liftLabels, &c.ratioLabels})
+        for (const ChartLabel &l : *labels)
+            c.plate |= l.box;
+    c.plate.adjust(-2, -2, 2, 2);
     return c;
 }
 
@@ -453,6 +458,8 @@ void WSuit::draw_Polars(QPainter *painter)
     const PolarChart c = polarChart();
     // A white ground, so that the chart's lines and texts read over the
     // flight plane's grid.
+    if (c.plate.isValid())
+        painter->fillRect(c.plate, Qt::white);
     painter->setPen(makePen(Qt::black, 2));
     painter->setBrush(Qt::white);
     painter->drawRect(c.frame);

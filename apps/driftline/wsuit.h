@@ -33,6 +33,10 @@ struct ChartLabel {
 };
 struct PolarChart {
     QRectF frame;
+    // The white ground under the frame and all its labels: the flight
+    // plane's grid runs under the chart, and a grid line through a value
+    // (the glide ratio's "4.0") made it another.
+    QRectF plate;
     QList<double> verticals;     // x of the grid lines at the labelled angles
     QList<double> horizontals;   // y of the grid lines at the labelled lift values
     QList<ChartLabel> angleLabels, liftLabels, ratioLabels;

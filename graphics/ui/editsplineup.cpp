@@ -3,12 +3,17 @@
 
 #include "core/parastruct.h"
 #include "geom/designcurves.h"
+#include "core/viewfit.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QLinearGradient>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,7 +31,8 @@ QPen cosmetic(const QColor& colour, Qt::PenStyle style = Qt::SolidLine)
 
 } // namespace
 
-EditSplineUP::EditSplineUP(QWidget* parent) : QWidget(parent), edit(GetDataStruct())
+EditSplineUP::EditSplineUP(QWidget* parent)
+    : QWidget(parent), edit(GetDataStruct()), fits([this] { return fitView(); })
 {
     connect(this, &QWidget::customContextMenuRequested, this, &EditSplineUP::ShowContextMenu);
     const ParaStruct* design = edit.design;
@@ -39,6 +45,7 @@ void EditSplineUP::setCurrentside(char side)
     edit.Set_DesignSide(side);
     edit.Reload();
     Rebuild_Background();
+    fits.drawingReady(this);
     update();
 }
 
@@ -50,7 +57,75 @@ void EditSplineUP::showEvent(QShowEvent* event)
         return;
     edit.Reload();
     Rebuild_Background();
+    fits.shown(this, event);
     update();
+}
+
+void EditSplineUP::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    fits.hidden(this);
+}
+
+void EditSplineUP::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fits.resized(this);
+}
+
+QRectF EditSplineUP::drawingExtent() const
+{
+    const DesignBackground& b = background;
+    if (b.side != 0 && b.side != 1)
+        return QRectF();
+    QRectF extent = b.areaOutline.boundingRect() | b.trailingEdge.boundingRect() | b.edge.boundingRect();
+    if (!b.nose.isEmpty())
+        extent |= b.nose.boundingRect();
+    const QFontMetricsF metrics(font());
+    extent |= QRectF(b.titleRect.topLeft(), QSizeF(metrics.horizontalAdvance(b.title), metrics.height()));
+    if (b.billowShown) {
+        extent |= QRectF(b.billowLabelPos - QPointF(0, metrics.ascent()),
+                         QSizeF(metrics.horizontalAdvance(b.billowLabel), metrics.height()));
+        if (!b.billowLine.isEmpty())
+            extent |= b.billowLine.boundingRect();
+    }
+    return extent;
+}
+
+bool EditSplineUP::fitView()
+{
+    const QRectF drawing = drawingExtent();
+    if (!(drawing.width() > 0) || !(drawing.height() > 0))
+        return false;
+    // Below the controls the dialog puts on the view and left of the
+    // information text, which stands in the top right corner.
+    constexpr double kMargin = 8;
+    const double top = childrenRect().isValid() ? childrenRect().bottom() + kMargin : kMargin;
+    const QRectF beside(QPointF(kMargin, top), QPointF(0.8 * (width() - 1) - kMargin, height() - kMargin));
+    // A side that lies whole in the pane at its own size and place keeps
+    // them: its points stand where they always stood on the screen.
+    if (beside.contains(drawing)) {
+        scale = 1.0;
+        offset = QPointF();
+        update();
+        return true;
+    }
+    const ViewFit fit = Fit_In(drawing, beside, 1.0, FitAlign::TopLeft);
+    scale = fit.zoom;
+    offset = fit.offset;
+    update();
+    return true;
+}
+
+int EditSplineUP::pointUnder(QPoint pos) const
+{
+    // Within 8 pixels on the screen, whatever the scale.
+    const Spline& line = edit.workLine;
+    const int n = std::clamp(line.pointCount, 0, kSplinePoints);
+    for (int i = 0; i < n; ++i)
+        if (QLineF(QPointF(pos), toWidget(line.points[i])).length() < 8.0)
+            return i;
+    return -1;
 }
 
 void EditSplineUP::Rebuild_Background()
@@ -90,12 +165,12 @@ void EditSplineUP::mousePressEvent(QMouseEvent* event)
     edit.pressPending = true;
     lastMousePos = pos;
     if (event->button() == Qt::LeftButton) {
-        edit.selectedPoint = SelectPoint(edit.workLine, pos, QPointF(0, pan));
+        edit.selectedPoint = pointUnder(pos);
         if (edit.selectedPoint < 0)
             edit.Update_Spline_list();
         setup_snapPoints();
     } else if (event->button() == Qt::MiddleButton && edit.currentLine < 0) {
-        const int id = Select_Spline(edit.lineList, edit.side(), pos, QPointF(0, pan));
+        const int id = Select_Spline(edit.lineList, edit.side(), toDesign(pos).toPoint(), QPointF());
         edit.currentLine = id;
         if (id >= 0)
             edit.Set_Current_Spline(id);
@@ -114,7 +189,8 @@ void EditSplineUP::mouseMoveEvent(QMouseEvent* event)
         if (edit.Drag_Selected_Point(toDesign(pos), area))
             update();
     } else if (event->buttons() & Qt::MiddleButton) {
-        pan += pos.y() - before.y();
+        offset.ry() += pos.y() - before.y();
+        fits.userMoved();
         update();
     }
 }
@@ -229,7 +305,7 @@ void EditSplineUP::paintEvent(QPaintEvent*)
 
     Paint_Info(&painter);
 
-    painter.translate(0, pan);
+    painter.translate(offset);
     painter.scale(scale, scale);
     painter.save();
     Coor_System(&painter);
@@ -258,10 +334,13 @@ void EditSplineUP::Paint_Info(QPainter* painter)
 
 void EditSplineUP::Coor_System(QPainter* painter)
 {
-    // Axes through rib 0's trailing edge as it was when the editor was made.
+    // Axes through rib 0's trailing edge as it was when the editor was made,
+    // across the whole view.
+    const QPointF from = toDesign(QPoint(0, 0));
+    const QPointF to = toDesign(QPoint(width() - 1, height() - 1));
     painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter->drawLine(0, axisPos[1], width() - 1, axisPos[1]);
-    painter->drawLine(axisPos[0], 0, axisPos[0], height() - 1);
+    painter->drawLine(QPointF(from.x(), axisPos[1]), QPointF(to.x(), axisPos[1]));
+    painter->drawLine(QPointF(axisPos[0], from.y()), QPointF(axisPos[0], to.y()));
 }
 
 void EditSplineUP::paintBackground(QPainter* painter)

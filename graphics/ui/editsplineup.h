@@ -8,7 +8,9 @@
 // down; the right button opens the menu that adds, inserts and removes
 // points, removes and closes lines and snaps ends; the arrow keys move the
 // picked point by one unit. Every change goes at once into the design's
-// lines (graphics/splineeditor.h does the work).
+// lines (graphics/splineeditor.h does the work). The side opens whole in
+// the pane: at its own size where it fits, smaller where it does not
+// (widgets/fitsession.h).
 
 #include <QPoint>
 #include <QPolygonF>
@@ -17,6 +19,7 @@
 class QPainter;
 
 #include "graphics/splineeditor.h"
+#include "widgets/fitsession.h"
 
 class EditSplineUP : public QWidget
 {
@@ -37,7 +40,13 @@ public:
 
     SplineEditor& editor() { return edit; }
     const QPolygonF& areaOutline() const { return area; }
-    double panY() const { return pan; }
+    double panY() const { return offset.y(); }
+    // The view: widget = offset + zoom x design.
+    double zoom() const { return scale; }
+    QPointF toWidget(QPointF design) const { return offset + scale * design; }
+    // The side's area, edges, title and billow line, in design units: what a
+    // fit shows whole.
+    QRectF drawingExtent() const;
     const QPolygonF& snapMarkers() const { return markers; }
 
 public slots:
@@ -53,12 +62,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private slots:
     void ShowContextMenu(QPoint pos);
 
 private:
-    QPointF toDesign(QPoint pos) const { return QPointF(pos) - QPointF(0, pan); }
+    QPointF toDesign(QPoint pos) const { return (QPointF(pos) - offset) / scale; }
+    bool fitView();
+    int pointUnder(QPoint pos) const;
     void Rebuild_Background();
     void setup_snapPoints();
     void Snap_Current_Point();
@@ -76,8 +89,9 @@ private:
     QPolygonF area;          // the design area of the side last built
     QPolygonF markers;       // snap markers while an end point is pressed
     QPoint lastMousePos;
-    double pan = 0.0;        // vertical pan, widget = design + (0, pan)
+    QPointF offset;          // widget = offset + scale x design
+    double scale = 1.0;      // at most 1: a side that fits is shown at its own size
     const int textLine = 10; // line unit of the information text
-    const double scale = 1.0;
     int axisPos[2] = {0, 0}; // rib 0's x and its trailing edge's y
+    FitSession fits;
 };

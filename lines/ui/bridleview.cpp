@@ -4,6 +4,7 @@
 #include "core/parastruct.h"
 #include "core/skintension.h"
 #include "core/transf.h"
+#include "core/viewfit.h"
 #include "lines/lineplan.h"
 #include "widgets/uihelpers.h"
 
@@ -54,7 +55,8 @@ QPen cosmetic(const QColor& color, Qt::PenStyle style = Qt::SolidLine, int width
 } // namespace
 
 BridleView::BridleView(QWidget* parent)
-    : QWidget(parent), design(GetDataStruct()), copy(std::make_unique<BridleData>())
+    : QWidget(parent), design(GetDataStruct()), copy(std::make_unique<BridleData>()),
+      fits([this] { return fitView(); })
 {
     QFont f("Times");
     f.setPixelSize(12);
@@ -90,7 +92,49 @@ void BridleView::getLineGrupData()
     current = Bridle_Table(design, g, slot == kBrakeGroupSlot);
     dragged = -1;
     layOut();
+    fits.drawingReady(this);
     update();
+}
+
+QRectF BridleView::fitArea() const
+{
+    constexpr double kMargin = 10;
+    return QRectF(rect()).adjusted(kMargin, kHeadingBand + 4, -kMargin, -kMargin);
+}
+
+bool BridleView::fitView()
+{
+    if (slot < 0 || design->ribAirfoils[0].isEmpty())
+        return false;
+    const QRectF drawing = drawingExtent();
+    const QRectF area = fitArea();
+    if (!(drawing.width() > 0) || !(drawing.height() > 0) || !(area.width() > 0) || !(area.height() > 0))
+        return false;
+    s = std::clamp(Fit_In(drawing, area, 1.5).zoom, kMinScale, kMaxScale);
+    // Whole pixels: a press finds its node at the pan taken whole.
+    const QPointF at = area.center() - s * drawing.center();
+    tx = std::round(at.x());
+    ty = std::round(at.y());
+    update();
+    return true;
+}
+
+void BridleView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    fits.shown(this, event);
+}
+
+void BridleView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    fits.hidden(this);
+}
+
+void BridleView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fits.resized(this);
 }
 
 void BridleView::layOut()
@@ -243,6 +287,7 @@ void BridleView::mouseMoveEvent(QMouseEvent* event)
     } else if (event->buttons() & Qt::MiddleButton) {
         tx += d.x();
         ty += d.y();
+        fits.userMoved();
         update();
     }
 }
@@ -257,6 +302,7 @@ void BridleView::mouseReleaseEvent(QMouseEvent* event)
 void BridleView::wheelEvent(QWheelEvent* event)
 {
     s = std::clamp(s * std::pow(2.0, event->angleDelta().y() / 960.0), kMinScale, kMaxScale);
+    fits.userMoved();
     update();
 }
 

@@ -10,7 +10,9 @@
 // the rib numbers stand above the frame. Nodes may be dragged to tidy the
 // sheet further; the view never changes the design's lines, it works on its
 // own copy. Printed, the whole table is fitted to the page, whatever the
-// zoom. Without a chosen group the sheet says where to choose one.
+// zoom. On the screen a new table opens fitted into the sheet below its
+// heading (widgets/fitsession.h). Without a chosen group the sheet says
+// where to choose one.
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -21,6 +23,7 @@
 
 #include "core/bridledata.h"
 #include "lines/bridlelists.h"
+#include "widgets/fitsession.h"
 
 class ParaStruct;
 class QPainter;
@@ -43,6 +46,11 @@ public:
     int draggedNode() const { return dragged; }
     // The labels written on the lines, in line order.
     QStringList labels() const;
+    // What the drawing covers, in its own units, and where it stands on the
+    // sheet: sheet point = translation + scale x drawing point.
+    QRectF drawingExtent() const;
+    // The part of the sheet a fit fills: below the heading.
+    QRectF fitArea() const;
     // What the sheet says while it has no group to show.
     static QString emptyHint();
 
@@ -65,16 +73,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool fitView();
     bool nearFramePoint(QPoint p) const;
     void paintSheet(QPainter& painter);
     void paintHeading(QPainter& painter) const;
     // Frame, lines and labels in the drawing's own units.
     void paintDrawing(QPainter& painter) const;
-    // What paintDrawing covers, in the drawing's units: the frame with its
-    // rib numbers, and every line, line end and label.
-    QRectF drawingExtent() const;
     QRectF frameExtent() const;
     // The labels stand below this line of the drawing where their lines
     // reach below it: below the frame.
@@ -95,4 +104,5 @@ private:
     double tx = 0.0, ty = 0.0;
     int dragged = -1;
     QPoint lastPos;
+    FitSession fits;
 };

@@ -7,6 +7,7 @@
 #include "widgets/uihelpers.h"
 
 #include <QDebug>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -130,7 +131,7 @@ void GraphixWidget::activate_graphix_widget()
 
 void GraphixWidget::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    TreeEditor::resizeEvent(event);
     activate_graphix_widget();
     emit to_set_enable_linegrups();
 }
@@ -167,6 +168,28 @@ void GraphixWidget::computeFrameRect()
     const int left = f[tip][0].mirrorPos.x(), right = f[tip][0].pos.x();
     const int top = f[tip][0].pos.y(), bottom = f[tip][kBrakeSlot].pos.y();
     m_frameRect = QRect(QPoint(left - 10, top - 10), QPoint(right + 9, bottom + 19));
+    m_fits.drawingReady(this);
+}
+
+QRectF GraphixWidget::drawingExtent() const
+{
+    // Nothing is drawn before a group is chosen.
+    const int tip = design->lastRib;
+    if (m_currentSlot <= 0 || m_frameRect.isNull() || tip < 0 || tip >= kBridleRibs)
+        return QRectF();
+    QRectF extent = m_frameRect;
+    const BridleFrame& f = m_stores->frame;
+    // The rib numbers stand upright below the frame.
+    QFont small = m_lettering.header;
+    small.setPointSize(6);
+    const QFontMetricsF metrics(small);
+    const double numberY = 1.1 * m_lettering.letterHeight + f[tip][kBrakeSlot].pos.y();
+    const double numberLength = metrics.horizontalAdvance(QStringLiteral("00"));
+    extent |= QRectF(QPointF(extent.left(), numberY - numberLength - 2), QPointF(extent.right(), numberY + numberLength + 2));
+    const BridleGroup& w = m_stores->work;
+    for (const QPoint& p : w.points)
+        extent |= QRectF(QPointF(p) - QPointF(8, 8), QSizeF(16, 16));
+    return extent;
 }
 
 void GraphixWidget::Select_OneGrupLine()
@@ -524,7 +547,7 @@ void GraphixWidget::mouseMoveEvent(QMouseEvent* event)
         update();
     }
     if (event->buttons() & Qt::MiddleButton) {
-        m_view.pan += d;
+        panBy(d);
         update();
         return;
     }

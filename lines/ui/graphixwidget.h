@@ -56,6 +56,7 @@ public:
     int currentSlot() const { return m_currentSlot; }
     // The header line naming the group ("Current grup line: 1").
     QString headerText() const;
+    QRectF drawingExtent() const override;
     // The editor's frame (laid out from the design at every selection).
     const BridleFrame& frame() const;
     // The group the bridle manager has selected (its lineSelection: 2..5
@@ -93,6 +94,7 @@ public slots:
     void ShowContextMenu(const QPoint& pos);
 
 protected:
+    double headerHeight() const override { return 40; }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

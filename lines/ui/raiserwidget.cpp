@@ -85,7 +85,7 @@ void RaiserWidget::activate_riser_widget()
 
 void RaiserWidget::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    TreeEditor::resizeEvent(event);
     activate_riser_widget();
 }
 
@@ -210,6 +210,30 @@ void RaiserWidget::computeFrameRect()
     for (int i = 0; i < std::min(design->lineGroupCount, kRiserFrames); ++i)
         points.append(m_riserFrame[i].pos);
     m_frameRect = points.isEmpty() ? QRect() : points.boundingRect().adjusted(-10, -10, 10, 10);
+    m_fits.drawingReady(this);
+}
+
+QRectF RaiserWidget::drawingExtent() const
+{
+    QRectF extent = m_frameRect;
+    const QFontMetricsF metrics(labelFont());
+    for (int i = 0; i < std::min(design->lineGroupCount, kRiserFrames); ++i) {
+        const QPoint q = m_riserFrame[i].pos;
+        extent |= QRectF(QPointF(q.x() - m_lettering.letterWidth / 3, q.y() + m_lettering.letterHeight - metrics.ascent()),
+                         QSizeF(metrics.horizontalAdvance(QStringLiteral("L-%1").arg(i + 1)), metrics.height()));
+    }
+    const BridleGroup& w = m_trees->work;
+    for (const QPoint& p : w.points)
+        extent |= QRectF(QPointF(p) - QPointF(10, 10), QSizeF(20, 20));
+    // Room for the length labels right of the lines' middles.
+    const double label = metrics.horizontalAdvance(QStringLiteral("0.00[m]")) + 10;
+    for (const QPoint& pair : w.pairs) {
+        if (pair.x() < 0 || pair.y() < 0 || pair.x() >= w.points.size() || pair.y() >= w.points.size())
+            continue;
+        const QPointF M = QPointF(w.points.at(pair.x()) + w.points.at(pair.y())) / 2;
+        extent |= QRectF(M + QPointF(6, -metrics.height() / 2), QSizeF(label, metrics.height()));
+    }
+    return extent;
 }
 
 // --- Adding and removing lines -------------------------------------------------------
@@ -318,7 +342,7 @@ void RaiserWidget::mouseMoveEvent(QMouseEvent* event)
         update();
     }
     if (event->buttons() & Qt::MiddleButton) {
-        m_view.pan += d;
+        panBy(d);
         update();
     }
     if (event->buttons() == Qt::NoButton) {
@@ -474,6 +498,9 @@ QList<RaiserWidget::LengthLabel> RaiserWidget::lengthLabels() const
         return labels;
     const QFontMetricsF metrics(labelFont());
     QList<QRectF> wanted;
+    QList<int> groupParent;
+    QList<QPointF> middles;
+    QList<double> rightmost; // of the lines' ends, in the widget
     for (int i = 0; i < w.pairs.size(); ++i) {
         const int a = w.pairs.at(i).x(), b = w.pairs.at(i).y();
         // The virtual lines of the frame carry no length.
@@ -481,9 +508,36 @@ QList<RaiserWidget::LengthLabel> RaiserWidget::lengthLabels() const
             continue;
         const QPointF M = m_view.toWidget(QPointF(w.points.at(a) + w.points.at(b)) / 2);
         const QString text = QStringLiteral("%1[m]").arg(design->R_X(m_unit3D * w.lines.at(i).length), 0, 'f', 2);
-        const QSizeF size(metrics.horizontalAdvance(text) + 4, metrics.height());
-        labels.append({QRectF(M + QPointF(6, -size.height() / 2), size), text, M});
-        wanted.append(labels.last().box);
+        // One label for the lines of this length leaving the same node.
+        int same = -1;
+        for (int k = 0; k < labels.size(); ++k)
+            if (groupParent.at(k) == a && labels.at(k).text == text)
+                same = k;
+        const double right = std::max(m_view.toWidget(QPointF(w.points.at(a))).x(),
+                                      m_view.toWidget(QPointF(w.points.at(b))).x());
+        if (same >= 0) {
+            LengthLabel& l = labels[same];
+            middles[same] += M;
+            rightmost[same] = std::max(rightmost[same], right);
+            ++l.lines;
+            continue;
+        }
+        labels.append({QRectF(), text, M, 1});
+        groupParent.append(a);
+        middles.append(M);
+        rightmost.append(right);
+    }
+    for (int k = 0; k < labels.size(); ++k) {
+        LengthLabel& l = labels[k];
+        l.line = middles.at(k) / l.lines;
+        if (l.lines > 1)
+            l.text = QStringLiteral("%1 x %2").arg(l.lines).arg(l.text);
+        const QSizeF size(metrics.horizontalAdvance(l.text) + 4, metrics.height());
+        // A shared label stands right of all its lines, which fan out past
+        // their middles.
+        const double left = l.lines > 1 ? rightmost.at(k) + 6 : l.line.x() + 6;
+        l.box = QRectF(QPointF(left, l.line.y() - size.height() / 2), size);
+        wanted.append(l.box);
     }
     // Lines that meet at a split put their labels on one another: each is
     // moved to the first free place below, above or beside it.
@@ -495,7 +549,7 @@ QList<RaiserWidget::LengthLabel> RaiserWidget::lengthLabels() const
     QList<LengthLabel> shown;
     for (int i = 0; i < labels.size(); ++i)
         if (!placed[i].isNull())
-            shown.append({placed[i], labels[i].text, labels[i].line});
+            shown.append({placed[i], labels[i].text, labels[i].line, labels[i].lines});
     return shown;
 }
 

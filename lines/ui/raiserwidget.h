@@ -52,14 +52,19 @@ public:
     const FrameRaiser* riserFrame() const { return m_riserFrame; }
     // The header line: the zoom and the edit mode.
     QString headerText() const;
+    QRectF drawingExtent() const override;
     // The length labels of the riser lines where they are drawn (widget
     // coordinates): each beside its line's middle, or moved clear of the
     // labels placed before it (a leader then points to its line); none
     // covers another. A label with no free place nearby is left out.
+    // Lines of one length that leave one node together (the shipped
+    // riser's four 0.14 m lines at its split) share one label, "4 x
+    // 0.14[m]", at their middles' mean: four equal labels piled up there.
     struct LengthLabel {
         QRectF box;
         QString text;
-        QPointF line; // the middle of its line
+        QPointF line; // the middle of its line (of its lines)
+        int lines = 1; // how many lines it names
     };
     QList<LengthLabel> lengthLabels() const;
 
@@ -83,6 +88,7 @@ public slots:
     void ShowContextMenu(const QPoint& pos);
 
 protected:
+    double headerHeight() const override { return 70; }
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

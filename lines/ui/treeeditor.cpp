@@ -6,14 +6,73 @@
 
 #include <QWheelEvent>
 
+#include "core/viewfit.h"
+
+#include <algorithm>
+#include <cmath>
+
 TreeEditor::TreeEditor(QWidget* parent, double nodeReach, double infoReach)
     : QWidget(parent)
     , design(GetDataStruct())
     , m_lettering(Editor_Lettering())
     , m_nodeReach(nodeReach)
     , m_infoReach(infoReach)
+    , m_fits([this] { return fitView(); })
 {
     Prepare_Tree_Editor(this);
+}
+
+QRectF TreeEditor::fitArea() const
+{
+    constexpr double kMargin = 10;
+    return QRectF(rect()).adjusted(kMargin, headerHeight(), -kMargin, -kMargin);
+}
+
+bool TreeEditor::fitView()
+{
+    const QRectF drawing = drawingExtent();
+    const QRectF area = fitArea();
+    if (!(drawing.width() > 0) || !(drawing.height() > 0) || !(area.width() > 0) || !(area.height() > 0))
+        return false;
+    // At most the scene's own size: a larger pane shows it centred.
+    const ViewFit fit = Fit_In(drawing, area, 1.0);
+    m_view.zoom = std::clamp(fit.zoom, kMinZoom, kMaxZoom);
+    // The hit tests take the pan in whole pixels.
+    const QPointF pan = area.center() - m_view.zoom * drawing.center();
+    m_view.pan = QPointF(std::round(pan.x()), std::round(pan.y()));
+    update();
+    return true;
+}
+
+void TreeEditor::setView(const TreeView& view)
+{
+    m_view = view;
+    m_fits.userMoved();
+    update();
+}
+
+void TreeEditor::panBy(QPoint d)
+{
+    m_view.pan += d;
+    m_fits.userMoved();
+}
+
+void TreeEditor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_fits.shown(this, event);
+}
+
+void TreeEditor::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_fits.hidden(this);
+}
+
+void TreeEditor::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_fits.resized(this);
 }
 
 QPoint TreeEditor::widgetPoint(QPoint scenePoint) const
@@ -149,5 +208,6 @@ void TreeEditor::showTip(const QString& text)
 void TreeEditor::wheelEvent(QWheelEvent* event)
 {
     m_view.wheel(event->angleDelta().y());
+    m_fits.userMoved();
     update();
 }

@@ -10,6 +10,10 @@
 // The first frameNodeCount() nodes of a tree are its frame: the attachment
 // points of the canopy in a line group, the tops of the risers in the riser
 // tree. A node after them is a free node.
+//
+// The tree opens whole in the pane below the editor's header
+// (widgets/fitsession.h), at most at the scene's own size: the scene is laid
+// out for 1024 x 768, with the frame's mirrored half reaching beyond it.
 
 #include <QPoint>
 #include <QRect>
@@ -18,6 +22,7 @@
 
 #include "lines/lineplan.h"
 #include "lines/ui/treeview.h"
+#include "widgets/fitsession.h"
 
 class ParaStruct;
 
@@ -33,8 +38,16 @@ public:
     // line; empty until the frame is laid out.
     QRect frameRect() const { return m_frameRect; }
     const TreeView& view() const { return m_view; }
+    // Puts the view where the caller says, as a zoom and pan of the user's
+    // would (a resize then leaves it alone).
+    void setView(const TreeView& view);
     // Where a scene point lies in the widget (for scripted mouse input).
     QPoint widgetPoint(QPoint scenePoint) const;
+    // What the editor draws of its frame and its tree, in scene points,
+    // with the texts beside them: what a fit shows whole.
+    virtual QRectF drawingExtent() const = 0;
+    // The part of the widget the drawing is fitted into: below the header.
+    QRectF fitArea() const;
 
 public slots:
     // The length dialog for the line whose handle was chosen.
@@ -74,6 +87,14 @@ protected:
     virtual int nodeUnderPointer();
 
     void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The height of the header band the drawing keeps off.
+    virtual double headerHeight() const = 0;
+    bool fitView();
+    // The pan by the middle button.
+    void panBy(QPoint d);
 
     QPoint pointerScene() const;
     bool isFreeNode(int node) const;
@@ -105,4 +126,5 @@ protected:
     double m_unit2D = 0.0;
     double m_unit3D = 0.0;
     bool m_loaded = false;   // the tree was loaded from the design once
+    FitSession m_fits;
 };

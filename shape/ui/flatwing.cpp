@@ -13,6 +13,7 @@
 #include "shape/planoutline.h"
 #include "widgets/textdraw.h"
 #include "core/viewfit.h"
+#include "core/chartlabels.h"
 #include "widgets/uihelpers.h"
 
 #include <QApplication>
@@ -46,17 +47,87 @@ QPointF ribPoint(const ParaStruct* ps, int r, int i)
 }
 } // namespace
 
-void pp_Ribs_Globs_Lines(const ParaStruct* ps, QPainter* painter, bool drawRibs, bool drawLabels, bool drawLines)
+QList<PlanFigure> Plan_Rib_Figures(const ParaStruct* ps, const std::function<double(const QString&)>& width,
+                                   double ascent, double height, bool labels, const QList<QRectF>& keepOff,
+                                   double gap)
 {
-    const QFontMetrics fm(painter->font());
-    const int wx = -(fm.boundingRect(QStringLiteral("x")).width() / 2);
-    const int hy = fm.boundingRect(QStringLiteral("y")).height();
+    const int first = std::max(ps->firstRib, 0);
+    const int last = std::min(ps->lastRib, kRibSlots - 1);
+    QList<PlanFigure> figures;
+    QList<QList<QRectF>> candidates;
+    const double descent = height - ascent;
+    auto across = [&](const QString& text, QPointF baseline) {
+        const double w = width(text);
+        QList<QRectF> places;
+        // Down from the wanted place, a quarter line at a time.
+        for (int k = 0; k <= 12; ++k)
+            places << QRectF(baseline.x(), baseline.y() - ascent + 0.25 * k * height, w, height);
+        figures.append({places.first(), text, false, baseline});
+        candidates.append(places);
+    };
+    // The rib numbers, then the cell widths in two rows below them.
+    for (int r = std::max(first, 1); r <= last; ++r) {
+        const QString text = QString::number(r);
+        across(text, QPointF(qRound(ps->ribSpanPos[r]) - width(text) / 2, ps->trailingEdgeX[r] + height));
+    }
+    if (labels) {
+        for (int r = first; r < last && r + 1 < kRibSlots; ++r) {
+            const QString text = QStringLiteral("%1").arg(100 * ps->R_X(ps->ribSpanPos[r + 1] - ps->ribSpanPos[r]), 5, 'f', 2);
+            const double middle = (ps->ribSpanPos[r] + ps->ribSpanPos[r + 1]) / 2;
+            const double below = std::max(ps->trailingEdgeX[r], ps->trailingEdgeX[r + 1]) + height + descent + gap;
+            across(text, QPointF(middle - width(text) / 2, below + ascent + (r % 2 == 0 ? 0 : height + gap)));
+        }
+        // The chords upright above the leading edge, up a quarter line at a
+        // time.
+        for (int r = first; r <= last; ++r) {
+            const double TE = ps->trailingEdgeX[r], LE = ps->leadingEdgeX[r];
+            const QString text = QStringLiteral("%1").arg(100 * ps->R_X(TE - LE), 5, 'f', 2);
+            const double w = width(text);
+            const double X = qRound(ps->ribSpanPos[r]);
+            QList<QRectF> places;
+            for (int k = 0; k <= 16; ++k) {
+                const double foot = LE - 2 * height - 0.25 * k * height;
+                places << QRectF(X - ascent, foot - w, height, w);
+            }
+            figures.append({places.first(), text, true, QPointF(X, LE - 2 * height)});
+            candidates.append(places);
+        }
+    }
+    const QList<QRectF> placed = Place_Labels_Among(
+        [&] {
+            QList<QList<QRectF>> grown;
+            for (const QList<QRectF>& places : candidates) {
+                QList<QRectF> g;
+                for (const QRectF& r : places)
+                    g << r.adjusted(-gap, -gap, gap, gap);
+                grown << g;
+            }
+            return grown;
+        }(),
+        keepOff);
+    for (int i = 0; i < figures.size(); ++i) {
+        PlanFigure& f = figures[i];
+        if (placed[i].isNull()) {
+            f.box = QRectF();
+            continue;
+        }
+        f.box = placed[i].adjusted(gap, gap, -gap, -gap);
+        f.baseline = f.upright ? QPointF(f.box.left() + ascent, f.box.bottom())
+                               : QPointF(f.box.left(), f.box.top() + ascent);
+    }
+    return figures;
+}
+
+void pp_Ribs_Globs_Lines(const ParaStruct* ps, QPainter* painter, bool drawRibs, bool drawLabels, bool drawLines,
+                         const QList<QRectF>& keepOff)
+{
     QFont font = painter->font();
     font.setWeight(QFont::Normal);
     font.setStyle(QFont::StyleNormal);
     font.setPointSize(10);
     painter->setFont(font);
     painter->setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    const QFontMetricsF metrics(font);
 
     const int first = std::max(ps->firstRib, 0);
     const int last = std::min(ps->lastRib, kRibSlots - 1);
@@ -64,20 +135,18 @@ void pp_Ribs_Globs_Lines(const ParaStruct* ps, QPainter* painter, bool drawRibs,
     if (drawRibs) {
         for (int r = first; r <= last; ++r) {
             const int X = qRound(ps->ribSpanPos[r]);
-            const double LE = ps->leadingEdgeX[r];
-            const double TE = ps->trailingEdgeX[r];
-            painter->drawLine(QPointF(X, TE), QPointF(X, LE));
-            if (r > 0)
-                painter->drawText(QPointF(X + wx, TE + hy), QString::number(r));
-            if (drawLabels) {
-                DrawVerticalText(painter, QStringLiteral("%1").arg(100 * ps->R_X(TE - LE), 5, 'f', 2),
-                                 QPointF(X, LE - 2 * hy));
-                if (r < last && r + 1 < kRibSlots) {
-                    const int f = (r % 2 == 0) ? 2 : 4;
-                    const double width = 100 * ps->R_X(ps->ribSpanPos[r + 1] - ps->ribSpanPos[r]);
-                    painter->drawText(QPointF(X + f * wx, TE + f * hy), QStringLiteral("%1").arg(width, 5, 'f', 2));
-                }
-            }
+            painter->drawLine(QPointF(X, ps->trailingEdgeX[r]), QPointF(X, ps->leadingEdgeX[r]));
+        }
+        const QList<PlanFigure> figures = Plan_Rib_Figures(
+            ps, [&metrics](const QString& t) { return metrics.horizontalAdvance(t); }, metrics.ascent(),
+            metrics.height(), drawLabels, keepOff);
+        for (const PlanFigure& f : figures) {
+            if (f.box.isNull())
+                continue;
+            if (f.upright)
+                DrawVerticalText(painter, f.text, f.baseline);
+            else
+                painter->drawText(f.baseline, f.text);
         }
     }
 
@@ -179,7 +248,33 @@ QRectF FlatWing::drawingExtent() const
     // widths' texts right of and below it.
     QRectF plan = QPolygonF(QList<QPointF>(controlPoints, controlPoints + 8)).boundingRect();
     plan = plan.adjusted(-50, -75, 170, 45);
+    for (const PlanFigure& f : ribFigures())
+        if (!f.box.isNull())
+            plan |= f.box;
     return plan.united(summaryBlock());
+}
+
+QList<QRectF> FlatWing::figureKeepOff() const
+{
+    // The control points with their numbers, and the summary below the plan.
+    QList<QRectF> keepOff;
+    for (const QPointF& p : controlPoints)
+        keepOff << QRectF(p.x() - 12, p.y() - 24, 32, 36);
+    if (const QRectF block = summaryBlock(); !block.isNull())
+        keepOff << block;
+    return keepOff;
+}
+
+QList<PlanFigure> FlatWing::ribFigures() const
+{
+    QFont f = font();
+    f.setWeight(QFont::Normal);
+    f.setStyle(QFont::StyleNormal);
+    f.setPointSize(10);
+    const QFontMetricsF metrics(f);
+    return Plan_Rib_Figures(
+        design, [&metrics](const QString& t) { return metrics.horizontalAdvance(t); }, metrics.ascent(),
+        metrics.height(), true, figureKeepOff());
 }
 
 QFont FlatWing::summaryFont() const
@@ -306,7 +401,7 @@ void FlatWing::paintEvent(QPaintEvent*)
     painter.save();
     Paint_TextData(&painter);
     PaintFlatWing(&painter);
-    pp_Ribs_Globs_Lines(design, &painter, true, true, true);
+    pp_Ribs_Globs_Lines(design, &painter, true, true, true, figureKeepOff());
     Paint_GlobGraph(&painter);
     drawCoordinates(&painter);
     painter.restore();

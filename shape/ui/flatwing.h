@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class EditSession;
@@ -30,7 +31,29 @@ class flatwingdialog;
 // the ribs with their numbers, chord and cell-width labels (drawRibs,
 // drawLabels), the quarter-chord points and the metacentre line (drawLabels),
 // and the line rows (drawLines). Leaves the painter's pen and font changed.
-void pp_Ribs_Globs_Lines(const ParaStruct* ps, QPainter* painter, bool drawRibs, bool drawLabels, bool drawLines);
+// The figures keep off `keepOff` (the planform's control points, in the
+// same units).
+void pp_Ribs_Globs_Lines(const ParaStruct* ps, QPainter* painter, bool drawRibs, bool drawLabels, bool drawLines,
+                         const QList<QRectF>& keepOff = {});
+
+// Where the plan view writes its rib figures, in the planform's drawing
+// units: each rib's number below its trailing edge, each cell's width below
+// those, between the cell's ribs (every other cell a line lower), and each
+// rib's chord upright above its leading edge. Every figure takes its place,
+// or the nearest one further from the wing along its rib, where its box,
+// `gap` larger all round, covers no figure placed before it and nothing of
+// `keepOff`; one that finds none nearby is left out (a null box). `width`
+// measures a text, `ascent` and `height` are the face's. `labels` adds the
+// widths and the chords to the numbers.
+struct PlanFigure {
+    QRectF box;      // the text's box (for an upright one, turned)
+    QString text;
+    bool upright = false;
+    QPointF baseline; // where the text's baseline starts (upright: its foot)
+};
+QList<PlanFigure> Plan_Rib_Figures(const ParaStruct* ps, const std::function<double(const QString&)>& width,
+                                   double ascent, double height, bool labels, const QList<QRectF>& keepOff = {},
+                                   double gap = 2);
 
 // The first of the eight points (screen = scale * point + translation) lying
 // less than 10 pixels from pos, or -1.
@@ -72,6 +95,10 @@ public:
     // drawing units: two columns below the plan and the labels under its
     // trailing edge, so that it covers nothing of the plan.
     QRectF summaryBlock() const;
+    // The rib figures as the view writes them (Plan_Rib_Figures), off the
+    // control points and the summary block.
+    QList<PlanFigure> ribFigures() const;
+    QList<QRectF> figureKeepOff() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -282,8 +282,11 @@ void SkintEdit::PaintInfoVertical(QPainter* painter, double x, int marker, bool 
     painter->drawText(QPointF(ix, top), QStringLiteral("%1 %").arg(percent, 0, 'f', 1));
     const QPen own = painter->pen();
     painter->setPen(QPen(Qt::cyan, 1));
-    painter->drawText(QPointF(pos(design->noseIndex[1]), 0.5 * dy),
-                      QStringLiteral("scale factor (wheel): %1[%]").arg(100 * wheelScale, 0, 'f', 0));
+    // Right of the controls, which it would run through at their height.
+    const QRect controls = childrenRect();
+    const QPointF at = controls.isValid() ? QPointF(controls.right() + 16, controls.top() + 16)
+                                          : QPointF(pos(design->noseIndex[1]), 0.5 * dy);
+    painter->drawText(at, QStringLiteral("scale factor (wheel): %1[%]").arg(100 * wheelScale, 0, 'f', 0));
     painter->setPen(own);
 }
 
@@ -324,19 +327,27 @@ void SkintEdit::paint_billow_line(QPainter* painter)
     painter->drawLine(QPointF(pos(billow.lineIndex), yc - dy), QPointF(pos(billow.lineIndex), yc + dy));
 }
 
+QRectF SkintEdit::pictureBand() const
+{
+    // Between the controls at the top of the strip and the highest label of
+    // the markers (the billow line's, 20 pixels above the others).
+    QFont f = font();
+    f.setPixelSize(12);
+    f.setBold(true);
+    const double labelTop = yc - 2 * dy - 20 - QFontMetricsF(f).ascent() - 6;
+    const double top = childrenRect().isValid() ? childrenRect().bottom() + 8.0 : 8.0;
+    return QRectF(QPointF(m, top), QPointF(x0, std::max(top, labelTop)));
+}
+
 void SkintEdit::Airfoil_Inflation(QPainter* painter)
 {
     const int first = std::clamp(design->firstRib, 0, kAirfoilSlots - 1);
-    const QPolygonF& foil = design->ribAirfoils[first];
-    if (foil.size() < 2)
+    const InflatedRibPicture picture = Inflated_Rib_Picture(design, pictureBand());
+    const QPolygonF& F = picture.foil;
+    const QPolygonF& D = picture.inflated;
+    if (F.size() < 2)
         return;
-    const int N = std::clamp(design->noseIndex[first], 0, int(foil.size()) - 1);
-    const double span = foil.at(0).x() - foil.at(N).x();
-    const double S = span != 0 ? int(0.8 * w1) / span : 1.0;
-    QPolygonF F;
-    for (const QPointF& p : foil)
-        F << QPointF(p.x() * S, -p.y() * S + 270);
-    const QPolygonF D = skint_dinamic(design, 1, 'D', 1.0, F);
+    const int N = std::clamp(design->noseIndex[first], 0, int(F.size()) - 1);
 
     const bool folded = Nose_Folded(D, N);
     painter->setPen(QPen(Qt::blue, 0));

@@ -51,6 +51,15 @@ public:
     bool rightButtonDown = false;
     QPoint mousePos;
 
+    // Layout of the last paint or show: where the marker strip lies, which
+    // the labels above the markers and the rib picture keep to.
+    double stripCentre() const { return yc; }
+    double stripHalfHeight() const { return dy; }
+
+    // Where the picture of the inflated rib is drawn: between the controls
+    // and the marker strip's labels.
+    QRectF pictureBand() const;
+
     // The nose billow tables of the last computation.
     const NoseBillow& noseBillow() const { return billow; }
 

@@ -2,9 +2,11 @@
 
 #include "core/curves.h"
 #include "core/transf.h"
+#include "core/viewfit.h"
 #include "structure/structfun.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -36,29 +38,85 @@ bool planPoint(const ParaStruct* d, int rib, int index, QPointF* out)
 
 } // namespace
 
-StripesEdit::StripesEdit(QWidget* parent) : QWidget(parent), design(GetDataStruct())
+StripesEdit::StripesEdit(QWidget* parent)
+    : QWidget(parent), design(GetDataStruct()), fits([this] { return fitView(); })
 {
     const QFontMetrics fm(font());
     textDx = fm.horizontalAdvance(QStringLiteral("x")) / 2.0;
     textDy = fm.boundingRect(QStringLiteral("y")).height();
 }
 
-void StripesEdit::Restore_View()
+QFont StripesEdit::labelFont() const
 {
-    zoom = 1.0;
-    pan = QPointF(0, -height() / 2.0);
+    QFont f = font();
+    f.setBold(true);
+    f.setPointSize(10);
+    return f;
+}
+
+QRectF StripesEdit::drawingExtent() const
+{
+    QRectF extent;
+    if (design->ribAirfoils[0].isEmpty())
+        return extent;
+    extent |= QRectF(planPoints[0], planPoints[3]).normalized();
+    extent |= QRectF(planPoints[0], QPointF(planPoints[3].x(), planPoints[4].y())).normalized();
+    extent |= frontCurve.boundingRect();
+    extent |= rearCurve.boundingRect();
+    for (int id = 0; id < kButtons; ++id)
+        if (exists[id])
+            extent |= QRectF(buttonPos[id] - QPointF(8, 8), QSizeF(16, 16));
+    // The texts keep their size at a zoom near 1, which is what a fit of a
+    // wing of a usual size gives.
+    const QFontMetricsF metrics(labelFont());
+    for (int rib = firstRib; rib <= lastRib; ++rib) {
+        const double x = std::round(design->ribSpanPos[rib]);
+        extent |= QRectF(QPointF(x, design->leadingEdgeX[rib]), QPointF(x, design->trailingEdgeX[rib])).normalized();
+        if (rib > 0) {
+            const QPointF at(x - textDx, design->trailingEdgeX[rib] + textDy);
+            extent |= QRectF(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(QString::number(rib)),
+                             metrics.height());
+        }
+    }
+    for (int row = 0; row < kLineRows; ++row) {
+        const QPolygonF line = Row_Line(row);
+        if (line.isEmpty())
+            continue;
+        const QPointF at = line.first() - QPointF(40, 0);
+        extent |= QRectF(at.x(), at.y() - metrics.ascent(), metrics.horizontalAdvance(LineLetter(row)),
+                         metrics.height());
+    }
+    return extent;
+}
+
+QRectF StripesEdit::fitArea() const
+{
+    constexpr double kMargin = 10;
+    return QRectF(rect()).adjusted(kMargin, 35, -kMargin, -kMargin);
+}
+
+bool StripesEdit::fitView()
+{
+    const QRectF drawing = drawingExtent();
+    if (!(drawing.width() > 0) || !(drawing.height() > 0))
+        return false;
+    const ViewFit fit = Fit_In(drawing, fitArea(), 10.0);
+    zoom = std::max(0.5, fit.zoom);
+    pan = fitArea().center() - zoom * drawing.center();
+    update();
+    return true;
 }
 
 void StripesEdit::init_LineRibs()
 {
     selectedButton = currentRow = currentRib = -1;
-    Restore_View();
     design->GetCanopyPos(planPoints);
     firstRib = std::clamp(design->firstRib, 0, kRibSlots - 1);
     lastRib = std::clamp(design->lastRib, 0, kRibSlots - 1);
     frontCurve = Bezier_FourPoints(planPoints[0], planPoints[1], planPoints[2], planPoints[3]);
     rearCurve = Bezier_FourPoints(planPoints[4], planPoints[5], planPoints[6], planPoints[7]);
     Generate_All_LineRib_Buttons();
+    fits.drawingReady(this);
     update();
 }
 
@@ -121,7 +179,20 @@ QList<QLineF> StripesEdit::Strap_Lines() const
 void StripesEdit::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    fits.shown(this, event);
     update();
+}
+
+void StripesEdit::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    fits.hidden(this);
+}
+
+void StripesEdit::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fits.resized(this);
 }
 
 void StripesEdit::mousePressEvent(QMouseEvent* event)
@@ -136,7 +207,7 @@ void StripesEdit::mousePressEvent(QMouseEvent* event)
         currentRow = f_LineID(selectedButton);
         currentRib = f_RibID(selectedButton);
     } else if (event->button() == Qt::RightButton) {
-        Restore_View();
+        fitView();
     }
     update();
 }
@@ -150,6 +221,7 @@ void StripesEdit::mouseMoveEvent(QMouseEvent* event)
     lastPos = pos;
     if (event->buttons() & Qt::MiddleButton) {
         pan += d;
+        fits.userMoved();
         update();
     }
 }
@@ -163,6 +235,7 @@ void StripesEdit::mouseReleaseEvent(QMouseEvent*)
 void StripesEdit::wheelEvent(QWheelEvent* event)
 {
     zoom = std::clamp(zoom * std::pow(2.0, event->angleDelta().y() / 960.0), 0.5, 10.0);
+    fits.userMoved();
     update();
 }
 
@@ -202,14 +275,11 @@ void StripesEdit::paintEvent(QPaintEvent*)
     painter.setPen(QPen(Qt::white, 1));
     painter.drawRect(QRectF(QPointF(int(planPoints[0].x()), int(planPoints[0].y())),
                             QPointF(int(planPoints[3].x()), int(planPoints[4].y()))));
-    QFont f = painter.font();
-    f.setBold(true);
-    f.setPointSize(10);
-    painter.setFont(f);
+    painter.setFont(labelFont());
     painter.setPen(cosmetic(Qt::red));
     painter.drawPolyline(frontCurve);
     painter.drawPolyline(rearCurve);
-    painter.drawLine(QPointF(0, planPoints[4].y()), QPointF(1000, planPoints[4].y()));
+    painter.drawLine(QPointF(planPoints[0].x(), planPoints[4].y()), QPointF(planPoints[3].x(), planPoints[4].y()));
 
     // straps under their buttons
     painter.setPen(QPen(Qt::darkRed, 8));

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "core/parastruct.h"
+#include "widgets/fitsession.h"
 
 class StripesEdit : public QWidget
 {
@@ -47,9 +48,17 @@ public:
     double zoomFactor() const { return zoom; }
     QPointF panOffset() const { return pan; }
     QPointF toWidget(QPointF plan) const { return plan * zoom + pan; }
+    // The half wing with its buttons, rib numbers and row letters, in plan
+    // units: what a fit shows whole.
+    QRectF drawingExtent() const;
+    // The part of the view the drawing is fitted into: below the line of
+    // the current row and rib.
+    QRectF fitArea() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -57,7 +66,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    void Restore_View();
+    bool fitView();
+    QFont labelFont() const;
     QPolygonF Row_Line(int row) const;
     QPolygonF Reference_Line(int index) const;
 
@@ -79,4 +89,5 @@ private:
     bool rowToggleState = false;
     double textDx = 0.0;
     double textDy = 0.0;
+    FitSession fits;
 };

@@ -59,6 +59,10 @@ void StripesDialog::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     stripes_widget->init_LineRibs();
+    // The row that is current (A until another is chosen) is named, with its
+    // width, from the start.
+    showStrapInfo();
+    showStrapsEditBox();
 }
 
 void StripesDialog::showStrapsEditBox()

@@ -17,6 +17,7 @@
 #include "tests/core/designfixture.h"
 
 #include <QTest>
+#include "tools/template/defaultdesign.h"
 #include <QApplication>
 #include <QByteArray>
 #include <QColor>
@@ -242,6 +243,14 @@ private slots:
         dialog->pilotdisplacementEdit->setText("30");
         MidLineView* view = dialog->pilotwidget;
         const QImage image = view->grab().toImage();
+        // The shipped design's view, to look at when asked for (the dialog
+        // has one size).
+        if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty()) {
+            const ParaStruct kept = *d;
+            *d = *Build_Default_Design(34);
+            view->grab().save(shots + "/pilot-default.png");
+            *d = kept;
+        }
         const double c0 = d->R_X(d->chord[0]);
         const double pX = 40 + 560 * d->legaX / c0;
         const double pY = 560 * 0.5 * d->hangHeight / c0;

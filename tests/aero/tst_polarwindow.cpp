@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
@@ -88,6 +89,16 @@ QRect redArea(const QImage& image)
                 area |= QRect(x, y, 1, 1);
         }
     return area;
+}
+
+// A picture of the window into $WL_SHOTS/<name>.png, for looking at.
+void keepPicture(QWidget* w, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("WL_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -331,6 +342,110 @@ private slots:
             QVERIFY(!Polyline_Crosses(QPolygonF({tangent.p1(), tangent.p2()}), box));
         }
         QVERIFY(!Labels_Overlap(boxes));
+    }
+
+    // A chart is there to show where its curve turns (the least glide
+    // angle, the best glide): its start view holds every point of it inside
+    // the chart, clear of the edges, at the window's opening size and
+    // maximized, and a left click after a zoom and a pan brings that view
+    // back.
+    void chartHoldsItsData_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QSize>("size");
+        for (const char* button : {"VyVxButton", "cdButton", "clButton", "cindButton", "cd_clButton", "cmButton"})
+            for (const QSize size : {QSize(1076, 710), QSize(1600, 1000)})
+                QTest::addRow("%s, %d x %d", button, size.width(), size.height()) << QString(button) << size;
+    }
+    void chartHoldsItsData()
+    {
+        QFETCH(QString, button);
+        QFETCH(QSize, size);
+        WPolar w;
+        w.resize(size);
+        w.show();
+        WAIT_FOR_EXPOSED(&w);
+        w.findChild<QPushButton*>(button)->click();
+        grafClass* chart = w.grafclasswidget;
+        const int margin = 4;
+        auto outside = [&]() {
+            const QRectF inner = QRectF(chart->rect()).adjusted(margin, margin, -margin, -margin);
+            const QPolygonF curve = chart->screenCurve();
+            if (curve.size() != chart->chartPoints().size())
+                return QStringLiteral("%1 of %2 points drawn").arg(curve.size()).arg(chart->chartPoints().size());
+            for (int i = 0; i < curve.size(); ++i)
+                if (!inner.contains(curve[i]))
+                    return QStringLiteral("point %1 (%2, %3) at (%4, %5) outside %6 x %7")
+                        .arg(i)
+                        .arg(chart->chartPoints()[i].x())
+                        .arg(chart->chartPoints()[i].y())
+                        .arg(curve[i].x())
+                        .arg(curve[i].y())
+                        .arg(chart->width())
+                        .arg(chart->height());
+            return QString();
+        };
+        keepPicture(&w, QStringLiteral("polar-%1-%2").arg(button).arg(size.width()));
+        QString problem = outside();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        for (int k = 0; k < 8; ++k)
+            chartWheel(chart, 120);
+        QTest::mousePress(chart, Qt::MiddleButton, {}, QPoint(100, 100));
+        QMouseEvent move(QEvent::MouseMove, QPointF(300, 200), chart->mapToGlobal(QPointF(300, 200)), Qt::NoButton,
+                         Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &move);
+        QTest::mouseRelease(chart, Qt::MiddleButton, {}, QPoint(300, 200));
+        QVERIFY(!outside().isEmpty());
+        QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(50, 50));
+        problem = outside();
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The curve and the best-glide tangent run over the plot, never through
+    // the grid values around it, nor do the title and the captions stand on
+    // them: at the start view and zoomed in with the chart moved about.
+    void linesKeepOffTheGridValues_data() { chartHoldsItsData_data(); }
+    void linesKeepOffTheGridValues()
+    {
+        QFETCH(QString, button);
+        QFETCH(QSize, size);
+        WPolar w;
+        w.resize(size);
+        w.show();
+        WAIT_FOR_EXPOSED(&w);
+        w.findChild<QPushButton*>(button)->click();
+        grafClass* chart = w.grafclasswidget;
+        auto problem = [&]() {
+            const QList<QRectF> values = chart->tickLabelBoxes();
+            if (values.size() < 4)
+                return QStringLiteral("%1 grid values").arg(values.size());
+            const QRectF frame(0, 0, chart->width(), chart->height());
+            const QLineF tangent = chart->screenTangent();
+            const ChartTextBoxes texts = chart->textBoxes();
+            for (const QRectF& value : values) {
+                if (!frame.contains(value))
+                    return QStringLiteral("a grid value leaves the chart");
+                if (!tangent.isNull() && Polyline_Crosses(QPolygonF({tangent.p1(), tangent.p2()}), value))
+                    return QStringLiteral("the tangent runs through a grid value");
+                if (value.intersects(chart->plotArea()))
+                    return QStringLiteral("a grid value stands on the plot");
+                for (const QRectF& text : {texts.title, texts.xCaption, texts.yCaption, texts.note})
+                    if (!text.isNull() && text.intersects(value))
+                        return QStringLiteral("a text stands on a grid value");
+            }
+            return QString();
+        };
+        QString found = problem();
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+        for (int k = 0; k < 12; ++k)
+            chartWheel(chart, 120);
+        QTest::mousePress(chart, Qt::MiddleButton, {}, QPoint(100, 100));
+        QMouseEvent move(QEvent::MouseMove, QPointF(40, 160), chart->mapToGlobal(QPointF(40, 160)), Qt::NoButton,
+                         Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &move);
+        QTest::mouseRelease(chart, Qt::MiddleButton, {}, QPoint(40, 160));
+        found = problem();
+        QVERIFY2(found.isEmpty(), qPrintable(found));
     }
 
     // The wheel zooms by 2.5 % a step (in single precision, so two steps up

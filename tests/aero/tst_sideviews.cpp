@@ -160,6 +160,44 @@ private slots:
         }
     }
 
+    // In the view the row letters are written in its pixels at the start
+    // view's zoom: each a readable line high (not the 7 pixels the frame's
+    // font shrank to), under its own marker, and apart from every other
+    // letter by the gap, so that O2 and A no longer touch.
+    void rowLettersReadableInTheView_data() { rowLettersStandApart_data(); }
+    void rowLettersReadableInTheView()
+    {
+        QFETCH(bool, shipped);
+        QFETCH(double, aBehindO2);
+        const std::unique_ptr<ParaStruct> d = shipped ? Build_Default_Design() : pilotWing();
+        if (aBehindO2 > 0)
+            d->rowMarkers[2] = d->rowMarkers[1] + QPointF(5.6 * aBehindO2, 0);
+        const PilotScene s = Pilot_Side_Scene(d.get());
+        const QTransform toScreen = sideview::Camera().transform();
+        const double letter = 10, line = 17, gap = 6; // a 14 pixel face
+        const QList<QRectF> boxes =
+            Row_Label_Boxes(s, [&](const QString& t) { return letter * t.size(); }, line, toScreen, gap);
+        QCOMPARE(boxes.size(), s.rows.size());
+        for (int r = 0; r < boxes.size(); ++r) {
+            QVERIFY2(!boxes[r].isNull(), qPrintable(s.rows[r].letter));
+            QVERIFY(boxes[r].height() >= line + gap);
+            const QPointF at = toScreen.map(s.rows[r].at);
+            QVERIFY2(QLineF(boxes[r].center(), at).length() < 4 * (line + gap), qPrintable(s.rows[r].letter));
+            // The letter itself, in the middle of its box.
+            const QRectF text = boxes[r].adjusted(gap / 2, gap / 2, -gap / 2, -gap / 2);
+            for (int o = 0; o < boxes.size(); ++o) {
+                if (o == r)
+                    continue;
+                const QRectF other = boxes[o].adjusted(gap / 2, gap / 2, -gap / 2, -gap / 2);
+                QVERIFY2(!text.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2).intersects(other),
+                         qPrintable(s.rows[r].letter + " touches " + s.rows[o].letter));
+                const QPointF marker = toScreen.map(s.rows[o].at);
+                QVERIFY2(!text.intersects(QRectF(marker - QPointF(4, 4), QSizeF(8, 8))),
+                         qPrintable(s.rows[r].letter + " on " + s.rows[o].letter));
+            }
+        }
+    }
+
     // A row beyond the lower side's reach is marked at the frame's origin.
     void rowBeyondTheChord()
     {

@@ -286,6 +286,37 @@ private slots:
         Set_Angle(5);
     }
 
+    // The V polar's chord labels 0.0 .. 1.0 stand clear of the airfoil
+    // sketch drawn along the chord axis, whole inside the view, at small,
+    // large and negative incidence and at the sizes the window gives the
+    // chart.
+    void velocityChordLabelsClearOfTheAirfoil_data() { chordLabelsStandClearOfTheCurves_data(); }
+    void velocityChordLabelsClearOfTheAirfoil()
+    {
+        QFETCH(double, angle);
+        QFETCH(QSize, size);
+        for (double incidence : {angle, -angle}) {
+            Set_Angle(incidence);
+            w->tabWidget->setCurrentIndex(3);
+            velocity* chart = w->velocitywidget;
+            chart->resize(size);
+            const QImage image = chart->grab().toImage();
+            const QByteArray shots = qgetenv("AEROLYX_SHOTS");
+            if (!shots.isEmpty())
+                image.save(QString("%1/vpolar-%2-%3.png").arg(QString::fromLocal8Bit(shots)).arg(incidence).arg(size.width()));
+            const QList<velocity::AxisText> labels = chart->Chord_Labels();
+            QCOMPARE(labels.size(), 11);
+            const QPolygonF sketch = chart->Sketch();
+            QCOMPARE(sketch.size(), 129);
+            for (const velocity::AxisText& label : labels) {
+                QVERIFY2(QRectF(0, 0, size.width(), size.height()).contains(label.box), qPrintable(label.text));
+                QVERIFY2(!Polyline_Crosses(sketch, label.box),
+                         qPrintable(QString("%1 at %2 degrees").arg(label.text).arg(incidence)));
+            }
+        }
+        Set_Angle(5);
+    }
+
     void streamLines()
     {
         const QList<double> values = Stream_Values();

@@ -6,6 +6,8 @@
 #include "apps/aerolyx/ui/mainwindow.h"
 #include "tests/common/scripteduser.h"
 #include "tests/common/xfoilrun.h"
+#include "tests/common/statewait.h"
+#include "apps/aerolyx/ui/mapviews.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -16,6 +18,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTabWidget>
+#include <cmath>
 #include <QAction>
 #include <QByteArray>
 #include <QFileInfo>
@@ -214,6 +218,48 @@ private slots:
         QTest::mouseRelease(w->conmapButton, Qt::LeftButton);
         QVERIFY(d->iterationCount >= 1 && d->iterationCount <= 1001);
         QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // The "Map functions" chart takes its tab: at the size the window opens
+    // with and maximized it lies inside the tab, and so does every point of
+    // its curves.
+    void mapFunctionsFitTheirTab_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("opening size") << QSize(849, 737);
+        QTest::newRow("maximized") << QSize(1600, 1000);
+    }
+    void mapFunctionsFitTheirTab()
+    {
+        QFETCH(QSize, size);
+        QVERIFY(!GetMyData()->workFoil.isEmpty());
+        const QSize before = w->size();
+        w->resize(size);
+        w->tabWidget->setCurrentIndex(6);
+        w->show();
+        WAIT_FOR_EXPOSED(w.get());
+        WAIT_FOR_EQUAL(w->size(), size);
+        xxtWidget* chart = w->findChild<xxtWidget*>();
+        QVERIFY(chart && chart->isVisible());
+        QWidget* tab = chart->parentWidget();
+        QVERIFY2(tab->rect().contains(chart->geometry()),
+                 qPrintable(QString("chart %1 x %2 at %3, %4 in a tab of %5 x %6")
+                                .arg(chart->width()).arg(chart->height()).arg(chart->x()).arg(chart->y())
+                                .arg(tab->width()).arg(tab->height())));
+        // It uses the tab, not a corner of it.
+        QVERIFY(chart->width() > tab->width() - 40 && chart->height() > tab->height() - 40);
+        const double W = chart->width() - 1, H = chart->height() - 1;
+        for (const QPolygonF& curve : chart->Curves())
+            for (const QPointF& p : curve) {
+                const QPointF s(0.1 * W + 0.85 * W / (2.0 * M_PI) * p.x(), 0.85 * H - 0.75 * H * p.y());
+                QVERIFY(QRectF(0, 0, W, H).contains(s));
+            }
+        const QString shots = qEnvironmentVariable("AEROLYX_SHOTS");
+        if (!shots.isEmpty())
+            w->grab().save(QString("%1/mapfunctions-%2.png").arg(shots).arg(size.width()));
+        w->hide();
+        w->tabWidget->setCurrentIndex(0);
+        w->resize(before);
     }
 
     // A symmetric airfoil does not lift at zero incidence: its zero-lift

@@ -345,6 +345,8 @@ private slots:
         for (const QSize size : {QSize(832, 695), QSize(1600, 1000), QSize(700, 560)}) {
             w.resize(size);
             view->repaint();
+            if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty())
+                w.grab().save(QStringLiteral("%1/driftline-%2.png").arg(shots).arg(size.width()));
             const PolarChart c = view->polarChart();
             QVERIFY(c.angleLabels.size() >= 3 && c.liftLabels.size() >= 3 && c.ratioLabels.size() >= 3);
             QList<QRectF> all{c.frame};
@@ -354,6 +356,12 @@ private slots:
                     QVERIFY2(QRectF(view->rect()).contains(l.box), qPrintable(l.text));
                 }
             QVERIFY(!Labels_Overlap(all.mid(1)));
+            // The chart's values stand on its white plate, which the flight
+            // plane's grid runs under, and the plate keeps off the fields.
+            for (const QRectF &r : all)
+                QVERIFY2(c.plate.contains(r), qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+            QVERIFY(QRectF(view->rect()).contains(c.plate));
+            all << c.plate;
             for (const QRectF &f : fields)
                 for (const QRectF &r : all)
                     QVERIFY2(!f.intersects(r), qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));

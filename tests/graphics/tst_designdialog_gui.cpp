@@ -163,6 +163,44 @@ private slots:
         QCOMPARE(design->designSplines.size(), 2);
     }
 
+    // At the size the dialog opens with, and maximized, each surface tab
+    // shows its whole side: the design area from the root to the tip rib,
+    // its edges and its title, inside the view.
+    void surfacesShowWhole_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QSize>("size");
+        for (int tab : {0, 1})
+            for (const QSize size : {QSize(810, 641), QSize(1600, 1000)})
+                QTest::addRow("%s, %d x %d", tab == 0 ? "top" : "bottom", size.width(), size.height()) << tab << size;
+    }
+    void surfacesShowWhole()
+    {
+        QFETCH(int, tab);
+        QFETCH(QSize, size);
+        dialog->hide();
+        dialog->tabWidget->setCurrentIndex(tab);
+        dialog->resize(size);
+        dialog->show();
+        WAIT_FOR_EXPOSED(dialog.get());
+        EditSplineUP* view = tab == 0 ? dialog->design_widget_up : dialog->design_widget_down;
+        QVERIFY(view->isVisible());
+        const QRectF pane(view->rect());
+        const QPolygonF& area = view->areaOutline();
+        QVERIFY(area.size() > 20);
+        for (const QPointF& p : area)
+            QVERIFY2(pane.contains(view->toWidget(p)),
+                     qPrintable(QStringLiteral("(%1, %2) at (%3, %4) in %5 x %6")
+                                    .arg(p.x()).arg(p.y()).arg(view->toWidget(p).x()).arg(view->toWidget(p).y())
+                                    .arg(view->width()).arg(view->height())));
+        // The tip rib is in view, not only the root half.
+        const QPointF tip = view->toWidget(QPointF(design->ribSpanPos[design->lastRib], design->trailingEdgeX[design->lastRib]));
+        QVERIFY(pane.contains(tip));
+        shot(QStringLiteral("surface-%1-%2.png").arg(tab).arg(size.width()));
+        dialog->tabWidget->setCurrentIndex(0);
+        showFresh();
+    }
+
     // Shown again on the bottom tab, the dialog designs the bottom side:
     // lines drawn there are bottom lines.
     void bottomTabKeepsItsSideOnShow()

@@ -45,7 +45,7 @@ class TestEditSplineUp : public QObject
     }
     QPoint widgetPos(QPointF designPoint) const
     {
-        return (designPoint + QPointF(0, view->panY())).toPoint();
+        return view->toWidget(designPoint).toPoint();
     }
 
     // Where the editor puts a point added at p: at the pixel under p, x
@@ -113,7 +113,9 @@ private slots:
         *design = *Build_Default_Design(34);
         user = std::make_unique<ScriptedUser>();
         view = std::make_unique<EditSplineUP>();
-        view->resize(1200, 700);
+        // Large enough for the default design's side at its own size: the
+        // cases below read a widget pixel as a design unit.
+        view->resize(1600, 1000);
         view->setCurrentside('U');
         view->show();
         WAIT_FOR_EXPOSED(view.get());
@@ -271,6 +273,43 @@ private slots:
         QVERIFY(std::abs(placed(target).y() - target.y()) <= 0.5);
         // Pan back for the other tests.
         drag(QPoint(600, 700), QPoint(600, 660), Qt::MiddleButton);
+        QCOMPARE(view->panY(), 0.0);
+    }
+
+    // In a pane too small for the side at its own size the view shows it
+    // smaller, whole, and the mouse still works on what is under it: a
+    // point added lands under the pointer, a press on a point picks it.
+    void smallerPaneScalesTheSide()
+    {
+        // Shown anew (the cases before moved the view, which a resize then
+        // leaves alone).
+        view->hide();
+        view->resize(800, 560);
+        view->show();
+        WAIT_FOR_EXPOSED(view.get());
+        QVERIFY(view->zoom() < 1.0);
+        for (const QPointF& p : view->areaOutline())
+            QVERIFY(QRectF(view->rect()).contains(view->toWidget(p)));
+        const QList<QPointF> wanted{topPoint(3, 0.5), topPoint(8, 0.3), topPoint(14, 0.5)};
+        for (const QPointF& p : wanted)
+            view->Action_From_Menu(view->toWidget(p).toPoint(), 1);
+        const Spline& work = view->editor().workLine;
+        QCOMPARE(work.pointCount, 3);
+        for (int i = 0; i < 3; ++i) {
+            // On the rib nearest the pointer, within a pixel of it.
+            QCOMPARE(work.points[i].x(), wanted[i].x());
+            QVERIFY(std::abs(work.points[i].y() - wanted[i].y()) <= 1 / view->zoom());
+        }
+        view->Update_Spline_list();
+        pickLine(0);
+        const QPoint on = view->toWidget(view->editor().workLine.points[1]).toPoint();
+        click(on, Qt::LeftButton);
+        QCOMPARE(view->editor().selectedPoint, 1);
+        view->hide();
+        view->resize(1600, 1000);
+        view->show();
+        WAIT_FOR_EXPOSED(view.get());
+        QCOMPARE(view->zoom(), 1.0);
         QCOMPARE(view->panY(), 0.0);
     }
 

@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPoint>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,9 @@
 #include "lines/loading.h"
 #include "core/transf.h"
 #include "lines/ui/bridledialog.h"
+#include "lines/ui/bridleview.h"
+#include "lines/ui/graphixwidget.h"
+#include "lines/ui/raiserwidget.h"
 #include "lines/ui/brwidget.h"
 #include "lines/ui/ropeswidget.h"
 #include "tests/lines/linesfixture.h"
@@ -446,6 +450,58 @@ private slots:
         QCOMPARE(dialog->radioL2->isEnabled(), offered);
         // The shipped design has four groups.
         QCOMPARE(dialog->radioL4->isEnabled(), offered);
+    }
+
+    // At the size the manager opens with, and maximized, the L1 tree with
+    // its frame of attachment points to the tip rib, the riser tree and the
+    // L1 table are each drawn whole inside their page.
+    void pagesShowTheirDrawingWhole_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QSize>("size");
+        for (int page : {1, 2, 3})
+            for (const QSize size : {QSize(1100, 720), QSize(1600, 1000)})
+                QTest::addRow("page %d, %d x %d", page, size.width(), size.height()) << page << size;
+    }
+    void pagesShowTheirDrawingWhole()
+    {
+        QFETCH(int, page);
+        QFETCH(QSize, size);
+        dialog->resize(size);
+        dialog->show();
+        WAIT_FOR_EXPOSED(dialog);
+        dialog->tabWidget->setCurrentIndex(1);
+        dialog->radioL1->click();
+        dialog->tabWidget->setCurrentIndex(page);
+        QWidget* view = page == 1 ? static_cast<QWidget*>(dialog->graphix_widget)
+                      : page == 2 ? static_cast<QWidget*>(dialog->raiser_widget)
+                                  : static_cast<QWidget*>(dialog->br_table_widget);
+        WAIT_FOR_EQUAL(view->isVisible(), true);
+        QRectF drawing, shown;
+        if (page == 3) {
+            const BridleView* table = dialog->br_table_widget;
+            drawing = table->drawingExtent();
+            shown = QRectF(table->translation() + table->scale() * drawing.topLeft(),
+                           table->translation() + table->scale() * drawing.bottomRight());
+        } else {
+            const TreeEditor* tree = page == 1 ? static_cast<TreeEditor*>(dialog->graphix_widget)
+                                               : static_cast<TreeEditor*>(dialog->raiser_widget);
+            drawing = tree->drawingExtent();
+            shown = QRectF(tree->view().toWidget(drawing.topLeft()), tree->view().toWidget(drawing.bottomRight()));
+        }
+        QVERIFY(drawing.width() > 50 && drawing.height() > 50);
+        QVERIFY2(QRectF(view->rect()).contains(shown),
+                 qPrintable(QString("%1, %2 .. %3, %4 in %5 x %6")
+                                .arg(shown.left()).arg(shown.top()).arg(shown.right()).arg(shown.bottom())
+                                .arg(view->width()).arg(view->height())));
+        // Fitted, not left small in a corner (a tree at most at its scene's
+        // own size).
+        if (page == 3 || static_cast<TreeEditor*>(view)->view().zoom < 1.0)
+            QVERIFY(shown.width() > 0.6 * view->width() || shown.height() > 0.6 * view->height());
+        const QString shots = qEnvironmentVariable("WL_SHOTS");
+        if (!shots.isEmpty())
+            dialog->grab().save(QString("%1/bridle-%2-%3.png").arg(shots).arg(page).arg(size.width()));
+        QMetaObject::invokeMethod(dialog, "on_cancelButton_pressed");
     }
 
     // The free windows exist from the first show, hidden until ticked, and

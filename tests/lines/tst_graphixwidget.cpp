@@ -66,11 +66,16 @@ struct Editor {
     {
         w->resize(1024, 768);
         w->show();
+        // The cases read the scene at its own size and place.
+        w->setView(TreeView());
     }
     void select(int selection)
     {
         w->setLineSelection(selection);
         w->Select_OneGrupLine();
+        // A first group is fitted into the view: the cases read the scene
+        // at its own size and place.
+        w->setView(TreeView());
     }
     const BridleGroup& group() const { return w->workingGroup(); }
     QPoint node(int i) const { return group().points.at(i); }

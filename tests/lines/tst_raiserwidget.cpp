@@ -49,6 +49,8 @@ struct Editor {
     {
         w->resize(1024, 768);
         w->show();
+        // The cases read the scene at its own size and place.
+        w->setView(TreeView());
     }
     const BridleGroup& tree() const { return w->workingTree(); }
     QPoint node(int i) const { return tree().points.at(i); }
@@ -106,9 +108,10 @@ class TestRaiserWidget : public QObject
     Q_OBJECT
 
 private slots:
-    // The shipped riser: four lines leave the split side by side. Every
-    // line's length label is drawn, none on another, each within a few
-    // label heights of its line's middle, all inside the view.
+    // The shipped riser: four lines of 0.14 m leave the split side by side.
+    // Every line's length is written, none on another, each within a few
+    // label heights of its line's middle, all inside the view; the four at
+    // the split share one label instead of a pile of four equal ones.
     void lengthLabelsStandApart()
     {
         auto d = defaultDesign(34);
@@ -121,9 +124,12 @@ private slots:
             lines += pair.y() >= e.w->frameNodeCount();
         QVERIFY(lines >= 5);
         const QList<RaiserWidget::LengthLabel> labels = e.w->lengthLabels();
-        QCOMPARE(labels.size(), lines);
+        int named = 0, shared = 0;
         QList<QRectF> boxes;
         for (const RaiserWidget::LengthLabel& l : labels) {
+            named += l.lines;
+            if (l.lines == 4 && l.text == QLatin1String("4 x 0.14[m]"))
+                ++shared;
             boxes << l.box;
             QVERIFY(QRectF(e.w->rect()).contains(l.box));
             QVERIFY(l.text.endsWith(QLatin1String("[m]")));
@@ -132,6 +138,9 @@ private slots:
                      qPrintable(l.text));
         }
         QVERIFY(!Labels_Overlap(boxes));
+        QCOMPARE(named, lines);
+        QCOMPARE(shared, 1);
+        QCOMPARE(labels.size(), lines - 3);
     }
 
     // Three groups: frame points at x 307, 512, 716 on y 153, each hanging

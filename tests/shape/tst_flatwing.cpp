@@ -217,6 +217,47 @@ private slots:
         QCOMPARE(w()->translation(), at);
     }
 
+    // The ribs' numbers, the cells' widths and the chords stand apart: none
+    // touches another (the number 10 touched the width 34.55 below it),
+    // none lies under a control point or its number (rib 14's chord did),
+    // each number stays under its rib and each width between its ribs.
+    void ribFiguresStandApart()
+    {
+        const QList<PlanFigure> figures = w()->ribFigures();
+        const int ribs = live->lastRib - std::max(live->firstRib, 0) + 1;
+        QCOMPARE(figures.size(), (ribs - 1) + (ribs - 1) + ribs);
+        QList<QRectF> points;
+        for (const QPointF& p : w()->controlPoints)
+            points << QRectF(p.x() - 10, p.y() - 10, 20, 20);
+        for (int i = 0; i < figures.size(); ++i) {
+            const PlanFigure& f = figures[i];
+            QVERIFY2(!f.box.isNull(), qPrintable(f.text));
+            for (int o = 0; o < i; ++o)
+                QVERIFY2(!f.box.adjusted(-1, -1, 1, 1).intersects(figures[o].box),
+                         qPrintable(f.text + " touches " + figures[o].text));
+            for (const QRectF& p : points)
+                QVERIFY2(!f.box.intersects(p), qPrintable(f.text + " under a control point"));
+        }
+        // Numbers first, one a rib from rib 1, centred under it; then the
+        // widths, each between the ribs of its cell.
+        for (int k = 0; k < ribs - 1; ++k) {
+            const int r = std::max(live->firstRib, 1) + k;
+            QCOMPARE(figures[k].text, QString::number(r));
+            QVERIFY(std::fabs(figures[k].box.center().x() - live->ribSpanPos[r]) < 1.0);
+            QVERIFY(figures[k].box.top() >= live->trailingEdgeX[r]);
+            const PlanFigure& cell = figures[ribs - 1 + k];
+            const int c = std::max(live->firstRib, 0) + k;
+            QVERIFY(cell.box.center().x() > live->ribSpanPos[c] && cell.box.center().x() < live->ribSpanPos[c + 1]);
+        }
+        // Pictures to look at, when asked for.
+        if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty())
+            for (const QSize size : {QSize(844, 608), QSize(1600, 1000)}) {
+                dialog->resize(size);
+                QCoreApplication::processEvents();
+                dialog->grab().save(QStringLiteral("%1/flatshape-%2.png").arg(shots).arg(size.width()));
+            }
+    }
+
     // The wing's figures stand off the plan: no rib, no edge of the plan
     // and no row of line attachments runs through them, and they show
     // whole in the view, at the form's size and larger.

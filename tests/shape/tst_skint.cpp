@@ -73,6 +73,41 @@ private slots:
     void init() { showOn(34); }
     void cleanup() { dialog.reset(); }
 
+    // The picture of the inflated rib stands between the controls and the
+    // marker strip: below the sliders, above every marker's label and the
+    // billow line's cut mark, at the size the window opens with and
+    // maximized.
+    void ribPictureClearOfControlsAndLabels_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("opening size") << QSize(912, 740);
+        QTest::newRow("maximized") << QSize(1600, 1000);
+    }
+    void ribPictureClearOfControlsAndLabels()
+    {
+        QFETCH(QSize, size);
+        dialog->resize(size);
+        WAIT_FOR_EQUAL(dialog->size(), size);
+        e()->repaint();
+        const InflatedRibPicture picture = Inflated_Rib_Picture(live, e()->pictureBand());
+        QVERIFY(picture.foil.size() > 100);
+        const QRectF shown = picture.bounds;
+        // Below every control on the strip.
+        for (QWidget* control : e()->findChildren<QWidget*>())
+            QVERIFY2(shown.top() > control->geometry().bottom(), qPrintable(control->objectName()));
+        // Above the highest marker label (the cut mark's, 20 pixels above the
+        // others, its text reaching a line's height above that) and the marks.
+        const double labels = e()->stripCentre() - 2 * e()->stripHalfHeight() - 20 - 12;
+        QVERIFY2(shown.bottom() < labels, qPrintable(QStringLiteral("%1 over %2").arg(shown.bottom()).arg(labels)));
+        QVERIFY(QRectF(e()->rect()).contains(shown));
+        // As large as the room lets it be: it fills the band one way.
+        const QRectF band = e()->pictureBand();
+        QVERIFY(shown.width() > 0.9 * band.width() || shown.height() > 0.9 * band.height());
+        const QString shots = qEnvironmentVariable("WL_SHOTS");
+        if (!shots.isEmpty())
+            dialog->grab().save(QStringLiteral("%1/billow-%2.png").arg(shots).arg(size.width()));
+    }
+
     void markersStopAtTheirLimits()
     {
         dragMarker(4, e()->width());

@@ -9,7 +9,8 @@
 inline const QStringList kStartupTests = {
     "startUp", "termsDialogForm", "menusAndToolbar", "iconsLoad", "openWithTermsRefused",
     "companionProgramIsAwaited", "scaledModel", "scaledModelNameKeepsFolders",
-    "saveWithoutProjectAsksForAName", "failedScaledSaveIsOneMessage", "scaledModelTakesOnlyAreasOfAWing"};
+    "saveWithoutProjectAsksForAName", "failedScaledSaveIsOneMessage", "scaledModelTakesOnlyAreasOfAWing",
+    "homeSiteWithoutABrowserSaysSo"};
 inline const QStringList kProjectTests = {
     "newProject", "newCancelledChangesNothing", "templateWithoutDesignLines", "newWithoutTemplateWarns",
     "openAcceptedProject", "openWaitsForTheDrawing", "openAfterSaveAs", "openTellsOfUnreadBytes", "openRefusals", "openRefusesNonFiniteNumbers", "openUnreadableKeepsProgram",

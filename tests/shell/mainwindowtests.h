@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QIcon>
@@ -1241,6 +1242,31 @@ private slots:
         QVERIFY(told[0].more.contains("the project is open without design lines"));
         QVERIFY(told[0].more.contains("A Save before that writes a design-line file without lines."));
         QVERIFY(!QFile::exists(projects() + "/bare.dsg"));
+    }
+
+    // Help > "Home site" on a system that can start no web browser (none on
+    // the search path, none named) says so and names the page, instead of
+    // doing nothing.
+    void homeSiteWithoutABrowserSaysSo()
+    {
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray browser = qgetenv("BROWSER");
+        const QByteArray defaultBrowser = qgetenv("DEFAULT_BROWSER");
+        QTemporaryDir empty;
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        qunsetenv("BROWSER");
+        qunsetenv("DEFAULT_BROWSER");
+        w->actionHome_site->trigger();
+        qputenv("PATH", path);
+        if (!browser.isEmpty())
+            qputenv("BROWSER", browser);
+        if (!defaultBrowser.isEmpty())
+            qputenv("DEFAULT_BROWSER", defaultBrowser);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].kind, QString("warning"));
+        QCOMPARE(asked[0].text, QString("Home site"));
+        QVERIFY2(asked[0].more.contains("https://wingloft.example.org/"), qPrintable(asked[0].more));
+        QVERIFY(asked[0].more.contains("No web browser"));
     }
 
     void companionProgramIsAwaited()

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QToolButton>
 
 #include "core/parastruct.h"
@@ -101,6 +102,41 @@ private slots:
         open();
     }
     void cleanup() { dialog.reset(); }
+
+    // At the size the dialog opens with, and maximized, the five tab titles
+    // stand whole in the tab bar, whichever tab is current (its title is
+    // written in capitals, and so wider): none cut, none scrolled away.
+    void tabTitlesFit_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("opening size") << QSize();
+        QTest::newRow("maximized") << QSize(1600, 1000);
+    }
+    void tabTitlesFit()
+    {
+        QFETCH(QSize, size);
+        dialog = std::make_unique<CrossLabDialog>();
+        if (size.isValid())
+            dialog->resize(size);
+        dialog->show();
+        WAIT_FOR_EXPOSED(dialog.get());
+        QTabBar* bar = tabs()->tabBar();
+        for (int current : {4, 0, 1, 2, 3}) {
+            tabs()->setCurrentIndex(current);
+            QCoreApplication::processEvents();
+            QVERIFY(QRect(QPoint(), dialog->size()).contains(tabs()->geometry()));
+            for (int i = 0; i < tabs()->count(); ++i) {
+                const QRect tab = bar->tabRect(i);
+                QVERIFY2(bar->rect().contains(tab) && tab.x() >= 0,
+                         qPrintable(QString("\"%1\" at %2..%3 in a bar of %4 (tab %5 current)")
+                                        .arg(tabs()->tabText(i)).arg(tab.left()).arg(tab.right())
+                                        .arg(bar->width()).arg(current)));
+                const int needed = bar->fontMetrics().horizontalAdvance(tabs()->tabText(i));
+                QVERIFY2(tab.width() > needed, qPrintable(tabs()->tabText(i)));
+            }
+        }
+        keepPicture(dialog.get(), QString("crossports-tabs-%1").arg(dialog->width()));
+    }
 
     void opensOnTheNumberTab()
     {

@@ -335,23 +335,73 @@ private slots:
     void navigation()
     {
         open();
-        QCOMPARE(view()->panOffset(), QPointF(0, -view()->height() / 2.0));
+        const double fitted = view()->zoomFactor();
+        const QPointF fittedPan = view()->panOffset();
         QWheelEvent up(QPointF(100, 100), view()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 960),
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view(), &up);
-        QCOMPARE(view()->zoomFactor(), 2.0);
-        for (int i = 0; i < 4; ++i)
+        QCOMPARE(view()->zoomFactor(), std::min(10.0, 2.0 * fitted));
+        for (int i = 0; i < 6; ++i)
             QCoreApplication::sendEvent(view(), &up);
         QCOMPARE(view()->zoomFactor(), 10.0);
+        const QPointF before = view()->panOffset();
         QTest::mousePress(view(), Qt::MiddleButton, Qt::NoModifier, QPoint(200, 200));
         QMouseEvent move(QEvent::MouseMove, QPoint(220, 230), view()->mapToGlobal(QPoint(220, 230)), Qt::NoButton,
                          Qt::MiddleButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view(), &move);
         QTest::mouseRelease(view(), Qt::MiddleButton, Qt::NoModifier, QPoint(220, 230));
-        QCOMPARE(view()->panOffset(), QPointF(20, 30 - view()->height() / 2.0));
+        QCOMPARE(view()->panOffset(), before + QPointF(20, 30));
+        // The right button shows the whole wing again.
         click(QPoint(10, 10), Qt::RightButton);
-        QCOMPARE(view()->zoomFactor(), 1.0);
-        QCOMPARE(view()->panOffset(), QPointF(0, -view()->height() / 2.0));
+        QCOMPARE(view()->zoomFactor(), fitted);
+        QCOMPARE(view()->panOffset(), fittedPan);
+    }
+
+    // At the size the dialog opens with, and maximized, the whole half wing
+    // is in view: every button of every row (G included) and every rib up
+    // to the tip, with its number.
+    void wholeWingInView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("opening size") << QSize(784, 731);
+        QTest::newRow("maximized") << QSize(1600, 1000);
+    }
+    void wholeWingInView()
+    {
+        QFETCH(QSize, size);
+        dialog->resize(size);
+        open();
+        QCOMPARE(dialog->size(), size);
+        const QRectF pane = QRectF(view()->rect()).adjusted(4, 4, -4, -4);
+        int seen = 0;
+        for (int row = 0; row < kLineRows; ++row)
+            for (int rib = 0; rib <= live->lastRib; ++rib) {
+                const int id = f_LineRibID(row, rib);
+                if (!view()->buttonExists(id))
+                    continue;
+                ++seen;
+                const QPointF at = view()->toWidget(view()->buttonPosition(id));
+                QVERIFY2(pane.contains(at), qPrintable(QStringLiteral("row %1 rib %2 at (%3, %4) in %5 x %6")
+                                                           .arg(LineLetter(row))
+                                                           .arg(rib)
+                                                           .arg(at.x())
+                                                           .arg(at.y())
+                                                           .arg(view()->width())
+                                                           .arg(view()->height())));
+            }
+        QVERIFY(seen > 100);
+        // The tip rib's trailing edge, where its number is written below.
+        const QPointF tip = view()->toWidget(QPointF(live->ribSpanPos[live->lastRib], live->trailingEdgeX[live->lastRib]));
+        QVERIFY(pane.adjusted(0, 0, 0, -10).contains(tip));
+        editors::keepPicture(dialog, QStringLiteral("stripes-%1").arg(size.width()));
+    }
+
+    // Before any row is chosen the current row (A) is named, not "???".
+    void currentRowNamedFromTheStart()
+    {
+        open();
+        QCOMPARE(dialog->lineLetterLabel->text(), QString("A"));
+        QVERIFY(dialog->rowLabel(2)->text().contains("width"));
     }
 };
 

@@ -2,10 +2,13 @@
 
 #include "apps/aerolyx/calc/conformalmap.h"
 #include "apps/aerolyx/calc/flow.h"
+#include "core/chartlabels.h"
 #include "core/transf.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace aerolyx {
@@ -38,8 +41,10 @@ void velocity::X_Net(QPainter* painter)
     for (int i = 0; i <= 10; ++i) {
         const int x = x0 + i * dx;
         painter->drawLine(x, 0, x, y0 + 5);
-        painter->drawText(x, y0 + 30, Fixed(i / 10.0, 1));
     }
+    const double ascent = QFontMetricsF(painter->font()).ascent();
+    for (const AxisText& label : Chord_Labels())
+        painter->drawText(label.box.topLeft() + QPointF(0, ascent), label.text);
     for (int j = 0; j <= 40; ++j) {
         const int y = y0 - j * dy;
         painter->drawLine(x0, y, W, y);
@@ -59,6 +64,50 @@ void velocity::X_Net(QPainter* painter)
     painter->drawText(middle, 60, "________ Up side");
     painter->setPen(QPen(Qt::blue, 1));
     painter->drawText(middle, 80, "________ lower side");
+}
+
+QList<velocity::AxisText> velocity::Chord_Labels() const
+{
+    Layout();
+    const QFontMetricsF metrics(font());
+    QList<AxisText> labels;
+    for (int i = 0; i <= 10; ++i) {
+        const QString text = Fixed(i / 10.0, 1);
+        const QRectF box(x0 + i * dx, y0 + 30 - metrics.ascent(), metrics.horizontalAdvance(text), metrics.height());
+        labels.append({box, text});
+    }
+    if (data->zeroFoil.isEmpty())
+        return labels;
+    // The sketch as small squares every few pixels along it.
+    QList<QRectF> sketch;
+    const QPolygonF outline = Sketch();
+    for (int i = 1; i < outline.size(); ++i) {
+        const QLineF segment(outline[i - 1], outline[i]);
+        const int steps = std::clamp(int(segment.length() / 2), 1, 1000);
+        for (int k = 0; k <= steps; ++k)
+            sketch.append(QRectF(segment.pointAt(double(k) / steps) - QPointF(1, 1), QSizeF(2, 2)));
+    }
+    // Each label as near its place as it can: down or up by quarter lines,
+    // nearest first. The chord's caption keeps its place.
+    QList<QPointF> moves;
+    for (int k = 1; k <= 16; ++k)
+        moves << QPointF(0, 0.25 * k) << QPointF(0, -0.25 * k);
+    const QString caption = QStringLiteral("[x/c]");
+    QFont bold = font();
+    bold.setPixelSize(12);
+    bold.setWeight(QFont::Bold);
+    const QFontMetricsF captionMetrics(bold);
+    const QRectF captionBox(width() - 1 - 50, y0 - 30 - captionMetrics.ascent(),
+                            captionMetrics.horizontalAdvance(caption), captionMetrics.height());
+    QList<QRectF> wanted;
+    for (const AxisText& label : labels)
+        wanted.append(label.box);
+    const QList<QRectF> placed =
+        Place_Labels(wanted, moves, QRectF(0, 0, width(), height()), sketch + QList<QRectF>{captionBox});
+    for (int i = 0; i < labels.size(); ++i)
+        if (!placed.at(i).isNull())
+            labels[i].box = placed.at(i);
+    return labels;
 }
 
 QPolygonF velocity::Sketch() const

@@ -4,8 +4,11 @@
 
 #include "apps/aerolyx/ui/plotframe.h"
 
+#include <QList>
 #include <QPolygonF>
 #include <QRect>
+#include <QRectF>
+#include <QString>
 
 namespace aerolyx {
 
@@ -19,6 +22,16 @@ public:
     QPolygonF Upper_Curve() const;
     QPolygonF Lower_Curve() const;
     QPolygonF Sketch() const;
+    // The chord labels 0.0 .. 1.0 under the axis where they are drawn: each
+    // at its place below the axis, or the least way lower or higher where the
+    // airfoil sketch (which lies along the axis) runs through none of them
+    // and they keep off the chord's caption, whole inside the view. A label
+    // that finds no such place stays where it is wanted.
+    struct AxisText {
+        QRectF box;
+        QString text;
+    };
+    QList<AxisText> Chord_Labels() const;
 
 public slots:
     void scaleView(qreal) {}
