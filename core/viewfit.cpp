@@ -33,3 +33,13 @@ ViewFit Fit_In(const QRectF& drawing, const QRectF& area, double maxZoom, FitAli
     fit.offset = QPointF(x, y);
     return fit;
 }
+
+double Wheel_Zoom_Factor(int angleDeltaY)
+{
+    return std::exp2(angleDeltaY / 360.0);
+}
+
+double Zoom_By_Wheel(double zoom, int angleDeltaY, double least, double most)
+{
+    return std::clamp(zoom * Wheel_Zoom_Factor(angleDeltaY), least, most);
+}

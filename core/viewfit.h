@@ -31,3 +31,10 @@ ViewFit Fit_In(const QRectF& drawing, const QRectF& area,
 // area's: for views whose drawing grows from a corner.
 enum class FitAlign { Centre, TopLeft, Top, Left };
 ViewFit Fit_In(const QRectF& drawing, const QRectF& area, double maxZoom, FitAlign align);
+
+// The one wheel rule of every view, 2-D and 3-D: a notch of the wheel
+// (120 eighths of a degree) zooms by the cube root of two, so three notches
+// double or halve the zoom whatever the view; a view keeps its own bounds,
+// and the zoom stays inside them.
+double Wheel_Zoom_Factor(int angleDeltaY);
+double Zoom_By_Wheel(double zoom, int angleDeltaY, double least, double most);
