@@ -1,6 +1,10 @@
 #include "core/userinteraction.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
@@ -63,4 +67,41 @@ UserInteraction* Install_User_Interaction(UserInteraction* user)
 bool Break_Question(const QString& text, const QString& informative)
 {
     return User().question(text, informative);
+}
+
+namespace {
+
+// Whether the file name of a path matches one of the patterns a chooser's
+// filter lists in its parentheses ("Files (*.txt *.dat)").
+bool Matches_Filter(const QString& path, const QString& filter)
+{
+    const QString name = QFileInfo(path).fileName();
+    static const QRegularExpression lists(QStringLiteral("\\(([^)]*)\\)"));
+    for (auto m = lists.globalMatch(filter); m.hasNext();) {
+        const QStringList patterns = m.next().captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& pattern : patterns)
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch())
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString Choose_Save_File(const QString& caption, const QString& dir, const QString& filter, const QString& ending)
+{
+    const QString chosen = User().saveFileName(caption, dir, filter);
+    if (chosen.isEmpty())
+        return {};
+    if (Matches_Filter(chosen, filter))
+        return chosen;
+    const QString path = chosen + ending;
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink())
+        return path;
+    const bool replace =
+        User().question(file.fileName() + " already exists.",
+                        "Saving as \"" + QFileInfo(chosen).fileName() + "\" writes the file "
+                            + QDir::toNativeSeparators(path) + ", which is there already. Replace it?");
+    return replace ? path : QString();
 }
