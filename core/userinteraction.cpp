@@ -96,8 +96,9 @@ QString Choose_Save_File(const QString& caption, const QString& dir, const QStri
     if (Matches_Filter(chosen, filter))
         return chosen;
     const QString path = chosen + ending;
+    // A folder of that name is not replaced: the write fails and says so.
     const QFileInfo file(path);
-    if (!file.exists() && !file.isSymLink())
+    if ((!file.exists() && !file.isSymLink()) || file.isDir())
         return path;
     const bool replace =
         User().question(file.fileName() + " already exists.",

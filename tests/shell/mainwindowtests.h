@@ -1001,6 +1001,7 @@ private slots:
                 return s == c.step && path.endsWith("/beta" + c.ending) ? c.code : 0;
             });
             asked.clear();
+            questionAnswer = true;   // beta.prg may be replaced
             fileAnswers << projects() + "/beta";
             w->actionSave_as->trigger();
             Set_File_Save_Fault({});
@@ -1507,8 +1508,12 @@ private:
         return path;
     }
 
+    // A new project: one of that name left by an earlier test goes first,
+    // so New has nothing to ask about it.
     void newProjectNamed(const QString& name)
     {
+        for (const char* ending : {".prg", ".dsg", ".cnp"})
+            QFile::remove(projects() + "/" + name + ending);
         promptAnswer = UserInteraction::SaveAnswer::Discard;
         fileAnswers << projects() + "/" + name;
         w->actionNew->trigger();

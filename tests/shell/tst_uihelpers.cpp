@@ -108,6 +108,8 @@ private slots:
             << "des3.prg" << prg << ".prg" << QStringList{"des3.prg"} << false << "des3.prg" << "";
         QTest::newRow("ending in a folder's name only")
             << "set.prg.d/kite" << prg << ".prg" << QStringList{"set.prg.d/kite.prg"} << false << "" << "kite.prg";
+        QTest::newRow("a folder under the completed name: the write says why")
+            << "des3" << prg << ".prg" << QStringList{"des3.prg/x"} << false << "des3.prg" << "";
         QTest::newRow("link to nowhere under the completed name")
             << "des3" << prg << ".prg" << QStringList{"->des3.prg"} << false << "" << "des3.prg";
         QTest::newRow("table without ending, Cancel")
