@@ -101,8 +101,8 @@ QString Choose_Save_File(const QString& caption, const QString& dir, const QStri
     if ((!file.exists() && !file.isSymLink()) || file.isDir())
         return path;
     const bool replace =
-        User().question(file.fileName() + " already exists.",
-                        "Saving as \"" + QFileInfo(chosen).fileName() + "\" writes the file "
-                            + QDir::toNativeSeparators(path) + ", which is there already. Replace it?");
+        User().question(file.fileName() + " already exists. Do you want to replace it?",
+                        "The name \"" + QFileInfo(chosen).fileName() + "\" is saved with its ending, as\n"
+                            + QDir::toNativeSeparators(path) + "\nOK replaces that file, Cancel saves nothing.");
     return replace ? path : QString();
 }
