@@ -211,7 +211,7 @@ private slots:
                  qPrintable(said));
         QCOMPARE(first.state(), QProcess::Running);
 
-        // A crashed first instance leaves the segment behind; the next start runs.
+        // After a crash of the first copy the next start runs.
         first.kill();
         first.waitForFinished(-1);
         QProcess third;
@@ -224,6 +224,34 @@ private slots:
         QVERIFY2(thirdRan, "the start after a crashed one did not show its window");
     }
 
+
+    // Where no lock file can be made the program still starts, and says
+    // that it runs without looking for another copy.
+    void startsWhereNoLockCanBeMade()
+    {
+        const QString program = qEnvironmentVariable("WL_APP_DIR") + "/wingloft";
+        QVERIFY(QFile::exists(program));
+        QTemporaryDir home;
+        QFile cache(home.filePath(".cache"));   // a file where the folder goes
+        QVERIFY(cache.open(QIODevice::WriteOnly));
+        cache.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.remove("XDG_CONFIG_HOME");
+        env.remove("XDG_DESKTOP_DIR");
+        const QString workTree = home.path() + "/Desktop/WL9work";
+        QProcess copy;
+        copy.setProcessEnvironment(env);
+        copy.start(program, {});
+        QVERIFY(copy.waitForStarted(-1));
+        const bool ran = Runs_Until(copy, [&workTree] { return QFileInfo::exists(workTree); });
+        copy.kill();
+        copy.waitForFinished(-1);
+        const QString said = QString::fromLocal8Bit(copy.readAllStandardError());
+        QVERIFY2(ran, qPrintable(said));
+        QVERIFY2(said.contains("runs without looking for another copy") && said.contains(home.filePath(".cache")),
+                 qPrintable(said));
+    }
 
     // However a copy ends, killed (a crash) or terminated (a logout), the
     // next start runs, in the same home and in a new one whose temporary
