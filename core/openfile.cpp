@@ -643,12 +643,12 @@ QString myOpenFile::DialogReadFromFile(const QString& dir)
 
 QString myOpenFile::DialogWriteToFile(const QString& dir)
 {
-    return User().saveFileName(QStringLiteral("Save File [as .. select a name]"), dir, kProjectFilter);
+    return Choose_Save_File(QStringLiteral("Save File [as .. select a name]"), dir, kProjectFilter, ".prg");
 }
 
 QString myOpenFile::DialogNewFile(const QString& dir)
 {
-    return User().saveFileName(QStringLiteral("Enter New file [name.prg] and Save "), dir, kProjectFilter);
+    return Choose_Save_File(QStringLiteral("Enter New file [name.prg] and Save "), dir, kProjectFilter, ".prg");
 }
 
 void WriteLogFile(const QString& text)

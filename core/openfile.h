@@ -90,6 +90,9 @@ public:
     QString lastSaveFailure() const;
     QString lastError() const { return error; }
 
+    // The choosers of a project file in dir: the path chosen, or an empty
+    // string when cancelled. A name to write comes with its ".prg", and a
+    // project it would replace has been agreed to (Choose_Save_File).
     static QString DialogReadFromFile(const QString& dir);
     static QString DialogWriteToFile(const QString& dir);
     static QString DialogNewFile(const QString& dir);

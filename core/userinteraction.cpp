@@ -1,6 +1,10 @@
 #include "core/userinteraction.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
@@ -63,4 +67,42 @@ UserInteraction* Install_User_Interaction(UserInteraction* user)
 bool Break_Question(const QString& text, const QString& informative)
 {
     return User().question(text, informative);
+}
+
+namespace {
+
+// Whether the file name of a path matches one of the patterns a chooser's
+// filter lists in its parentheses ("Files (*.txt *.dat)").
+bool Matches_Filter(const QString& path, const QString& filter)
+{
+    const QString name = QFileInfo(path).fileName();
+    static const QRegularExpression lists(QStringLiteral("\\(([^)]*)\\)"));
+    for (auto m = lists.globalMatch(filter); m.hasNext();) {
+        const QStringList patterns = m.next().captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& pattern : patterns)
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch())
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString Choose_Save_File(const QString& caption, const QString& dir, const QString& filter, const QString& ending)
+{
+    const QString chosen = User().saveFileName(caption, dir, filter);
+    if (chosen.isEmpty())
+        return {};
+    if (Matches_Filter(chosen, filter))
+        return chosen;
+    const QString path = chosen + ending;
+    // A folder of that name is not replaced: the write fails and says so.
+    const QFileInfo file(path);
+    if ((!file.exists() && !file.isSymLink()) || file.isDir())
+        return path;
+    const bool replace =
+        User().question(file.fileName() + " already exists. Do you want to replace it?",
+                        "The name \"" + QFileInfo(chosen).fileName() + "\" is saved with its ending, as\n"
+                            + QDir::toNativeSeparators(path) + "\nOK replaces that file, Cancel saves nothing.");
+    return replace ? path : QString();
 }

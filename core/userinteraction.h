@@ -66,3 +66,10 @@ UserInteraction* Install_User_Interaction(UserInteraction* user);
 // The modal OK/Cancel question of every program, default Cancel: true only
 // when OK was pressed.
 bool Break_Question(const QString& text, const QString& informative);
+
+// The save chooser of a file that must carry its ending: the path to write,
+// or an empty string when the user cancelled. A chosen name that matches none
+// of the filter's patterns gets `ending` added. The chooser asked whether to
+// replace the name as typed; the file written is the completed one, so when
+// that is another file that exists already, the user is asked about it here.
+QString Choose_Save_File(const QString& caption, const QString& dir, const QString& filter, const QString& ending);

@@ -4,6 +4,7 @@
 #include "shell/mainwindow.h"
 #include "shell/runguard.h"
 #include "shell/shellservices.h"
+#include "shell/terminationsignal.h"
 #include "widgets/displaycheck.h"
 
 #include <cstdio>
@@ -21,8 +22,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "wingloft is already running for this user and home folder: use its window.\n");
         return 0;
     }
+    if (!guard.problem().isEmpty())
+        std::fprintf(stderr, "wingloft cannot lock %s (%s): it runs without looking for another copy.\n",
+                     qPrintable(guard.lockPath()), qPrintable(guard.problem()));
 
     QApplication app(argc, argv);
+    Quit_On_Termination_Signal();
     Install_Shell_Services();
     MainWindow window;
     // Without a window manager nothing maximizes the window: start it at

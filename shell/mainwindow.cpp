@@ -61,14 +61,6 @@ const char* const kTemplateName = "template.ini";
 const char* const kTemplateLinesName = "template.dsg";
 const char* const kHomePage = "https://wingloft.example.org/";
 
-// A project name as typed: ".prg" is appended unless it already ends so.
-QString completeProjectName(QString name)
-{
-    if (!name.endsWith(".prg"))
-        name += ".prg";
-    return name;
-}
-
 // The companion file of a project file: its ".prg" ending replaced.
 QString companionPath(const QString& prg, const char* ending)
 {
@@ -478,10 +470,9 @@ void MainWindow::Save_Changes()
 
 void MainWindow::SaveToFile()
 {
-    QString name = openFile->DialogWriteToFile(projectsDir);
+    const QString name = openFile->DialogWriteToFile(projectsDir);
     if (name.isEmpty())
         return;
-    name = completeProjectName(name);
 
     const QString oldPrg = glob->prgPath, oldDsg = glob->dsgPath, oldCnp = glob->cnpPath;
     const QString oldFile = currentFile;
@@ -519,10 +510,9 @@ void MainWindow::MakeNewFile()
     if (!leaveProject())
         return;
 
-    QString name = openFile->DialogNewFile(projectsDir);
+    const QString name = openFile->DialogNewFile(projectsDir);
     if (name.isEmpty())
         return;
-    name = completeProjectName(name);
 
     const QString templatePath = appDir + "/" + kTemplateName;
     auto fresh = std::make_unique<ParaStruct>();

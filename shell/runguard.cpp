@@ -2,8 +2,36 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSysInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// flock, tried again when a signal came in between.
+int lockFile(int fd, int operation)
+{
+    int result;
+    do
+        result = ::flock(fd, operation);
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+} // namespace
 
 QString generateKeyHash(const QString& key, const QString& salt)
 {
@@ -18,22 +46,15 @@ QString userInstanceKey(const QString& key)
     return key + QStringLiteral(" uid %1 home %2").arg(::getuid()).arg(QDir::homePath());
 }
 
-RunGuard::RunGuard(const QString& key)
-    : key(key)
-    , memLockKey(generateKeyHash(key, "_memLockKey"))
-    , sharedmemKey(generateKeyHash(key, "_sharedmemKey"))
-    , sharedMem(sharedmemKey)
-    , memLock(memLockKey, 1, QSystemSemaphore::Open)
+QString Run_Lock_Path(const QString& key)
 {
-    // A segment left behind by an instance that died is cleaned up here: on
-    // Unix the last detach of a segment whose creator is gone removes it.
-    memLock.acquire();
-    {
-        QSharedMemory fix(sharedmemKey);
-        fix.attach();
-    }
-    memLock.release();
+    QString host = QSysInfo::machineHostName();
+    host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.-]")), QStringLiteral("_"));
+    return QDir::homePath() + QStringLiteral("/.cache/wingloft/") + host + QLatin1Char('-')
+           + generateKeyHash(key, QStringLiteral("_runLock")) + QStringLiteral(".lock");
 }
+
+RunGuard::RunGuard(const QString& key) : path(Run_Lock_Path(key)) {}
 
 RunGuard::~RunGuard()
 {
@@ -42,37 +63,52 @@ RunGuard::~RunGuard()
 
 bool RunGuard::isAnotherRunning()
 {
-    if (sharedMem.isAttached())
+    if (fd >= 0)
         return false;
-
-    memLock.acquire();
-    const bool isRunning = sharedMem.attach();
-    if (isRunning)
-        sharedMem.detach();
-    memLock.release();
-
-    return isRunning;
+    const int probe = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (probe < 0)
+        return false;   // no lock file: no copy has run in this home yet
+    const bool held = lockFile(probe, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(probe);     // and with it the probe's own lock
+    return held;
 }
 
 bool RunGuard::tryToRun()
 {
-    if (isAnotherRunning())
-        return false;
-
-    memLock.acquire();
-    const bool result = sharedMem.create(8);
-    memLock.release();
-    if (!result) {
-        release();
-        return false;
+    if (fd >= 0)
+        return true;
+    failure.clear();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        failure = QStringLiteral("its folder %1 cannot be made").arg(QDir::toNativeSeparators(folder));
+        return true;
     }
+    // Not handed on to the programs this one starts: a companion still open
+    // when this copy ends must not keep the lock.
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0) {
+        failure = systemReason(errno);
+        return true;
+    }
+    if (lockFile(file, LOCK_EX | LOCK_NB) == 0) {
+        fd = file;
+        return true;
+    }
+    const int error = errno;
+    ::close(file);
+    if (error == EWOULDBLOCK)
+        return false;
+    failure = systemReason(error);
     return true;
 }
 
 void RunGuard::release()
 {
-    memLock.acquire();
-    if (sharedMem.isAttached())
-        sharedMem.detach();
-    memLock.release();
+    if (fd < 0)
+        return;
+    // Closing lets go as the end of the process does. The file stays:
+    // removing it could take it from under a start that has just opened it,
+    // and two copies would lock two files.
+    ::close(fd);
+    fd = -1;
 }

@@ -147,11 +147,9 @@ void ScaleDialog::Accept_Changes()
     const QString proposal = base + QString("-%1").arg(newArea, 0, 'f', 0) + ".prg";
 
     myOpenFile openFile;
-    QString name = openFile.DialogWriteToFile(proposal);
+    const QString name = openFile.DialogWriteToFile(proposal);
     if (name.isEmpty())
         return;
-    if (!name.endsWith(".prg"))
-        name += ".prg";
 
     // The copy is saved under its own name; the open project keeps its path.
     const bool saved = openFile.WriteParaStream(name, *GetDataStruct(), myOpenFile::Report::Silently);

@@ -106,11 +106,6 @@ QString Open_File_Name(QWidget*, const QString& caption, const QString& dir, con
     return User().openFileName(caption, dir, filter);
 }
 
-QString Save_File_Name(QWidget*, const QString& caption, const QString& dir, const QString& filter)
-{
-    return User().saveFileName(caption, dir, filter);
-}
-
 int Fitting_Point_Size(const QFont& font, const QString& text, int width, int smallest)
 {
     QFont f = font;

@@ -57,9 +57,9 @@ int Fitting_Point_Size(const QFont& font, const QString& text, int width, int sm
 // pixels are taken by the widget itself (a check box's box).
 void Fit_Caption(QWidget* caption, const QFont& font, const QString& text, int width, int extra = 0);
 
-// File choosers: the chosen path, or an empty string when cancelled.
+// The open-file chooser: the chosen path, or an empty string when cancelled.
+// (A file to write is chosen with Choose_Save_File, core/userinteraction.h.)
 QString Open_File_Name(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
-QString Save_File_Name(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
 
 // The file-name part of a path.
 QString strippedName(const QString& path);

@@ -7,6 +7,7 @@
 #include "core/parastruct.h"
 #include "widgets/editsession.h"
 #include "core/transf.h"
+#include "core/userinteraction.h"
 #include "widgets/uihelpers.h"
 
 #include <QFile>
@@ -338,8 +339,9 @@ void ImportAirFoilDialog::on_saveButton_clicked()
 
 void ImportAirFoilDialog::Save_airfoil_table()
 {
+    // A table keeps the ending the airfoil choosers look for.
     const QString path =
-        Save_File_Name(this, tr("Save File as"), QString(), tr("Files (airfoil.txt *.out *.txt *.dat)"));
+        Choose_Save_File(tr("Save File as"), QString(), tr("Files (airfoil.txt *.out *.txt *.dat)"), ".txt");
     if (path.isEmpty())
         return;
     QFile file(path);

@@ -169,12 +169,13 @@ QString myOpenFile::DialogReadSplineFromFile()
 
 QString myOpenFile::DialogWriteToFile()
 {
-    return User().saveFileName("Save File (...as)", mydir, tr("Files (*.txt *.dat)"));
+    return Choose_Save_File("Save File (...as)", mydir, tr("Files (*.txt *.dat)"), ".txt");
 }
 
 QString myOpenFile::DialogWriteSplineToFile()
 {
-    return User().saveFileName("Save Spline (.spl) (as...)", mydir, tr("Files (*.spl)"));
+    // Open takes only a name with this ending.
+    return Choose_Save_File("Save Spline (.spl) (as...)", mydir, tr("Files (*.spl)"), ".spl");
 }
 
 QString myOpenFile::OpenFileName(const QString& title, const QString& filter)

@@ -39,6 +39,9 @@ public:
 
     QString DialogReadFromFile();
     QString DialogReadSplineFromFile();
+    // The name of a table or a spline file to write, with its ending, and
+    // agreed to when it replaces a file (Choose_Save_File); empty when
+    // cancelled.
     QString DialogWriteToFile();
     QString DialogWriteSplineToFile();
     QString OpenFileName(const QString& title, const QString& filter);

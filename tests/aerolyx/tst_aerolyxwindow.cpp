@@ -388,6 +388,59 @@ private slots:
         QVERIFY(file.readAll().startsWith("%PDF"));
         Keep(pdf);
     }
+
+    // A table saved under a bare name gets its ".dat"; a table of that name
+    // there already is asked about by that name, and Cancel leaves it as it
+    // was.
+    void airfoilTableAsksAboutTheFileWritten_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("written");    // empty: nothing written
+        QTest::addColumn<QString>("askedAbout"); // empty: nothing asked
+        QTest::newRow("bare name of a table there, Cancel") << "kept" << false << "" << "kept.dat";
+        QTest::newRow("bare name of a table there, OK") << "kept" << true << "kept.dat" << "kept.dat";
+        QTest::newRow("bare name of a new table") << "fresh" << false << "fresh.dat" << "";
+    }
+    void airfoilTableAsksAboutTheFileWritten()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, replace);
+        QFETCH(QString, written);
+        QFETCH(QString, askedAbout);
+        QVERIFY(w->Load_Count() > 0);
+        const QByteArray users = "an airfoil of the user's";
+        QTemporaryDir folder;
+        {
+            QFile f(folder.filePath("kept.dat"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(users);
+        }
+        user.asked.clear();
+        user.chooseFile(folder.filePath(typed));
+        user.answerQuestions(replace);
+        w->actionSave_aifroil_table->trigger();
+        user.chooseFile(QString());
+        user.onQuestion = nullptr;
+
+        QCOMPARE(user.count("question"), askedAbout.isEmpty() ? 0 : 1);
+        if (!askedAbout.isEmpty())
+            QVERIFY2(user.all("question").startsWith(askedAbout + " "), qPrintable(user.all("question")));
+        QVERIFY(!QFile::exists(folder.filePath(typed)));
+        const auto bytesOf = [&folder](const QString& name) {
+            QFile f(folder.filePath(name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        for (const QString& name : {QString("kept.dat"), QString("fresh.dat")}) {
+            if (name == written)
+                QVERIFY2(bytesOf(name).startsWith((folder.filePath(name) + " \t\n").toUtf8()),
+                         bytesOf(name).left(80).constData());
+            else if (name == "kept.dat")
+                QCOMPARE(bytesOf(name), users);
+            else
+                QVERIFY(!QFile::exists(folder.filePath(name)));
+        }
+    }
 };
 
 QTEST_MAIN(TestWindow)

@@ -399,6 +399,60 @@ private slots:
         QCOMPARE(file.readAll(), (chosen + " \t\n1.00000   0.00000 \t\n1.00000   0.00000 \t\n").toUtf8());
     }
 
+    // A table saved under a bare name gets the ".txt" the airfoil choosers
+    // look for; a table of that name there already is asked about by that
+    // name, and Cancel leaves it as it was.
+    void tableSaveAsksAboutTheFileWritten_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("written");    // empty: nothing written
+        QTest::addColumn<QString>("askedAbout"); // empty: nothing asked
+        QTest::newRow("bare name of a table there, Cancel") << "kept" << false << "" << "kept.txt";
+        QTest::newRow("bare name of a table there, OK") << "kept" << true << "kept.txt" << "kept.txt";
+        QTest::newRow("bare name of a new table") << "fresh" << false << "fresh.txt" << "";
+        QTest::newRow("name with an ending of the filter") << "kept.dat" << false << "kept.dat" << "";
+    }
+    void tableSaveAsksAboutTheFileWritten()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, replace);
+        QFETCH(QString, written);
+        QFETCH(QString, askedAbout);
+        const QByteArray users = "an airfoil of the user's";
+        QTemporaryDir folder;
+        for (const char* name : {"kept.txt", "kept.dat"}) {
+            QFile f(folder.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(users);
+        }
+        importFile(plainFile);
+        chosen = folder.filePath(typed);
+        user.asked.clear();
+        user.answerQuestions(replace);
+        dialog->saveButton->click();
+        user.onQuestion = nullptr;
+
+        QCOMPARE(user.count("question"), askedAbout.isEmpty() ? 0 : 1);
+        if (!askedAbout.isEmpty())
+            QVERIFY2(user.all("question").startsWith(askedAbout + " "), qPrintable(user.all("question")));
+        const auto bytesOf = [&folder](const QString& name) {
+            QFile f(folder.filePath(name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        // Only the file named is written; a bare name is never a file.
+        QVERIFY(typed.contains('.') || !QFile::exists(folder.filePath(typed)));
+        for (const QString& name : {QString("kept.txt"), QString("kept.dat"), QString("fresh.txt")}) {
+            if (name == written)
+                QVERIFY2(bytesOf(name).startsWith((folder.filePath(name) + " \t\n1.00000   0.00000 \t\n").toUtf8()),
+                         bytesOf(name).left(80).constData());
+            else if (name.startsWith("kept"))
+                QCOMPARE(bytesOf(name), users);
+            else
+                QVERIFY(!QFile::exists(folder.filePath(name)));
+        }
+    }
+
     void unwritableTableIsReported()
     {
         importFile(plainFile);

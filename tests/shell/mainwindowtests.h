@@ -766,6 +766,94 @@ private slots:
         QCOMPARE(fileBytes(projects() + "/alpha.prg"), alphaBytes);
     }
 
+    // The name of a project there already, typed without ".prg": the file
+    // written is "des3.prg", so that is the file the user is asked about,
+    // by New, Save as and the scaled model alike. Cancel writes nothing and
+    // leaves the open project as it was; OK writes the file.
+    void noProjectWrittenOverUnasked_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("replace");
+        for (const char* how : {"New", "Save as", "scaled model"}) {
+            QTest::addRow("%s, Cancel", how) << how << false;
+            QTest::addRow("%s, OK", how) << how << true;
+        }
+    }
+    void noProjectWrittenOverUnasked()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, replace);
+        acceptTerms();
+        // An edited wing, with design lines of its own.
+        auto edited = defaultDesign();
+        edited->span = 9.25;
+        QList<Spline> lines = GetDataStruct()->designSplines;
+        QVERIFY(!lines.isEmpty());
+        lines.removeLast();
+        const QString des3 = projects() + "/des3.prg";
+        QVERIFY(myOpenFile().WriteParaStream(des3, *edited));
+        QVERIFY(Save_File(projects() + "/des3.dsg", linesBytes(lines)).ok());
+        const QByteArray des3Bytes = fileBytes(des3), des3Lines = fileBytes(projects() + "/des3.dsg");
+        QVERIFY(!des3Bytes.isEmpty() && !des3Lines.isEmpty());
+
+        if (how != "New")
+            newProjectNamed("other");
+        const QString openBefore = w->currentFileName();
+        const QString titleBefore = w->windowTitle();
+        ScaleDialog* s = w->scaleDialog();
+        const double spanBefore = GetDataStruct()->span;
+        double factor = 0;
+        asked.clear();
+        questionAnswer = replace;
+        fileAnswers << projects() + "/des3";
+        if (how == "New") {
+            w->actionNew->trigger();
+        } else if (how == "Save as") {
+            GetDataStruct()->span = 14.0;
+            w->actionSave_as->trigger();
+        } else {
+            GetDataStruct()->flatArea = 10.0;
+            w->actionGenerate_scaled_model->trigger();
+            s->form()->squareEdit->setText(QString::number(4 * GetDataStruct()->flatArea));
+            factor = s->factor();
+            QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+        }
+
+        QList<Asked> questions;
+        for (const Asked& a : asked)
+            if (a.kind == "question")
+                questions << a;
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions[0].text.startsWith("des3.prg "), qPrintable(questions[0].text));
+        QVERIFY2(questions[0].more.contains(QDir::toNativeSeparators(des3)), qPrintable(questions[0].more));
+        if (!replace) {
+            QCOMPARE(fileBytes(des3), des3Bytes);
+            QCOMPARE(fileBytes(projects() + "/des3.dsg"), des3Lines);
+            QVERIFY(!QFile::exists(projects() + "/des3"));
+            QCOMPARE(w->currentFileName(), openBefore);
+            QCOMPARE(w->windowTitle(), titleBefore);
+            if (how == "scaled model") {
+                QVERIFY(s->isVisible()); // as when the chooser is cancelled
+                QTest::mouseClick(s->form()->cancelButton, Qt::LeftButton);
+            }
+            return;
+        }
+        auto back = std::make_unique<ParaStruct>();
+        QVERIFY(myOpenFile().ReadParaStream(des3, back.get()));
+        if (how == "New") {
+            QCOMPARE(fileBytes(des3), templateBytes);
+            QCOMPARE(fileBytes(projects() + "/des3.dsg"), templateLinesBytes);
+            QCOMPARE(w->currentFileName(), des3);
+        } else if (how == "Save as") {
+            QCOMPARE(back->span, 14.0);
+            QCOMPARE(w->currentFileName(), des3);
+        } else {
+            QVERIFY2(qAbs(back->span / (factor * spanBefore) - 1) < 1e-5, qPrintable(QString::number(back->span)));
+            QVERIFY(!s->isVisible());
+            QCOMPARE(w->currentFileName(), openBefore);
+        }
+    }
+
     void saveWithoutProjectAsksForAName()
     {
         w->actionSave->trigger();
@@ -955,6 +1043,7 @@ private slots:
                 return s == c.step && path.endsWith("/beta" + c.ending) ? c.code : 0;
             });
             asked.clear();
+            questionAnswer = true;   // beta.prg may be replaced
             fileAnswers << projects() + "/beta";
             w->actionSave_as->trigger();
             Set_File_Save_Fault({});
@@ -1486,8 +1575,12 @@ private:
         return path;
     }
 
+    // A new project: one of that name left by an earlier test goes first,
+    // so New has nothing to ask about it.
     void newProjectNamed(const QString& name)
     {
+        for (const char* ending : {".prg", ".dsg", ".cnp"})
+            QFile::remove(projects() + "/" + name + ending);
         promptAnswer = UserInteraction::SaveAnswer::Discard;
         fileAnswers << projects() + "/" + name;
         w->actionNew->trigger();

@@ -4,12 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <memory>
 
 #include <unistd.h>
 
@@ -34,6 +38,7 @@ private slots:
 
     void guardInProcess()
     {
+        useFreshHome();
         const QString key = "wingloft test " + QString::number(QCoreApplication::applicationPid());
         RunGuard first(key);
         QVERIFY(!first.isAnotherRunning());
@@ -47,6 +52,26 @@ private slots:
         first.release();
         RunGuard third(key);
         QVERIFY(third.tryToRun());
+    }
+
+    // A program the running copy starts (a companion, the solver) does not
+    // hold its lock: when the copy ends while the program still runs, the
+    // next start runs.
+    void startedProgramsHoldNoLock()
+    {
+        useFreshHome();
+        const QString key = "wingloft test " + QString::number(QCoreApplication::applicationPid());
+        RunGuard first(key);
+        QVERIFY(first.tryToRun());
+        QProcess companion;   // runs until its input closes
+        companion.start("/bin/cat", {});
+        QVERIFY(companion.waitForStarted(-1));
+        first.release();
+        RunGuard next(key);
+        const bool nextRuns = next.tryToRun();
+        companion.closeWriteChannel();
+        companion.waitForFinished(-1);
+        QVERIFY2(nextRuns, "a program started by the copy kept its lock");
     }
 
     // The key is the user's and the home folder's: a copy started from
@@ -186,7 +211,7 @@ private slots:
                  qPrintable(said));
         QCOMPARE(first.state(), QProcess::Running);
 
-        // A crashed first instance leaves the segment behind; the next start runs.
+        // After a crash of the first copy the next start runs.
         first.kill();
         first.waitForFinished(-1);
         QProcess third;
@@ -199,6 +224,125 @@ private slots:
         QVERIFY2(thirdRan, "the start after a crashed one did not show its window");
     }
 
+
+    // Where no lock file can be made the program still starts, and says
+    // that it runs without looking for another copy.
+    void startsWhereNoLockCanBeMade()
+    {
+        const QString program = qEnvironmentVariable("WL_APP_DIR") + "/wingloft";
+        QVERIFY(QFile::exists(program));
+        QTemporaryDir home;
+        QFile cache(home.filePath(".cache"));   // a file where the folder goes
+        QVERIFY(cache.open(QIODevice::WriteOnly));
+        cache.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.remove("XDG_CONFIG_HOME");
+        env.remove("XDG_DESKTOP_DIR");
+        const QString workTree = home.path() + "/Desktop/WL9work";
+        QProcess copy;
+        copy.setProcessEnvironment(env);
+        copy.start(program, {});
+        QVERIFY(copy.waitForStarted(-1));
+        const bool ran = Runs_Until(copy, [&workTree] { return QFileInfo::exists(workTree); });
+        copy.kill();
+        copy.waitForFinished(-1);
+        const QString said = QString::fromLocal8Bit(copy.readAllStandardError());
+        QVERIFY2(ran, qPrintable(said));
+        QVERIFY2(said.contains("runs without looking for another copy") && said.contains(home.filePath(".cache")),
+                 qPrintable(said));
+    }
+
+    // However a copy ends, killed (a crash) or terminated (a logout), the
+    // next start runs, in the same home and in a new one whose temporary
+    // folder is inside it, the old home removed; meanwhile a second start
+    // ends at once, and SIGTERM ends the copy as closing it does, with exit
+    // code 0. No copy leaves a shared-memory segment behind.
+    void everyStartAfterAnEndedCopyRuns_data()
+    {
+        QTest::addColumn<bool>("terminate");  // SIGTERM, else SIGKILL
+        QTest::addColumn<bool>("freshHomes");
+        QTest::newRow("killed, same home") << false << false;
+        QTest::newRow("terminated, same home") << true << false;
+        QTest::newRow("killed, new homes") << false << true;
+        QTest::newRow("terminated, new homes") << true << true;
+    }
+    void everyStartAfterAnEndedCopyRuns()
+    {
+        QFETCH(bool, terminate);
+        QFETCH(bool, freshHomes);
+        const QString program = qEnvironmentVariable("WL_APP_DIR") + "/wingloft";
+        QVERIFY(QFile::exists(program));
+        QList<qint64> started;
+        std::unique_ptr<QTemporaryDir> home;
+        for (int round = 1; round <= 4; ++round) {
+            if (!home || freshHomes) {
+                home.reset();   // removed with its temporary folder
+                home = std::make_unique<QTemporaryDir>();
+                QVERIFY(QDir(home->path()).mkpath("tmp"));
+            }
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("HOME", home->path());
+            env.insert("TMPDIR", home->path() + "/tmp");
+            env.remove("XDG_CONFIG_HOME");
+            env.remove("XDG_DESKTOP_DIR");
+            // The program unloads the software GL driver at its end, after
+            // which the leak check can no longer name the driver's blocks
+            // (nor suppress them); the leaks of the program are the other
+            // tests' to find.
+            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+            // A copy that got past the guard shows its window and makes the
+            // work tree on the desktop.
+            const QString workTree = home->path() + "/Desktop/WL9work";
+            QVERIFY(QDir(workTree).removeRecursively());
+            const auto up = [&workTree] { return QFileInfo::exists(workTree); };
+
+            QProcess copy;
+            copy.setProcessEnvironment(env);
+            copy.start(program, {});
+            QVERIFY(copy.waitForStarted(-1));
+            started << copy.processId();
+            const bool ran = Runs_Until(copy, up);
+            QVERIFY2(ran, qPrintable(QString("start %1 ended without running: %2")
+                                         .arg(round)
+                                         .arg(QString::fromLocal8Bit(copy.readAllStandardError()))));
+
+            QProcess second;
+            second.setProcessEnvironment(env);
+            second.start(program, {});
+            QVERIFY(second.waitForStarted(-1));
+            started << second.processId();
+            QVERIFY(second.waitForFinished(-1));
+            QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(second.exitCode(), 0);
+            QVERIFY(QString::fromLocal8Bit(second.readAllStandardError()).contains("already running"));
+            QCOMPARE(copy.state(), QProcess::Running);
+
+            if (terminate) {
+                QCOMPARE(::kill(pid_t(copy.processId()), SIGTERM), 0);
+                QVERIFY(copy.waitForFinished(-1));
+                QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+                QCOMPARE(copy.exitCode(), 0);
+            } else {
+                copy.kill();
+                QVERIFY(copy.waitForFinished(-1));
+            }
+        }
+        home.reset();
+
+        // What `ipcs -m` lists, from its source: a segment with a key made
+        // by one of the started copies.
+        QFile segments("/proc/sysvipc/shm");
+        QVERIFY(segments.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList left;
+        const QList<QByteArray> rows = segments.readAll().split('\n');
+        for (const QByteArray& row : rows.mid(1)) {
+            const QList<QByteArray> fields = row.simplified().split(' ');
+            if (fields.size() > 4 && fields[0] != "0" && started.contains(fields[4].toLongLong()))
+                left << QString::fromLatin1(row.simplified());
+        }
+        QVERIFY2(left.isEmpty(), qPrintable("segments left behind: " + left.join("; ")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStartUp)

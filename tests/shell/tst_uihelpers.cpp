@@ -1,5 +1,7 @@
 #include <QTest>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLocale>
@@ -7,6 +9,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -75,6 +78,94 @@ private slots:
         QCOMPARE(user.asked[0].text, QString("more"));
         Show_Warning("title", "message");
         QCOMPARE(user.all("warning"), QString("title message"));
+    }
+
+    // A save chooser that adds the file's ending writes another file than
+    // the one its replace question was about: a file of the completed name
+    // that is there already is asked about, by its own name, and Cancel
+    // writes nothing. A name with an ending of the filter is the chooser's.
+    void saveChooserAsksAboutTheFileWritten_data()
+    {
+        QTest::addColumn<QString>("typed");       // in a scratch folder; empty: the chooser cancelled
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QStringList>("present"); // files there before; "->x" a link to nowhere
+        QTest::addColumn<bool>("replace");        // the answer to a question
+        QTest::addColumn<QString>("written");     // what comes back; empty: nothing to write
+        QTest::addColumn<QString>("askedAbout");  // the file a question names; empty: none asked
+
+        const QString prg = "Files (*.prg)";
+        const QString table = "Files (airfoil.txt *.out *.txt *.dat)";
+        QTest::newRow("bare name of a project there, Cancel")
+            << "des3" << prg << ".prg" << QStringList{"des3.prg"} << false << "" << "des3.prg";
+        QTest::newRow("bare name of a project there, OK")
+            << "des3" << prg << ".prg" << QStringList{"des3.prg"} << true << "des3.prg" << "des3.prg";
+        QTest::newRow("bare name and a file of that name, Cancel")
+            << "des3" << prg << ".prg" << QStringList{"des3", "des3.prg"} << false << "" << "des3.prg";
+        QTest::newRow("bare name of a new project")
+            << "des3" << prg << ".prg" << QStringList{"des3"} << false << "des3.prg" << "";
+        QTest::newRow("full name: the chooser asked")
+            << "des3.prg" << prg << ".prg" << QStringList{"des3.prg"} << false << "des3.prg" << "";
+        QTest::newRow("ending in a folder's name only")
+            << "set.prg.d/kite" << prg << ".prg" << QStringList{"set.prg.d/kite.prg"} << false << "" << "kite.prg";
+        QTest::newRow("a folder under the completed name: the write says why")
+            << "des3" << prg << ".prg" << QStringList{"des3.prg/x"} << false << "des3.prg" << "";
+        QTest::newRow("link to nowhere under the completed name")
+            << "des3" << prg << ".prg" << QStringList{"->des3.prg"} << false << "" << "des3.prg";
+        QTest::newRow("table without ending, Cancel")
+            << "foil" << table << ".txt" << QStringList{"foil.txt"} << false << "" << "foil.txt";
+        QTest::newRow("table with another ending of the filter")
+            << "foil.dat" << table << ".txt" << QStringList{"foil.dat", "foil.dat.txt"} << false << "foil.dat" << "";
+        QTest::newRow("spline without ending, OK")
+            << "wing" << "Files (*.spl)" << ".spl" << QStringList{"wing.spl"} << true << "wing.spl" << "wing.spl";
+        QTest::newRow("chooser cancelled")
+            << "" << prg << ".prg" << QStringList{"des3.prg"} << true << "" << "";
+    }
+    void saveChooserAsksAboutTheFileWritten()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, filter);
+        QFETCH(QString, ending);
+        QFETCH(QStringList, present);
+        QFETCH(bool, replace);
+        QFETCH(QString, written);
+        QFETCH(QString, askedAbout);
+        QTemporaryDir dir;
+        for (const QString& name : present) {
+            const QString path = dir.filePath(QString(name).remove("->"));
+            QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+            if (name.startsWith("->")) {
+                QVERIFY(QFile::link(dir.filePath("gone"), path));
+                continue;
+            }
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("kept");
+        }
+        QString shownFilter;
+        user.onSaveFile = [&](const QString&, const QString&, const QString& f) {
+            shownFilter = f;
+            return typed.isEmpty() ? QString() : dir.filePath(typed);
+        };
+        user.answerQuestions(replace);
+        const QString chosen = Choose_Save_File("Save", dir.path(), filter, ending);
+        user.onSaveFile = nullptr;
+        user.onQuestion = nullptr;
+
+        QCOMPARE(shownFilter, filter);
+        QCOMPARE(chosen, written.isEmpty() ? QString() : dir.filePath(written));
+        QCOMPARE(user.count("question"), askedAbout.isEmpty() ? 0 : 1);
+        if (!askedAbout.isEmpty()) {
+            // The question names the file, and says where it is.
+            QVERIFY2(user.asked.last().title.startsWith(askedAbout + " "), qPrintable(user.asked.last().title));
+            const QString whole = QDir::toNativeSeparators(QFileInfo(dir.filePath(typed)).absolutePath() + "/"
+                                                           + askedAbout);
+            QVERIFY2(user.asked.last().text.contains(whole), qPrintable(user.asked.last().text));
+        }
+        // Asking writes nothing.
+        for (const QString& name : present)
+            if (!name.startsWith("->"))
+                QCOMPARE(fileBytes(dir.filePath(name)), QByteArray("kept"));
     }
 
     // The real boxes behind the seam, inspected without being shown.

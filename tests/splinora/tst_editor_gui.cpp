@@ -486,6 +486,72 @@ private slots:
             QVERIFY2(QLineF(read[i], expected[i]).length() < 1e-3, qPrintable(QString::number(i)));
     }
 
+    // Both save choosers give the file its ending when it has none: a table
+    // ".txt", a spline ".spl" (Open takes nothing else). A file of the
+    // completed name there already is asked about by that name, and Cancel
+    // leaves it as it was.
+    void saveChoosersAskAboutTheFileWritten_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("written");    // empty: nothing written
+        QTest::addColumn<QString>("askedAbout"); // empty: nothing asked
+        for (const char* what : {"table", "spline"}) {
+            const QString ending = QString(what) == "table" ? ".txt" : ".spl";
+            QTest::addRow("%s: bare name of a file there, Cancel", what) << what << "kept" << false << "" << "kept" + ending;
+            QTest::addRow("%s: bare name of a file there, OK", what)
+                << what << "kept" << true << "kept" + ending << "kept" + ending;
+            QTest::addRow("%s: bare name of a new file", what) << what << "fresh" << false << "fresh" + ending << "";
+        }
+        QTest::newRow("table: the other ending of the filter") << "table" << "kept.dat" << false << "kept.dat" << "";
+    }
+    void saveChoosersAskAboutTheFileWritten()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, typed);
+        QFETCH(bool, replace);
+        QFETCH(QString, written);
+        QFETCH(QString, askedAbout);
+        startSpline();
+        area->repaint();
+        const QByteArray users = "a file of the user's";
+        QTemporaryDir folder;
+        const QStringList names = {"kept.txt", "kept.dat", "kept.spl", "fresh.txt", "fresh.spl"};
+        for (const QString& name : names.mid(0, 3)) {
+            QFile f(folder.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(users);
+        }
+        user.asked.clear();
+        chooseFile(folder.filePath(typed));
+        user.answerQuestions(replace);
+        (what == "table" ? win->actionSave_as_table : win->actionSave_as_spline_file)->trigger();
+        user.onQuestion = nullptr;
+
+        QCOMPARE(user.count("question"), askedAbout.isEmpty() ? 0 : 1);
+        if (!askedAbout.isEmpty())
+            QVERIFY2(user.all("question").startsWith(askedAbout + " "), qPrintable(user.all("question")));
+        QVERIFY(typed.contains('.') || !QFile::exists(folder.filePath(typed)));
+        for (const QString& name : names) {
+            QFile f(folder.filePath(name));
+            const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            if (name == written)
+                QVERIFY2(!bytes.isEmpty() && bytes != users, qPrintable(name));
+            else if (name.startsWith("kept"))
+                QCOMPARE(bytes, users);
+            else
+                QVERIFY2(!f.exists(), qPrintable(name));
+        }
+        // A spline saved under a bare name opens again.
+        if (what == "spline" && !written.isEmpty()) {
+            p->spline.num_pnt = 0;
+            chooseFile(folder.filePath(written));
+            win->actionOpen_foil_spline->trigger();
+            QCOMPARE(p->spline.num_pnt, 10);
+        }
+    }
+
     void backgroundAirfoilAndScreenshot()
     {
         const QString path = airfoils + "/test12.dat";

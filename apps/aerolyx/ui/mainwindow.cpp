@@ -181,7 +181,8 @@ bool MainWindow::Save_Airfoil_Table(const QString& path)
 
 void MainWindow::Create_airfoil_table()
 {
-    const QString path = User().saveFileName(tr("Save File as"), QString(), tr("Files (*.dat)"));
+    // A table keeps the ending the airfoil choosers look for.
+    const QString path = Choose_Save_File(tr("Save File as"), QString(), tr("Files (*.dat)"), ".dat");
     Save_Airfoil_Table(path);
 }
 
