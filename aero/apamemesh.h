@@ -17,6 +17,8 @@
 // Node coordinates are in metres in the solver's frame: the grid's x and y,
 // and its z negated (the canopy's upper side lies toward smaller z).
 
+#include "core/meshstations.h"
+
 #include <QList>
 #include <QString>
 #include <QVector3D>
@@ -49,21 +51,6 @@ struct WingMeshData {
 constexpr int kMeshRows = 650;    // rows of the design's node grid
 constexpr int kMeshStations = 50; // stations of one grid row
 constexpr int kWakeChords = 3;    // wake length in mean chords
-
-// Chordwise stations laid out about the nose of rib 1: dense at the nose,
-// sparse toward the trailing edge, the last one mirroring station 1 on the
-// lower side. Fills stations[0 .. J] and a terminating 0 (room for 70) and
-// returns J, the index of the last station.
-int f_CreateIndJ(ParaStruct* design, int* stations);
-// The point among 900 .. 999 of the first design airfoil whose distance from
-// the trailing edge is nearest that of point j (the first of equals).
-int f_J_DW_Index(const ParaStruct* design, int j);
-// The pieces of the station law: the position i / n along a range of n
-// (0 for n = 0), the branch before the nose sqrt(t) a, and the one after it
-// (t - c)^2 b + c.
-double f_x(double n, double i);
-double f_y1(double a, double t);
-double f_y2(double b, double c, double t);
 
 // Why the design cannot be meshed with these stations (empty when it can):
 // station indexes outside the airfoil, a station count the grid cannot hold

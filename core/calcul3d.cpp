@@ -10,6 +10,7 @@
 #include "core/cellgrid.h"
 #include "core/curves.h"
 #include "core/geomconst.h"
+#include "core/meshstations.h"
 #include "core/mygsllib.h"
 #include "core/notify.h"
 #include "core/parastruct.h"
@@ -201,6 +202,9 @@ void Refresh_Calculations(ParaStruct* design, const RecomputeParams& params)
     design->Fill_Airfoil_Arclen();
     // How far the brake lines relax, for the views that draw them.
     Calculate_RelaxLengths(design);
+    // The solver mesh's chordwise stations follow rib 1's airfoil: derived
+    // here, they are what the project stores and the analysis reads.
+    design->chordStationCount = f_CreateIndJ(design, design->chordStations);
     runHook(RecomputeHook::LinePlan, design);
 }
 
@@ -512,14 +516,7 @@ void ParaStruct::FindNoseTopIndex(int rib)
     if (size == 0)
         return;
 
-    int nose = std::min(500, size - 1);
-    double best = 1e6;
-    for (int i = 300; i < std::min(600, size); ++i) {
-        if (px(foil, i) < best) {
-            best = px(foil, i);
-            nose = i;
-        }
-    }
+    const int nose = Airfoil_Nose_Index(foil);
     int top = 0;
     double high = -100;
     for (int i = 0; i < nose; ++i) {

@@ -45,7 +45,6 @@ void ApameDialog::showEvent(QShowEvent* event)
     // A window restored from the task bar is shown as it was left.
     if (event->spontaneous())
         return;
-    design->chordStationCount = f_CreateIndJ(design, design->chordStations);
     initApamedialog();
     update();
 }

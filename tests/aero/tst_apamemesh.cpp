@@ -4,6 +4,7 @@
 
 #include "aero/apamemesh.h"
 #include "tests/aero/aerofixture.h"
+#include "tests/common/recordimage.h"
 
 #include "core/parastruct.h"
 
@@ -204,13 +205,15 @@ private slots:
         auto d = aerofixture::archedWing(10);
         int stations[kChordStations];
         std::fill(stations, stations + kChordStations, -7);
+        const QByteArray before = recordImage(*d);
         const int J = f_CreateIndJ(d.get(), stations);
         // Candidate 533 lands on 502, within two points of 500: dropped.
         const QList<int> expected = {0,   50,  120, 163, 196, 225, 250, 273, 294, 314, 332, 350, 367, 383,
                                      398, 413, 427, 441, 454, 467, 480, 492, 500, 507, 513, 522, 533, 547,
                                      563, 581, 601, 624, 649, 677, 706, 739, 773, 810, 848, 890};
         QCOMPARE(J, 40);
-        QCOMPARE(d->noseIndex[1], 500);
+        // A query: the design stays as it was.
+        QVERIFY(recordImage(*d) == before);
         for (int j = 0; j < 40; ++j)
             QCOMPARE(stations[j], expected.at(j));
         // The last station mirrors station 1 across the trailing edge on the
@@ -232,11 +235,15 @@ private slots:
     void stationOnTheNose()
     {
         // 509 = 5 + 21 x 24 is a candidate: it takes the nose point itself.
+        // Rib 1's own airfoil gives the nose, whatever nose index the
+        // design's tables hold for it (rib 0's, inboard of a transition rib).
         auto d = aerofixture::archedWing(10);
         d->ribAirfoils[1] = fixture::standardAirfoil(0.15, 0.02, 509);
+        const int tabled = d->noseIndex[1];
+        QVERIFY(tabled != 509);
         int stations[kChordStations];
         const int J = f_CreateIndJ(d.get(), stations);
-        QCOMPARE(d->noseIndex[1], 509);
+        QCOMPARE(d->noseIndex[1], tabled);
         QVERIFY(std::find(stations, stations + J, 509) != stations + J);
         for (int j = 1; j < J; ++j)
             QVERIFY(stations[j] > stations[j - 1] + 2);
