@@ -548,6 +548,19 @@ void ParaStruct::Make_ParList12(int rib)
     const int n = noseIndex[rib];
     if (size == 0 || n < 0 || n >= size)
         return;
+    foilPairs[rib] = Foil_Pair_List(rib);
+}
+
+QList<Par12> ParaStruct::Foil_Pair_List(int rib) const
+{
+    QList<Par12> pairs;
+    if (rib < 0 || rib >= kAirfoilSlots)
+        return pairs;
+    const QPolygonF& foil = ribAirfoils[rib];
+    const int size = std::min<int>(foil.size(), kAirfoilPoints);
+    const int n = noseIndex[rib];
+    if (size == 0 || n < 0 || n >= size)
+        return pairs;
     ReportOnce once;
     const bool noDesign = designAirfoils[0].isEmpty();
 
@@ -583,8 +596,6 @@ void ParaStruct::Make_ParList12(int rib)
         return int(std::lower_bound(lowest + 1, lowest + n, X, std::greater<double>()) - (lowest + 1));
     };
 
-    QList<Par12>& pairs = foilPairs[rib];
-    pairs.clear();
     pairs.reserve(size);
     pairs.append(Par12{0, 1000, 0.0});
     for (int k = 1; k < n; ++k) {
@@ -613,6 +624,7 @@ void ParaStruct::Make_ParList12(int rib)
         }
         pairs.append(Par12{up, m, std::fabs(py(foil, up) - py(foil, m))});
     }
+    return pairs;
 }
 
 int ParaStruct::Find_i1up_index(int rib, int low) const

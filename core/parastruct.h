@@ -120,7 +120,10 @@ public:
     void Repair_Airfoils();
     void Setup_TransitionRibs();
     void FindNoseTopIndex(int rib);
-    void Make_ParList12(int rib);
+    void Make_ParList12(int rib); // foilPairs[rib] := Foil_Pair_List(rib)
+    // The foil pairs of the rib's own airfoil about its nose index (empty
+    // without an airfoil or a nose inside it).
+    QList<Par12> Foil_Pair_List(int rib) const;
     void Create_FoilPairList();
     int Find_i1up_index(int rib, int low) const;
     void Fill_Airfoil_Arclen();
