@@ -8,8 +8,9 @@
 // Copy assignment copies the record member by member. The design's inputs
 // and small working tables are inline arrays of plain values; the 17 MB the
 // recompute derives from them (arc lengths, rib curves, the flat and
-// inflated grids, the solver's grid, the oversizes) are DerivedTables, which
-// a copy shares until one side writes to them.
+// inflated grids, the oversizes) are DerivedTables, which a copy shares
+// until one side writes to them. The solver's mesh is no part of the
+// record: it is a value of its run (aero/apamemesh.h).
 
 #include <QColor>
 #include <QHash>
@@ -265,7 +266,6 @@ public:
     DerivedTable<QVector3D[kRibSlots][kAirfoilPoints]> ribCurves3D;            // [rib][point]
     DerivedTable<QVector3D[kLineRows][kRibSlots][kAirfoilPoints]> flatGrid;    // [sub-row][cell][point]
     DerivedTable<QVector3D[kLineRows][kRibSlots][kAirfoilPoints]> inflatedGrid;
-    DerivedTable<QVector3D[650][50]> meshGrid;
     QList<Par12> foilPairs[kAirfoilSlots];
 
     // --- Group 13, straps, rib parts and export state
