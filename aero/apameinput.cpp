@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace apameinput {
 
 namespace {
@@ -313,27 +315,23 @@ bool Read_Input_File(const QByteArray& bytes, InputValues* values, QString* prob
 
 } // namespace apameinput
 
-QByteArray Apame_Input_Bytes(ParaStruct* design, int velOrder, bool smooth, int J, const int* stations,
+QByteArray Apame_Input_Bytes(const ParaStruct* design, int velOrder, bool smooth, int J, const int* stations,
                              QString* problem)
 {
-    const QString why = Mesh_Input_Problem(design, smooth, J, stations);
-    if (problem)
-        *problem = why;
-    if (!why.isEmpty())
-        return QByteArray();
     WingMeshData mesh;
-    Build_Wing_Mesh(design, smooth, J, stations, &mesh);
+    if (!Checked_Wing_Mesh(design, smooth, J, stations, &mesh, problem))
+        return QByteArray();
     apameinput::InputValues values;
     values.span = design->span;
     values.mac = design->flatArea / design->span;
     values.surface = design->flatArea;
     values.velOrder = velOrder;
-    values.nodes = mesh.nodes;
-    values.panels = mesh.panels;
+    values.nodes = std::move(mesh.nodes);
+    values.panels = std::move(mesh.panels);
     return apameinput::Input_File_Bytes(values);
 }
 
-bool CreateApameInputFile(ParaStruct* design, GlobClass* glob, int velOrder, bool smooth, int J,
+bool CreateApameInputFile(const ParaStruct* design, const GlobClass* glob, int velOrder, bool smooth, int J,
                           const int* stations, QString* problem)
 {
     auto refuse = [problem](const QString& why) {
@@ -341,13 +339,12 @@ bool CreateApameInputFile(ParaStruct* design, GlobClass* glob, int velOrder, boo
             *problem = why;
         return false;
     };
-    const QString why = Mesh_Input_Problem(design, smooth, J, stations);
+    QString why;
+    const QByteArray bytes = Apame_Input_Bytes(design, velOrder, smooth, J, stations, &why);
     if (!why.isEmpty())
         return refuse(why);
     if (!glob || glob->dxfDir.isEmpty())
         return refuse(QStringLiteral("The project has no output directory for the solver input."));
-
-    const QByteArray bytes = Apame_Input_Bytes(design, velOrder, smooth, J, stations);
 
     // Written aside and moved into place: a failed write never leaves a
     // half-written input for the solver.
@@ -361,7 +358,7 @@ bool CreateApameInputFile(ParaStruct* design, GlobClass* glob, int velOrder, boo
     return true;
 }
 
-bool Adopt_Results_Of_Input(ParaStruct* design, GlobClass* glob, ApameRes* res)
+bool Adopt_Results_Of_Input(const ParaStruct* design, const GlobClass* glob, ApameRes* res)
 {
     if (!res->hasResults())
         return false;

@@ -156,9 +156,10 @@ class GlobClass;
 // The order of the velocity interpolation the analysis asks the solver for.
 constexpr int kApameVelOrder = 2;
 
-// The bytes of the solver input of the design as it stands (empty, with the
-// reason, when it cannot be meshed).
-QByteArray Apame_Input_Bytes(ParaStruct* design, int velOrder, bool smooth, int J, const int* stations,
+// The bytes of the solver input of the design as it stands: its mesh, built
+// once and checked (Checked_Wing_Mesh), with its reference values; empty,
+// with the reason, when it cannot be meshed.
+QByteArray Apame_Input_Bytes(const ParaStruct* design, int velOrder, bool smooth, int J, const int* stations,
                              QString* problem = nullptr);
 
 // Meshes the canopy (smooth or inflated model, J and the stations as the
@@ -166,7 +167,7 @@ QByteArray Apame_Input_Bytes(ParaStruct* design, int velOrder, bool smooth, int 
 // directory. True when the whole file was written; false with the reason
 // when the design cannot be meshed or the file cannot be written (an
 // earlier "wings.inp" then stays as it was).
-bool CreateApameInputFile(ParaStruct* design, GlobClass* glob, int velOrder, bool smooth, int J,
+bool CreateApameInputFile(const ParaStruct* design, const GlobClass* glob, int velOrder, bool smooth, int J,
                           const int* stations, QString* problem = nullptr);
 
 // Results read from the project output directory whose design is not known
@@ -175,4 +176,4 @@ bool CreateApameInputFile(ParaStruct* design, GlobClass* glob, int velOrder, boo
 // now, with the model and stations it holds: they then take the design's
 // source. True when the results belong to a known design afterwards. The
 // design's canopy must be up to date (after the recompute).
-bool Adopt_Results_Of_Input(ParaStruct* design, GlobClass* glob, ApameRes* res);
+bool Adopt_Results_Of_Input(const ParaStruct* design, const GlobClass* glob, ApameRes* res);

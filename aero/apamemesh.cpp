@@ -9,11 +9,6 @@
 
 namespace {
 
-// Candidates of the station law: every 24th airfoil point from 5 up to 941.
-constexpr int kFirstCandidate = 5;
-constexpr int kCandidateStep = 24;
-constexpr int kCandidateEnd = 956;
-
 // Drawing units (half span = 1000) to metres.
 double meshScale(const ParaStruct* d)
 {
@@ -21,12 +16,30 @@ double meshScale(const ParaStruct* d)
 }
 
 // Grid row r from one curve of 1000 points, stations J down to 0.
-void fillRow(ParaStruct* d, int r, const QVector3D* curve, double s, double yFactor, int J, const int* stations)
+void fillRow(WingMeshData* mesh, int r, const QVector3D* curve, double s, double yFactor, int J, const int* stations)
 {
     for (int j = J; j >= 0; --j) {
         const QVector3D& p = curve[stations[j]];
-        d->meshGrid[r][j] = QVector3D(float(p.x() * s), float(yFactor * p.y() * s), float(p.z() * s));
+        mesh->at(r, j) = QVector3D(float(p.x() * s), float(yFactor * p.y() * s), float(p.z() * s));
     }
+}
+
+// An empty grid of `rows` rows for stations 0 .. J; none for stations a
+// row cannot hold or ribs beyond the tables.
+void sizeGrid(const ParaStruct* d, int rows, int J, const int* stations, WingMeshData* mesh)
+{
+    bool fits = J >= 0 && J < kMeshStations && d->firstRib >= 0 && d->firstRib <= 1 && d->lastRib >= 1
+                && d->lastRib < kRibSlots && rows > 0 && rows <= kMeshRows;
+    for (int j = 0; fits && j <= J; ++j)
+        fits = stations[j] >= 0 && stations[j] < kAirfoilPoints;
+    mesh->R = fits ? rows - 1 : -1;
+    mesh->J = J;
+    mesh->grid = QList<QVector3D>(fits ? qsizetype(rows) * (J + 1) : 0);
+}
+
+bool finite(const QVector3D& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
 }
 
 } // namespace
@@ -36,84 +49,31 @@ int setNode(int J, int j, int i)
     return j + i * (J + 1) + 1;
 }
 
-double f_x(double n, double i)
+void OneArc(const ParaStruct* d, int J, const int* stations, double scale, int r, int k, int c, double yFactor,
+            WingMeshData* mesh)
 {
-    // An empty range has no position along it.
-    return n == 0 ? 0.0 : i / n;
-}
-
-double f_y1(double a, double t)
-{
-    return std::sqrt(t) * a;
-}
-
-double f_y2(double b, double c, double t)
-{
-    return (t - c) * (t - c) * b + c;
-}
-
-int f_J_DW_Index(const ParaStruct* d, int j)
-{
-    const QPolygonF& P = d->designAirfoils[0];
-    int best = 900;
-    if (P.isEmpty() || j < 0 || j >= P.size())
-        return best;
-    const double d0 = Dist2(P.at(0), P.at(j));
-    double bestDiff = 1000000;
-    for (int k = 900; k <= 999 && k < P.size(); ++k) {
-        const double diff = std::fabs(Dist2(P.at(0), P.at(k)) - d0);
-        if (diff < bestDiff) {
-            best = k;
-            bestDiff = diff;
-        }
-    }
-    return best;
-}
-
-int f_CreateIndJ(ParaStruct* d, int* stations)
-{
-    d->FindNoseTopIndex(1);
-    const int m = d->noseIndex[1];
-    const double b = m / 999.0;
-
-    stations[0] = 0;
-    int count = 1;
-    for (int i = kFirstCandidate; i < kCandidateEnd; i += kCandidateStep) {
-        const double t = f_x(999, i);
-        double x;
-        // The two branches meet at the nose with slopes one half and zero:
-        // stations crowd about the nose and thin out toward the trailing edge.
-        if (i < m)
-            x = 999 * f_y1(b / std::sqrt(b), t);
-        else if (i > m)
-            x = 999 * f_y2(1 / (1 - b), b, t);
-        else
-            x = 999 * b;
-        const int v = int(std::lround(x));
-        if (v > stations[count - 1] + 2)
-            stations[count++] = v;
-    }
-    const int J = count;
-    stations[J] = f_J_DW_Index(d, stations[1]);
-    stations[J + 1] = 0;
-    return J;
-}
-
-void OneArc(ParaStruct* d, int J, const int* stations, double scale, int r, int k, int c, double yFactor)
-{
-    // A row, sub-row, cell or station beyond the tables writes nothing.
-    if (r < 0 || r >= kMeshRows || k < 0 || k >= int(std::size(d->inflatedGrid)) || c < 0
-        || c >= int(std::size(d->inflatedGrid[0])) || J < 0
-        || J >= kMeshStations)
+    // A row beyond the grid, a sub-row, cell or station beyond the tables
+    // writes nothing.
+    if (r < 0 || r > mesh->R || J != mesh->J || k < 0 || k >= int(std::size(d->inflatedGrid)) || c < 0
+        || c >= int(std::size(d->inflatedGrid[0])) || J < 0 || J >= kMeshStations)
         return;
     for (int j = 0; j <= J; ++j) {
         if (stations[j] < 0 || stations[j] >= kAirfoilPoints)
             return;
     }
-    fillRow(d, r, d->inflatedGrid[k][c], scale, yFactor, J, stations);
+    fillRow(mesh, r, d->inflatedGrid[k][c], scale, yFactor, J, stations);
 }
 
-QString Mesh_Input_Problem(ParaStruct* d, bool smooth, int J, const int* stations)
+int Mesh_Row_Count(const ParaStruct* d, bool smooth)
+{
+    const int f = d->firstRib;
+    const int Rp = d->lastRib;
+    if (f < 0 || f > 1 || Rp < 1 || Rp >= kRibSlots)
+        return 0;
+    return smooth ? 2 * Rp + 1 - f : 8 * Rp + 1 - 4 * f;
+}
+
+QString Mesh_Input_Problem(const ParaStruct* d, bool smooth, int J, const int* stations)
 {
     if (!d || !stations)
         return QStringLiteral("There is no design to mesh.");
@@ -129,11 +89,9 @@ QString Mesh_Input_Problem(ParaStruct* d, bool smooth, int J, const int* station
     }
     if (!(d->span > 0) || !(d->flatArea > 0))
         return QStringLiteral("The wing has no span or no area to mesh.");
-    const int f = d->firstRib;
-    const int Rp = d->lastRib;
-    if (f < 0 || f > 1 || Rp < 1 || Rp >= kRibSlots)
-        return QStringLiteral("The wing's cells cannot be meshed (%1 ribs per half).").arg(Rp);
-    const int rows = smooth ? 2 * Rp + 1 - f : 8 * Rp + 1 - 4 * f;
+    const int rows = Mesh_Row_Count(d, smooth);
+    if (rows == 0)
+        return QStringLiteral("The wing's cells cannot be meshed (%1 ribs per half).").arg(d->lastRib);
     if (rows > kMeshRows)
         return QStringLiteral("The mesh would need %1 rows; it holds %2.").arg(rows).arg(kMeshRows);
     // The solver reads "nan" as a coordinate and solves garbage, or stops
@@ -145,45 +103,60 @@ QString Mesh_Input_Problem(ParaStruct* d, bool smooth, int J, const int* station
                               "cannot be solved.")
             .arg(d->span)
             .arg(d->flatArea);
-    const int R = smooth ? Fill_3D_SmoothModel(d, J, stations) : Fill_3D_Inflated(d, J, stations);
-    auto finite = [](const QVector3D& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); };
+    return QString();
+}
+
+QString Wing_Mesh_Problem(const WingMeshData& mesh)
+{
+    const int R = mesh.R, J = mesh.J;
+    const int S = (R + 1) * (J + 1);
     for (int i = 0; i <= R; ++i) {
         for (int j = 0; j <= J; ++j)
-            if (!finite(d->meshGrid[i][j]))
+            if (!finite(mesh.at(i, j)))
                 return QStringLiteral("The canopy has a point that is not a finite number (mesh row %1 of %2, "
                                       "station %3): the design cannot be solved.")
                     .arg(i + 1)
                     .arg(R + 1)
                     .arg(j);
-        if (!finite(WakeNode(d, i, J)))
-            return QStringLiteral("The wake behind mesh row %1 of %2 ends at a point that is not a finite number: "
-                                  "the design cannot be solved.")
-                .arg(i + 1)
-                .arg(R + 1);
+        const qsizetype w = S + i;
+        if (w < mesh.nodes.size()) {
+            const NodeInfo& n = mesh.nodes.at(w);
+            if (!std::isfinite(n.x) || !std::isfinite(n.y) || !std::isfinite(n.z))
+                return QStringLiteral("The wake behind mesh row %1 of %2 ends at a point that is not a finite "
+                                      "number: the design cannot be solved.")
+                    .arg(i + 1)
+                    .arg(R + 1);
+        }
     }
     return QString();
 }
 
-int Fill_3D_SmoothModel(ParaStruct* d, int J, const int* stations)
+int Fill_3D_SmoothModel(const ParaStruct* d, int J, const int* stations, WingMeshData* mesh)
 {
     const int Rp = d->lastRib;
     const int f = d->firstRib;
+    sizeGrid(d, 2 * Rp + 1 - f, J, stations, mesh);
+    if (mesh->R < 0)
+        return -1;
     const double s = meshScale(d);
     int r = -1;
     for (int q = Rp; q >= f; --q)
-        fillRow(d, ++r, d->ribCurves3D[q], s, -1.0, J, stations);
+        fillRow(mesh, ++r, d->ribCurves3D[q], s, -1.0, J, stations);
     for (int q = 1; q <= Rp; ++q)
-        fillRow(d, ++r, d->ribCurves3D[q], s, 1.0, J, stations);
+        fillRow(mesh, ++r, d->ribCurves3D[q], s, 1.0, J, stations);
     return r;
 }
 
-int Fill_3D_Inflated(ParaStruct* d, int J, const int* stations)
+int Fill_3D_Inflated(const ParaStruct* d, int J, const int* stations, WingMeshData* mesh)
 {
     const int f = d->cells % 2;
     const int Rp = d->lastRib;
+    sizeGrid(d, 8 * Rp + 1 - 4 * f, J, stations, mesh);
+    if (mesh->R < 0)
+        return -1;
     int r = -1;
     const double s = meshScale(d);
-    auto row = [&](int k, int c, double g) { OneArc(d, J, stations, s, ++r, k, c, g); };
+    auto row = [&](int k, int c, double g) { OneArc(d, J, stations, s, ++r, k, c, g, mesh); };
 
     // Only the even sub-rows are used: every cell gives four panel strips, and
     // a rib row shared by two cells is written once.
@@ -201,23 +174,23 @@ int Fill_3D_Inflated(ParaStruct* d, int J, const int* stations)
     return r;
 }
 
-void CreateNodeList(const ParaStruct* d, int R, int J, WingMeshData* mesh)
+void CreateNodeList(int R, int J, WingMeshData* mesh)
 {
     for (int i = 0; i <= R; ++i) {
         for (int j = 0; j <= J; ++j) {
-            const QVector3D& g = d->meshGrid[i][j];
+            const QVector3D& g = mesh->at(i, j);
             mesh->nodes.append(NodeInfo{setNode(J, j, i), j, i, g.x(), g.y(), -g.z()});
         }
     }
 }
 
-QVector3D WakeNode(const ParaStruct* d, int row, int /*J*/)
+QVector3D WakeNode(const ParaStruct* d, const WingMeshData& mesh, int row)
 {
     // Straight downstream rather than along the bisector of the trailing
     // edge: on a billowed trailing edge the bisector swings from one row to
     // the next, and wake strips drawn along it cross each other. Along the
     // flow every wake panel is a flat parallelogram.
-    const QVector3D& T = d->meshGrid[row][0];
+    const QVector3D& T = mesh.at(row, 0);
     const double length = kWakeChords * (d->flatArea / d->span);
     return QVector3D(float(T.x() + length), T.y(), T.z());
 }
@@ -225,7 +198,7 @@ QVector3D WakeNode(const ParaStruct* d, int row, int /*J*/)
 void CreateWakeNodeList(const ParaStruct* d, int R, int J, int S, WingMeshData* mesh)
 {
     for (int i = 0; i <= R; ++i) {
-        const QVector3D W = WakeNode(d, i, J);
+        const QVector3D W = WakeNode(d, *mesh, i);
         mesh->nodes.append(NodeInfo{S + 1 + i, J, i, W.x(), W.y(), -W.z()});
     }
 }
@@ -345,15 +318,30 @@ void CreateWakePanels(int R, int J, int S, int N, WingMeshData* mesh)
     Q_UNUSED(R);
 }
 
-int Build_Wing_Mesh(ParaStruct* d, bool smooth, int J, const int* stations, WingMeshData* mesh)
+int Build_Wing_Mesh(const ParaStruct* d, bool smooth, int J, const int* stations, WingMeshData* mesh)
 {
-    const int R = smooth ? Fill_3D_SmoothModel(d, J, stations) : Fill_3D_Inflated(d, J, stations);
-    const int S = (R + 1) * (J + 1);
     *mesh = WingMeshData();
-    CreateNodeList(d, R, J, mesh);
+    const int R = smooth ? Fill_3D_SmoothModel(d, J, stations, mesh) : Fill_3D_Inflated(d, J, stations, mesh);
+    const int S = (R + 1) * (J + 1);
+    CreateNodeList(R, J, mesh);
     CreateWakeNodeList(d, R, J, S, mesh);
     const int N = int(mesh->nodes.size());
     CreateSurfPanels(R, J, S, mesh);
     CreateWakePanels(R, J, S, N, mesh);
     return R;
+}
+
+bool Checked_Wing_Mesh(const ParaStruct* d, bool smooth, int J, const int* stations, WingMeshData* mesh,
+                       QString* problem)
+{
+    QString why = Mesh_Input_Problem(d, smooth, J, stations);
+    if (why.isEmpty()) {
+        Build_Wing_Mesh(d, smooth, J, stations, mesh);
+        why = Wing_Mesh_Problem(*mesh);
+    }
+    if (problem)
+        *problem = why;
+    if (!why.isEmpty())
+        *mesh = WingMeshData();
+    return why.isEmpty();
 }

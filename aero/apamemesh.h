@@ -17,6 +17,8 @@
 // Node coordinates are in metres in the solver's frame: the grid's x and y,
 // and its z negated (the canopy's upper side lies toward smaller z).
 
+#include "core/meshstations.h"
+
 #include <QList>
 #include <QString>
 #include <QVector3D>
@@ -40,56 +42,65 @@ struct PanelInfo {
     int neighbours[4]{}; // panel numbers, 0 where there is none
 };
 
+// The mesh of one run, a value built from the design (which it never
+// writes): the node grid, rows 0 .. R of stations 0 .. J in metres in the
+// design's frame, and the solver's node and panel lists made from it.
 struct WingMeshData {
+    int R = -1; // last grid row (-1: no rows)
+    int J = -1; // last station of a row
+    QList<QVector3D> grid; // row by row, (R + 1) x (J + 1) points
     QList<NodeInfo> nodes;
     QList<PanelInfo> panels;
     int panelCounter = 0; // number of the last panel appended
+
+    // Point j of grid row i.
+    const QVector3D& at(int i, int j) const { return grid.at(i * (J + 1) + j); }
+    QVector3D& at(int i, int j) { return grid[i * (J + 1) + j]; }
 };
 
-constexpr int kMeshRows = 650;    // rows of the design's node grid
-constexpr int kMeshStations = 50; // stations of one grid row
+constexpr int kMeshRows = 650;    // rows a mesh may have
+constexpr int kMeshStations = 50; // stations a grid row may have
 constexpr int kWakeChords = 3;    // wake length in mean chords
 
-// Chordwise stations laid out about the nose of rib 1: dense at the nose,
-// sparse toward the trailing edge, the last one mirroring station 1 on the
-// lower side. Fills stations[0 .. J] and a terminating 0 (room for 70) and
-// returns J, the index of the last station.
-int f_CreateIndJ(ParaStruct* design, int* stations);
-// The point among 900 .. 999 of the first design airfoil whose distance from
-// the trailing edge is nearest that of point j (the first of equals).
-int f_J_DW_Index(const ParaStruct* design, int j);
-// The pieces of the station law: the position i / n along a range of n
-// (0 for n = 0), the branch before the nose sqrt(t) a, and the one after it
-// (t - c)^2 b + c.
-double f_x(double n, double i);
-double f_y1(double a, double t);
-double f_y2(double b, double c, double t);
+// The grid rows of the chosen model: one per rib (smooth), or four per cell
+// from the inflated grid; 0 for a design whose ribs the tables cannot hold.
+int Mesh_Row_Count(const ParaStruct* design, bool smooth);
 
 // Why the design cannot be meshed with these stations (empty when it can):
-// station indexes outside the airfoil, a station count the grid cannot hold
-// or too few for a section, a rib count beyond the tables, no span or area,
-// a reference value or a point of the mesh or its wake that is not a finite
-// number. Fills the mesh grid from the chosen model to look at its points.
-QString Mesh_Input_Problem(ParaStruct* design, bool smooth, int J, const int* stations);
+// station indexes outside the airfoil, a station count a row cannot hold or
+// too few for a section, a rib count beyond the tables, no span or area, a
+// reference value that is not a finite number. Looked at before the mesh is
+// built; the points of the mesh are the mesh's own (Wing_Mesh_Problem).
+QString Mesh_Input_Problem(const ParaStruct* design, bool smooth, int J, const int* stations);
 
-// Fill meshGrid rows 0 .. R with stations 0 .. J and return R (-1 for none):
-// one row per rib (smooth), or four rows per cell from the inflated grid.
-int Fill_3D_SmoothModel(ParaStruct* design, int J, const int* stations);
-int Fill_3D_Inflated(ParaStruct* design, int J, const int* stations);
+// Why a mesh built from an acceptable input cannot be solved (empty when it
+// can): a grid point or a wake node that is not a finite number, the first
+// such by row, its grid points before its wake node.
+QString Wing_Mesh_Problem(const WingMeshData& mesh);
+
+// A grid of the model's rows (Mesh_Row_Count) for stations 0 .. J into
+// *mesh, each row filled with stations 0 .. J; returns R, the last row (-1
+// for none): one row per rib (smooth), or four rows per cell from the
+// inflated grid.
+int Fill_3D_SmoothModel(const ParaStruct* design, int J, const int* stations, WingMeshData* mesh);
+int Fill_3D_Inflated(const ParaStruct* design, int J, const int* stations, WingMeshData* mesh);
 
 // Grid row r, stations J down to 0, from sub-row k of cell c of the
-// inflated grid: x and z times scale, y times scale x yFactor. A row,
-// sub-row, cell, station count or station beyond the tables writes nothing.
-void OneArc(ParaStruct* design, int J, const int* stations, double scale, int r, int k, int c, double yFactor);
+// inflated grid: x and z times scale, y times scale x yFactor. A row beyond
+// the grid, a sub-row, cell, station count or station beyond the tables
+// writes nothing.
+void OneArc(const ParaStruct* design, int J, const int* stations, double scale, int r, int k, int c, double yFactor,
+            WingMeshData* mesh);
 
 // Number of the surface node at station j of row i.
 int setNode(int J, int j, int i);
 
-void CreateNodeList(const ParaStruct* design, int R, int J, WingMeshData* mesh);
+// The surface nodes of the grid's rows 0 .. R, and the wake node of each.
+void CreateNodeList(int R, int J, WingMeshData* mesh);
 void CreateWakeNodeList(const ParaStruct* design, int R, int J, int S, WingMeshData* mesh);
-// Three mean chords behind row's trailing edge, straight downstream (along
-// x); design frame, metres. J is not used.
-QVector3D WakeNode(const ParaStruct* design, int row, int J);
+// Three mean chords behind the trailing edge of grid row `row`, straight
+// downstream (along x); design frame, metres.
+QVector3D WakeNode(const ParaStruct* design, const WingMeshData& mesh, int row);
 void CreateSurfPanels(int R, int J, int S, WingMeshData* mesh);
 void CreateWakePanels(int R, int J, int S, int N, WingMeshData* mesh);
 
@@ -118,7 +129,14 @@ void fillNeighbour(int J, int R, int S, int j, int i, int out[4]);
 void SetupSidePanels(int J, int side, int c, PanelInfo* panel);
 void CreateSidePanels(int R, int J, WingMeshData* mesh);
 
-// The whole mesh of one run: grid rows from the chosen model, surface and
-// wake nodes, surface and wake panels. Returns R. The caller checks the
-// input with Mesh_Input_Problem first.
-int Build_Wing_Mesh(ParaStruct* design, bool smooth, int J, const int* stations, WingMeshData* mesh);
+// The whole mesh of one run into *mesh: grid rows from the chosen model,
+// surface and wake nodes, surface and wake panels. Returns R. The caller
+// checks the input with Mesh_Input_Problem first and the mesh it gets with
+// Wing_Mesh_Problem.
+int Build_Wing_Mesh(const ParaStruct* design, bool smooth, int J, const int* stations, WingMeshData* mesh);
+
+// The mesh of one run, checked: built only for an input Mesh_Input_Problem
+// accepts, and handed out only when Wing_Mesh_Problem finds nothing in it;
+// otherwise false with the reason.
+bool Checked_Wing_Mesh(const ParaStruct* design, bool smooth, int J, const int* stations, WingMeshData* mesh,
+                       QString* problem);

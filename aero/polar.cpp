@@ -101,7 +101,7 @@ double f_inducedDrag(const ParaStruct& P, double CL)
     return CL * CL / wl::Pi / (P.oswaldFactor * P.flatAspectRatio);
 }
 
-void FromApameResToParaStruct(const ParaStruct& P, const ApameRes& res, Polar* polar)
+void Polar_Cases_From_Results(const ParaStruct& P, const ApameRes& res, Polar* polar)
 {
     if (res.caseNum < kCases)
         return;
@@ -252,7 +252,7 @@ bool createPolar_BaseTable(const ParaStruct& P, const ApameRes& res, bool withBr
     polar->totalLineLength = lines.length;
     polar->ropesArea = lines.area;
     polar->linesCounted = withBridleData;
-    FromApameResToParaStruct(P, res, polar);
+    Polar_Cases_From_Results(P, res, polar);
     polar->rows.clear();
     polar->polarRowCount = 0;
 

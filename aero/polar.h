@@ -89,7 +89,7 @@ double f_inducedDrag(const ParaStruct& design, double CL);
 
 // Fills the case tables of the polar from the solver results (only when
 // they hold 13 cases or more; otherwise the tables stay as they are).
-void FromApameResToParaStruct(const ParaStruct& design, const ApameRes& res, Polar* polar);
+void Polar_Cases_From_Results(const ParaStruct& design, const ApameRes& res, Polar* polar);
 
 // The pilot's distance from the centre rib's leading edge, as a fraction of
 // the centre chord, for a trim value; from the aerodynamic centre the

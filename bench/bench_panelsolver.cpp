@@ -223,7 +223,6 @@ std::unique_ptr<ParaStruct> defaultDesign(QString* why)
         return nullptr;
     }
     Refresh_Calculations(d.get());
-    d->chordStationCount = f_CreateIndJ(d.get(), d->chordStations);
     return d;
 }
 

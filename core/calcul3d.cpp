@@ -10,6 +10,7 @@
 #include "core/cellgrid.h"
 #include "core/curves.h"
 #include "core/geomconst.h"
+#include "core/meshstations.h"
 #include "core/mygsllib.h"
 #include "core/notify.h"
 #include "core/parastruct.h"
@@ -201,6 +202,9 @@ void Refresh_Calculations(ParaStruct* design, const RecomputeParams& params)
     design->Fill_Airfoil_Arclen();
     // How far the brake lines relax, for the views that draw them.
     Calculate_RelaxLengths(design);
+    // The solver mesh's chordwise stations follow rib 1's airfoil: derived
+    // here, they are what the project stores and the analysis reads.
+    design->chordStationCount = f_CreateIndJ(design, design->chordStations);
     runHook(RecomputeHook::LinePlan, design);
 }
 
@@ -512,14 +516,7 @@ void ParaStruct::FindNoseTopIndex(int rib)
     if (size == 0)
         return;
 
-    int nose = std::min(500, size - 1);
-    double best = 1e6;
-    for (int i = 300; i < std::min(600, size); ++i) {
-        if (px(foil, i) < best) {
-            best = px(foil, i);
-            nose = i;
-        }
-    }
+    const int nose = Airfoil_Nose_Index(foil);
     int top = 0;
     double high = -100;
     for (int i = 0; i < nose; ++i) {
@@ -551,6 +548,19 @@ void ParaStruct::Make_ParList12(int rib)
     const int n = noseIndex[rib];
     if (size == 0 || n < 0 || n >= size)
         return;
+    foilPairs[rib] = Foil_Pair_List(rib);
+}
+
+QList<Par12> ParaStruct::Foil_Pair_List(int rib) const
+{
+    QList<Par12> pairs;
+    if (rib < 0 || rib >= kAirfoilSlots)
+        return pairs;
+    const QPolygonF& foil = ribAirfoils[rib];
+    const int size = std::min<int>(foil.size(), kAirfoilPoints);
+    const int n = noseIndex[rib];
+    if (size == 0 || n < 0 || n >= size)
+        return pairs;
     ReportOnce once;
     const bool noDesign = designAirfoils[0].isEmpty();
 
@@ -586,8 +596,6 @@ void ParaStruct::Make_ParList12(int rib)
         return int(std::lower_bound(lowest + 1, lowest + n, X, std::greater<double>()) - (lowest + 1));
     };
 
-    QList<Par12>& pairs = foilPairs[rib];
-    pairs.clear();
     pairs.reserve(size);
     pairs.append(Par12{0, 1000, 0.0});
     for (int k = 1; k < n; ++k) {
@@ -616,6 +624,7 @@ void ParaStruct::Make_ParList12(int rib)
         }
         pairs.append(Par12{up, m, std::fabs(py(foil, up) - py(foil, m))});
     }
+    return pairs;
 }
 
 int ParaStruct::Find_i1up_index(int rib, int low) const

@@ -33,7 +33,9 @@ struct RecomputeParams {
 //  8 Create_Space_Canopy
 // Steps 2 to 4 use the rib airfoils of the previous run; step 7 renews them.
 // Steps 1 and 8 read the twist. Step 15 comes last: the lines hang from
-// everything the others compute.
+// everything the others compute. Before it the run also derives, from what
+// step 14 leaves, the brake lines' relax lengths and the chordwise stations
+// of the solver mesh (f_CreateIndJ, core/meshstations.h).
 // Problems are reported at most once per run through the user notifier.
 // A run whose pipeline lacks a step of a later subsystem (see below) throws
 // MissingRecomputeStep before any step runs.

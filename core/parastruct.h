@@ -8,8 +8,9 @@
 // Copy assignment copies the record member by member. The design's inputs
 // and small working tables are inline arrays of plain values; the 17 MB the
 // recompute derives from them (arc lengths, rib curves, the flat and
-// inflated grids, the solver's grid, the oversizes) are DerivedTables, which
-// a copy shares until one side writes to them.
+// inflated grids, the oversizes) are DerivedTables, which a copy shares
+// until one side writes to them. The solver's mesh is no part of the
+// record: it is a value of its run (aero/apamemesh.h).
 
 #include <QColor>
 #include <QHash>
@@ -120,7 +121,10 @@ public:
     void Repair_Airfoils();
     void Setup_TransitionRibs();
     void FindNoseTopIndex(int rib);
-    void Make_ParList12(int rib);
+    void Make_ParList12(int rib); // foilPairs[rib] := Foil_Pair_List(rib)
+    // The foil pairs of the rib's own airfoil about its nose index (empty
+    // without an airfoil or a nose inside it).
+    QList<Par12> Foil_Pair_List(int rib) const;
     void Create_FoilPairList();
     int Find_i1up_index(int rib, int low) const;
     void Fill_Airfoil_Arclen();
@@ -262,7 +266,6 @@ public:
     DerivedTable<QVector3D[kRibSlots][kAirfoilPoints]> ribCurves3D;            // [rib][point]
     DerivedTable<QVector3D[kLineRows][kRibSlots][kAirfoilPoints]> flatGrid;    // [sub-row][cell][point]
     DerivedTable<QVector3D[kLineRows][kRibSlots][kAirfoilPoints]> inflatedGrid;
-    DerivedTable<QVector3D[650][50]> meshGrid;
     QList<Par12> foilPairs[kAirfoilSlots];
 
     // --- Group 13, straps, rib parts and export state

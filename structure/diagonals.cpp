@@ -20,16 +20,18 @@ bool validPoint(int i)
     return i >= 0 && i < kAirfoilPoints;
 }
 
-// The edge lines of a record from rib 1's pair list as it stands.
-void edgeLines(ParaStruct* d, DiagonalData* D);
+// The edge lines of a record from rib 1's own pair list.
+void edgeLines(const ParaStruct* d, const QList<Par12>& ribOnePairs, DiagonalData* D);
 
 bool usableRib(const ParaStruct* d, int rib)
 {
     return rib >= std::max(d->firstRib, 0) && rib < std::min(d->lastRib, kRibSlots);
 }
 
-void readTable(ParaStruct* d, const DiagonalRow* T)
+// The diagonals one table builds.
+QList<DiagonalData> readTable(const ParaStruct* d, const DiagonalRow* T, const QList<Par12>& ribOnePairs)
 {
+    QList<DiagonalData> diagonals;
     for (const DiagonalPlanEntry& e : Diagonal_Plan(d, T)) {
         if (!e.built)
             continue;
@@ -43,9 +45,10 @@ void readTable(ParaStruct* d, const DiagonalRow* T)
                 end->lineIndex[k] = end->heightPercent == kBottom ? d->diagIndexTableA[k][end->rib]
                                                                   : d->diagRowIndexA[k];
         }
-        edgeLines(d, &rec);
-        d->diagonals.append(rec);
+        edgeLines(d, ribOnePairs, &rec);
+        diagonals.append(rec);
     }
+    return diagonals;
 }
 
 } // namespace
@@ -92,10 +95,15 @@ QList<DiagonalPlanEntry> Diagonal_Plan(const ParaStruct* d, const DiagonalRow* T
     return plan;
 }
 
+void Diag_Start_Indexes(const ParaStruct* d, int* first, int* last)
+{
+    *first = kStartIndex;
+    *last = d->noseIndex[1] - kStartIndex;
+}
+
 void init_Diag_StartIndex(ParaStruct* d)
 {
-    d->diagStartIndexA = kStartIndex;
-    d->diagStartIndexB = d->noseIndex[1] - kStartIndex;
+    Diag_Start_Indexes(d, &d->diagStartIndexA, &d->diagStartIndexB);
 }
 
 void Set_All_DiagBottomWidth(ParaStruct* d)
@@ -139,47 +147,37 @@ void set_index_3d_tpnt(const QList<OrigPnt3D>& list, const int* idx, QVector3D* 
     setIndexPoints(list, idx, out);
 }
 
-namespace {
-
-// The diagonals are laid out on rib 1's own pair list. The design shares the
-// pair lists of the ribs inboard of a transition rib (the other code reads
-// those), so rib 1's own list is made for the layout and the shared one put
-// back afterwards.
-class RibOnePairs
-{
-public:
-    explicit RibOnePairs(ParaStruct* d) : d(d), shared(d->foilPairs[1]) { d->Make_ParList12(1); }
-    ~RibOnePairs() { d->foilPairs[1] = shared; }
-    RibOnePairs(const RibOnePairs&) = delete;
-    RibOnePairs& operator=(const RibOnePairs&) = delete;
-
-private:
-    ParaStruct* d;
-    QList<Par12> shared;
-};
-
-} // namespace
-
 void Generate_All_Diagonals(ParaStruct* d)
 {
     if (!d || d->ribAirfoils[0].isEmpty())
         return;
-    d->diagonals.clear();
-    const RibOnePairs ribOne(d);
-    Read_DiagData1(d);
-    Read_DiagData2(d);
+    const QList<Par12> pairs = Diagonal_Rib_Pairs(d);
+    d->diagonals = Read_DiagData1(d, pairs) + Read_DiagData2(d, pairs);
+    // The diagonals' ends keep within the start indexes of rib 1's nose;
+    // the design stores them with the diagonals it has.
+    if (!d->diagonals.isEmpty())
+        init_Diag_StartIndex(d);
     Unfold_All_Diagonals(d);
     setup_model_cross_port(d);
 }
 
-void Read_DiagData1(ParaStruct* d)
+QList<Par12> Diagonal_Rib_Pairs(const ParaStruct* d)
 {
-    readTable(d, d->diagTableD1);
+    // The design shares rib 0's pair list with the ribs inboard of a
+    // transition rib (the other code reads those); the diagonals take rib
+    // 1's own.
+    QList<Par12> own = d->Foil_Pair_List(1);
+    return own.isEmpty() ? d->foilPairs[1] : own;
 }
 
-void Read_DiagData2(ParaStruct* d)
+QList<DiagonalData> Read_DiagData1(const ParaStruct* d, const QList<Par12>& ribOnePairs)
 {
-    readTable(d, d->diagTableD2);
+    return readTable(d, d->diagTableD1, ribOnePairs);
+}
+
+QList<DiagonalData> Read_DiagData2(const ParaStruct* d, const QList<Par12>& ribOnePairs)
+{
+    return readTable(d, d->diagTableD2, ribOnePairs);
 }
 
 QList<OrigPnt3D> create_listup(const ParaStruct* d, int rib, int from, int to)
@@ -204,23 +202,20 @@ QList<OrigPnt3D> create_listdw(const ParaStruct* d, int rib, int from, int to)
     return out;
 }
 
-void Create_Pnt_3D_List(ParaStruct* d, DiagonalData* D)
+void Create_Pnt_3D_List(const ParaStruct* d, DiagonalData* D)
 {
-    const RibOnePairs ribOne(d);
-    edgeLines(d, D);
+    edgeLines(d, Diagonal_Rib_Pairs(d), D);
 }
 
 namespace {
 
-void edgeLines(ParaStruct* d, DiagonalData* D)
+void edgeLines(const ParaStruct* d, const QList<Par12>& pairs, DiagonalData* D)
 {
-    init_Diag_StartIndex(d);
-    const int s0 = d->diagStartIndexA;
-    const int s1 = d->diagStartIndexB;
+    int s0 = 0, s1 = 0;
+    Diag_Start_Indexes(d, &s0, &s1);
     // Every rib uses rib 1's index positions: the lower line starts at the
     // lower point paired with upper point s0 (same chord position) and has
     // as many points as the upper line.
-    const QList<Par12>& pairs = d->foilPairs[1];
     QList<OrigPnt3D> top, bottom;
     const bool firstIsBottom = D->first.heightPercent <= D->second.heightPercent;
     const DiagonalEnd& low = firstIsBottom ? D->first : D->second;

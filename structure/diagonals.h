@@ -23,8 +23,12 @@
 #include <QVector3D>
 
 class ParaStruct;
+struct Par12;
 
-// diagStartIndexA := 10, diagStartIndexB := rib 1's nose index - 10.
+// The first and last upper index a diagonal end uses: 10 and rib 1's nose
+// index - 10.
+void Diag_Start_Indexes(const ParaStruct* design, int* first, int* last);
+// diagStartIndexA and diagStartIndexB := Diag_Start_Indexes.
 void init_Diag_StartIndex(ParaStruct* design);
 // diagTableRows[b][r] := round(rib_glob_factor(r) x 0.01 x diagBottomWidth)
 // for the four bottom rows and ribs firstRib .. lastRib - 1.
@@ -63,14 +67,19 @@ struct DiagonalPlanEntry {
 // lastRib - 1 (a table never stored by the dialog) take no part.
 QList<DiagonalPlanEntry> Diagonal_Plan(const ParaStruct* design, const DiagonalRow* table);
 
-// Appends the diagonals of one table: those Diagonal_Plan builds.
-void Read_DiagData1(ParaStruct* design);
-void Read_DiagData2(ParaStruct* design);
+// The foil pairs the diagonals are laid out on: rib 1's own (the design's
+// where rib 1 has none of its own).
+QList<Par12> Diagonal_Rib_Pairs(const ParaStruct* design);
+// The diagonals of table D1 (D2): those Diagonal_Plan builds, with their
+// edge lines on the given pairs (Diagonal_Rib_Pairs).
+QList<DiagonalData> Read_DiagData1(const ParaStruct* design, const QList<Par12>& ribOnePairs);
+QList<DiagonalData> Read_DiagData2(const ParaStruct* design, const QList<Par12>& ribOnePairs);
 
 // The two 3-D edge lines of a record whose ends are set: the top end along
 // the upper surface, the bottom end along the lower surface, both from the
-// trailing edge toward the nose, at rib 1's index positions.
-void Create_Pnt_3D_List(ParaStruct* design, DiagonalData* diagonal);
+// trailing edge toward the nose, at rib 1's index positions between the
+// start indexes (Diag_Start_Indexes).
+void Create_Pnt_3D_List(const ParaStruct* design, DiagonalData* diagonal);
 // {ribCurves3D[rib][i], i} for i = from .. to (up) or from .. to downwards
 // (dw); empty when the range runs the other way. Indexes outside the rib
 // curve are left out.

@@ -26,9 +26,8 @@ QPolygonF Plane_Work_Airfoil(const ParaStruct* d)
     return init_Work_Airfoil(d->ribAirfoils[1], kPlaneScale);
 }
 
-void Plane_Read_Indexes(ParaStruct* d, int* lower, int* upper)
+void Plane_Read_Indexes(const ParaStruct* d, int* lower, int* upper)
 {
-    init_Diag_StartIndex(d);
     const bool clamp = hasRibOne(d);
     const int nose = d->noseIndex[1];
     for (int i = 0; i < 8; ++i) {

@@ -18,11 +18,11 @@ constexpr int kPlaneHeight = 768;
 // without a design.
 QPolygonF Plane_Work_Airfoil(const ParaStruct* design);
 
-// The indexes the view starts from: the start and end indexes renewed, the
-// upper indexes held within them (10 .. nose - 10 on rib 1) and the lower
-// ones within nose + 10 .. 990. Without an airfoil on rib 1 they are copied
-// unchecked.
-void Plane_Read_Indexes(ParaStruct* design, int* lower, int* upper);
+// The indexes the view starts from: the design's, the upper ones held
+// within the start indexes (10 .. nose - 10 on rib 1, Diag_Start_Indexes)
+// and the lower ones within nose + 10 .. 990. Without an airfoil on rib 1
+// they are copied unchecked.
+void Plane_Read_Indexes(const ParaStruct* design, int* lower, int* upper);
 
 // The index an upper point dragged to p lands on: the airfoil vertex nearest
 // to the upper surface below (or above) p, found on the segment that holds

@@ -10,6 +10,7 @@
 #include "core/designedit.h"
 #include "core/designinputs.h"
 #include "core/parastruct.h"
+#include "widgets/editsession.h"
 #include "widgets/numberfield.h"
 #include "widgets/uihelpers.h"
 
@@ -28,6 +29,7 @@ ApameDialog::ApameDialog(QWidget* parent) : QDialog(parent)
     design = GetDataStruct();
     glob = GetGlobClass();
     results = GetApameClass();
+    session = new EditSession(this, design);
     // A cleared start time shows nothing rather than a stray ":00:00".
     starttimeEdit->setSpecialValueText(QStringLiteral(" "));
     // The design may be edited in other windows while this one stays open:
@@ -45,7 +47,6 @@ void ApameDialog::showEvent(QShowEvent* event)
     // A window restored from the task bar is shown as it was left.
     if (event->spontaneous())
         return;
-    design->chordStationCount = f_CreateIndJ(design, design->chordStations);
     initApamedialog();
     update();
 }
@@ -144,9 +145,11 @@ void ApameDialog::on_exitButton_pressed()
 
 void ApameDialog::quit()
 {
-    // The flag asks the other views to rebuild after the run; the design
-    // itself is what it was, and results that were its results stay so.
-    Apply_Edit_Keeping_Results(design, results, DesignEdit::Wing);
+    // A run at another twist, alignment or model changed the design: the
+    // views rebuild, and results that were its results stay so. Shown and
+    // left without such a change, the design stays exactly as it was.
+    if (session->changed())
+        Apply_Edit_Keeping_Results(design, results, DesignEdit::Wing);
     hide();
 }
 

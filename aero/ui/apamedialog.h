@@ -21,6 +21,7 @@
 #include <QString>
 
 class ApameRes;
+class EditSession;
 class GlobClass;
 class ParaStruct;
 
@@ -41,7 +42,8 @@ public:
 
     void initApamedialog();
     void ShowCurrentModel();
-    // Recomputes the design, then hides the dialog.
+    // Applies what a run or a field changed in the design (nothing when
+    // nothing changed), then hides the dialog.
     void quit();
 
 protected:
@@ -62,6 +64,9 @@ private:
     bool takeAlignment();
 
     ParaStruct* design;
+    // The design as the window found it: Exit commits an edit only when a
+    // run or a field changed it since.
+    EditSession* session;
     GlobClass* glob;
     ApameRes* results;
     QPointer<WPolar> polar;

@@ -69,7 +69,7 @@ ApameOutcome Run_Solver_With_Progress(QWidget* parent, const QString& casePath, 
     return outcome;
 }
 
-ApameOutcome Run_Apame_Analysis(QWidget* parent, ParaStruct* design, GlobClass* glob, ApameRes* res, bool smooth,
+ApameOutcome Run_Apame_Analysis(QWidget* parent, const ParaStruct* design, GlobClass* glob, ApameRes* res, bool smooth,
                                 const QString& programDir)
 {
     QString why;

@@ -43,5 +43,5 @@ ApameOutcome Run_Solver_With_Progress(QWidget* parent, const QString& casePath, 
 // output directory from the design's chordwise stations (velocity order 2,
 // the smooth or the inflated model), then runs the solver on it under the
 // progress window. A failed write is reported and nothing is run.
-ApameOutcome Run_Apame_Analysis(QWidget* parent, ParaStruct* design, GlobClass* glob, ApameRes* res, bool smooth,
+ApameOutcome Run_Apame_Analysis(QWidget* parent, const ParaStruct* design, GlobClass* glob, ApameRes* res, bool smooth,
                                 const QString& programDir = QString());

@@ -92,8 +92,7 @@ void DiaTopView::readyView()
     foil = Plane_Work_Airfoil(design);
     homeView();
     Plane_Read_Indexes(design, L, U);
-    startIndex = design->diagStartIndexA;
-    endIndex = design->diagStartIndexB;
+    Diag_Start_Indexes(design, &startIndex, &endIndex);
     refreshPoints();
     if (!foil.isEmpty())
         commit();

@@ -213,7 +213,6 @@ class TestApameDialog : public QObject
     bool writeResultsOfTheDesign(const ApameRes& r)
     {
         Refresh_Calculations(design);
-        design->chordStationCount = f_CreateIndJ(design, design->chordStations);
         const QByteArray input = Apame_Input_Bytes(design, kApameVelOrder, design->smoothModel,
                                                    design->chordStationCount, design->chordStations);
         QFile f(output->filePath("wings.inp"));
@@ -851,15 +850,30 @@ private slots:
         }
     }
 
-    void exitRaisesTheFlags()
+    // Exit after the window changed the design (here the twist typed)
+    // tells the other views; shown and left without a change, the design
+    // and its flags stay as they were.
+    void exitRaisesTheFlagsOfAChange_data()
     {
+        QTest::addColumn<QString>("twist"); // typed; empty: none
+        QTest::newRow("nothing changed") << QString();
+        QTest::newRow("twist typed") << "2.75";
+    }
+    void exitRaisesTheFlagsOfAChange()
+    {
+        QFETCH(QString, twist);
         showDialog();
         design->geometryChanged = false;
         design->linesOutdated = false;
+        const unsigned long long revision = design->geometryChanged.revision();
+        if (!twist.isEmpty())
+            typeTwist(twist);
         dialog->exitButton->click();
-        QVERIFY(design->geometryChanged);
-        QVERIFY(design->linesOutdated);
         QVERIFY(!dialog->isVisible());
+        const bool changed = !twist.isEmpty();
+        QCOMPARE(bool(design->geometryChanged), changed);
+        QCOMPARE(bool(design->linesOutdated), changed);
+        QCOMPARE(design->geometryChanged.revision() != revision, changed);
     }
 
     // Every press opens a polar window over the dialog; closing it ends it.

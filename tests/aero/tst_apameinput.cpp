@@ -6,6 +6,8 @@
 // test with WL_WRITE_GOLDEN=1 and review the difference.
 
 #include "aero/apameinput.h"
+#include "aero/apameres.h"
+#include "tests/common/recordimage.h"
 #include "tests/aero/aerofixture.h"
 
 #include "core/filesave.h"
@@ -435,6 +437,55 @@ private slots:
             const QByteArray w = word.toLower();
             QVERIFY2(!w.contains("nan") && !w.contains("inf"), word.constData());
         }
+    }
+
+    // Writing the input, refusing it and comparing it with the input beside
+    // earlier results read the design: it stays as it was, byte for byte
+    // (the mesh is a value of its own), and the input the comparison builds
+    // is the one written.
+    void meshingLeavesTheDesignAsItWas_data()
+    {
+        QTest::addColumn<bool>("smooth");
+        QTest::addColumn<bool>("spoiled"); // a rib point that is no number: refused
+        QTest::newRow("smooth") << true << false;
+        QTest::newRow("inflated") << false << false;
+        QTest::newRow("smooth, refused") << true << true;
+    }
+    void meshingLeavesTheDesignAsItWas()
+    {
+        QFETCH(bool, smooth);
+        QFETCH(bool, spoiled);
+        QTemporaryDir dir;
+        auto d = aerofixture::archedWing(11);
+        d->smoothModel = smooth;
+        const int J = f_CreateIndJ(d.get(), d->chordStations);
+        d->chordStationCount = J;
+        if (spoiled)
+            d->ribCurves3D[3][d->chordStations[5]].setZ(std::numeric_limits<float>::quiet_NaN());
+        GlobClass glob;
+        glob.dxfDir = dir.path();
+        const QByteArray before = recordImage(*d);
+
+        QString problem;
+        const QByteArray bytes = Apame_Input_Bytes(d.get(), 2, smooth, J, d->chordStations, &problem);
+        QCOMPARE(bytes.isEmpty(), spoiled);
+        QCOMPARE(CreateApameInputFile(d.get(), &glob, 2, smooth, J, d->chordStations, &problem), !spoiled);
+        QVERIFY(recordImage(*d) == before);
+        if (spoiled)
+            return;
+        QCOMPARE(fileBytes(dir.filePath("wings.inp")), bytes);
+
+        // Results of an unknown run beside it, written after the input.
+        QFile res(dir.filePath("wings.res"));
+        QVERIFY(res.open(QIODevice::WriteOnly));
+        res.close();
+        ApameRes results;
+        results.caseNum = 1;
+        results.source = Results_File_Identity(res.fileName());
+        results.source.fileModified += 60000;
+        QVERIFY(Adopt_Results_Of_Input(d.get(), &glob, &results));
+        QVERIFY(results.source.known);
+        QVERIFY(recordImage(*d) == before);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "aero/apamemesh.h"
 #include "tests/aero/aerofixture.h"
+#include "tests/common/recordimage.h"
 
 #include "core/parastruct.h"
 
@@ -204,13 +205,15 @@ private slots:
         auto d = aerofixture::archedWing(10);
         int stations[kChordStations];
         std::fill(stations, stations + kChordStations, -7);
+        const QByteArray before = recordImage(*d);
         const int J = f_CreateIndJ(d.get(), stations);
         // Candidate 533 lands on 502, within two points of 500: dropped.
         const QList<int> expected = {0,   50,  120, 163, 196, 225, 250, 273, 294, 314, 332, 350, 367, 383,
                                      398, 413, 427, 441, 454, 467, 480, 492, 500, 507, 513, 522, 533, 547,
                                      563, 581, 601, 624, 649, 677, 706, 739, 773, 810, 848, 890};
         QCOMPARE(J, 40);
-        QCOMPARE(d->noseIndex[1], 500);
+        // A query: the design stays as it was.
+        QVERIFY(recordImage(*d) == before);
         for (int j = 0; j < 40; ++j)
             QCOMPARE(stations[j], expected.at(j));
         // The last station mirrors station 1 across the trailing edge on the
@@ -232,11 +235,15 @@ private slots:
     void stationOnTheNose()
     {
         // 509 = 5 + 21 x 24 is a candidate: it takes the nose point itself.
+        // Rib 1's own airfoil gives the nose, whatever nose index the
+        // design's tables hold for it (rib 0's, inboard of a transition rib).
         auto d = aerofixture::archedWing(10);
         d->ribAirfoils[1] = fixture::standardAirfoil(0.15, 0.02, 509);
+        const int tabled = d->noseIndex[1];
+        QVERIFY(tabled != 509);
         int stations[kChordStations];
         const int J = f_CreateIndJ(d.get(), stations);
-        QCOMPARE(d->noseIndex[1], 509);
+        QCOMPARE(d->noseIndex[1], tabled);
         QVERIFY(std::find(stations, stations + J, 509) != stations + J);
         for (int j = 1; j < J; ++j)
             QVERIFY(stations[j] > stations[j - 1] + 2);
@@ -295,7 +302,7 @@ private slots:
                 const QPointF f = foil.at(m.stations[j]);
                 const QVector3D expected = aerofixture::archedPoint(phi, f.x(), f.y(), thicken);
                 worst = std::max(worst, double((QVector3D(n.x, n.y, n.z) - expected).length()));
-                QCOMPARE(m.design->meshGrid[i][j].z(), -n.z);
+                QCOMPARE(m.mesh.at(i, j).z(), -n.z);
             }
         }
         QVERIFY2(worst < 2e-5, qPrintable(QString::number(worst)));
@@ -456,31 +463,34 @@ private slots:
         auto d = aerofixture::archedWing(10);
         int stations[kChordStations];
         const int J = f_CreateIndJ(d.get(), stations);
+        WingMeshData mesh;
+        const int R = Fill_3D_Inflated(d.get(), J, stations, &mesh);
+        QCOMPARE(R, 40);
+        QCOMPARE(mesh.grid.size(), qsizetype(R + 1) * (J + 1));
         const double scale = 0.25;
-        OneArc(d.get(), J, stations, scale, 7, 4, 2, -1.0);
+        OneArc(d.get(), J, stations, scale, 7, 4, 2, -1.0, &mesh);
         for (int j = 0; j <= J; ++j) {
             const QVector3D& p = d->inflatedGrid[4][2][stations[j]];
-            const QVector3D& g = d->meshGrid[7][j];
+            const QVector3D& g = mesh.at(7, j);
             QCOMPARE(g.x(), float(p.x() * scale));
             QCOMPARE(g.y(), float(-p.y() * scale));
             QCOMPARE(g.z(), float(p.z() * scale));
         }
-        // Whatever lies beyond the tables leaves the grid as it was.
+        // Whatever lies beyond the grid or the tables leaves the grid as it
+        // was.
         const QVector3D mark(1, 2, 3);
-        for (int r = 0; r < kMeshRows; ++r)
-            std::fill(d->meshGrid[r], d->meshGrid[r] + kMeshStations, mark);
+        std::fill(mesh.grid.begin(), mesh.grid.end(), mark);
         int bad[kChordStations];
         std::copy(stations, stations + kChordStations, bad);
         bad[3] = kAirfoilPoints;
-        OneArc(d.get(), J, stations, scale, kMeshRows, 4, 2, 1.0);
-        OneArc(d.get(), J, stations, scale, -1, 4, 2, 1.0);
-        OneArc(d.get(), J, stations, scale, 0, 9, 2, 1.0);
-        OneArc(d.get(), J, stations, scale, 0, 4, kRibSlots, 1.0);
-        OneArc(d.get(), kMeshStations, stations, scale, 0, 4, 2, 1.0);
-        OneArc(d.get(), J, bad, scale, 0, 4, 2, 1.0);
-        for (int r = 0; r < kMeshRows; ++r)
-            for (int j = 0; j < kMeshStations; ++j)
-                QCOMPARE(d->meshGrid[r][j], mark);
+        OneArc(d.get(), J, stations, scale, R + 1, 4, 2, 1.0, &mesh);
+        OneArc(d.get(), J, stations, scale, -1, 4, 2, 1.0, &mesh);
+        OneArc(d.get(), J, stations, scale, 0, 9, 2, 1.0, &mesh);
+        OneArc(d.get(), J, stations, scale, 0, 4, kRibSlots, 1.0, &mesh);
+        OneArc(d.get(), kMeshStations, stations, scale, 0, 4, 2, 1.0, &mesh);
+        OneArc(d.get(), J, bad, scale, 0, 4, 2, 1.0, &mesh);
+        for (const QVector3D& g : mesh.grid)
+            QCOMPARE(g, mark);
     }
 
     // The numbering and look-up helpers agree with the mesh a run builds.

@@ -53,7 +53,7 @@ private slots:
         ApameRes r = syntheticResults();
         Polar p;
         p.ropesArea = 0.3;
-        FromApameResToParaStruct(*d, r, &p);
+        Polar_Cases_From_Results(*d, r, &p);
         for (int k = 0; k < 13; ++k) {
             QCOMPARE(p.aeroAngle[k], double(k));
             QCOMPARE(p.aeroIndex[k], double(k));
@@ -68,7 +68,7 @@ private slots:
         twelve.caseNum = 12;
         twelve.clift[3] = 9;
         const double before = p.liftArea[3];
-        FromApameResToParaStruct(*d, twelve, &p);
+        Polar_Cases_From_Results(*d, twelve, &p);
         QCOMPARE(p.liftArea[3], before);
     }
 

@@ -19,7 +19,6 @@ inline QByteArray recordImage(const ParaStruct& d)
     add(d.ribCurves3D);
     add(d.flatGrid);
     add(d.inflatedGrid);
-    add(d.meshGrid);
     add(d.patternOversize);
     add(d.clothHalfOversize);
     return image;

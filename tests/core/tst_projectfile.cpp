@@ -380,7 +380,6 @@ void spoilNonFileMembers(ParaStruct& d)
     d.flatGrid[8][64][999] = QVector3D(1, 2, 3);
     d.inflatedGrid[0][0][0] = QVector3D(1, 2, 3);
     d.ribCurves3D[3][3] = QVector3D(1, 1, 1);
-    d.meshGrid[649][49] = QVector3D(1, 1, 1);
     d.foilPairs[2].append(Par12{1, 2, 0.5});
     d.reservedRibFlags[65] = d.rearRibEnabled[65] = d.frontRibEnabled[65] = true;
     d.chordStations[5] = 5;

@@ -1,10 +1,12 @@
 // The recompute as one pipeline: a run with a step of a later subsystem
-// missing is refused before anything changes, and the twist is a parameter
-// of a run, which the design record does not take.
+// missing is refused before anything changes, the twist is a parameter of a
+// run, which the design record does not take, and the solver mesh's stations
+// are derived with the rest.
 
 #include "core/calcul3d.h"
 #include "core/canopy.h"
 #include "core/geomconst.h"
+#include "core/meshstations.h"
 #include "core/parastruct.h"
 #include "tests/common/recordimage.h"
 #include "tests/core/designfixture.h"
@@ -16,7 +18,10 @@
 #include <QStringList>
 #include <QVector3D>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -140,6 +145,38 @@ private slots:
         }
         // Outer ribs are turned for a twist, none is without.
         QCOMPARE(chordAngle(*d, d->lastRib - 1) > 0.01, built != 0.0);
+    }
+
+    // The solver mesh's chordwise stations are the recompute's: whatever
+    // count a project stored (0 in every project no analysis was shown for),
+    // the design holds the stations of its rib 1 after a run, so that
+    // showing the analysis has nothing to write.
+    void meshStationsAreDerived_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::newRow("none stored") << 0;
+        QTest::newRow("another count stored") << 17;
+    }
+    void meshStationsAreDerived()
+    {
+        QFETCH(int, stored);
+        auto d = fixture::makeWing(34);
+        d->chordStationCount = stored;
+        std::fill(std::begin(d->chordStations), std::end(d->chordStations), 0);
+        Refresh_Calculations(d.get());
+        int expected[kChordStations]{};
+        const int J = f_CreateIndJ(d.get(), expected);
+        QVERIFY(J > 6);
+        QCOMPARE(d->chordStationCount, J);
+        for (int j = 0; j <= J + 1; ++j)
+            QCOMPARE(d->chordStations[j], expected[j]);
+        // Laid out about rib 1's own nose: a station lies within 12 points
+        // of it.
+        const int nose = Airfoil_Nose_Index(d->ribAirfoils[1]);
+        int nearest = kAirfoilPoints;
+        for (int j = 0; j <= J; ++j)
+            nearest = std::min(nearest, std::abs(d->chordStations[j] - nose));
+        QVERIFY2(nearest <= 12, qPrintable(QString::number(nearest)));
     }
 };
 

@@ -155,10 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     road.clearOutput();
 
-    // The solver input as the analysis writes it, stations laid out as its
-    // window does: written only when every number in it is finite.
+    // The solver input as the analysis writes it, on the stations the
+    // recompute laid out: written only when every number in it is finite.
     for (const bool smooth : {true, false}) {
-        design->chordStationCount = f_CreateIndJ(design.get(), design->chordStations);
         QString why;
         const bool written = CreateApameInputFile(design.get(), glob, kApameVelOrder, smooth,
                                                   design->chordStationCount, design->chordStations, &why);

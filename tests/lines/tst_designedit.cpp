@@ -102,7 +102,6 @@ QStringList derivedDifferences(const ParaStruct& a, const ParaStruct& b)
     compare("ribCurves3D", bytes(a.ribCurves3D.values()), bytes(b.ribCurves3D.values()));
     compare("flatGrid", bytes(a.flatGrid.values()), bytes(b.flatGrid.values()));
     compare("inflatedGrid", bytes(a.inflatedGrid.values()), bytes(b.inflatedGrid.values()));
-    compare("meshGrid", bytes(a.meshGrid.values()), bytes(b.meshGrid.values()));
     compare("patternOversize", bytes(a.patternOversize.values()), bytes(b.patternOversize.values()));
     compare("clothHalfOversize", bytes(a.clothHalfOversize.values()), bytes(b.clothHalfOversize.values()));
     compare("noseIndex", bytes(a.noseIndex), bytes(b.noseIndex));

@@ -126,6 +126,8 @@ class TestEditorDialogs : public QObject
             return w->pilotDialog();
         if (title == QLatin1String("Generate scaled model"))
             return w->scaleDialog();
+        if (title == QLatin1String("CFD analysis"))
+            return w->apameDialog();
         return dialogTitled(title);
     }
 
@@ -279,6 +281,9 @@ private slots:
             {"actionLines_morphing", "Lines morphing", {"Ok", "Cancel"}},
             {"actionManage_stripes_2", "Stripes manager", {"btnOK", "btnCancel"}},
             {"actionPilot_position", "Pilot position", {"exitButton"}},
+            // Shown after a question; the mesh stations it draws are the
+            // design's own.
+            {"actionCFD_analysis", "CFD analysis", {"exitButton"}},
             // Its OK saves a scaled copy, no edit of the design.
             {"actionGenerate_scaled_model", "Generate scaled model", {"cancelButton"}},
         };
@@ -310,7 +315,9 @@ private slots:
         } else {
             auto* action = w->findChild<QAction*>(show);
             QVERIFY2(action, qPrintable(show));
+            user.answerQuestions(true);
             action->trigger();
+            user.onQuestion = nullptr;
         }
         QVERIFY(dialog->isVisible());
         WAIT_FOR_EXPOSED(dialog);

@@ -17,11 +17,13 @@
 #include "structure/crossports.h"
 #include "structure/crossportview.h"
 #include "structure/diagmodel.h"
+#include "structure/diagonals.h"
 #include "structure/diagplane.h"
 #include "structure/diagtables.h"
 #include "structure/holefun.h"
 #include "geom/reinforce.h"
 #include "structure/reinforcecurves.h"
+#include "tests/common/recordimage.h"
 #include "tests/structure/structfixture.h"
 
 #include <cmath>
@@ -216,14 +218,19 @@ private slots:
         d->diagRowIndexB[1] = nose - 50;
         d->diagStartIndexA = d->diagStartIndexB = 0;
         int lower[8], upper[8];
+        // Read, the view's indexes leave the design as it was.
+        const QByteArray before = recordImage(*d);
         Plane_Read_Indexes(d.get(), lower, upper);
+        QVERIFY(recordImage(*d) == before);
         QCOMPARE(upper[0], 10);
         QCOMPARE(upper[1], nose - 10);
         QCOMPARE(lower[0], 990);
         QCOMPARE(lower[1], nose + 10);
         QCOMPARE(upper[4], d->diagRowIndexA[4]);
-        QCOMPARE(d->diagStartIndexA, 10);
-        QCOMPARE(d->diagStartIndexB, nose - 10);
+        int first = 0, last = 0;
+        Diag_Start_Indexes(d.get(), &first, &last);
+        QCOMPARE(first, 10);
+        QCOMPARE(last, nose - 10);
 
         const QPolygonF foil = Plane_Work_Airfoil(d.get());
         QCOMPARE(foil.size(), 1000);

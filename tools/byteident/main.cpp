@@ -380,9 +380,8 @@ int main(int argc, char** argv)
               textdump::previewLines(
                   Preview_Riser_Lines(design->bridle, design->lineGroupCount, nurbs::kModelScale)));
 
-    // The stations of the mesh as the CFD window lays them out when it is
-    // shown.
-    design->chordStationCount = f_CreateIndJ(design, design->chordStations);
+    // On the mesh stations the recompute laid out, as the CFD window uses
+    // them.
     for (const bool smooth : {true, false}) {
         const QString name = QStringLiteral("solver-input-") + (smooth ? "smooth" : "inflated");
         run.step(name);

@@ -109,7 +109,6 @@ void setGeneralData(ParaStruct* d)
     d->ropesMomentFactor = 0.0;
     d->holeEdgeFactor = 1.5;
     d->smoothModel = true;
-    d->chordStationCount = 0;
 
     // Billow compensation, reduced toward both trailing edges.
     d->billowReductionUp = 20.0;
