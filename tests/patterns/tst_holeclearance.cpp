@@ -124,6 +124,7 @@ private slots:
         QTest::newRow("parallel") << QPolygonF{{0, 0}, {10, 0}} << QPolygonF{{0, 3}, {10, 3}} << 3.0;
         QTest::newRow("corner of b at a side of a")
             << QPolygonF{{0, 0}, {10, 0}} << QPolygonF{{2, 9}, {5, 1.5}, {8, 9}} << 1.5;
+        QTest::newRow("end of b at a side of a") << QPolygonF{{0, 0}, {10, 0}} << QPolygonF{{0, 9}, {5, 1.5}} << 1.5;
         QTest::newRow("corner of a at a side of b")
             << QPolygonF{{2, -9}, {5, -1.25}, {8, -9}} << QPolygonF{{-4, 0}, {0, 0}, {10, 0}, {14, 0}} << 1.25;
         QTest::newRow("corner to corner") << QPolygonF{{0, 0}, {3, 4}, {6, 0}} << QPolygonF{{0, 9}, {3, 6}, {6, 9}}
