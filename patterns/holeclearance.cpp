@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -55,31 +56,78 @@ void near(const QPolygonF& line, const QRectF& box, double reach, QList<int>* st
     }
 }
 
-double distanceToEdges(const QPolygonF& a, const QPolygonF& line, const QList<int>& starts)
+// The shortest distance from the polyline a to the edges of `line` that
+// begin at `starts` (0 where they cross), or, given a `limit`, whether it is
+// less than that: the search ends at the first pair of edges nearer than
+// the limit, for the distance only ever shrinks.
+double distanceToEdges(const QPolygonF& a, const QPolygonF& line, const QList<int>& starts, bool* nearer = nullptr,
+                       double limit = 0)
 {
+    if (nearer)
+        *nearer = false;
     double best = std::numeric_limits<double>::max();
+    auto take = [&](double d) {
+        if (!(d < best))
+            return false;
+        best = d;
+        if (nearer && std::sqrt(best) < limit)
+            *nearer = true;
+        return nearer && *nearer;
+    };
+    // The distances from the end of one edge to the edges of a are those
+    // from the start of the next when it follows on.
+    std::vector<double> fromEnd(std::size_t(a.size()));
+    int previous = -2;
     for (int i : starts) {
         const QPointF p = line.at(i), q = line.at(i + 1);
+        const bool follows = i == previous + 1;
+        previous = i;
         for (int j = 0; j < a.size(); ++j) {
-            best = std::min(best, pointSegment2(a.at(j), p, q));
+            if (take(pointSegment2(a.at(j), p, q)))
+                break;
             if (j + 1 < a.size()) {
-                if (segmentsCross(a.at(j), a.at(j + 1), p, q))
+                if (segmentsCross(a.at(j), a.at(j + 1), p, q)) {
+                    if (nearer)
+                        *nearer = 0.0 < limit;
                     return 0.0;
-                best = std::min({best, pointSegment2(p, a.at(j), a.at(j + 1)), pointSegment2(q, a.at(j), a.at(j + 1))});
+                }
+                const double fromStart = follows ? fromEnd[std::size_t(j)] : pointSegment2(p, a.at(j), a.at(j + 1));
+                fromEnd[std::size_t(j)] = pointSegment2(q, a.at(j), a.at(j + 1));
+                if (take(fromStart) || take(fromEnd[std::size_t(j)]))
+                    break;
             }
         }
+        if (nearer && *nearer)
+            break;
     }
-    return best == std::numeric_limits<double>::max() ? best : std::sqrt(best);
+    const double distance = best == std::numeric_limits<double>::max() ? best : std::sqrt(best);
+    if (nearer)
+        *nearer = *nearer || distance < limit;
+    return distance;
+}
+
+QList<int> allEdges(const QPolygonF& line)
+{
+    QList<int> all;
+    for (int i = 0; i + 1 < line.size(); ++i)
+        all.append(i);
+    return all;
+}
+
+// Whether the polyline a comes nearer than `limit` to an edge of `line`
+// that begins at `starts`.
+bool nearerThan(const QPolygonF& a, const QPolygonF& line, const QList<int>& starts, double limit)
+{
+    bool nearer = false;
+    distanceToEdges(a, line, starts, &nearer, limit);
+    return nearer;
 }
 
 } // namespace
 
 double Polyline_Distance(const QPolygonF& a, const QPolygonF& b)
 {
-    QList<int> all;
-    for (int i = 0; i + 1 < b.size(); ++i)
-        all.append(i);
-    return distanceToEdges(a, b, all);
+    return distanceToEdges(a, b, allEdges(b));
 }
 
 QList<QPolygonF> Holes_Clear_Of_Seams(const QList<QPolygonF>& holes, const QPolygonF& seam,
@@ -109,14 +157,15 @@ QList<QPolygonF> Holes_Clear_Of_Seams(const QList<QPolygonF>& holes, const QPoly
                 if (!inside.containsOddEven(p))
                     return false;
             for (int i : starts)
-                if (loop.containsPoint(sewn.at(i), Qt::OddEvenFill))
+                if (PolygonInside::windingOf(loop, sewn.at(i)) % 2 != 0)
                     return false;
-            if (distanceToEdges(loop, sewn, starts) < seamClearance)
+            if (nearerThan(loop, sewn, starts, seamClearance))
                 return false;
             for (const QPolygonF& m : std::as_const(nearMarks)) {
-                if (loop.containsPoint(m.first(), Qt::OddEvenFill) || m.containsPoint(h.first(), Qt::OddEvenFill))
+                if (PolygonInside::windingOf(loop, m.first()) % 2 != 0
+                    || PolygonInside::windingOf(m, h.first()) % 2 != 0)
                     return false;
-                if (Polyline_Distance(loop, m) < markClearance)
+                if (nearerThan(loop, m, allEdges(m), markClearance))
                     return false;
             }
             return true;

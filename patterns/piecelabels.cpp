@@ -85,17 +85,14 @@ double cross(QPointF o, QPointF a, QPointF b)
     return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
 }
 
-bool segmentsMeet(QPointF a, QPointF b, QPointF c, QPointF d)
-{
-    const double d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
-    return ((d1 >= 0 && d2 <= 0) || (d1 <= 0 && d2 >= 0)) && ((d3 >= 0 && d4 <= 0) || (d3 <= 0 && d4 >= 0));
-}
-
 // A closed polygon asked many times by the boxes tried for a label: its
 // bounding box for quick misses and, once a box comes within it, its inside
-// (polygoninside.h) and its edges sorted into horizontal bands, so that a
-// box meets only the edges of the bands it spans. Most shapes a piece
-// holds are never more than missed.
+// (polygoninside.h) and its edges sorted into bands across its longer
+// side, so that a box meets only the edges of the bands it spans (a seam
+// line drawn along a panel falls into many narrow bands, not into the one
+// its height would make). Most shapes a piece holds are never more than
+// missed, and a small one (a mark, a label's box) is asked edge by edge:
+// sorting its few edges would cost more than all its answers.
 class Shape
 {
 public:
@@ -108,7 +105,10 @@ public:
     }
 
     const QRectF& box() const { return bounds; }
-    bool contains(QPointF p) const { return index().inside.containsOddEven(p); }
+    bool contains(QPointF p) const
+    {
+        return small() ? PolygonInside::windingOf(points, p) % 2 != 0 : index().inside.containsOddEven(p);
+    }
     // How far the shape reaches along the direction d.
     double extentAlong(QPointF d) const
     {
@@ -133,36 +133,75 @@ public:
             if (std::max(p.x(), q.x()) < bb.left() || std::min(p.x(), q.x()) > bb.right()
                 || std::max(p.y(), q.y()) < bb.top() || std::min(p.y(), q.y()) > bb.bottom())
                 return false;
-            for (int k = 0; k < 4; ++k)
-                if (segmentsMeet(box.p[k], box.p[k + 1], p, q))
+            return edgeMeetsBox(p, q, box);
+        };
+        // The boxes tried one after another lie side by side, and an edge
+        // that met one often meets the next: it is asked first.
+        if (lastMet >= 0 && test(lastMet))
+            return true;
+        auto met = [&](int i) {
+            if (!test(i))
+                return false;
+            lastMet = i;
+            return true;
+        };
+        if (small()) {
+            for (int i = 0; i + 1 < points.size(); ++i)
+                if (met(i))
                     return true;
             return false;
-        };
+        }
         const Index& x = index();
-        const int lo = x.bandOf(bb.top()), hi = x.bandOf(bb.bottom());
+        const int lo = x.bandOf(x.alongX ? bb.left() : bb.top()), hi = x.bandOf(x.alongX ? bb.right() : bb.bottom());
         for (int b = lo; b <= hi; ++b)
             for (int j = x.bandStart[std::size_t(b)], end = x.bandStart[std::size_t(b) + 1]; j < end; ++j)
-                if (test(x.bandEdges[std::size_t(j)]))
+                if (met(x.bandEdges[std::size_t(j)]))
                     return true;
         return false;
     }
 
 private:
+    // Up to so many edges a shape is asked edge by edge.
+    static constexpr int kSmall = 24;
+
+    // Whether the edge pq meets a side of the box. The side from corner k
+    // to corner k + 1 can meet it only where the line through p and q
+    // separates (or touches) the two corners, which is asked of the four
+    // corners once rather than of each side's two.
+    static bool edgeMeetsBox(QPointF p, QPointF q, const Box& box)
+    {
+        double across[5];
+        for (int k = 0; k < 4; ++k)
+            across[k] = cross(p, q, box.p[k]);
+        across[4] = across[0];
+        for (int k = 0; k < 4; ++k) {
+            const double d1 = across[k], d2 = across[k + 1];
+            if (!((d1 >= 0 && d2 <= 0) || (d1 <= 0 && d2 >= 0)))
+                continue;
+            const double d3 = cross(box.p[k], box.p[k + 1], p), d4 = cross(box.p[k], box.p[k + 1], q);
+            if ((d3 >= 0 && d4 <= 0) || (d3 <= 0 && d4 >= 0))
+                return true;
+        }
+        return false;
+    }
+
     struct Index {
         explicit Index(const QPolygonF& points) : inside(points)
         {
             const QRectF bounds = points.boundingRect();
-            top = bounds.top();
+            alongX = bounds.width() > bounds.height();
+            low = alongX ? bounds.left() : bounds.top();
+            const double length = alongX ? bounds.width() : bounds.height();
             const int edges = int(points.size()) - 1;
             // About one band per four edges; a small shape keeps one.
             bandCount = std::clamp(edges / 4, 1, 4096);
-            bandsPerUnit =
-                bounds.height() > 0 && std::isfinite(bounds.height()) ? bandCount / bounds.height() : 0.0;
+            bandsPerUnit = length > 0 && std::isfinite(length) ? bandCount / length : 0.0;
             if (bandsPerUnit == 0)
                 bandCount = 1;
             bandStart.assign(std::size_t(bandCount) + 1, 0);
             auto span = [&](int i, int* lo, int* hi) {
-                const double a = points.at(i).y(), b = points.at(i + 1).y();
+                const QPointF p = points.at(i), q = points.at(i + 1);
+                const double a = alongX ? p.x() : p.y(), b = alongX ? q.x() : q.y();
                 *lo = bandOf(std::min(a, b));
                 *hi = bandOf(std::max(a, b));
             };
@@ -182,20 +221,24 @@ private:
                     bandEdges[std::size_t(next[std::size_t(b)]++)] = i;
             }
         }
-        int bandOf(double y) const
+        // The band of a coordinate along the banded axis; never decreases
+        // with it, so an edge is in every band a box reaching it spans.
+        int bandOf(double t) const
         {
-            const double b = (y - top) * bandsPerUnit;
+            const double b = (t - low) * bandsPerUnit;
             return b < bandCount ? std::max(0, int(b)) : bandCount - 1;
         }
 
         PolygonInside inside;
-        double top = 0;
+        bool alongX = false; // bands across x, else across y
+        double low = 0;
         int bandCount = 1;
         double bandsPerUnit = 0;
         std::vector<int> bandStart{0, 0}; // edges of band b: bandEdges[bandStart[b] .. bandStart[b + 1])
         std::vector<int> bandEdges;
     };
 
+    bool small() const { return points.size() <= kSmall + 1; }
     const Index& index() const
     {
         if (!indexed)
@@ -206,6 +249,7 @@ private:
     QPolygonF points; // closed
     QRectF bounds;
     mutable std::shared_ptr<const Index> indexed;
+    mutable int lastMet = -1; // the edge that met the last box met, if any
 };
 
 Shape shapeOf(const QPolygonF& p)
@@ -213,14 +257,16 @@ Shape shapeOf(const QPolygonF& p)
     return Shape(p);
 }
 
-bool within(const Box& box, const Shape& piece)
+// Whether the box's bounds lie within the piece's and its corners inside
+// the piece: the quick half of its lying inside the piece.
+bool cornersWithin(const Box& box, const Shape& piece)
 {
     if (!piece.box().contains(box.bb))
         return false;
     for (int k = 0; k < 4; ++k)
         if (!piece.contains(box.p[k]))
             return false;
-    return !piece.edgesMeet(box);
+    return true;
 }
 
 // Whether p lies inside the box (a rectangle: on the same side of all four
@@ -280,33 +326,51 @@ public:
     void keepFirst(int n)
     {
         keepOff.resize(std::size_t(n), Shape());
+        if (lastHit >= n)
+            lastHit = -1;
         for (std::vector<int>& cell : cells)
             while (!cell.empty() && cell.back() >= n)
                 cell.pop_back();
     }
 
+    // Whether the box lies inside the piece and touches none of the
+    // shapes. Most places whose corners are inside the piece are taken by a
+    // shape, and the piece's outline (the most edges) is asked last.
     bool free(const Box& grown) const
     {
-        if (!within(grown, piece))
-            return false;
+        return cornersWithin(grown, piece) && clearOfShapes(grown) && !piece.edgesMeet(grown);
+    }
+
+private:
+    bool clearOfShapes(const Box& grown) const
+    {
         ++stamp;
+        if (seen.size() < keepOff.size())
+            seen.resize(keepOff.size(), 0);
+        // The places are tried one beside the other, and the shape that took
+        // the last one mostly takes the next: it is asked first.
+        if (lastHit >= 0) {
+            if (touches(grown, keepOff.at(std::size_t(lastHit))))
+                return false;
+            seen[std::size_t(lastHit)] = stamp;
+        }
         bool hit = false;
         forCells(grown.bb, [&](const std::vector<int>& cell) {
             for (int i : cell) {
                 if (hit)
                     return;
-                if (seen.size() <= std::size_t(i))
-                    seen.resize(keepOff.size(), 0);
                 if (seen[std::size_t(i)] == stamp)
                     continue;
                 seen[std::size_t(i)] = stamp;
-                hit = touches(grown, keepOff.at(std::size_t(i)));
+                if (touches(grown, keepOff.at(std::size_t(i)))) {
+                    hit = true;
+                    lastHit = i;
+                }
             }
         });
         return !hit;
     }
 
-private:
     static constexpr int kGrid = 16;
 
     template <typename Cells, typename Visit>
@@ -345,6 +409,7 @@ private:
     std::vector<std::vector<int>> cells;
     mutable std::vector<unsigned> seen;
     mutable unsigned stamp = 0;
+    mutable int lastHit = -1; // the shape that the last box touched, if any
 };
 
 // Angle (degrees, -90 .. 90) of the piece's long axis: the principal axis

@@ -28,6 +28,11 @@ public:
     bool containsOddEven(QPointF p) const { return winding(p) % 2 != 0; }
     bool containsWinding(QPointF p) const { return winding(p) != 0; }
 
+    // The winding number of one point, from the polygon's edges without
+    // sorting them into bands first: the same answer, for a polygon of a
+    // few edges or one asked about a few points only.
+    static int windingOf(const QPolygonF& polygon, QPointF p);
+
 private:
     // An edge from its lower end (x1, y1) up to y2, crossed at
     // x1 + slope * (y - y1) by the line of height y; dir is +1 for an edge
@@ -37,6 +42,11 @@ private:
         int dir;
     };
     int bandOf(double y) const;
+    // The edge from p1 to p2 as it is counted; false for one that never
+    // counts.
+    static bool edgeOf(QPointF p1, QPointF p2, Edge* e);
+    // The x at which the edge crosses height y, which it spans.
+    static double crossingOf(const Edge& e, double y) { return e.x1 + e.slope * (y - e.y1); }
 
     double yLow = 0, yHigh = 0, bandsPerUnit = 0;
     int bandCount = 0;

@@ -91,6 +91,56 @@ private slots:
         }
     }
 
+    // A notch in the sewing line pointing at the hole: the nearest cloth is
+    // between the notch's tip (where two seam edges meet) and the hole.
+    void notchTowardsTheHole_data()
+    {
+        QTest::addColumn<double>("tip"); // x of the tip, the hole's side at x = 40
+        QTest::addColumn<double>("scale");
+        QTest::newRow("clear of the tip") << 37.3 << 1.0;
+        QTest::newRow("near the tip") << 37.8 << 0.95;
+        QTest::newRow("tip almost in the hole") << 39.9 << 0.75;
+    }
+
+    void notchTowardsTheHole()
+    {
+        QFETCH(double, tip);
+        QFETCH(double, scale);
+        const QPolygonF seam{QPointF(0, 0),  QPointF(100, 0), QPointF(100, 100), QPointF(0, 100),
+                             QPointF(0, 52), QPointF(tip, 50), QPointF(0, 48),   QPointF(0, 0)};
+        const QList<QPolygonF> cut = Holes_Clear_Of_Seams({circle(QPointF(50, 50), 10)}, seam, {}, 2.5, 1.5);
+        QCOMPARE(cut.size(), 1);
+        QVERIFY2(std::abs(QLineF(cut.first().first(), QPointF(50, 50)).length() - scale * 10) < 1e-6,
+                 qPrintable(QString::number(QLineF(cut.first().first(), QPointF(50, 50)).length() / 10)));
+    }
+
+    // The distance between polylines: along a side, from a corner of one to
+    // a side of the other (where two edges meet, asked from both), crossing.
+    void polylineDistance_data()
+    {
+        QTest::addColumn<QPolygonF>("a");
+        QTest::addColumn<QPolygonF>("b");
+        QTest::addColumn<double>("distance");
+        QTest::newRow("parallel") << QPolygonF{{0, 0}, {10, 0}} << QPolygonF{{0, 3}, {10, 3}} << 3.0;
+        QTest::newRow("corner of b at a side of a")
+            << QPolygonF{{0, 0}, {10, 0}} << QPolygonF{{2, 9}, {5, 1.5}, {8, 9}} << 1.5;
+        QTest::newRow("end of b at a side of a") << QPolygonF{{0, 0}, {10, 0}} << QPolygonF{{0, 9}, {5, 1.5}} << 1.5;
+        QTest::newRow("corner of a at a side of b")
+            << QPolygonF{{2, -9}, {5, -1.25}, {8, -9}} << QPolygonF{{-4, 0}, {0, 0}, {10, 0}, {14, 0}} << 1.25;
+        QTest::newRow("corner to corner") << QPolygonF{{0, 0}, {3, 4}, {6, 0}} << QPolygonF{{0, 9}, {3, 6}, {6, 9}}
+                                          << 2.0;
+        QTest::newRow("crossing") << QPolygonF{{0, 0}, {10, 10}} << QPolygonF{{0, 10}, {4, 7}, {10, 0}} << 0.0;
+    }
+
+    void polylineDistance()
+    {
+        QFETCH(QPolygonF, a);
+        QFETCH(QPolygonF, b);
+        QFETCH(double, distance);
+        QVERIFY(std::abs(Polyline_Distance(a, b) - distance) < 1e-12);
+        QVERIFY(std::abs(Polyline_Distance(b, a) - distance) < 1e-12);
+    }
+
     // Two holes: each on its own, in their order; an empty hole is dropped.
     void severalHoles()
     {

@@ -1,5 +1,5 @@
-// The inside of a polygon asked for many points answers as
-// QPolygonF::containsPoint does, for every point: vertices, points on edges
+// The inside of a polygon asked for many points (or for one point at a
+// time) answers as QPolygonF::containsPoint does, for every point: vertices, points on edges
 // and at the heights of vertices, outlines open and closed, crossing
 // themselves, with horizontal and nearly horizontal edges, long edges
 // across the whole height, and the piece outlines of the default design
@@ -84,7 +84,10 @@ class TestPolygonInside : public QObject
         for (const QPointF& p : points) {
             const bool oddEven = polygon.containsPoint(p, Qt::OddEvenFill);
             const bool winding = polygon.containsPoint(p, Qt::WindingFill);
-            if (inside.containsOddEven(p) != oddEven || inside.containsWinding(p) != winding)
+            // and the same of one point asked without the bands
+            const int once = PolygonInside::windingOf(polygon, p);
+            if (inside.containsOddEven(p) != oddEven || inside.containsWinding(p) != winding
+                || (once % 2 != 0) != oddEven || (once != 0) != winding)
                 QFAIL(qPrintable(QStringLiteral("(%1, %2): odd-even %3, winding %4 expected")
                                      .arg(p.x(), 0, 'g', 17)
                                      .arg(p.y(), 0, 'g', 17)
