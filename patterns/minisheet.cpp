@@ -75,8 +75,8 @@ QList<QPolygonF> drawHolesInside(PieceSheet* out, const ParaStruct& design, cons
         if (contained(h.translated(dx, 0)))
             inside.append(h.translated(x + dx, y));
     const QList<QPolygonF> drawn =
-        Holes_Clear_Of_Seams(inside, mini.translated(x, y), marks, design.ToScreen(0.001 * kHoleSeamClearanceMm),
-                             design.ToScreen(0.001 * kHoleMarkClearanceMm));
+        Holes_Clear_Of_Seams(inside, mini.translated(x, y), marks, design.MmToScreen(kHoleSeamClearanceMm),
+                             design.MmToScreen(kHoleMarkClearanceMm));
     for (const QPolygonF& h : drawn)
         out->loop(h, label, 1, true);
     return drawn;
@@ -179,7 +179,7 @@ PieceSheet FrontMiniRib_Sheet(const PatternSheet& sheet)
     // The hole layout of one mini-rib starts where the one before left it.
     HoleLayout layout = Hole_Layout_Of(design);
     const int height = out.textHeight(font);
-    const double allowance = design.ToScreen(design.seamAllowance[0] * 0.001);
+    const double allowance = design.MmToScreen(design.seamAllowance[0]);
     RibUnfolding rib;
     MiniRibFlat front;
     // Each mini-rib is drawn where it lies by itself, then put beside the one
@@ -229,7 +229,7 @@ PieceSheet RearMiniRib_Sheet(const PatternSheet& sheet)
     // The hole layout of one mini-rib starts where the one before left it.
     HoleLayout layout = Hole_Layout_Of(design);
     const int height = out.textHeight(font);
-    const double allowance = design.ToScreen(design.seamAllowance[0] * 0.001);
+    const double allowance = design.MmToScreen(design.seamAllowance[0]);
     RibUnfolding rib;
     QList<PieceSheet> pieces;
     QList<QRectF> extents;
