@@ -410,6 +410,13 @@ double ParaStruct::ToScreen(double length) const
     return length * 1000 / (0.5 * span);
 }
 
+double ParaStruct::MmToScreen(double mm) const
+{
+    if (!(span > 0))
+        return 0.0;
+    return ToScreen(0.001 * mm);
+}
+
 double ParaStruct::scrlength_100() const
 {
     return 1000 * hangHeight / (0.5 * span);

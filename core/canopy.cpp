@@ -103,7 +103,7 @@ double f_uberPatt(const ParaStruct* d, int rib, int point)
 {
     if (!d)
         return 0.0;
-    return d->ToScreen(0.001 * d->seamAllowance[0]) + f_skin_norma_tension(d, rib, point);
+    return d->MmToScreen(d->seamAllowance[0]) + f_skin_norma_tension(d, rib, point);
 }
 
 void Create_Space_Canopy(ParaStruct* d)
@@ -152,7 +152,7 @@ void Create_Space_Canopy(ParaStruct* d, double twistDegrees)
     auto& pattern = d->patternOversize.values();
     Skin_Norma_Tension_Rows(d, last, cloth);
     std::copy(cloth[last - 1], cloth[last - 1] + kAirfoilPoints, cloth[last]);
-    const double seam = d->ToScreen(0.001 * d->seamAllowance[0]);
+    const double seam = d->MmToScreen(d->seamAllowance[0]);
     for (int r = 0; r < last; ++r) {
         for (int j = 0; j < kAirfoilPoints; ++j)
             pattern[r][j] = seam + cloth[r][j];

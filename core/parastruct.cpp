@@ -152,21 +152,3 @@ GlobClass* GetGlobClass()
     static GlobClass* const globclass = new GlobClass;
     return globclass;
 }
-
-namespace {
-double planUnitsFromMm(int mm)
-{
-    // millimetres -> metres -> plan units (half the span is 1000 units)
-    return (mm * 0.001) * 1000.0 / (0.5 * GetDataStruct()->span);
-}
-} // namespace
-
-void Triang::set_offset()
-{
-    offset = planUnitsFromMm(offsetMm);
-}
-
-void Trap::set_offset()
-{
-    offset = planUnitsFromMm(offsetMm);
-}

@@ -112,6 +112,9 @@ public:
     void SetPUPDW();                      // ribTailPoints
     double R_X(double length) const;      // plan units -> metres
     double ToScreen(double length) const; // metres -> plan units
+    // Millimetres (seam allowances, hole webs, mark sizes) -> plan units of
+    // this design's own span; 0 while it has no span, and so no plan scale.
+    double MmToScreen(double mm) const;
     double scrlength_100() const;         // hang height in plan units
     double rib_glob_factor(int rib) const; // chord of the rib / chord of firstRib
 

@@ -16,12 +16,9 @@ struct Triang {
     int holeCount = 0;
     int cornerCount = 1;   // corner rounding; 1 and below make round holes
     int offsetMm = 0;      // web width between holes [mm]
-    double offset = 0.0;   // offsetMm in plan units (set_offset)
+    double offset = 0.0;   // offsetMm in plan units of the design it belongs to
     double cornerStep = 1.0; // 1 / cornerCount
     bool expanded = false;
-
-    // offset from offsetMm with the span of the live design.
-    void set_offset();
 };
 
 // Trapezoidal hole shape of the cross-ports.
@@ -34,8 +31,6 @@ struct Trap {
     double offset = 0.0;
     double cornerStep = 1.0;
     bool expanded = false;
-
-    void set_offset();
 };
 
 constexpr int kCrossPortGroups = 5;

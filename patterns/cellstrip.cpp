@@ -438,7 +438,7 @@ void Unfold_ZERO_Longpattern(const ParaStruct& design, int cell, UnFolder* strip
         right.append(row.second);
     }
 
-    const double seam = design.ToScreen(0.001 * design.seamAllowance[0]);
+    const double seam = design.MmToScreen(design.seamAllowance[0]);
     QList<PntPart> L, R, M;
     L.reserve(kAirfoilPoints);
     R.reserve(kAirfoilPoints);
@@ -542,7 +542,7 @@ LRTBclass Create_LRTB_Group(const ParaStruct* design, int cell, int k, const UnF
     const int n = leftSplits.size() - 1;
     const bool centre = isCentre(design, cell);
     const int billow = design->billowLineIndex;
-    const double sideAllowance = design->ToScreen(0.001 * design->seamAllowance[0]);
+    const double sideAllowance = design->MmToScreen(design->seamAllowance[0]);
 
     auto cut = [&](int at, int atR, char which, bool trailingEdge) {
         // The billow cut follows the index, not the switch: an opening row

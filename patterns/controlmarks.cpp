@@ -6,7 +6,7 @@ namespace {
 
 double markDiameter(const ParaStruct* design)
 {
-    return design->ToScreen(0.001 * design->controlPointDiameter);
+    return design->MmToScreen(design->controlPointDiameter);
 }
 
 // The polygon writers' marks are too small to see on screen at their cutting

@@ -62,8 +62,8 @@ PieceSheet Diagonal_Sheet(const PatternSheet& sheet)
         // some cloth more from it, and keep off the marks.
         QList<QPolygonF> holes = Holes_Clear_Of_Seams(
             copy.flatHoles, cut, Sheet_Shapes(marks),
-            design.ToScreen(0.001 * (design.seamAllowance[3] + kHoleSeamClearanceMm)),
-            design.ToScreen(0.001 * kHoleMarkClearanceMm));
+            design.MmToScreen(design.seamAllowance[3] + kHoleSeamClearanceMm),
+            design.MmToScreen(kHoleMarkClearanceMm));
         const LabelWish wish{label, m, m, angle, cut.boundingRect().center()};
         Draw_Piece_Labels(&piece, Place_Piece_Labels(cut, holes + Sheet_Shapes(marks), {wish}, height, out.scale()),
                           label, font, height, sheet.labelsBeside);

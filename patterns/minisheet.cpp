@@ -75,8 +75,8 @@ QList<QPolygonF> drawHolesInside(PieceSheet* out, const ParaStruct& design, cons
         if (contained(h.translated(dx, 0)))
             inside.append(h.translated(x + dx, y));
     const QList<QPolygonF> drawn =
-        Holes_Clear_Of_Seams(inside, mini.translated(x, y), marks, design.ToScreen(0.001 * kHoleSeamClearanceMm),
-                             design.ToScreen(0.001 * kHoleMarkClearanceMm));
+        Holes_Clear_Of_Seams(inside, mini.translated(x, y), marks, design.MmToScreen(kHoleSeamClearanceMm),
+                             design.MmToScreen(kHoleMarkClearanceMm));
     for (const QPolygonF& h : drawn)
         out->loop(h, label, 1, true);
     return drawn;
@@ -169,7 +169,42 @@ QList<QPolygonF> Acad_Rear_FoilHoles(PieceSheet* out, const ParaStruct& design, 
     return drawHolesInside(out, design, holes, rearFoil, -deltaTail(ribOutline, rearFoil), x, y, label, marks);
 }
 
-PieceSheet FrontMiniRib_Sheet(const PatternSheet& sheet)
+namespace {
+
+// What a front and a rear mini-rib sheet do each their own way: which cells
+// carry one, how a piece is built and cut, where its holes and its label go.
+struct MiniRibEnd {
+    const char* labelPattern;   // with the cell's two ribs
+    bool (ParaStruct::*enabled)[kStructSlots];
+    int tipCellsWithout;        // the last cells of the half wing that never carry one
+    bool (*setup)(const ParaStruct& design, int cell, MiniRibFlat* piece, CellStrips* strips);
+    int fewestPoints;           // an outline with fewer is left out, with the note
+    const char* missingNote;
+    QPolygonF (*cut)(const MiniRibFlat& piece, double allowance);
+    QList<QPolygonF> (*holes)(PieceSheet* out, const ParaStruct& design, HoleLayout* layout,
+                              const QPolygonF& ribOutline, const QPolygonF& piece, int x, int y,
+                              const QString& label, const QList<QPolygonF>& marks);
+    QPointF (*labelAt)(const QPolygonF& outline);
+};
+
+// A front mini-rib is an arc around the nose: a single point has no extent.
+const MiniRibEnd kFrontEnd{
+    "frontf.%1.%2", &ParaStruct::frontRibEnabled, 0, &Setup_FrontFoilPattern,
+    2, "%1: the front mini-rib has no extent around the nose",
+    [](const MiniRibFlat& piece, double allowance) { return Front_Airfoil_ubermuss(allowance, piece.outline); },
+    &Acad_Front_FoilHoles, &Txt_minx_center,
+};
+
+// A rear mini-rib the cell cannot have (no rear points) is left out; the
+// other cells are still drawn.
+const MiniRibEnd kRearEnd{
+    "Rear.%1.%2", &ParaStruct::rearRibEnabled, 1, &Setup_RearFoilPattern,
+    1, "%1: the cell has no rear part for its rear mini-rib",
+    [](const MiniRibFlat& piece, double allowance) { return Rear_Airfoil_ubermuss(piece, allowance, piece.outline); },
+    &Acad_Rear_FoilHoles, &Txt_maxx_center,
+};
+
+PieceSheet miniRibSheet(const PatternSheet& sheet, const MiniRibEnd& end)
 {
     const ParaStruct& design = *sheet.design;
     PieceSheet out(design.dxfScale);
@@ -179,37 +214,36 @@ PieceSheet FrontMiniRib_Sheet(const PatternSheet& sheet)
     // The hole layout of one mini-rib starts where the one before left it.
     HoleLayout layout = Hole_Layout_Of(design);
     const int height = out.textHeight(font);
-    const double allowance = design.ToScreen(design.seamAllowance[0] * 0.001);
+    const double allowance = design.MmToScreen(design.seamAllowance[0]);
     RibUnfolding rib;
-    MiniRibFlat front;
     // Each mini-rib is drawn where it lies by itself, then put beside the one
     // before.
     QList<PieceSheet> pieces;
     QList<QRectF> extents;
     const int last = std::min(design.lastRib, kStructSlots - 1);
-    for (int i = 1; i < last; ++i) {
-        if (!design.frontRibEnabled[i])
+    for (int i = 1; i < last - end.tipCellsWithout; ++i) {
+        if (!(design.*end.enabled)[i])
             continue;
-        const QString label = QStringLiteral("frontf.%1.%2").arg(i).arg(i + 1);
+        const QString label = QString::fromLatin1(end.labelPattern).arg(i).arg(i + 1);
         Unfold_AirFoil(&design, i, &rib);
-        Setup_FrontFoilPattern(design, i, &front, sheet.strips);
-        const QPolygonF& P = front.outline;
-        if (P.size() < 2) {
-            Sheet_Note(sheet, QStringLiteral("%1: the front mini-rib has no extent around the nose").arg(label));
+        MiniRibFlat mini;
+        end.setup(design, i, &mini, sheet.strips);
+        const QPolygonF& P = mini.outline;
+        if (P.size() < end.fewestPoints) {
+            Sheet_Note(sheet, QString::fromLatin1(end.missingNote).arg(label));
             continue;
         }
         PieceSheet piece(out.scale());
         if (sheet.options.wideSpacing)
             piece.polyline(P, label, 3);
         PieceSheet marks(out.scale());
-        Sheet_Marks(&marks, &design, front.marks, 12, label);
+        Sheet_Marks(&marks, &design, mini.marks, 12, label);
         piece.append(marks);
-        const QPolygonF cut = Front_Airfoil_ubermuss(allowance, P);
+        const QPolygonF cut = end.cut(mini, allowance);
         piece.polyline(cut, label, 1);
         const QList<QPolygonF> holes =
-            Acad_Front_FoilHoles(&piece, design, &layout, rib.outline, P, 0, 0, label, Sheet_Shapes(marks));
-        drawLabel(&piece, cut, holes + Sheet_Shapes(marks), Txt_minx_center(P), label, font, height,
-                  sheet.labelsBeside);
+            end.holes(&piece, design, &layout, rib.outline, P, 0, 0, label, Sheet_Shapes(marks));
+        drawLabel(&piece, cut, holes + Sheet_Shapes(marks), end.labelAt(P), label, font, height, sheet.labelsBeside);
         pieces.append(piece);
         extents.append(Piece_Extent(piece));
     }
@@ -219,52 +253,14 @@ PieceSheet FrontMiniRib_Sheet(const PatternSheet& sheet)
     return out;
 }
 
+} // namespace
+
+PieceSheet FrontMiniRib_Sheet(const PatternSheet& sheet)
+{
+    return miniRibSheet(sheet, kFrontEnd);
+}
+
 PieceSheet RearMiniRib_Sheet(const PatternSheet& sheet)
 {
-    const ParaStruct& design = *sheet.design;
-    PieceSheet out(design.dxfScale);
-    const QFont font = labelFont(sheet);
-    if (!designLoaded(&design))
-        return out;
-    // The hole layout of one mini-rib starts where the one before left it.
-    HoleLayout layout = Hole_Layout_Of(design);
-    const int height = out.textHeight(font);
-    const double allowance = design.ToScreen(design.seamAllowance[0] * 0.001);
-    RibUnfolding rib;
-    QList<PieceSheet> pieces;
-    QList<QRectF> extents;
-    const int last = std::min(design.lastRib, kStructSlots - 1);
-    for (int i = 1; i < last - 1; ++i) {
-        if (!design.rearRibEnabled[i])
-            continue;
-        const QString label = QStringLiteral("Rear.%1.%2").arg(i).arg(i + 1);
-        Unfold_AirFoil(&design, i, &rib);
-        MiniRibFlat rear;
-        Setup_RearFoilPattern(design, i, &rear, sheet.strips);
-        const QPolygonF& P = rear.outline;
-        // A rear mini-rib the cell cannot have (no rear points) is left out;
-        // the other cells are still drawn.
-        if (P.isEmpty()) {
-            Sheet_Note(sheet, QStringLiteral("%1: the cell has no rear part for its rear mini-rib").arg(label));
-            continue;
-        }
-        PieceSheet piece(out.scale());
-        if (sheet.options.wideSpacing)
-            piece.polyline(P, label, 3);
-        PieceSheet marks(out.scale());
-        Sheet_Marks(&marks, &design, rear.marks, 12, label);
-        piece.append(marks);
-        const QPolygonF cut = Rear_Airfoil_ubermuss(rear, allowance, P);
-        piece.polyline(cut, label, 1);
-        const QList<QPolygonF> holes =
-            Acad_Rear_FoilHoles(&piece, design, &layout, rib.outline, P, 0, 0, label, Sheet_Shapes(marks));
-        drawLabel(&piece, cut, holes + Sheet_Shapes(marks), Txt_maxx_center(P), label, font, height,
-                  sheet.labelsBeside);
-        pieces.append(piece);
-        extents.append(Piece_Extent(piece));
-    }
-    const QList<QPointF> offsets = Lay_Out_Row(extents, Piece_Gap(out.scale(), sheet.options.wideSpacing));
-    for (int i = 0; i < pieces.size(); ++i)
-        out.append(std::move(pieces[i]), offsets.at(i));
-    return out;
+    return miniRibSheet(sheet, kRearEnd);
 }

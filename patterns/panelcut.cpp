@@ -36,7 +36,7 @@ WholePoly splitPart(const ParaStruct* design, const QPolygonF& xy, const QPolygo
     if (b <= a)
         return part;
     const bool noMarks = piece.cell == 0 && design->centreCell;
-    const double w = design->ToScreen(design->seamAllowance[0] * 0.001);
+    const double w = design->MmToScreen(design->seamAllowance[0]);
     const int e = std::clamp(entryVertex, 0, m);
     const int x = std::clamp(exitVertex, 0, m);
 

@@ -57,7 +57,7 @@ double set_oversew(const ParaStruct* design, int n, int i, int k, int a, int b)
         mm = design->seamAllowance[1];
     else if (i == 0 || i == n - 1)
         mm = design->seamAllowance[2];
-    return design->ToScreen(0.001 * mm);
+    return design->MmToScreen(mm);
 }
 
 QString Set_PartName(int piece, int billowIndex, bool billowOn, int o1, int o2)

@@ -2,7 +2,7 @@
 
 // Seam-allowance outlines of ribs, rods and rear mini-ribs: the outline
 // offset outward by the allowance d (plan units; callers convert
-// millimetres with ParaStruct::ToScreen). Each segment P -> Q is moved by d
+// millimetres with ParaStruct::MmToScreen). Each segment P -> Q is moved by d
 // along its left normal, so a positive d is the outside of the clockwise
 // outline of an unfolded rib.
 

@@ -41,7 +41,7 @@ void Acad_FoilHoles(PieceSheet* out, const ParaStruct& design, HoleLayout* layou
         return;
     // The hole zone lies inside the outline: to the right of a clockwise
     // outline, to the left of a mirrored one.
-    const double off = design.ToScreen(0.001 * design.holeEdgeFactor);
+    const double off = design.MmToScreen(design.holeEdgeFactor);
     QPolygonF W = Poly_Off(mirrored(&design, r) ? off : -off, outline);
     W = Poly_Uncross(W);
     W = Interpolated_poly(outline.size(), &W);
@@ -56,8 +56,8 @@ void Acad_FoilHoles(PieceSheet* out, const ParaStruct& design, HoleLayout* layou
     for (QPolygonF& hole : holes)
         hole.translate(x, y);
     holes = Holes_Clear_Of_Seams(holes, outline.translated(x, y), marks,
-                                 design.ToScreen(0.001 * kHoleSeamClearanceMm),
-                                 design.ToScreen(0.001 * kHoleMarkClearanceMm));
+                                 design.MmToScreen(kHoleSeamClearanceMm),
+                                 design.MmToScreen(kHoleMarkClearanceMm));
     for (const QPolygonF& hole : std::as_const(holes))
         out->loop(hole, layer, 1, true);
 }
@@ -72,7 +72,7 @@ PieceSheet Rib_Sheet(const PatternSheet& sheet)
     font.setFamily(QStringLiteral("Times"));
     font.setPixelSize(5);
     const int height = out.textHeight(font);
-    const double allowance = design.ToScreen(0.001 * design.seamAllowance[0]);
+    const double allowance = design.MmToScreen(design.seamAllowance[0]);
     const bool wideSpacing = sheet.options.wideSpacing;
 
     const int first = design.centreRib ? 0 : design.firstRib;

@@ -25,7 +25,7 @@ void OverSew_Fun(const ParaStruct* design, int, QList<PntPart>* outline, FinalPa
     const int n = outline->size();
     if (n <= 2)
         return;
-    const double flap = design->ToScreen(design->seamAllowance[2]) * 0.001;
+    const double flap = design->MmToScreen(design->seamAllowance[2]);
 
     const QList<int> starts = Boundary_Segments(*outline);
     const int count = starts.size() - 1;

@@ -173,7 +173,7 @@ PieceSheet Strap_Sheet(const PatternSheet& sheet)
     font.setFamily(QStringLiteral("Times"));
     font.setPixelSize(5);
     const int height = out.textHeight(font);
-    const double allowance = design->ToScreen(design->seamAllowance[0] * 0.001);
+    const double allowance = design->MmToScreen(design->seamAllowance[0]);
     const QList<Strap3D> list = Create_Strap_list(design);
     // Each strap is drawn where it lies by itself, then put on the sheet in a
     // table: a column per cell, a row per line row.

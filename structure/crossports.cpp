@@ -44,7 +44,7 @@ void applyReset(const ParaStruct& d, Shape* s, bool reset)
         s->offsetMm = d.crossPortOffset;
     }
     s->cornerStep = Hole_Corner_Factor(s->cornerCount);
-    s->offset = Hole_Screen_Offset(&d, s->offsetMm);
+    s->offset = d.MmToScreen(s->offsetMm);
     s->expanded = true;
 }
 
@@ -262,7 +262,7 @@ void Calc_current_grup_single_tribase(const ParaStruct& d, int group, int i, Hol
         return;
     Triang t = h->crossPorts[group].triangles[i];
     rebuildOutline(&t);
-    t.offset = Hole_Screen_Offset(&d, t.offsetMm);
+    t.offset = d.MmToScreen(t.offsetMm);
     t.expanded = true;
     h->baseTriangles[i] = t;
 }
@@ -352,8 +352,8 @@ void Refresh_Cross_Port_Offsets(ParaStruct* d)
         return;
     for (CrossPorts& g : d->crossPorts) {
         for (Triang& t : g.triangles)
-            t.offset = Hole_Screen_Offset(d, t.offsetMm);
+            t.offset = d->MmToScreen(t.offsetMm);
         for (Trap& t : g.traps)
-            t.offset = Hole_Screen_Offset(d, t.offsetMm);
+            t.offset = d->MmToScreen(t.offsetMm);
     }
 }

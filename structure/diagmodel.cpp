@@ -48,7 +48,7 @@ bool Store_Diagonal_Model(ParaStruct* d, int corner, int offsetMm, int count, QP
     t.cornerCount = corner;
     t.offsetMm = offsetMm;
     t.cornerStep = Hole_Corner_Factor(corner);
-    t.offset = Hole_Screen_Offset(d, offsetMm);
+    t.offset = d->MmToScreen(offsetMm);
     d->diagModelPolys = valid ? Create_div_Triangles_opened(d, t) : QList<QPolygonF>();
     d->diagModelOutline[0] = p[0];
     d->diagModelOutline[1] = p[1];

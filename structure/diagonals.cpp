@@ -243,7 +243,7 @@ void Unfold_One_Diagonal(const ParaStruct* d, DiagonalData* D)
     const QList<OrigPnt3D>& B = D->edgeLineB;
     if (A.isEmpty() || B.isEmpty())
         return;
-    const double s = d->ToScreen(0.001 * d->seamAllowance[3]);
+    const double s = d->MmToScreen(d->seamAllowance[3]);
     const int n = int(std::min(A.size(), B.size()));
     QList<OrigPnt2D> L, R;
     L.reserve(n);
@@ -287,7 +287,7 @@ void setup_model_cross_port(ParaStruct* d)
     Triang& t = d->diagModelTriangle;
     t.outline = QPolygonF({t.corner[0], t.corner[1], t.corner[2]});
     t.cornerStep = Hole_Corner_Factor(t.cornerCount);
-    t.offset = Hole_Screen_Offset(d, t.offsetMm);
+    t.offset = d->MmToScreen(t.offsetMm);
     d->diagModelPolys += Create_div_Triangles_opened(d, t);
     d->diagModelOutline[0] = d->diagModelPoints[0];
     d->diagModelOutline[1] = d->diagModelPoints[1];

@@ -510,7 +510,7 @@ void Create_Diagonal_2D3D(const ParaStruct& design, DiagonalData* D, const HoleM
     const QList<OrigPnt3D>& Lb = firstIsBottom ? D->edgeLineA : D->edgeLineB;
     const QList<OrigPnt3D>& Lt = firstIsBottom ? D->edgeLineB : D->edgeLineA;
     const double W = d->diagBottomWidth;
-    const double s = d->ToScreen(0.001 * d->seamAllowance[3]);
+    const double s = d->MmToScreen(d->seamAllowance[3]);
     const double sigma = firstIsBottom ? s : -s;
     int topB[8], topT[8];
     Diagonal_Top_Indexes(d, rb, topB);

@@ -46,7 +46,7 @@ QPolygonF clockwise(QPolygonF hole)
 
 void refreshTriangle(const ParaStruct* design, Triang* t)
 {
-    t->offset = Hole_Screen_Offset(design, t->offsetMm);
+    t->offset = design->MmToScreen(t->offsetMm);
     t->cornerStep = Hole_Corner_Factor(t->cornerCount);
 }
 
@@ -74,13 +74,6 @@ QList<QPolygonF> triangleHoles(const ParaStruct* design, const Triang& base, boo
 }
 
 } // namespace
-
-double Hole_Screen_Offset(const ParaStruct* design, int mm)
-{
-    if (!design || !(design->span > 0))
-        return 0.0;
-    return design->ToScreen(mm * 0.001);
-}
 
 double Hole_Corner_Factor(int rounding)
 {
@@ -272,7 +265,7 @@ QList<QPolygonF> Create_div_Triangles_opened(const ParaStruct* design, Triang ba
 
 Trap Offset_Trapez(const ParaStruct* design, Trap* base)
 {
-    base->offset = Hole_Screen_Offset(design, base->offsetMm);
+    base->offset = design->MmToScreen(base->offsetMm);
     base->cornerStep = Hole_Corner_Factor(base->cornerCount);
     base->outline = QPolygonF({base->corner[0], base->corner[1], base->corner[2], base->corner[3]});
     const double f = std::clamp(base->offsetMm * 0.004, -kMaxTrapShrink, kMaxTrapShrink);
@@ -290,7 +283,7 @@ Trap Offset_Trapez(const ParaStruct* design, Trap* base)
         out.corner[2] = c[3] + f * (c[2] - c[3]);
         out.corner[3] = c[2] + f * (c[3] - c[2]);
     }
-    out.offset = Hole_Screen_Offset(design, out.offsetMm);
+    out.offset = design->MmToScreen(out.offsetMm);
     out.cornerStep = Hole_Corner_Factor(out.cornerCount);
     out.outline = QPolygonF({out.corner[0], out.corner[1], out.corner[2], out.corner[3]});
     out.expanded = true;

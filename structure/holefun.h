@@ -19,9 +19,6 @@ class ParaStruct;
 struct Triang;
 struct Trap;
 
-// A web width in millimetres in plan units of the design (half span 1000);
-// 0 for a design without span.
-double Hole_Screen_Offset(const ParaStruct* design, int mm);
 // The fraction of each edge a rounded corner replaces: 1 / rounding, taken
 // as 1 for a rounding below 1.
 double Hole_Corner_Factor(int rounding);

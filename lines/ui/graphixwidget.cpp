@@ -8,7 +8,6 @@
 
 #include <QDebug>
 #include <QFontMetricsF>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -26,23 +25,11 @@ constexpr double kMaxDragLength = 1.0;
 constexpr double kNewLineLength = 0.1;
 constexpr double kNewLineDiameter = 0.0005;
 
-enum MenuEntry {
-    AddLine, RemoveUpgoing, RemoveDowngoing, SetLength, Separator1, SingleDiameter, ChildDiameters,
-    FirstLevelDiameters, PointInfo, Separator2, AllDiameters, EntryCount
-};
-
-const char* const kMenuTexts[EntryCount] = {
-    " 0-Add new line ? ",
-    " 1-Remove upgoing lines bucket ? ",
-    " 2-Remove  downgoing line ? ",
-    " 3-set rope length",
-    " 4________________",
-    " 5-set single parent rope diam.",
-    " 6-set all child rope's diam.",
-    " 7-set all 1_st level rope's diam.",
-    " 8-set show point info",
-    " 9--------------------",
-    " 10-set all rope diam.",
+// The line-group menu: the tree's entries, then the diameters and the
+// frame cell's information.
+enum GroupMenuEntry {
+    Separator1 = TreeEditor::TreeMenuEntries, SingleDiameter, ChildDiameters, FirstLevelDiameters, PointInfo,
+    Separator2, AllDiameters
 };
 
 void clearLists(BridleGroup* g)
@@ -88,12 +75,9 @@ GraphixWidget::GraphixWidget(QWidget* parent)
 {
     m_pendingAttachment = set_origRLS(-1, -1, -1, -1, false);
 
-    connect(this, &QWidget::customContextMenuRequested, this, &GraphixWidget::ShowContextMenu);
     connect(this, &GraphixWidget::to_getbridledata, this, &GraphixWidget::Get_All_Bridle_Data);
     connect(this, &GraphixWidget::to_updategrupline, this, &GraphixWidget::Update_CurrentGrupLine);
     connect(this, &GraphixWidget::to_select_onegrupline, this, &GraphixWidget::Select_OneGrupLine);
-    connect(this, &GraphixWidget::to_child, this, &GraphixWidget::assign_ChildNode);
-    connect(this, &GraphixWidget::to_parent, this, &GraphixWidget::assign_ParentNode);
     connect(this, &GraphixWidget::to_recalc, this, &GraphixWidget::AttachToRiser_2D3D);
     connect(this, &GraphixWidget::to_clear_grup, this, &GraphixWidget::Clear_LineGrup);
     connect(this, &GraphixWidget::to_refresh_frame, this, &GraphixWidget::Refresh_Frame);
@@ -623,48 +607,32 @@ void GraphixWidget::refastenLineEnds()
 
 // --- Context menu ----------------------------------------------------------------------
 
-void GraphixWidget::ShowContextMenu(const QPoint& pos)
+const TreeEditor::TreeMenu& GraphixWidget::contextMenu() const
 {
-    if (m_joinPending) {
-        m_joinPending = false;
-        update();
-        return;
-    }
-    m_pointer = pos;
-    QMenu menu;
-    QAction* entries[EntryCount];
-    for (int i = 0; i < EntryCount; ++i) {
-        entries[i] = menu.addAction(QString::fromLatin1(kMenuTexts[i]));
-        entries[i]->setEnabled(i == PointInfo || i == AllDiameters);
-    }
-    const int line = handleUnderPointer();
-    if (line >= 0) {
-        m_selection = line;
-        m_selectionIsLine = true;
-        for (int i : {SetLength, SingleDiameter, ChildDiameters, FirstLevelDiameters})
-            entries[i]->setEnabled(true);
-    } else if (nodeUnderPointer() >= 0) {
-        for (int i : {AddLine, RemoveUpgoing, RemoveDowngoing})
-            entries[i]->setEnabled(true);
-    }
-    QAction* chosen = Popup_Menu(&menu, mapToGlobal(pos));
-    const int entry = int(std::find(entries, entries + EntryCount, chosen) - entries);
+    static const TreeMenu menu{
+        {
+            QStringLiteral(" 0-Add new line ? "),
+            QStringLiteral(" 1-Remove upgoing lines bucket ? "),
+            QStringLiteral(" 2-Remove  downgoing line ? "),
+            QStringLiteral(" 3-set rope length"),
+            QStringLiteral(" 4________________"),
+            QStringLiteral(" 5-set single parent rope diam."),
+            QStringLiteral(" 6-set all child rope's diam."),
+            QStringLiteral(" 7-set all 1_st level rope's diam."),
+            QStringLiteral(" 8-set show point info"),
+            QStringLiteral(" 9--------------------"),
+            QStringLiteral(" 10-set all rope diam."),
+        },
+        {PointInfo, AllDiameters},
+        {SingleDiameter, ChildDiameters, FirstLevelDiameters},
+        true,
+    };
+    return menu;
+}
+
+void GraphixWidget::runMenuEntry(int entry)
+{
     switch (entry) {
-    case AddLine:
-        m_targetPoint = nearestNode();
-        emit to_child();
-        break;
-    case RemoveUpgoing:
-    case RemoveDowngoing:
-        removeAtPointer(entry == RemoveUpgoing);
-        break;
-    case SetLength:
-        if (selectedLine() && Ask_Line_Length(design, m_unit3D, &m_stores->work.lines[m_selection])) {
-            emit to_recalc();
-            emit to_updategrupline();
-            emit to_refresh_ropes();
-        }
-        break;
     case SingleDiameter:
     case ChildDiameters:
     case FirstLevelDiameters:
@@ -680,5 +648,4 @@ void GraphixWidget::ShowContextMenu(const QPoint& pos)
     default:
         break;
     }
-    update();
 }

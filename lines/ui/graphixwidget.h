@@ -67,8 +67,6 @@ signals:
     void to_getbridledata();
     void to_updategrupline();
     void to_select_onegrupline();
-    void to_parent();
-    void to_child();
     void to_recalc();
     void to_refresh_ropes();
     void to_clear_grup();
@@ -83,15 +81,14 @@ public slots:
     void Update_CurrentGrupLine();
     void Refresh_Frame();
     void AttachToRiser_2D3D();
-    void assign_ChildNode();
-    void assign_ParentNode();
+    void assign_ChildNode() override;
+    void assign_ParentNode() override;
     void SingleLineDiameterChangeAction();
     void AllLineDiameterChangeAction();
     void FastenRopeDiameterChangeAction();
     void DefaultLineDiameterChangeAction();
     void Copy_LineGrup();
     void Paste_LineGrup();
-    void ShowContextMenu(const QPoint& pos);
 
 protected:
     double headerHeight() const override { return 40; }
@@ -104,6 +101,8 @@ protected:
 private:
     struct Stores;
 
+    const TreeMenu& contextMenu() const override;
+    void runMenuEntry(int entry) override;
     BridleGroup& workTree() override;
     void storeAfterEdit() override;
     // Hit tests (scene points; the radii stay constant on screen). A node

@@ -9,7 +9,6 @@
 
 #include <QDebug>
 #include <QFontMetricsF>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -28,15 +27,6 @@ constexpr int kVirtualDrop = 30;         // pixels below a riser frame point
 constexpr double kNewLineLength = 0.05;
 constexpr double kNewLineDiameter = 0.02;
 
-enum MenuEntry { AddLine, RemoveUpgoing, RemoveDowngoing, SetLength, EntryCount };
-
-const char* const kMenuTexts[EntryCount] = {
-    " 0-Add new line ? ",
-    " 1-Remove upgoing lines bucket ? ",
-    " 2-Remove  downgoing line ? ",
-    " 3-set segment length",
-};
-
 } // namespace
 
 struct RaiserWidget::Trees {
@@ -47,13 +37,10 @@ struct RaiserWidget::Trees {
 RaiserWidget::RaiserWidget(QWidget* parent)
     : TreeEditor(parent, kNodeReach, kInfoReach), m_trees(std::make_unique<Trees>())
 {
-    connect(this, &QWidget::customContextMenuRequested, this, &RaiserWidget::ShowContextMenu);
     connect(this, &RaiserWidget::do_select_raiser, this, &RaiserWidget::Select_Raiser);
     connect(this, &RaiserWidget::do_recalc, this, &RaiserWidget::Recalculate_Raiser);
     connect(this, &RaiserWidget::do_save_raiser, this, &RaiserWidget::Save_raiser_data);
     connect(this, &RaiserWidget::do_resetgrup, this, &RaiserWidget::Reset_Raiser);
-    connect(this, &RaiserWidget::do_child, this, &RaiserWidget::assign_ChildNode);
-    connect(this, &RaiserWidget::do_parent, this, &RaiserWidget::assign_ParentNode);
 }
 
 RaiserWidget::~RaiserWidget() = default;
@@ -326,7 +313,7 @@ void RaiserWidget::mousePressEvent(QMouseEvent* event)
     m_selectionIsLine = false;
     m_pointer = event->position().toPoint();
     if (m_joinPending)
-        emit do_parent();
+        emit to_parent();
     m_joinPending = false;
     if (event->buttons() & Qt::LeftButton)
         m_selection = nodeUnderPointer();
@@ -361,43 +348,22 @@ void RaiserWidget::mouseReleaseEvent(QMouseEvent*)
     update();
 }
 
-void RaiserWidget::ShowContextMenu(const QPoint& pos)
+// The riser menu has the tree's entries only, and a menu asked for while a
+// line is being started opens all the same.
+const TreeEditor::TreeMenu& RaiserWidget::contextMenu() const
 {
-    m_pointer = pos;
-    QMenu menu;
-    QAction* entries[EntryCount];
-    for (int i = 0; i < EntryCount; ++i) {
-        entries[i] = menu.addAction(QString::fromLatin1(kMenuTexts[i]));
-        entries[i]->setEnabled(false);
-    }
-    const int line = handleUnderPointer();
-    if (line >= 0) {
-        m_selection = line;
-        m_selectionIsLine = true;
-        entries[SetLength]->setEnabled(true);
-    } else if (isFreeNode(nodeUnderPointer())) {
-        for (int i : {AddLine, RemoveUpgoing, RemoveDowngoing})
-            entries[i]->setEnabled(true);
-    }
-    QAction* chosen = Popup_Menu(&menu, mapToGlobal(pos));
-    const int entry = int(std::find(entries, entries + EntryCount, chosen) - entries);
-    switch (entry) {
-    case AddLine:
-        m_targetPoint = nearestNode();
-        emit do_child();
-        break;
-    case RemoveUpgoing:
-    case RemoveDowngoing:
-        removeAtPointer(entry == RemoveUpgoing);
-        break;
-    case SetLength:
-        if (selectedLine() && Ask_Line_Length(design, m_unit3D, &m_trees->work.lines[m_selection]))
-            storeAfterEdit();
-        break;
-    default:
-        break;
-    }
-    update();
+    static const TreeMenu menu{
+        {
+            QStringLiteral(" 0-Add new line ? "),
+            QStringLiteral(" 1-Remove upgoing lines bucket ? "),
+            QStringLiteral(" 2-Remove  downgoing line ? "),
+            QStringLiteral(" 3-set segment length"),
+        },
+        {},
+        {},
+        false,
+    };
+    return menu;
 }
 
 // --- Drawing ---------------------------------------------------------------------------

@@ -71,8 +71,6 @@ public:
 signals:
     void do_save_raiser();
     void do_select_raiser();
-    void do_parent();
-    void do_child();
     void do_recalc();
     void do_resetgrup();
     void do_refresh_ropes();
@@ -83,9 +81,8 @@ public slots:
     void Recalculate_Raiser();
     void Save_raiser_data();
     void activate_riser_widget();
-    void assign_ChildNode();
-    void assign_ParentNode();
-    void ShowContextMenu(const QPoint& pos);
+    void assign_ChildNode() override;
+    void assign_ParentNode() override;
 
 protected:
     double headerHeight() const override { return 70; }
@@ -105,6 +102,7 @@ private:
     void Init_Raiser_Frame();
     void add_2virtualLines();
     void computeFrameRect();
+    const TreeMenu& contextMenu() const override;
     BridleGroup& workTree() override;
     void storeAfterEdit() override;
     int frameNodeAt(QPoint scenePoint) const override;

@@ -4,6 +4,8 @@
 #include "core/parastruct.h"
 #include "widgets/uihelpers.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QWheelEvent>
 
 #include "core/viewfit.h"
@@ -20,6 +22,9 @@ TreeEditor::TreeEditor(QWidget* parent, double nodeReach, double infoReach)
     , m_fits([this] { return fitView(); })
 {
     Prepare_Tree_Editor(this);
+    connect(this, &QWidget::customContextMenuRequested, this, &TreeEditor::ShowContextMenu);
+    connect(this, &TreeEditor::to_child, this, &TreeEditor::assign_ChildNode);
+    connect(this, &TreeEditor::to_parent, this, &TreeEditor::assign_ParentNode);
 }
 
 QRectF TreeEditor::fitArea() const
@@ -164,6 +169,57 @@ void TreeEditor::LineLengthChangeAction()
 {
     if (selectedLine())
         Ask_Line_Length(design, m_unit3D, &workTree().lines[m_selection]);
+}
+
+// --- Context menu ------------------------------------------------------------------
+
+void TreeEditor::ShowContextMenu(const QPoint& pos)
+{
+    const TreeMenu& spec = contextMenu();
+    if (spec.requestEndsJoin && m_joinPending) {
+        m_joinPending = false;
+        update();
+        return;
+    }
+    m_pointer = pos;
+    QMenu menu;
+    QList<QAction*> entries;
+    for (int i = 0; i < spec.texts.size(); ++i) {
+        entries.append(menu.addAction(spec.texts.at(i)));
+        entries.last()->setEnabled(spec.alwaysEnabled.contains(i));
+    }
+    const int line = handleUnderPointer();
+    if (line >= 0) {
+        m_selection = line;
+        m_selectionIsLine = true;
+        entries[SetLength]->setEnabled(true);
+        for (int i : spec.lineEntries)
+            entries[i]->setEnabled(true);
+    } else if (nodeUnderPointer() >= std::max(frameLineNodes(), 0)) {
+        // A node that hangs on a line of the frame already has its way down.
+        for (int i : {AddLine, RemoveUpgoing, RemoveDowngoing})
+            entries[i]->setEnabled(true);
+    }
+    const int entry = int(entries.indexOf(Popup_Menu(&menu, mapToGlobal(pos))));
+    switch (entry) {
+    case AddLine:
+        m_targetPoint = nearestNode();
+        emit to_child();
+        break;
+    case RemoveUpgoing:
+    case RemoveDowngoing:
+        removeAtPointer(entry == RemoveUpgoing);
+        break;
+    case SetLength:
+        if (selectedLine() && Ask_Line_Length(design, m_unit3D, &workTree().lines[m_selection]))
+            storeAfterEdit();
+        break;
+    default:
+        if (entry >= TreeMenuEntries)
+            runMenuEntry(entry);
+        break;
+    }
+    update();
 }
 
 // --- Hit tests ----------------------------------------------------------------------

@@ -4,8 +4,13 @@
 // the tree being edited as seen through the view (pan and zoom), the pointer
 // and the selection, the join of a new line in progress, the hit tests on
 // nodes and line handles, removing lines with what hangs from them, the
-// length dialog and the wheel. Each editor keeps its own frame, menu,
-// drawing and the way it places and stores its tree.
+// context menu with the entries every tree has, the length dialog and the
+// wheel. Each editor keeps its own frame, its own menu entries, its drawing
+// and the way it places and stores its tree.
+//
+// A line is made in two steps: the menu's first entry over a node starts it
+// there (to_child(), assign_ChildNode()), the next mouse press ends it
+// (to_parent(), assign_ParentNode()).
 //
 // The first frameNodeCount() nodes of a tree are its frame: the attachment
 // points of the canopy in a line group, the tops of the risers in the riser
@@ -15,9 +20,11 @@
 // (widgets/fitsession.h), at most at the scene's own size: the scene is laid
 // out for 1024 x 768, with the frame's mirrored half reaching beyond it.
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "lines/lineplan.h"
@@ -31,6 +38,10 @@ class TreeEditor : public QWidget
     Q_OBJECT
 
 public:
+    // The context menu's first entries, the same in every tree; an editor's
+    // own entries follow them.
+    enum MenuEntry { AddLine, RemoveUpgoing, RemoveDowngoing, SetLength, TreeMenuEntries };
+
     int rootNode() const { return m_rootNode; }
     int frameNodeCount() const { return m_frameNodes; }
     bool joinPending() const { return m_joinPending; }
@@ -49,7 +60,19 @@ public:
     // The part of the widget the drawing is fitted into: below the header.
     QRectF fitArea() const;
 
+signals:
+    void to_child();
+    void to_parent();
+
 public slots:
+    // The menu at a widget point. A line handle under the pointer (looked
+    // for first) selects its line and enables the length and the editor's
+    // line entries; else a node under the pointer enables adding a line and
+    // the removals, unless the node's line down belongs to the frame.
+    void ShowContextMenu(const QPoint& pos);
+    // Start a line at the node under the pointer; end it at the pointer.
+    virtual void assign_ChildNode() = 0;
+    virtual void assign_ParentNode() = 0;
     // The length dialog for the line whose handle was chosen.
     void LineLengthChangeAction();
     // "Remove upgoing": the lines hanging from the node at the menu's target
@@ -71,6 +94,20 @@ protected:
     // `nodeReach` and `infoReach`: how near the pointer must come to a node,
     // and to a line handle, in pixels at every zoom.
     TreeEditor(QWidget* parent, double nodeReach, double infoReach);
+
+    // An editor's context menu: every entry's text, the tree's entries
+    // first; the editor's entries that are always enabled, and those that a
+    // line handle under the pointer enables. When `requestEndsJoin`, a menu
+    // asked for while a line is being started only ends that.
+    struct TreeMenu {
+        QStringList texts;
+        QList<int> alwaysEnabled;
+        QList<int> lineEntries;
+        bool requestEndsJoin = false;
+    };
+    virtual const TreeMenu& contextMenu() const = 0;
+    // One of the editor's own entries was chosen.
+    virtual void runMenuEntry(int entry) { Q_UNUSED(entry) }
 
     // The tree being edited.
     virtual BridleGroup& workTree() = 0;

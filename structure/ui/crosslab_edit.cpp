@@ -138,7 +138,7 @@ void CrossLab::set_cross_port_Param()
         shape.cornerCount = int(data->crossPortCorner);
         shape.offsetMm = data->crossPortOffset;
         shape.cornerStep = Hole_Corner_Factor(shape.cornerCount);
-        shape.offset = Hole_Screen_Offset(data, shape.offsetMm);
+        shape.offset = data->MmToScreen(shape.offsetMm);
         shape.expanded = true;
     };
     // The base shapes as the design has them now (the other groups' editors

@@ -148,20 +148,34 @@ private slots:
         QCOMPARE(std::as_const(*backup).inflatedGrid[4][20][500], QVector3D(1, 2, 3));
     }
 
-    void setOffsetConvertsMillimetresToPlanUnits()
+    // Millimetres reach the plan at the record's own scale, half its span
+    // being 1000 units, whatever span the live design has: a copy of the
+    // design with another span lays out its seams and hole webs by its own.
+    void millimetresToPlanUnits_data()
     {
-        GetDataStruct()->span = 10.0;
-        Triang t;
-        t.offsetMm = 10;
-        t.set_offset();
-        QCOMPARE(t.offset, 2.0);
-        Trap p;
-        p.offsetMm = 5;
-        p.set_offset();
-        QCOMPARE(p.offset, 1.0);
-        QCOMPARE(p.corner[3], QPointF(0, 0));
-        QVERIFY(p.outline.isEmpty());
-        GetDataStruct()->span = 12.0;
+        QTest::addColumn<double>("span");
+        QTest::addColumn<double>("mm");
+        QTest::addColumn<double>("units");
+        QTest::newRow("10 m, 10 mm") << 10.0 << 10.0 << 2.0;    // 0.01 m of 5 m
+        QTest::newRow("12 m, 6 mm") << 12.0 << 6.0 << 1.0;
+        QTest::newRow("3 m, 1.5 mm") << 3.0 << 1.5 << 1.0;
+        QTest::newRow("40 m, -20 mm") << 40.0 << -20.0 << -1.0;
+        QTest::newRow("no span") << 0.0 << 10.0 << 0.0;
+    }
+
+    void millimetresToPlanUnits()
+    {
+        QFETCH(double, span);
+        QFETCH(double, mm);
+        QFETCH(double, units);
+        ParaStruct* live = GetDataStruct();
+        const double liveSpan = live->span;
+        live->span = 7.0;
+        auto copy = std::make_unique<ParaStruct>(*live);
+        copy->span = span;
+        const double got = copy->MmToScreen(mm);
+        live->span = liveSpan;
+        QCOMPARE(got, units);
     }
 };
 

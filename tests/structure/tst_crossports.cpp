@@ -135,7 +135,7 @@ private slots:
             QCOMPARE(t.offsetMm, 7);
             QCOMPARE(t.cornerCount, 3);
             QCOMPARE(t.cornerStep, 1.0 / 3);
-            QCOMPARE(t.offset, Hole_Screen_Offset(d.get(), 7));
+            QCOMPARE(t.offset, d->MmToScreen(7));
         }
     }
 

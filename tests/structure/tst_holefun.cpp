@@ -101,7 +101,7 @@ private slots:
         // (150, 0) to the apex.
         const QPointF apex(100, 200), cut(150, 0);
         const Triang base = triangle({0, 0}, {300, 0}, apex, 2, 2, 10);
-        const double web = Hole_Screen_Offset(design.get(), 10);
+        const double web = design->MmToScreen(10);
         QVERIFY(web > 1);
         const QList<QPolygonF> holes = Create_div_Triangles(design.get(), base, false);
         QCOMPARE(holes.size(), 2);
