@@ -9,14 +9,6 @@
 
 namespace pressureview {
 
-double Wheel_Scale(double scale, int delta)
-{
-    const double s = std::pow(2.0, delta / 960.0) * scale;
-    if (s > 2.0 / 3.0)
-        return 2.0 / 3.0;
-    return std::max(s, 0.5);
-}
-
 double Model_Factor(int sizeExponent)
 {
     return 0.0005 * std::pow(2.0, sizeExponent + 1);

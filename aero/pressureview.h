@@ -28,11 +28,11 @@ constexpr int kTopIndex = 30;      // colour index divisor: 0 red .. 30 blue
 constexpr double kScaleLow = -1.5; // lowest value of the scale (the solver's clamp)
 constexpr double kScaleHigh = 1.0; // stagnation
 constexpr double kStartScale = 0.45;
+// The wheel keeps the scale within these (the start lies below them: the
+// first notch lifts it to the least).
+constexpr double kLeastScale = 0.5;
+constexpr double kMostScale = 2.0 / 3.0;
 constexpr int kStartSizeExponent = 7;
-
-// The scale after a wheel turn of `delta` eighths of a degree: times
-// 2^(delta / 960), kept within 0.5 .. 2/3.
-double Wheel_Scale(double scale, int delta);
 // Factor from solver metres to drawing units: 0.0005 x 2^(exponent + 1).
 double Model_Factor(int sizeExponent);
 

@@ -114,10 +114,10 @@ ViewCamera Camera_Turned(ViewCamera camera, QPoint drag)
     return camera;
 }
 
-ViewCamera Camera_Panned(ViewCamera camera, QPoint drag, QSize view)
+ViewCamera Camera_Panned(ViewCamera camera, QPoint drag, QSize view, QPointF rate)
 {
-    camera.xPan += double(drag.x()) / std::max(view.width(), 1);
-    camera.yPan -= double(drag.y()) / std::max(view.height(), 1);
+    camera.xPan += rate.x() * drag.x() / std::max(view.width(), 1);
+    camera.yPan -= rate.y() * drag.y() / std::max(view.height(), 1);
     return camera;
 }
 

@@ -24,6 +24,9 @@
 constexpr int kCameraFullTurn = 5760;    // a full turn in sixteenths of a degree
 constexpr double kCameraDepth = -9.5;    // the scene's distance in front of the eye
 constexpr double kFitScale = 0.45;       // the zoom at the start and after a fit
+// The range the wheel keeps the zoom in, where a view has no bounds of its own.
+constexpr double kCameraLeastZoom = 0.1;
+constexpr double kCameraMostZoom = 10.0;
 
 // A 4 x 4 matrix in the column order glLoadMatrixd takes.
 using CameraMatrix = std::array<double, 16>;
@@ -63,8 +66,9 @@ bool Camera_Preset(ViewCamera* camera, int preset);
 ViewCamera Camera_Turned(ViewCamera camera, QPoint drag);
 
 // A drag of the panning button: the scene follows the pointer by the share of
-// the view's width and height it moved.
-ViewCamera Camera_Panned(ViewCamera camera, QPoint drag, QSize view);
+// the view's width and height it moved, times `rate` across and up (a rate
+// of 0 holds the scene still along that axis).
+ViewCamera Camera_Panned(ViewCamera camera, QPoint drag, QSize view, QPointF rate = QPointF(1.0, 1.0));
 
 // The start framing: no sideways pan, the scene raised by half a unit into
 // the visible window of the viewport, the given zoom. The turns stay.

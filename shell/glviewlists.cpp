@@ -12,20 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace glview {
-
-double Wheel_Zoom(double scale, int delta)
-{
-    const double step = double(0.15f);
-    if (delta > 0)
-        scale += step * scale;
-    else
-        scale -= step * scale;
-    return dou_between(kMinScale, kMaxScale, scale);
-}
-
-} // namespace glview
-
 using glview::kModelScale;
 
 namespace {

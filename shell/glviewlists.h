@@ -1,10 +1,10 @@
 #ifndef GLVIEWLISTS_H
 #define GLVIEWLISTS_H
 
-// The drawing lists of the 3-D view and its wheel zoom, kept apart from
-// the OpenGL widget so that they can be built and checked without a GL
-// context. Every vertex stored here is already in GL units (plan units times
-// the view's model scale) unless stated otherwise.
+// The drawing lists of the 3-D view, kept apart from the OpenGL widget so
+// that they can be built and checked without a GL context. Every vertex
+// stored here is already in GL units (plan units times the view's model
+// scale) unless stated otherwise.
 
 #include <QColor>
 #include <QList>
@@ -21,14 +21,8 @@ class ParaStruct;
 namespace glview {
 
 constexpr double kModelScale = 0.0005;  // plan units (half span 1000) -> GL units
-constexpr double kMinScale = 0.1;
-constexpr double kMaxScale = 10.0;
 constexpr int kHoleTrimPoints = 24;     // points of a hole trim loop
 constexpr int kOutlineTrimPoints = 50;  // points of a rib outline trim loop
-
-// The zoom after one wheel step: 15 % up for a positive delta, 15 % down
-// otherwise, clamped into [0.1, 10].
-double Wheel_Zoom(double scale, int delta);
 
 } // namespace glview
 

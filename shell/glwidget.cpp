@@ -13,8 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QSurfaceFormat>
-#include <QWheelEvent>
+#include <QShowEvent>
 #include <QWindow>
 
 #include <GL/gl.h>
@@ -57,21 +56,14 @@ void ClickableLabel::mousePressEvent(QMouseEvent*)
 }
 
 glWidget::glWidget(QWidget* parent)
-    : QOpenGLWidget(parent)
+    : CameraView(CameraHabits(), parent)
     , design(GetDataStruct())
     , bridleCopy(std::make_unique<BridleData>())
-    , fits([this] { return fitScene(); })
     , designWatch([this](const ParaStruct* changed) {
         if (changed == design)
             update();
     })
 {
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setDepthBufferSize(24);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    setFormat(format);
-
     buildPanel();
 
     connect(this, &glWidget::to_create_lists, this, &glWidget::Create_All_Lists);
@@ -153,47 +145,7 @@ bool glWidget::boxChecked(const QString& text) const
     return box && box->isChecked();
 }
 
-// ---------------------------------------------------------------- camera
-
-void glWidget::setXRotation(int angle)
-{
-    if (cam.setXRotation(angle))
-        emit xRotationChanged(cam.xRot);
-}
-
-void glWidget::setYRotation(int angle)
-{
-    if (cam.setYRotation(angle))
-        emit yRotationChanged(cam.yRot);
-}
-
-void glWidget::setZRotation(int angle)
-{
-    if (cam.setZRotation(angle))
-        emit zRotationChanged(cam.zRot);
-}
-
-void glWidget::setXZ_Rotation(QPoint Tangle)
-{
-    setXRotation(Tangle.x());
-    setZRotation(Tangle.y());
-}
-
-void glWidget::setScale(qreal s)
-{
-    if (cam.setScale(s))
-        emit ScaleChanged(s);
-}
-
-void glWidget::SetViewType(int n)
-{
-    ViewCamera preset = cam;
-    if (!Camera_Preset(&preset, n))
-        return;
-    setXRotation(preset.xRot);
-    setZRotation(preset.zRot);
-    setYRotation(preset.yRot);
-}
+// ---------------------------------------------------------------- fit
 
 bool glWidget::fitScene()
 {
@@ -211,31 +163,15 @@ bool glWidget::fitScene()
     const int w = int(width() * ratio), h = int(height() * ratio);
     if (points.isEmpty() || w <= 0 || h <= 0)
         return false;
-    const double before = cam.scale;
     // Clear of the view's edges and, at its top, of the panel of boxes.
     const double margin = 0.04 * std::min(w, h);
     const double band = panel ? panel->geometry().bottom() * ratio : 0.0;
     const QRectF area(QPointF(margin, margin), QPointF(w - margin, h - band - margin));
-    cam = Camera_Fit_Points(cam, points, w, h, area);
-    viewport = Camera_Viewport(cam, w, h);
-    emit xTranslationChanged(cam.xPan);
-    emit yTranslationChanged(cam.yPan);
-    if (cam.scale != before)
-        emit ScaleChanged(cam.scale);
-    update();
+    const ViewCamera fitted = Camera_Fit_Points(cam, points, w, h, area);
+    viewport = Camera_Viewport(fitted, w, h);
+    setXY_Translation(QPointF(fitted.xPan, fitted.yPan));
+    setScale(fitted.scale);
     return true;
-}
-
-void glWidget::AutoZoom()
-{
-    const double before = cam.scale;
-    fits.userMoved();
-    cam = Camera_Fitted(cam);
-    emit xTranslationChanged(cam.xPan);
-    emit yTranslationChanged(cam.yPan);
-    if (cam.scale != before)
-        emit ScaleChanged(cam.scale);
-    update();
 }
 
 void glWidget::SetCanopyColor()
@@ -249,71 +185,19 @@ void glWidget::SetCanopyColor()
 
 void glWidget::mousePressEvent(QMouseEvent* event)
 {
-    mousePressed = true;
-    lastPos = event->position().toPoint();
-    if (event->buttons() & Qt::LeftButton) {
+    // The left button shows the design as it stands, in the start framing.
+    if (event->buttons() & Qt::LeftButton)
         emit to_reinitGL();
-        AutoZoom();
-    }
+    CameraView::mousePressEvent(event);
 }
 
-void glWidget::mouseReleaseEvent(QMouseEvent*)
+bool glWidget::viewKey(QKeyEvent* event)
 {
-    mousePressed = false;
-}
-
-void glWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!mousePressed)
-        return;
-    const QPoint pos = event->position().toPoint();
-    const int dx = pos.x() - lastPos.x();
-    const int dy = pos.y() - lastPos.y();
-    lastPos = pos;
-    if (event->buttons() & Qt::RightButton) {
-        const ViewCamera turned = Camera_Turned(cam, QPoint(dx, dy));
-        setXZ_Rotation(QPoint(turned.xRot, turned.zRot));
-        fits.userMoved();
-        update();
-    }
-    if (event->buttons() & Qt::MiddleButton) {
-        fits.userMoved();
-        cam = Camera_Panned(cam, QPoint(dx, dy), size());
-        emit xTranslationChanged(cam.xPan);
-        emit yTranslationChanged(cam.yPan);
-        update();
-    }
-}
-
-void glWidget::wheelEvent(QWheelEvent* event)
-{
-    if (cam.setScale(glview::Wheel_Zoom(cam.scale, event->angleDelta().y())))
-        emit ScaleChanged(cam.scale);
-    fits.userMoved();
-    update();
-}
-
-void glWidget::keyPressEvent(QKeyEvent* event)
-{
-    // A letter with Ctrl, Alt or Meta is a command for the window (Ctrl+S),
-    // not a view key: it goes on to the parent.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        QOpenGLWidget::keyPressEvent(event);
-        return;
-    }
-    // By key code, so with or without Shift.
-    const int key = event->key();
-    const int presetKeys[4] = {Qt::Key_F, Qt::Key_S, Qt::Key_B, Qt::Key_T};
-    for (int n = 0; n < 4; ++n)
-        if (key == presetKeys[n]) {
-            SetViewType(n);
-            fits.userMoved();
-        }
-    if (key == Qt::Key_W) {
-        view.glSelection = view.glSelection == 0 ? 1 : 0;
-        SetViewType(0);
-    }
-    update();
+    if (event->key() != Qt::Key_W)
+        return false;
+    view.glSelection = view.glSelection == 0 ? 1 : 0;
+    SetViewType(0);
+    return true;
 }
 
 // ---------------------------------------------------------------- icons
@@ -355,21 +239,17 @@ void glWidget::check_GoastView()
 
 void glWidget::showEvent(QShowEvent* event)
 {
-    QOpenGLWidget::showEvent(event);
     // A window restored from the task bar is shown as it was left.
-    if (event->spontaneous())
-        return;
-    if (design->lastRib < 66) {
+    if (!event->spontaneous() && design->lastRib < 66) {
         SetCanopyColor();
         emit to_reinitGL();
     }
-    fits.shown(this, event);
+    CameraView::showEvent(event);
 }
 
 void glWidget::hideEvent(QHideEvent* event)
 {
-    QOpenGLWidget::hideEvent(event);
-    fits.hidden(this);
+    CameraView::hideEvent(event);
     // No frame comes while hidden.
     heldBusy.reset();
 }
@@ -441,39 +321,15 @@ void glWidget::initializeGL()
     copyBridle();
 }
 
-void glWidget::resizeGL(int w, int h)
-{
-    const double ratio = devicePixelRatioF();
-    w = int(w * ratio);
-    h = int(h * ratio);
-    viewport = Camera_Viewport(cam, w, h);
-    // While the view is as its fit left it, it fits the new size; else the
-    // pan goes back to the start.
-    if (!fits.resized(this)) {
-        cam.yPan = 0.5;
-        emit yTranslationChanged(0.5);
-        cam.xPan = 0.0;
-        emit xTranslationChanged(0.0);
-    }
-    glViewport(viewport.x, viewport.y, viewport.side, viewport.side);
-
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(Camera_Projection(cam).data());
-    glMatrixMode(GL_MODELVIEW);
-}
-
 void glWidget::paintGL()
 {
-    // The widget sets the viewport to its own size before every paint: put
-    // back the large one, of which only a window is visible.
-    glViewport(viewport.x, viewport.y, viewport.side, viewport.side);
     glClearColor(backgroundColor.redF(), backgroundColor.greenF(), backgroundColor.blueF(),
                  backgroundColor.alphaF());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glLoadMatrixd(Camera_Modelview(cam).data());
+    loadCamera();
     main_draw();
     glPopMatrix();
     glFlush();

@@ -6,14 +6,14 @@
 // wireframe, or as its internal structure (the ghost view), always with the
 // suspension lines and the risers. Fixed-function OpenGL with GLU for the rib
 // patches, drawn in immediate mode from lists rebuilt only when the design
-// changes. It opens with the whole scene in view (widgets/fitsession.h).
+// changes. The camera, with its mouse, wheel and keys, is CameraView's
+// (widgets/cameraview.h); the view opens with the whole scene in view, and
+// the key W switches the surface between filled and lines only.
 
 #include <QCheckBox>
 #include <QColor>
 #include <QLabel>
 #include <QList>
-#include <QOpenGLWidget>
-#include <QPoint>
 #include <QPolygonF>
 #include <QVector3D>
 
@@ -21,9 +21,8 @@
 
 #include "shell/glviewlists.h"
 #include "core/designedit.h"
-#include "core/viewcamera.h"
 #include "core/parastruct.h"
-#include "widgets/fitsession.h"
+#include "widgets/cameraview.h"
 #include "widgets/viewstate.h"
 
 class ColorDialog;
@@ -44,7 +43,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-class glWidget : public QOpenGLWidget
+class glWidget : public CameraView
 {
     Q_OBJECT
 
@@ -52,11 +51,6 @@ public:
     explicit glWidget(QWidget* parent = nullptr);
     ~glWidget() override;
 
-    QSize sizeHint() const override { return QSize(1024, 768); }
-    QSize minimumSizeHint() const override { return QSize(512, 384); }
-
-    void SetViewType(int n);
-    void AutoZoom();
     void SetCanopyColor();
 
     // How the view shows the wing: flat or inflated, ghost, wireframe. The
@@ -64,14 +58,7 @@ public:
     GlViewState& viewState() { return view; }
     const GlViewState& viewState() const { return view; }
 
-    // The camera and the view's state, for the window and the tests.
-    const ViewCamera& camera() const { return cam; }
-    int xRotation() const { return cam.xRot; }
-    int yRotation() const { return cam.yRot; }
-    int zRotation() const { return cam.zRot; }
-    double scale() const { return cam.scale; }
-    double xTranslation() const { return cam.xPan; }
-    double yTranslation() const { return cam.yPan; }
+    // The view's state, for the window and the tests.
     double alpha() const { return alphaValue; }
     QColor canopy() const { return canopyColor; }
     QColor background() const { return backgroundColor; }
@@ -100,13 +87,6 @@ public:
     const QList<QList<QVector3D>>& strapList() const { return strapPolygons; }
 
 signals:
-    void xRotationChanged(int angle);
-    void yRotationChanged(int angle);
-    void zRotationChanged(int angle);
-    void ScaleChanged(qreal fscale);
-    void xTranslationChanged(qreal t);
-    void yTranslationChanged(qreal t);
-
     void to_create_lists();
     void to_main_draw();
     void to_paint_all_lists();
@@ -135,24 +115,15 @@ public slots:
     void Paint_Raiser();
     void Paint_Trim_Ribs_Holes();
 
-private slots:
-    void setXRotation(int angle);
-    void setYRotation(int angle);
-    void setZRotation(int angle);
-    void setXZ_Rotation(QPoint Tangle);
-    void setScale(qreal fscale);
-
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool viewKey(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void initializeGL() override;
-    void resizeGL(int w, int h) override;
     void paintGL() override;
+    // The wing, its lines and risers whole in the view (both halves).
+    bool fitScene() override;
 
 private:
     void buildPanel();
@@ -177,26 +148,15 @@ private:
     void Get_graphix_data(int slot);
     void Get_Raiser_data();
     void copyBridle();
-    // The wing, its lines and risers whole in the view (both halves).
-    bool fitScene();
 
     ParaStruct* design;
     GLUnurbs* nurbs = nullptr;
     GlViewState view;
-    ViewCamera cam;
     double modelScale = glview::kModelScale;
     double alphaValue = 1.0;
     QColor canopyColor;
     QColor backgroundColor;
-    bool mousePressed = false;
-    QPoint lastPos;
     ColorDialog* colorDialog = nullptr;
-
-    // The viewport of the last resize; set again before every frame, since
-    // the widget resets it to its own size before painting.
-    CameraViewport viewport;
-    // The first show fits the whole scene, risers and all.
-    FitSession fits;
 
     // The panel.
     QWidget* panel = nullptr;

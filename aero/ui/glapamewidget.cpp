@@ -4,15 +4,11 @@
 
 #include "core/parastruct.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QSurfaceFormat>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <GL/gl.h>
 
@@ -32,10 +28,23 @@ void vertex(const QVector3D& p)
     glVertex3f(p.x(), p.y(), p.z());
 }
 
+CameraHabits pressureHabits()
+{
+    CameraHabits h;
+    h.leastZoom = kLeastScale;
+    h.mostZoom = kMostScale;
+    // Up and down only, faster than the pointer.
+    h.panRate = QPointF(0.0, 1.75);
+    h.panCursor = true;
+    h.singlePrecisionZoom = true;
+    h.presetKeys = false;
+    return h;
+}
+
 } // namespace
 
 GLApameWidget::GLApameWidget(QWidget* parent)
-    : QOpenGLWidget(parent)
+    : CameraView(pressureHabits(), parent)
     , design(GetDataStruct())
     , results(GetApameClass())
     , designWatch([this](const ParaStruct* changed) {
@@ -45,12 +54,8 @@ GLApameWidget::GLApameWidget(QWidget* parent)
 {
     // Legend and panels read the same scale.
     LegendColors(legendValues, kScaleSteps, kScaleLow, kScaleHigh);
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setDepthBufferSize(24);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    setFormat(format);
 
+    // The view never pans sideways; its box is shallow, round the mesh.
     cam.nearPlane = 4;
     cam.farPlane = 13;
     cam.lift = 2.0 / 3.0;
@@ -91,50 +96,17 @@ QString GLApameWidget::noticeText() const
 
 // ---------------------------------------------------------------- camera
 
-void GLApameWidget::setXRotation(int angle)
+ViewCamera GLApameWidget::startFraming() const
 {
-    if (cam.setXRotation(angle)) {
-        emit xRotationChanged(cam.xRot);
-        update();
-    }
+    ViewCamera start = cam;
+    start.yPan = kStartScale;
+    start.scale = kStartScale;
+    return start;
 }
 
-void GLApameWidget::setYRotation(int angle)
+QPointF GLApameWidget::restingPan(int w, int h) const
 {
-    if (cam.setYRotation(angle)) {
-        emit yRotationChanged(cam.yRot);
-        update();
-    }
-}
-
-void GLApameWidget::setZRotation(int angle)
-{
-    if (cam.setZRotation(angle)) {
-        emit zRotationChanged(cam.zRot);
-        update();
-    }
-}
-
-void GLApameWidget::setScale(qreal s)
-{
-    // Kept in single precision, as the view has always held its zoom.
-    if (cam.setScale(float(s))) {
-        emit ScaleChanged(s);
-        update();
-    }
-}
-
-void GLApameWidget::setYTranslation(double t)
-{
-    cam.yPan = float(t);
-    emit yTranslationChanged(float(t));
-    update();
-}
-
-void GLApameWidget::setXTranslation(float t)
-{
-    emit xTranslationChanged(t);
-    update();
+    return QPointF(cam.xPan, Pressure_Viewport(w, h).yTranslation);
 }
 
 void GLApameWidget::reinitialize()
@@ -160,59 +132,17 @@ void GLApameWidget::refreshIfStale()
 
 // ---------------------------------------------------------------- input
 
-void GLApameWidget::mousePressEvent(QMouseEvent* event)
-{
-    lastPos = event->position().toPoint();
-    if (event->buttons() & Qt::LeftButton) {
-        setYTranslation(kStartScale);
-        setScale(kStartScale);
-    }
-    if ((event->buttons() & Qt::MiddleButton) && !cursorOverridden) {
-        QApplication::setOverrideCursor(QCursor(Qt::SizeVerCursor));
-        cursorOverridden = true;
-    }
-}
-
-void GLApameWidget::mouseReleaseEvent(QMouseEvent*)
-{
-    if (cursorOverridden) {
-        QApplication::restoreOverrideCursor();
-        cursorOverridden = false;
-    }
-}
-
-void GLApameWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    const int dx = pos.x() - lastPos.x();
-    const int dy = pos.y() - lastPos.y();
-    if (event->buttons() & Qt::RightButton) {
-        const ViewCamera turned = Camera_Turned(cam, QPoint(dx, dy));
-        setXRotation(turned.xRot);
-        setZRotation(turned.zRot);
-    } else if ((event->buttons() & Qt::MiddleButton) && height() > 0) {
-        // Up and down only, faster than the pointer.
-        setYTranslation(cam.yPan + dy * (-1.75) / height());
-    }
-    lastPos = pos;
-}
-
-void GLApameWidget::wheelEvent(QWheelEvent* event)
-{
-    setScale(Wheel_Scale(cam.scale, event->angleDelta().y()));
-    update();
-}
-
-void GLApameWidget::keyPressEvent(QKeyEvent* event)
+bool GLApameWidget::viewKey(QKeyEvent* event)
 {
     if (event->text() == QLatin1String("+"))
         ++sizeExp;
     else if (event->text() == QLatin1String("-"))
         --sizeExp;
     else
-        return;
+        return false;
     factor = Model_Factor(sizeExp);
     reinitialize();
+    return true;
 }
 
 // ---------------------------------------------------------------- GL
@@ -240,29 +170,10 @@ void GLApameWidget::initializeGL()
     glEnable(GL_COLOR_MATERIAL);
 }
 
-void GLApameWidget::resizeGL(int w, int h)
-{
-    const double ratio = devicePixelRatioF();
-    w = int(w * ratio);
-    h = int(h * ratio);
-    viewport = Camera_Viewport(cam, w, h);
-    glViewport(viewport.x, viewport.y, viewport.side, viewport.side);
-    setYTranslation(Pressure_Viewport(w, h).yTranslation);
-    setXTranslation(0);
-
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(Camera_Projection(cam).data());
-    glMatrixMode(GL_MODELVIEW);
-}
-
 void GLApameWidget::paintGL()
 {
-    // The widget sets the viewport to its own size before every paint; the
-    // view's is larger.
-    glViewport(viewport.x, viewport.y, viewport.side, viewport.side);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(Camera_Modelview(cam).data());
+    loadCamera();
     draw();
     glFlush();
 }

@@ -6,9 +6,10 @@
 // a compatibility context; the panels come ready from Pressure_Panel_List
 // (aero/pressureview.h) and are only drawn here.
 //
-// Mouse: right button turns, middle button moves up and down, left button
-// brings the start view back; wheel: fine zoom; keys "+" and "-": the size of
-// the mesh doubles or halves.
+// The camera is CameraView's (widgets/cameraview.h), with this view's own
+// habits: the middle button moves the scene up and down only, the wheel
+// zooms within a narrow range, there are no preset keys; the keys "+" and
+// "-" double or halve the size of the mesh.
 //
 // Results that do not belong to the design as it stands (Results_Design_
 // Mismatch: computed before an edit or with other run settings, or read
@@ -18,34 +19,23 @@
 #include "aero/apameres.h"
 #include "aero/pressureview.h"
 #include "core/designedit.h"
-#include "core/viewcamera.h"
+#include "widgets/cameraview.h"
 
 #include <QFont>
 #include <QList>
-#include <QOpenGLWidget>
-#include <QPoint>
 #include <QWidget>
 
 class ParaStruct;
 class QLabel;
 
-class GLApameWidget : public QOpenGLWidget
+class GLApameWidget : public CameraView
 {
     Q_OBJECT
 
 public:
     explicit GLApameWidget(QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return QSize(1024, 768); }
-    QSize minimumSizeHint() const override { return QSize(512, 384); }
-
     // The view's state, for the dialog and the tests.
-    const ViewCamera& camera() const { return cam; }
-    int xRotation() const { return cam.xRot; }
-    int yRotation() const { return cam.yRot; }
-    int zRotation() const { return cam.zRot; }
-    double scale() const { return cam.scale; }
-    double yTranslation() const { return cam.yPan; }
     int sizeExponent() const { return sizeExp; }
     double modelFactor() const { return factor; }
     const QList<PressurePanel>& panels() const { return panelList; }
@@ -58,21 +48,7 @@ public:
     // Why no results are drawn though there are some (empty otherwise).
     QString noticeText() const;
 
-signals:
-    void xRotationChanged(int angle);
-    void yRotationChanged(int angle);
-    void zRotationChanged(int angle);
-    void ScaleChanged(qreal fscale);
-    void xTranslationChanged(float t);
-    void yTranslationChanged(float t);
-
 public slots:
-    void setXRotation(int angle);
-    void setYRotation(int angle);
-    void setZRotation(int angle);
-    void setScale(qreal fscale);
-    // The view has no sideways offset: this only tells and repaints.
-    void setXTranslation(float t);
     // Rebuilds the panels from the results and the case shown, then
     // repaints.
     void reinitialize();
@@ -81,17 +57,13 @@ public slots:
     void refreshIfStale();
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool viewKey(QKeyEvent* event) override;
     void initializeGL() override;
-    void resizeGL(int w, int h) override;
     void paintGL() override;
+    ViewCamera startFraming() const override;
+    QPointF restingPan(int w, int h) const override;
 
 private:
-    void setYTranslation(double t);
     // The panels of the results when they belong to the design as it
     // stands, otherwise none and the notice that says why.
     void buildPanels();
@@ -108,13 +80,8 @@ private:
     ApameRes* results;
     int cfdCase = 0;
     double legendValues[pressureview::kScaleSteps];
-    // The view never pans sideways; its box is shallow, round the mesh.
-    ViewCamera cam;
     int sizeExp = pressureview::kStartSizeExponent;
     double factor = pressureview::Model_Factor(pressureview::kStartSizeExponent);
-    QPoint lastPos;
-    bool cursorOverridden = false;
-    CameraViewport viewport;
     QList<PressurePanel> panelList;
     const ApameRes* listSource = nullptr; // the record panelList was built from
     AnalysisSource designBuilt;           // the design and results the list was built for

@@ -9,9 +9,7 @@
 #include <QPainter>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QSurfaceFormat>
-#include <QWheelEvent>
+#include <QShowEvent>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -24,10 +22,17 @@ namespace {
 GLfloat tknots[4] = {0, 0, 1, 1};
 GLfloat texels[2][2][2] = {{{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
 
+CameraHabits previewHabits()
+{
+    CameraHabits h;
+    h.singlePrecisionZoom = true;   // as the preview has always held it
+    return h;
+}
+
 } // namespace
 
 NurbsWidget::NurbsWidget(QWidget* parent)
-    : QOpenGLWidget(parent)
+    : CameraView(previewHabits(), parent)
     , design(GetDataStruct())
     , net(std::make_unique<NurbsSurface>())
     , designWatch([this](const ParaStruct* changed) {
@@ -38,12 +43,6 @@ NurbsWidget::NurbsWidget(QWidget* parent)
         update();
     })
 {
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setDepthBufferSize(24);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    setFormat(format);
-
     // The box reaches up to the eye; the large viewport hangs by two thirds.
     cam.nearPlane = 0;
     cam.lift = 2.0 / 3.0;
@@ -80,147 +79,20 @@ void NurbsWidget::Create_DesignImage()
     lastImageProblem = problem;
 }
 
-// ---------------------------------------------------------------- camera
+// ---------------------------------------------------------------- keys
 
-void NurbsWidget::setScale(qreal s)
-{
-    if (cam.setScale(float(s))) {
-        emit ScaleChanged(s);
-        update();
-    }
-}
-
-void NurbsWidget::setXRotation(int angle)
-{
-    if (cam.setXRotation(angle)) {
-        emit xRotationChanged(cam.xRot);
-        update();
-    }
-}
-
-void NurbsWidget::setYRotation(int angle)
-{
-    if (cam.setYRotation(angle)) {
-        emit yRotationChanged(cam.yRot);
-        update();
-    }
-}
-
-void NurbsWidget::setZRotation(int angle)
-{
-    if (cam.setZRotation(angle)) {
-        emit zRotationChanged(cam.zRot);
-        update();
-    }
-}
-
-void NurbsWidget::setXZ_Rotation(QPoint angles)
-{
-    if (cam.setXRotation(angles.x()))
-        emit xRotationChanged(cam.xRot);
-    if (cam.setZRotation(angles.y()))
-        emit zRotationChanged(cam.zRot);
-    update();
-}
-
-void NurbsWidget::setXTranslation(qreal t)
-{
-    emit xTranslationChanged(float(t));
-    update();
-}
-
-void NurbsWidget::setYTranslation(qreal t)
-{
-    emit yTranslationChanged(float(t));
-    update();
-}
-
-void NurbsWidget::setXY_Translation(QPointF t)
-{
-    emit xTranslationChanged(float(t.x()));
-    emit yTranslationChanged(float(t.y()));
-    update();
-}
-
-void NurbsWidget::SetViewType(int v)
-{
-    ViewCamera preset = cam;
-    if (!Camera_Preset(&preset, v))
-        return;
-    setXRotation(preset.xRot);
-    setZRotation(preset.zRot);
-    setYRotation(preset.yRot);
-    update();
-}
-
-void NurbsWidget::AutoZoom()
-{
-    const ViewCamera fitted = Camera_Fitted(cam);
-    cam.yPan = fitted.yPan;
-    cam.xPan = fitted.xPan;
-    emit yTranslationChanged(float(cam.yPan));
-    emit xTranslationChanged(float(cam.xPan));
-    update();
-    setScale(fitted.scale);
-}
-
-// ---------------------------------------------------------------- input
-
-void NurbsWidget::mousePressEvent(QMouseEvent* event)
-{
-    mousePressed = true;
-    lastMousePos = event->position().toPoint();
-    if (event->buttons() & Qt::LeftButton)
-        AutoZoom();
-}
-
-void NurbsWidget::mouseReleaseEvent(QMouseEvent*)
-{
-    mousePressed = false;
-    update();
-}
-
-void NurbsWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!mousePressed)
-        return;
-    const QPoint pos = event->position().toPoint();
-    const int dx = pos.x() - lastMousePos.x();
-    const int dy = pos.y() - lastMousePos.y();
-    lastMousePos = pos;
-    if (event->buttons() & Qt::RightButton) {
-        const ViewCamera turned = Camera_Turned(cam, QPoint(dx, dy));
-        setXZ_Rotation(QPoint(turned.xRot, turned.zRot));
-    } else if (event->buttons() & Qt::MiddleButton) {
-        cam = Camera_Panned(cam, QPoint(dx, dy), size());
-        setXY_Translation(QPointF(cam.xPan, cam.yPan));
-    }
-}
-
-void NurbsWidget::wheelEvent(QWheelEvent* event)
-{
-    cam.scale = float(cam.scale) * (event->angleDelta().y() > 0 ? 1.15f : 0.85f);
-    update();
-}
-
-void NurbsWidget::keyPressEvent(QKeyEvent* event)
+bool NurbsWidget::viewKey(QKeyEvent* event)
 {
     const double step = 0.1 * width() / std::max(1, height());
     switch (event->key()) {
-    case Qt::Key_F: SetViewType(0); return;
-    case Qt::Key_S: SetViewType(1); return;
-    case Qt::Key_B: SetViewType(2); return;
-    case Qt::Key_T: SetViewType(3); return;
-    case Qt::Key_Plus: setScale(cam.scale * 1.25); return;
-    case Qt::Key_Minus: setScale(cam.scale * 0.75); return;
-    case Qt::Key_8: case Qt::Key_Up: cam.yPan += step; break;
-    case Qt::Key_2: case Qt::Key_Down: cam.yPan -= step; break;
-    case Qt::Key_Right: cam.xPan += step; break;
-    case Qt::Key_Left: cam.xPan -= step; break;
-    default: return;
+    case Qt::Key_Plus: setScale(cam.scale * 1.25); return true;
+    case Qt::Key_Minus: setScale(cam.scale * 0.75); return true;
+    case Qt::Key_8: case Qt::Key_Up: setYTranslation(cam.yPan + step); return true;
+    case Qt::Key_2: case Qt::Key_Down: setYTranslation(cam.yPan - step); return true;
+    case Qt::Key_Right: setXTranslation(cam.xPan + step); return true;
+    case Qt::Key_Left: setXTranslation(cam.xPan - step); return true;
+    default: return false;
     }
-    emit yTranslationChanged(float(cam.yPan));
-    update();
 }
 
 void NurbsWidget::closeEvent(QCloseEvent*)
@@ -231,7 +103,7 @@ void NurbsWidget::closeEvent(QCloseEvent*)
 
 void NurbsWidget::showEvent(QShowEvent* event)
 {
-    QOpenGLWidget::showEvent(event);
+    CameraView::showEvent(event);
     // A window restored from the task bar is shown as it was left.
     if (event->spontaneous())
         return;
@@ -343,22 +215,6 @@ void NurbsWidget::initializeGL()
     takeBridle();
 }
 
-void NurbsWidget::resizeGL(int w, int h)
-{
-    const double ratio = devicePixelRatioF();
-    w = int(w * ratio);
-    h = int(h * ratio);
-    // A square three times the smaller side, of which a window shows.
-    viewport = Camera_Viewport(cam, w, h);
-    cam.yPan = 0.5;
-    emit yTranslationChanged(0.5f);
-    cam.xPan = 0.0;
-    emit xTranslationChanged(0.0f);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(Camera_Projection(cam).data());
-    glMatrixMode(GL_MODELVIEW);
-}
-
 QString NurbsWidget::emptyHint()
 {
     return QStringLiteral("No coloured canopy yet: colour the pieces, then press \"Save and Preview\" on the "
@@ -373,17 +229,14 @@ void NurbsWidget::paintGL()
         surfaceReady = load_DesignImage();
         QApplication::restoreOverrideCursor();
     }
-    // The widget sets the viewport to its own size before every frame, and
-    // the hint's painter leaves a projection of its own.
-    glViewport(viewport.x, viewport.y, viewport.side, viewport.side);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(Camera_Projection(cam).data());
     glClearColor(backgroundColour.redF(), backgroundColour.greenF(), backgroundColour.blueF(),
                  backgroundColour.alphaF());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The hint's painter leaves a projection of its own: the camera's is
+    // loaded again before every frame.
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glLoadMatrixd(Camera_Modelview(cam).data());
+    loadCamera();
     if (surfaceReady)
         Render_Surface();
     Paint_Raiser();

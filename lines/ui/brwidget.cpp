@@ -3,11 +3,9 @@
 #include "core/parastruct.h"
 #include "widgets/colorclass.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QSurfaceFormat>
-#include <QWheelEvent>
+#include <QShowEvent>
 
 #include <GL/gl.h>
 
@@ -19,17 +17,24 @@ const GLfloat kDiffuse[4] = {1, 1, 1, 1};
 const GLfloat kLight0[4] = {0, 0, 10, 0};
 const GLfloat kLight1[4] = {-15, -15, -15, 0};
 
-constexpr double kWheelStep = 0.1f;   // the wheel's step, taken in single precision
-
 void vertex(const QVector3D& p)
 {
     glVertex3f(p.x(), p.y(), p.z());
 }
 
+CameraHabits bridleHabits()
+{
+    CameraHabits h;
+    h.panCursor = true;
+    // The bridle and the canopy are redrawn on every second move only.
+    h.moveStride = 2;
+    return h;
+}
+
 } // namespace
 
 BrWidget::BrWidget(QWidget* parent)
-    : QOpenGLWidget(parent)
+    : CameraView(bridleHabits(), parent)
     , design(GetDataStruct())
     , copy(std::make_unique<BridleData>())
     , designWatch([this](const ParaStruct* changed) {
@@ -37,11 +42,6 @@ BrWidget::BrWidget(QWidget* parent)
             update();
     })
 {
-    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
-    format.setDepthBufferSize(24);
-    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    setFormat(format);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setWindowTitle(" 3D canopy ");
     setFocusPolicy(Qt::StrongFocus);
@@ -55,90 +55,6 @@ BrWidget::BrWidget(QWidget* parent)
 }
 
 BrWidget::~BrWidget() = default;
-
-// ---------------------------------------------------------------- camera
-
-void BrWidget::setXRotation(int angle)
-{
-    if (cam.setXRotation(angle)) {
-        emit xRotationChanged(cam.xRot);
-        update();
-    }
-}
-
-void BrWidget::setYRotation(int angle)
-{
-    if (cam.setYRotation(angle)) {
-        emit yRotationChanged(cam.yRot);
-        update();
-    }
-}
-
-void BrWidget::setZRotation(int angle)
-{
-    if (cam.setZRotation(angle)) {
-        emit zRotationChanged(cam.zRot);
-        update();
-    }
-}
-
-void BrWidget::setXZ_Rotation(QPoint angles)
-{
-    if (cam.setXRotation(angles.x()))
-        emit xRotationChanged(cam.xRot);
-    if (cam.setZRotation(angles.y()))
-        emit zRotationChanged(cam.zRot);
-    update();
-}
-
-void BrWidget::setScale(qreal scale)
-{
-    if (cam.setScale(scale)) {
-        emit ScaleChanged(scale);
-        update();
-    }
-}
-
-// The translations are stored by the caller; these only announce them.
-void BrWidget::setXTranslation(qreal t)
-{
-    emit xTranslationChanged(t);
-    update();
-}
-
-void BrWidget::setYTranslation(qreal t)
-{
-    emit yTranslationChanged(t);
-    update();
-}
-
-void BrWidget::setXY_Translation(QPointF t)
-{
-    emit xTranslationChanged(t.x());
-    emit yTranslationChanged(t.y());
-    update();
-}
-
-void BrWidget::SetViewType(int preset)
-{
-    ViewCamera turned = cam;
-    if (!Camera_Preset(&turned, preset))
-        return;
-    setXRotation(turned.xRot);
-    setYRotation(turned.yRot);
-    setZRotation(turned.zRot);
-}
-
-void BrWidget::AutoZoom()
-{
-    const ViewCamera fitted = Camera_Fitted(cam);
-    cam.yPan = fitted.yPan;
-    emit yTranslationChanged(cam.yPan);
-    cam.xPan = fitted.xPan;
-    emit xTranslationChanged(cam.xPan);
-    setScale(fitted.scale);
-    update();
-}
 
 // ---------------------------------------------------------------- data
 
@@ -213,21 +129,6 @@ void BrWidget::initializeGL()
     setupGL();
 }
 
-void BrWidget::resizeGL(int w, int h)
-{
-    const double ratio = devicePixelRatioF();
-    w = int(w * ratio);
-    h = int(h * ratio);
-    viewport = Camera_Viewport(cam, w, h);
-    cam.yPan = 0.5;
-    emit yTranslationChanged(cam.yPan);
-    cam.xPan = 0.0;
-    emit xTranslationChanged(cam.xPan);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(Camera_Projection(cam).data());
-    glMatrixMode(GL_MODELVIEW);
-}
-
 void BrWidget::paintGL()
 {
     // The canopy follows the design; the lists are rebuilt only when it changed.
@@ -235,16 +136,11 @@ void BrWidget::paintGL()
         rebuildLists();
     lineList = Bridle_Group_Segments(*copy, lineSelection, factor);
 
-    // The widget resets the viewport before every paint: put back the large
-    // square of which only a window is seen.
-    glViewport(viewport.x, viewport.y, viewport.side, viewport.side);
     glClearColor(backgroundColor.redF(), backgroundColor.greenF(), backgroundColor.blueF(), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(Camera_Projection(cam).data());
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glLoadMatrixd(Camera_Modelview(cam).data());
+    loadCamera();
 
     if (!lineList.isEmpty()) {
         glDisable(GL_LIGHTING);
@@ -278,80 +174,25 @@ void BrWidget::paintGL()
 
 void BrWidget::mousePressEvent(QMouseEvent* event)
 {
-    pressed = true;
-    moves = 0;
     takeColors();
-    lastPos = event->position().toPoint();
-    if (event->button() == Qt::LeftButton) {
+    // The left button shows the bridle as it stands, in the start framing.
+    if (event->buttons() & Qt::LeftButton)
         emit ReInitialize();
-        AutoZoom();
-        update();
-    } else if (event->button() == Qt::MiddleButton) {
-        QApplication::setOverrideCursor(QCursor(Qt::SizeVerCursor));
-        cursorSet = true;
-    }
+    CameraView::mousePressEvent(event);
 }
 
-void BrWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!pressed)
-        return;
-    // Every second move event only: the view turns at half the pointer's rate.
-    if (++moves % 2 != 0)
-        return;
-    const QPoint pos = event->position().toPoint();
-    const int dx = pos.x() - lastPos.x();
-    const int dy = pos.y() - lastPos.y();
-    lastPos = pos;
-    if (event->buttons() & Qt::RightButton) {
-        const ViewCamera turned = Camera_Turned(cam, QPoint(dx, dy));
-        setXZ_Rotation(QPoint(turned.xRot, turned.zRot));
-    } else if (event->buttons() & Qt::MiddleButton) {
-        cam = Camera_Panned(cam, QPoint(dx, dy), size());
-        setXY_Translation(QPointF(cam.xPan, cam.yPan));
-    }
-}
-
-void BrWidget::mouseReleaseEvent(QMouseEvent*)
-{
-    if (cursorSet)
-        QApplication::restoreOverrideCursor();
-    cursorSet = false;
-    pressed = false;
-    moves = 0;
-    update();
-}
-
-void BrWidget::wheelEvent(QWheelEvent* event)
-{
-    const double step = event->angleDelta().y() > 0 ? 1.0 + kWheelStep : 1.0 - kWheelStep;
-    setScale(cam.scale * step);
-    update();
-}
-
-void BrWidget::keyPressEvent(QKeyEvent* event)
+bool BrWidget::viewKey(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Plus:
-        factor = bridle3d::Model_Factor(++zoomSteps);
-        break;
-    case Qt::Key_Minus:
-        factor = bridle3d::Model_Factor(--zoomSteps);
-        break;
-    case Qt::Key_F: SetViewType(0); break;
-    case Qt::Key_S: SetViewType(1); break;
-    case Qt::Key_B: SetViewType(2); break;
-    case Qt::Key_T: SetViewType(3); break;
-    default:
-        QOpenGLWidget::keyPressEvent(event);
-        return;
+    case Qt::Key_Plus: factor = bridle3d::Model_Factor(++zoomSteps); return true;
+    case Qt::Key_Minus: factor = bridle3d::Model_Factor(--zoomSteps); return true;
+    default: return false;
     }
-    update();
 }
 
 void BrWidget::showEvent(QShowEvent* event)
 {
-    QOpenGLWidget::showEvent(event);
+    CameraView::showEvent(event);
     // A window restored from the task bar is shown as it was left.
     if (event->spontaneous())
         return;

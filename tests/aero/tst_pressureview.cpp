@@ -138,17 +138,6 @@ private slots:
         QCOMPARE(Index_Color(Legend_Band_Index(29)), QColor(0, 0, 255));
     }
 
-    void wheelScale()
-    {
-        using pressureview::Wheel_Scale;
-        // The start scale 0.45 lies below the wheel's range: one notch lifts it.
-        QCOMPARE(Wheel_Scale(0.45, 120), 0.5);
-        QCOMPARE(Wheel_Scale(0.45, -120), 0.5);
-        QCOMPARE(Wheel_Scale(0.6, 960), 2.0 / 3.0);
-        QVERIFY(std::fabs(Wheel_Scale(0.55, 120) - 0.55 * std::pow(2.0, 0.125)) < 1e-12);
-        QVERIFY(std::fabs(Wheel_Scale(0.6, -120) - 0.6 / std::pow(2.0, 0.125)) < 1e-12);
-    }
-
     void modelFactor()
     {
         using pressureview::Model_Factor;

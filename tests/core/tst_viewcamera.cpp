@@ -113,9 +113,14 @@ private slots:
         QTest::addColumn<QSize>("view");
         QTest::addColumn<double>("xPan");
         QTest::addColumn<double>("yPan");
-        QTest::newRow("right and down") << QPoint(90, 70) << QSize(900, 700) << 0.1 << 0.5 - 0.1;
-        QTest::newRow("left and up") << QPoint(-45, -35) << QSize(450, 350) << -0.1 << 0.5 + 0.1;
-        QTest::newRow("no size") << QPoint(2, 3) << QSize(0, 0) << 2.0 << 0.5 - 3.0;
+        QTest::addColumn<QPointF>("rate");
+        const QPointF same(1.0, 1.0);
+        QTest::newRow("right and down") << QPoint(90, 70) << QSize(900, 700) << 0.1 << 0.5 - 0.1 << same;
+        QTest::newRow("left and up") << QPoint(-45, -35) << QSize(450, 350) << -0.1 << 0.5 + 0.1 << same;
+        QTest::newRow("no size") << QPoint(2, 3) << QSize(0, 0) << 2.0 << 0.5 - 3.0 << same;
+        // The pressure view moves only up and down, faster than the pointer.
+        QTest::newRow("up and down only") << QPoint(90, 70) << QSize(900, 700) << 0.0 << 0.5 - 0.175
+                                          << QPointF(0.0, 1.75);
     }
     void pannedByADrag()
     {
@@ -123,9 +128,10 @@ private slots:
         QFETCH(QSize, view);
         QFETCH(double, xPan);
         QFETCH(double, yPan);
+        QFETCH(QPointF, rate);
         ViewCamera c;
         c.yPan = 0.5;
-        const ViewCamera p = Camera_Panned(c, drag, view);
+        const ViewCamera p = Camera_Panned(c, drag, view, rate);
         QVERIFY(near(p.xPan, xPan));
         QVERIFY(near(p.yPan, yPan));
         QCOMPARE(p.xRot, c.xRot);

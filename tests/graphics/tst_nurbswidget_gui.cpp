@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(view.xTranslation(), 0.0);
         QTest::keyClick(&view, Qt::Key_S);
         QCOMPARE(view.zRotation(), 2880);
-        QSignalSpy moved(&view, &NurbsWidget::yTranslationChanged);
+        QSignalSpy moved(&view, &NurbsWidget::xTranslationChanged);
         QTest::keyClick(&view, Qt::Key_Right);
         QCOMPARE(view.xTranslation(), 0.1 * 400 / 300);
         QCOMPARE(moved.size(), 1);

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QWheelEvent>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -133,7 +134,8 @@ private slots:
     }
 
     // '+' steps the model by 1.27 (the first from the start twice), '-'
-    // back; F, S, B, T set the presets; the wheel scales by 1.1 and 0.9.
+    // back; F, S, B, T set the presets; a notch of the wheel zooms by the
+    // cube root of two.
     void keysAndWheel()
     {
         BrWidget view;
@@ -159,11 +161,12 @@ private slots:
             QCOMPARE(view.zRotation(), p.z);
             QCOMPARE(view.yRotation(), 2880);
         }
+        // A notch of the wheel zooms by the cube root of two, and back.
         const double scale = view.scale();
         wheel(&view, 120);
-        QCOMPARE(view.scale(), scale * (1.0 + double(0.1f)));
+        QCOMPARE(view.scale(), scale * std::cbrt(2.0));
         wheel(&view, -120);
-        QCOMPARE(view.scale(), scale * (1.0 + double(0.1f)) * (1.0 - double(0.1f)));
+        QCOMPARE(view.scale(), scale);
         view.setXRotation(-16);
         QCOMPARE(view.xRotation(), 5744);
         // A left click goes back to the start framing.

@@ -35,6 +35,7 @@
 #include "core/parastruct.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -442,7 +443,8 @@ private slots:
         QWheelEvent wheel(QPointF(200, 200), view->mapToGlobal(QPointF(200, 200)), QPoint(), QPoint(0, -120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view.get(), &wheel);
-        QCOMPARE(view->scale(), glview::Wheel_Zoom(0.45, -120));
+        // A notch out: three of them would halve the zoom.
+        QCOMPARE(view->scale(), 0.45 / std::cbrt(2.0));
         QCOMPARE(scaleSpy.size(), 1);
         view->resize(640, 500);
     }

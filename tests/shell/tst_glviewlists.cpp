@@ -75,23 +75,6 @@ class TestGlViewLists : public QObject
 private slots:
     void initTestCase() { Install_Recompute_Hooks(); }
 
-    void wheelZoom()
-    {
-        // The factor is the single-precision 0.15.
-        QCOMPARE(glview::Wheel_Zoom(0.5, -120), 0.5 - 0.15000000596046448 * 0.5);
-        QVERIFY(std::abs(glview::Wheel_Zoom(0.5, -120) - 0.425) < 1e-8);
-        QCOMPARE(glview::Wheel_Zoom(0.5, 120), 0.5 + 0.15000000596046448 * 0.5);
-        QCOMPARE(glview::Wheel_Zoom(0.5, 0), glview::Wheel_Zoom(0.5, -1)); // no delta zooms out
-
-        double s = 0.5;
-        for (int i = 0; i < 40; ++i)
-            s = glview::Wheel_Zoom(s, -120);
-        QCOMPARE(s, 0.1);
-        for (int i = 0; i < 60; ++i)
-            s = glview::Wheel_Zoom(s, 120);
-        QCOMPARE(s, 10.0);
-    }
-
     // The walk over one cell: 500 steps of 8 quads; the last flat step is
     // clamped to zero width, the last two inflated steps close at point 0.
     void surfaceSteps()
