@@ -11,17 +11,6 @@
 
 namespace sideview {
 
-void Camera::wheel(int delta)
-{
-    zoom = std::clamp(std::pow(2.0, delta / 960.0) * zoom, 0.25, 8.0);
-}
-
-void Camera::pan(double dx, double dy)
-{
-    panX += dx;
-    panY += dy;
-}
-
 QTransform Camera::transform() const
 {
     QTransform t;

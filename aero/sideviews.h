@@ -31,7 +31,8 @@ constexpr int kFirstPilotRow = 2;   // lines to the pilot from rows "A" ..
 constexpr int kLastPilotRow = 7;    // .. "F"
 constexpr int kMaxStationMarks = 70;
 
-// Zoom and pan of a side view, the same for both views.
+// The start view of both side views: scaled by the zoom after the
+// translation by the pan.
 struct Camera {
     static constexpr double kStartZoom = 0.5;
     static constexpr double kStartPanY = 192;
@@ -39,12 +40,6 @@ struct Camera {
     double panX = 0;
     double panY = kStartPanY;
 
-    void reset() { *this = Camera(); }
-    // One wheel turn of `delta` eighths of a degree: times 2^(delta / 960),
-    // kept within 0.25 .. 8.
-    void wheel(int delta);
-    // A drag of (dx, dy) pixels, added to the translation in scaled units.
-    void pan(double dx, double dy);
     // Scale by the zoom, then translate by the pan.
     QTransform transform() const;
 };

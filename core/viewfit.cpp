@@ -43,3 +43,9 @@ double Zoom_By_Wheel(double zoom, int angleDeltaY, double least, double most)
 {
     return std::clamp(zoom * Wheel_Zoom_Factor(angleDeltaY), least, most);
 }
+
+ViewFit Wheel_About(ViewFit view, QPointF at, int angleDeltaY, double least, double most)
+{
+    view.zoomAbout(at, Zoom_By_Wheel(view.zoom, angleDeltaY, least, most));
+    return view;
+}

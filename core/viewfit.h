@@ -1,8 +1,10 @@
 #pragma once
 
-// Fitting a drawing into a view: the zoom and offset at which the drawing's
-// bounds show whole, centred, in a given area of the view. A view point is
-// offset + zoom x drawing point. No widgets: the views take the numbers.
+// The transform of a 2-D view and how it moves: a view point is offset +
+// zoom x drawing point. Fitting a drawing into a view (the zoom and offset
+// at which the drawing's bounds show whole, centred, in a given area of the
+// view), and zooming it by the wheel about the pointer. No widgets: the views
+// take the numbers (widgets/view2d.h).
 
 #include <QPointF>
 #include <QRectF>
@@ -17,6 +19,16 @@ struct ViewFit
     QPointF toView(QPointF p) const { return offset + zoom * p; }
     QRectF toView(const QRectF& r) const { return QRectF(toView(r.topLeft()), toView(r.bottomRight())); }
     QPointF toDrawing(QPointF v) const { return (v - offset) / zoom; }
+
+    // The zoom set to `newZoom` about the view point `at`: the drawing point
+    // that stood under `at` stays there, as a wheel turned under the
+    // pointer leaves what the pointer is on under it.
+    void zoomAbout(QPointF at, double newZoom)
+    {
+        const QPointF under = toDrawing(at);
+        zoom = newZoom;
+        offset = at - zoom * under;
+    }
 };
 
 // The largest zoom, at most maxZoom, at which `drawing` fits inside `area`,
@@ -38,3 +50,6 @@ ViewFit Fit_In(const QRectF& drawing, const QRectF& area, double maxZoom, FitAli
 // and the zoom stays inside them.
 double Wheel_Zoom_Factor(int angleDeltaY);
 double Zoom_By_Wheel(double zoom, int angleDeltaY, double least, double most);
+// A 2-D view after the wheel turned with the pointer at `at`: zoomed by the
+// rule about the pointer, the drawing point under it staying under it.
+ViewFit Wheel_About(ViewFit view, QPointF at, int angleDeltaY, double least, double most);

@@ -1,13 +1,20 @@
 #include "widgets/fitsession.h"
 
+#include <QEvent>
 #include <QShowEvent>
 #include <QWidget>
 
 #include <utility>
 
+FitSession::FitSession(QWidget* v, std::function<bool()> f) : view(v), fit(std::move(f))
+{
+    if (view)
+        view->installEventFilter(this);
+}
+
 FitSession::FitSession(std::function<bool()> f) : fit(std::move(f)) {}
 
-bool FitSession::tryFit()
+bool FitSession::fitNow()
 {
     if (!fit || !fit())
         return false;
@@ -23,26 +30,44 @@ void FitSession::shown(const QWidget*, const QShowEvent* event)
     if (event && event->spontaneous())
         return;
     if (owed || following)
-        tryFit();
+        fitNow();
 }
 
-void FitSession::hidden(const QWidget* view)
+void FitSession::hidden(const QWidget* v)
 {
     // A tab page hidden behind another, or a window sent to the task bar,
     // leaves its window shown: the session goes on.
-    if (view && !view->window()->isVisible())
+    if (v && !v->window()->isVisible())
         owed = true;
 }
 
-bool FitSession::resized(const QWidget* view)
+bool FitSession::resized(const QWidget* v)
 {
-    if (!view || !view->isVisible())
+    if (!v || !v->isVisible())
         return false;
-    return (owed || following) && tryFit();
+    return (owed || following) && fitNow();
 }
 
-void FitSession::drawingReady(const QWidget* view)
+void FitSession::drawingReady(const QWidget* v)
 {
-    if (view && view->isVisible() && (owed || following))
-        tryFit();
+    if (v && v->isVisible() && (owed || following))
+        fitNow();
+}
+
+void FitSession::drawingReady()
+{
+    drawingReady(view);
+}
+
+bool FitSession::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view) {
+        switch (event->type()) {
+        case QEvent::Show: shown(view, static_cast<QShowEvent*>(event)); break;
+        case QEvent::Hide: hidden(view); break;
+        case QEvent::Resize: resized(view); break;
+        default: break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +13,6 @@
 namespace {
 
 // The wheel step as the chart has always taken it, in single precision.
-const double kWheelStep = double(0.025f);
 // Room between the data and the edge of the plot, pixels.
 constexpr double kDataMargin = 8;
 
@@ -25,8 +23,9 @@ QPen dottedPen(const QColor& color, double width)
 
 } // namespace
 
-grafClass::grafClass(QWidget* parent) : QWidget(parent), design(GetDataStruct())
+grafClass::grafClass(QWidget* parent) : View2D(parent), design(GetDataStruct())
 {
+    setZoomBounds(0.1, 10.0);
     setFont(QFont(QStringLiteral("times"), 8));
     const QFontMetrics metrics(font());
     charWidth = metrics.horizontalAdvance(QLatin1Char('X'));
@@ -93,17 +92,21 @@ void grafClass::load(const PolarChart& c)
 
 void grafClass::reset_grafRect()
 {
+    fitView();
+}
+
+std::optional<ViewFit> grafClass::fittedView()
+{
+    // The start view: laid out for the chart's size, the whole of the data
+    // on the plot at zoom 1.
     viewWidth = width();
     viewHeight = height();
     frameRect = QRect(0, 0, int(viewWidth), int(viewHeight));
-    zoom = 1;
     layoutBands();
     const ChartScale view = Chart_Default_View(plotRect, kDataMargin, xMin, xMax, yMin, yMax);
     scaleX = view.scaleX;
     scaleY = view.scaleY;
-    offsetX = view.offsetX;
-    offsetY = view.offsetY;
-    startView = true;
+    return ViewFit{1.0, QPointF(view.offsetX, view.offsetY)};
 }
 
 QList<double> grafClass::gridValues(double lo, double hi, int divisions) const
@@ -199,15 +202,6 @@ QList<QRectF> grafClass::tickLabelBoxes() const
     return boxes;
 }
 
-void grafClass::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // A window that grows takes its chart with it, unless the user moved
-    // the chart since its start view.
-    if (startView)
-        reset_grafRect();
-}
-
 QPolygonF grafClass::scalePoly(const QPolygonF& poly) const
 {
     QPolygonF out;
@@ -217,19 +211,13 @@ QPolygonF grafClass::scalePoly(const QPolygonF& poly) const
     return out;
 }
 
-void grafClass::transformPainter(QPainter* painter) const
-{
-    painter->translate(offsetX, offsetY);
-    painter->scale(zoom, zoom);
-}
-
 QPolygonF grafClass::screenCurve() const
 {
     QPolygonF curve;
     if (!(scaleX > 0 && scaleY > 0))
         return curve;
     for (const QPointF& p : scalePoly(points))
-        curve.append(QPointF(offsetX, offsetY) + zoom * p);
+        curve.append(offset() + zoom() * p);
     return curve;
 }
 
@@ -240,7 +228,7 @@ QLineF grafClass::screenTangent() const
     const QPointF touch = scalePoly({points.at(optimum)}).first();
     // From the origin, which lies off the plot, only the part over the plot:
     // the line keeps off the grid values and the captions.
-    return Clip_To_Rect(QLineF(QPointF(offsetX, offsetY), QPointF(offsetX, offsetY) + zoom * touch), plotRect);
+    return Clip_To_Rect(QLineF(offset(), offset() + zoom() * touch), plotRect);
 }
 
 double grafClass::titleTop() const
@@ -266,7 +254,7 @@ ChartTextBoxes grafClass::textBoxes() const
     const QLineF tangent = screenTangent();
     if (!tangent.isNull()) {
         // Centred below the point the tangent touches, inside the chart.
-        const QPointF touch = QPointF(offsetX, offsetY) + zoom * scalePoly({points.at(optimum)}).first();
+        const QPointF touch = offset() + zoom() * scalePoly({points.at(optimum)}).first();
         const double w = small.horizontalAdvance(Optimum_Text(points.at(optimum)));
         const double x = std::clamp(touch.x() - w / 2, 0.0, std::max(0.0, W - w));
         wantedNote = QRectF(x, touch.y() + 2 * charHeight - small.ascent(), w, small.height());
@@ -285,35 +273,12 @@ ChartTextBoxes grafClass::textBoxes() const
 
 // ---------------------------------------------------------------- input
 
-void grafClass::wheelEvent(QWheelEvent* event)
-{
-    if (event->angleDelta().y() > 0)
-        zoom += zoom * kWheelStep;
-    else
-        zoom -= zoom * kWheelStep;
-    startView = false;
-    update();
-}
-
 void grafClass::mousePressEvent(QMouseEvent* event)
 {
-    lastMousePos = event->position().toPoint();
     if (event->buttons() & Qt::LeftButton) {
         reset_grafRect();
         repaint();
     }
-}
-
-void grafClass::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    if (event->buttons() & Qt::MiddleButton) {
-        offsetX += pos.x() - lastMousePos.x();
-        offsetY += pos.y() - lastMousePos.y();
-        startView = false;
-        repaint();
-    }
-    lastMousePos = pos;
 }
 
 // ---------------------------------------------------------------- paint
@@ -359,11 +324,11 @@ void grafClass::drawAxes(QPainter* painter)
             painter->drawLine(QPointF(plotRect.left(), screenY(v)), QPointF(plotRect.right(), screenY(v)));
         if (velocityMode) {
             painter->setPen(axisPen);
-            painter->drawLine(QPointF(offsetX, plotRect.top()), QPointF(offsetX, plotRect.bottom()));
+            painter->drawLine(QPointF(offset().x(), plotRect.top()), QPointF(offset().x(), plotRect.bottom()));
         }
     }
     painter->setPen(axisPen);
-    painter->drawLine(QPointF(plotRect.left(), offsetY), QPointF(plotRect.right(), offsetY));
+    painter->drawLine(QPointF(plotRect.left(), offset().y()), QPointF(plotRect.right(), offset().y()));
     painter->restore();
 
     painter->setPen(Qt::blue);

@@ -1,12 +1,14 @@
 #pragma once
 
 // The chart of the polar window: one curve from a table of x and y values
-// with a dotted grid, grid labels, axis captions and a title. Wheel zooms,
-// middle button pans, a left click brings the start view back. On the speed
+// with a dotted grid, grid labels, axis captions and a title. The wheel
+// zooms about the pointer, the middle button pans (widgets/view2d.h), a left
+// click brings the start view back, which follows the chart's size until the
+// user moves it. On the speed
 // polar the tangent from the origin marks the best glide with its speeds.
 //
 // Chart coordinates (u, v): u to the right, v downward; a value (u, v) is
-// drawn at (offsetX + zoom scaleX u, offsetY + zoom scaleY v). The start
+// drawn at offset + zoom (scaleX u, scaleY v). The start
 // view maps the whole of the data onto the plot, the part of the chart that
 // the grid values, the title and the captions leave free, with a margin: a
 // chart exists to show where its curve turns, so none of it may lie outside.
@@ -20,12 +22,12 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
+#include "widgets/view2d.h"
 
 class ParaStruct;
 class QPainter;
 
-class grafClass : public QWidget
+class grafClass : public View2D
 {
     Q_OBJECT
 
@@ -49,9 +51,9 @@ public:
     // State, for the window and the tests.
     const QPolygonF& chartPoints() const { return points; }
     const QString& chartTitle() const { return title; }
-    double viewZoom() const { return zoom; }
-    double viewOffsetX() const { return offsetX; }
-    double viewOffsetY() const { return offsetY; }
+    double viewZoom() const { return zoom(); }
+    double viewOffsetX() const { return offset().x(); }
+    double viewOffsetY() const { return offset().y(); }
     bool velocity() const { return velocityMode; }
     bool finesse() const { return finesseMode; }
     // The point the best-glide tangent touches; -1 on a speed polar whose
@@ -73,16 +75,13 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
     void store(ChartMode mode, int n, const double* x, const double* y, const QString& title,
                const QString& xCaption, const QString& yCaption, double sx, double sy, int gx, int gy);
     QPolygonF scalePoly(const QPolygonF& poly) const;
-    void transformPainter(QPainter* painter) const;
     void layoutBands();
     struct TickLabel {
         QRectF box;
@@ -92,15 +91,14 @@ private:
     QList<TickLabel> tickLabels() const;
     QStringList xTickTexts() const;
     QStringList yTickTexts() const;
-    double screenX(double u) const { return offsetX + zoom * scaleX * u; }
-    double screenY(double v) const { return offsetY + zoom * scaleY * v; }
+    double screenX(double u) const { return offset().x() + zoom() * scaleX * u; }
+    double screenY(double v) const { return offset().y() + zoom() * scaleY * v; }
     void drawAxes(QPainter* painter);
     void drawOptLine(QPainter* painter);
     QFont titleFont() const;
     double titleTop() const;
 
     const ParaStruct* design;
-    QPoint lastMousePos;
     QPolygonF points;
     double xMin = 1e6, xMax = -1e6, yMin = 1e6, yMax = -1e6;
     double xRange = -2e6, yRange = -2e6;
@@ -115,8 +113,6 @@ private:
     bool velocityMode = false;
     bool finesseMode = false;
     QList<double> xLabelValues; // the calage chart's pilot displacements of the points
-    double offsetX = 0, offsetY = 0, zoom = 1;
-    bool startView = true;   // not zoomed or panned since the start view: it follows the chart's size
     int charWidth = 0, charHeight = 0;
     int optimum = 0;
     QString optimumText = QStringLiteral("XXX");

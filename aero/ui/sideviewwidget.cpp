@@ -8,13 +8,14 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 
-SideViewWidget::SideViewWidget(QWidget* parent) : QWidget(parent), design(GetDataStruct())
+SideViewWidget::SideViewWidget(QWidget* parent) : View2D(parent), design(GetDataStruct())
 {
+    setZoomBounds(0.25, 8.0);
+    showStart();
     QFont f = font();
     f.setPixelSize(20);
     f.setWeight(QFont::Bold);
@@ -27,7 +28,7 @@ SideViewWidget::SideViewWidget(QWidget* parent) : QWidget(parent), design(GetDat
 
 void SideViewWidget::transformPainter(QPainter& painter) const
 {
-    painter.setTransform(camera.transform());
+    painter.setTransform(viewTransform());
 }
 
 void SideViewWidget::init_Work_Airfoil(double)
@@ -44,29 +45,16 @@ void SideViewWidget::paintBackground(QPainter& painter, const QColor& corner) co
     painter.fillRect(rect(), gradient);
 }
 
+void SideViewWidget::showStart()
+{
+    const sideview::Camera start;
+    setView(ViewFit{start.zoom, start.zoom * QPointF(start.panX, start.panY)});
+}
+
 void SideViewWidget::mousePressEvent(QMouseEvent* event)
 {
-    lastPos = event->position().toPoint();
-    if (event->buttons() & Qt::LeftButton) {
-        camera.reset();
-        update();
-    }
-}
-
-void SideViewWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    if (event->buttons() & Qt::MiddleButton) {
-        camera.pan(pos.x() - lastPos.x(), pos.y() - lastPos.y());
-        update();
-    }
-    lastPos = pos;
-}
-
-void SideViewWidget::wheelEvent(QWheelEvent* event)
-{
-    camera.wheel(event->angleDelta().y());
-    update();
+    if (event->buttons() & Qt::LeftButton)
+        showStart();
 }
 
 // ---------------------------------------------------------------- pilot view
@@ -106,7 +94,7 @@ void MidLineView::drawCrossview(QPainter* painter, const PilotScene& scene)
 {
     // The markers and their letters in the view's pixels: drawn in the
     // frame they shrink with the zoom below reading size.
-    const QTransform toScreen = camera.transform();
+    const QTransform toScreen = viewTransform();
     const QFontMetricsF metrics(labelFont());
     const QList<QRectF> labels = Row_Label_Boxes(
         scene, [&metrics](const QString& text) { return metrics.horizontalAdvance(text); }, metrics.height(),

@@ -2,8 +2,9 @@
 
 // The two side views of the centre rib: MidLineView, the pilot position view
 // of the pilot dialog, and ApameCross, the mesh-station view of the CFD
-// dialog. They share zoom and pan (wheel zooms, middle button pans, a left
-// click brings the start view back) and differ in what they paint, which
+// dialog. They share zoom and pan (the wheel zooms about the pointer, the
+// middle button pans (widgets/view2d.h), a left click brings the start view
+// back) and differ in what they paint, which
 // comes ready from aero/sideviews.h.
 
 #include "aero/sideviews.h"
@@ -12,24 +13,20 @@
 #include <QPoint>
 #include <QPolygonF>
 #include <QRect>
-#include <QWidget>
+
+#include "widgets/view2d.h"
 
 class ParaStruct;
 class QPainter;
 
-class SideViewWidget : public QWidget
+class SideViewWidget : public View2D
 {
     Q_OBJECT
 
 public:
     explicit SideViewWidget(QWidget* parent = nullptr);
 
-    double zoom() const { return camera.zoom; }
-    double panX() const { return camera.panX; }
-    double panY() const { return camera.panY; }
-
-    // Scale by the zoom, then translate by the pan, replacing any earlier
-    // transform.
+    // The painter set to the view's transform, replacing any earlier one.
     void transformPainter(QPainter& painter) const;
 
     // The airfoil of the half's first rib at the frame's chord, y downward,
@@ -38,16 +35,15 @@ public:
     const QPolygonF& workAirfoilPoints() const { return workAirfoil; }
 
 protected:
+    void showStart();
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    // Both views open at the start view and keep what the user made of it.
+    std::optional<ViewFit> fittedView() override { return std::nullopt; }
     // Fills the widget from white at the top left to `corner` at the bottom
     // right.
     void paintBackground(QPainter& painter, const QColor& corner) const;
 
     const ParaStruct* design;
-    QPoint lastPos;
-    sideview::Camera camera;
     QRect xLabelRect; // bounding rectangles of "x" and "y" in the view's first font
     QRect yLabelRect;
     QPolygonF workAirfoil;

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -120,8 +119,9 @@ QPolygonF CreateSymetricAirfoil(int n, const QPolygonF& p)
 
 // ---------------------------------------------------------------- view
 
-EditAirFoilArea::EditAirFoilArea(QWidget* parent) : QWidget(parent)
+EditAirFoilArea::EditAirFoilArea(QWidget* parent) : View2D(parent)
 {
+    setZoomBounds(0.5, 8.0);
     design = GetDataStruct();
 }
 
@@ -175,12 +175,8 @@ void EditAirFoilArea::mousePressEvent(QMouseEvent* event)
     if (pressed)
         return;
     pressed = true;
-    lastPos = event->position().toPoint();
-    if (event->buttons() & Qt::RightButton) {
-        panOffset = QPointF(0, 0);
-        zoomFactor = 1.0;
-        update();
-    }
+    if (event->buttons() & Qt::RightButton)
+        setView(ViewFit());
 }
 
 void EditAirFoilArea::mouseReleaseEvent(QMouseEvent*)
@@ -189,31 +185,13 @@ void EditAirFoilArea::mouseReleaseEvent(QMouseEvent*)
     update();
 }
 
-void EditAirFoilArea::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!pressed)
-        return;
-    const QPoint pos = event->position().toPoint();
-    const QPoint delta = pos - lastPos;
-    lastPos = pos;
-    if (event->buttons() & Qt::MiddleButton)
-        panOffset += QPointF(delta);
-    update();
-}
-
-void EditAirFoilArea::wheelEvent(QWheelEvent* event)
-{
-    zoomFactor *= std::pow(2.0, event->angleDelta().y() / 960.0);
-    zoomFactor = std::clamp(zoomFactor, 0.5, 8.0);
-    update();
-}
 
 void EditAirFoilArea::paintEvent(QPaintEvent*)
 {
     if (working.isEmpty())
         return;
     QPainter painter(this);
-    painter.setTransform(QTransform::fromTranslate(panOffset.x(), panOffset.y()).scale(zoomFactor, zoomFactor));
+    applyView(painter);
 
     const QRect r = rect();
     const double w = r.right() - r.left();

@@ -14,11 +14,12 @@
 #include <QString>
 #include <QWidget>
 
+#include "widgets/view2d.h"
+
 class ParaStruct;
 class QMouseEvent;
 class QPaintEvent;
 class QShowEvent;
-class QWheelEvent;
 
 // The airfoil with every y scaled by `scale` (times a lower-side weight
 // that runs from lowFront at the opening row "O1" of rib 1 to lowRear at
@@ -42,9 +43,10 @@ int find_B_index(int n, int start, const QPolygonF& p);
 QPolygonF CreateSymetricAirfoil(int n, const QPolygonF& p);
 
 // The view of the morphing dialog: the working airfoil, the morph result,
-// the opening rows of rib 1, a grid in chord tenths; middle button pans,
-// the wheel zooms, the right button restores the view.
-class EditAirFoilArea : public QWidget
+// the opening rows of rib 1, a grid in chord tenths, drawn in the area's own
+// pixels; the middle button pans, the wheel zooms about the pointer
+// (widgets/view2d.h), the right button restores the view.
+class EditAirFoilArea : public View2D
 {
     Q_OBJECT
 
@@ -67,14 +69,12 @@ public:
     double factor() const { return scaleFactor; }
     double topUp() const { return upPos; }
     double topDown() const { return downPos; }
-    double zoom() const { return zoomFactor; }
-    QPointF pan() const { return panOffset; }
+    QPointF pan() const { return offset(); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    std::optional<ViewFit> fittedView() override { return std::nullopt; }
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -85,10 +85,7 @@ private:
     double y0 = 0.0;
     double scale = 0.0;
     QRect frame;
-    double zoomFactor = 1.0;
-    QPointF panOffset;
     bool pressed = false;
-    QPoint lastPos;
     double scaleFactor = 1.0;
     double upPos = 0.0;
     double downPos = 0.0;

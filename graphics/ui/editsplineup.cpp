@@ -32,7 +32,7 @@ QPen cosmetic(const QColor& colour, Qt::PenStyle style = Qt::SolidLine)
 } // namespace
 
 EditSplineUP::EditSplineUP(QWidget* parent)
-    : QWidget(parent), edit(GetDataStruct()), fits([this] { return fitView(); })
+    : QWidget(parent), edit(GetDataStruct()), fits(this, [this] { return fitView(); })
 {
     connect(this, &QWidget::customContextMenuRequested, this, &EditSplineUP::ShowContextMenu);
     const ParaStruct* design = edit.design;
@@ -45,7 +45,7 @@ void EditSplineUP::setCurrentside(char side)
     edit.Set_DesignSide(side);
     edit.Reload();
     Rebuild_Background();
-    fits.drawingReady(this);
+    fits.drawingReady();
     update();
 }
 
@@ -57,20 +57,9 @@ void EditSplineUP::showEvent(QShowEvent* event)
         return;
     edit.Reload();
     Rebuild_Background();
-    fits.shown(this, event);
+    // The session saw the show before the background was built.
+    fits.drawingReady();
     update();
-}
-
-void EditSplineUP::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    fits.hidden(this);
-}
-
-void EditSplineUP::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    fits.resized(this);
 }
 
 QRectF EditSplineUP::drawingExtent() const

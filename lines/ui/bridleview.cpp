@@ -55,9 +55,9 @@ QPen cosmetic(const QColor& color, Qt::PenStyle style = Qt::SolidLine, int width
 } // namespace
 
 BridleView::BridleView(QWidget* parent)
-    : QWidget(parent), design(GetDataStruct()), copy(std::make_unique<BridleData>()),
-      fits([this] { return fitView(); })
+    : View2D(parent), design(GetDataStruct()), copy(std::make_unique<BridleData>())
 {
+    setZoomBounds(kMinScale, kMaxScale);
     QFont f("Times");
     f.setPixelSize(12);
     f.setBold(true);
@@ -92,7 +92,7 @@ void BridleView::getLineGrupData()
     current = Bridle_Table(design, g, slot == kBrakeGroupSlot);
     dragged = -1;
     layOut();
-    fits.drawingReady(this);
+    drawingReady();
     update();
 }
 
@@ -102,39 +102,18 @@ QRectF BridleView::fitArea() const
     return QRectF(rect()).adjusted(kMargin, kHeadingBand + 4, -kMargin, -kMargin);
 }
 
-bool BridleView::fitView()
+std::optional<ViewFit> BridleView::fittedView()
 {
     if (slot < 0 || design->ribAirfoils[0].isEmpty())
-        return false;
+        return std::nullopt;
     const QRectF drawing = drawingExtent();
     const QRectF area = fitArea();
     if (!(drawing.width() > 0) || !(drawing.height() > 0) || !(area.width() > 0) || !(area.height() > 0))
-        return false;
-    s = std::clamp(Fit_In(drawing, area, 1.5).zoom, kMinScale, kMaxScale);
+        return std::nullopt;
+    ViewFit fit = Fit_In(drawing, area, 1.5);
     // Whole pixels: a press finds its node at the pan taken whole.
-    const QPointF at = area.center() - s * drawing.center();
-    tx = std::round(at.x());
-    ty = std::round(at.y());
-    update();
-    return true;
-}
-
-void BridleView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    fits.shown(this, event);
-}
-
-void BridleView::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    fits.hidden(this);
-}
-
-void BridleView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    fits.resized(this);
+    fit.offset = QPointF(std::round(fit.offset.x()), std::round(fit.offset.y()));
+    return fit;
 }
 
 void BridleView::layOut()
@@ -242,7 +221,7 @@ QRectF BridleView::frameExtent() const
 
 bool BridleView::nearFramePoint(QPoint p) const
 {
-    const double reach = kPickReach / s;
+    const double reach = kPickReach / zoom();
     for (int r = std::max(design->firstRib, 0); r <= std::min(design->lastRib, kBridleRibs - 1); ++r) {
         for (int slotIndex = 0; slotIndex < kLaidOutSlots; ++slotIndex) {
             if (intDist2(Bridle_Table_Frame_Point(design, r, slotIndex, false), p) <= reach)
@@ -258,8 +237,8 @@ void BridleView::mousePressEvent(QMouseEvent* event)
 {
     lastPos = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
-        const QPoint at(int(std::lround((lastPos.x() - std::trunc(tx)) / s)),
-                        int(std::lround((lastPos.y() - std::trunc(ty)) / s)));
+        const QPoint at(int(std::lround((lastPos.x() - std::trunc(offset().x())) / zoom())),
+                        int(std::lround((lastPos.y() - std::trunc(offset().y())) / zoom())));
         if (!nearFramePoint(at)) {
             dragged = -1;
             double best = 0.0;
@@ -284,11 +263,6 @@ void BridleView::mouseMoveEvent(QMouseEvent* event)
         current.nodes[dragged] += d;
         placeLabels();
         update();
-    } else if (event->buttons() & Qt::MiddleButton) {
-        tx += d.x();
-        ty += d.y();
-        fits.userMoved();
-        update();
     }
 }
 
@@ -296,13 +270,6 @@ void BridleView::mouseReleaseEvent(QMouseEvent* event)
 {
     dragged = -1;
     lastPos = event->position().toPoint();
-    update();
-}
-
-void BridleView::wheelEvent(QWheelEvent* event)
-{
-    s = std::clamp(s * std::pow(2.0, event->angleDelta().y() / 960.0), kMinScale, kMaxScale);
-    fits.userMoved();
     update();
 }
 
@@ -336,11 +303,10 @@ void BridleView::paintSheet(QPainter& p)
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     // Under the project path, clear of the heading's large letters.
-    p.drawText(QPointF(kHeadingLeft, 51), QString(" scale: %1").arg(s, 0, 'f', 2));
+    p.drawText(QPointF(kHeadingLeft, 51), QString(" scale: %1").arg(zoom(), 0, 'f', 2));
     // The heading stays where it is whatever the zoom.
     paintHeading(p);
-    p.translate(tx, ty);
-    p.scale(s, s);
+    applyView(p);
     paintDrawing(p);
     p.restore();
 }

@@ -23,12 +23,12 @@
 
 #include "core/bridledata.h"
 #include "lines/bridlelists.h"
-#include "widgets/fitsession.h"
+#include "widgets/view2d.h"
 
 class ParaStruct;
 class QPainter;
 
-class BridleView : public QWidget
+class BridleView : public View2D
 {
     Q_OBJECT
 
@@ -41,8 +41,8 @@ public:
     // What the sheet shows (for the manager and the tests).
     int groupSlot() const { return slot; }
     const BridleTable& table() const { return current; }
-    double scale() const { return s; }
-    QPointF translation() const { return QPointF(tx, ty); }
+    double scale() const { return zoom(); }
+    QPointF translation() const { return offset(); }
     int draggedNode() const { return dragged; }
     // The labels written on the lines, in line order.
     QStringList labels() const;
@@ -71,14 +71,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
-    bool fitView();
     bool nearFramePoint(QPoint p) const;
     void paintSheet(QPainter& painter);
     void paintHeading(QPainter& painter) const;
@@ -100,9 +96,6 @@ private:
     int slot = -1;
     BridleTable current;
     QList<TableLabel> places;
-    double s = 1.0;
-    double tx = 0.0, ty = 0.0;
     int dragged = -1;
     QPoint lastPos;
-    FitSession fits;
 };

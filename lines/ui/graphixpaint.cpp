@@ -36,9 +36,9 @@ void GraphixWidget::paintEvent(QPaintEvent*)
     painter.setFont(header);
     painter.fillRect(QRect(QPoint(0, 0), QPoint(width() - 1, height() - 1)), Qt::black);
     painter.setPen(QPen(Qt::white, 1, Qt::SolidLine));
-    painter.drawText(QPoint(700, 30), QStringLiteral("scale[%1]").arg(m_view.zoom, 0, 'f', 3));
+    painter.drawText(QPoint(700, 30), QStringLiteral("scale[%1]").arg(view().zoom, 0, 'f', 3));
     painter.drawText(QPoint(300, 30), headerText());
-    m_view.apply(&painter);
+    view().apply(&painter);
     painter.save();
     if (m_currentSlot > 0) {
         Paint_Frame(&painter);

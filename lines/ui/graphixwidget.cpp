@@ -152,7 +152,7 @@ void GraphixWidget::computeFrameRect()
     const int left = f[tip][0].mirrorPos.x(), right = f[tip][0].pos.x();
     const int top = f[tip][0].pos.y(), bottom = f[tip][kBrakeSlot].pos.y();
     m_frameRect = QRect(QPoint(left - 10, top - 10), QPoint(right + 9, bottom + 19));
-    m_fits.drawingReady(this);
+    drawingReady();
 }
 
 QRectF GraphixWidget::drawingExtent() const
@@ -293,7 +293,7 @@ void GraphixWidget::assign_ParentNode()
     const QPoint p = pointerScene();
     if (m_frameRect.contains(p) || m_startNode < 0 || m_startNode >= w.points.size())
         return;
-    if (intDist2(p, m_startPoint) < m_view.reach(kNodeReach))
+    if (intDist2(p, m_startPoint) < view().reach(kNodeReach))
         return;
     if (is_between(0, m_frameNodes - 1, m_startNode)) {
         if (!frameCellAt(w.points.at(m_startNode))) {
@@ -303,7 +303,7 @@ void GraphixWidget::assign_ParentNode()
         const FrameArr& cell = m_stores->frame[m_hitRib][m_hitSlot];
         childEnd = m_hitSide == 1 ? cell.mirrorPos3D : cell.pos3D;
     }
-    int parent = Node_At(w.points, p, m_view.reach(kNodeReach));
+    int parent = Node_At(w.points, p, view().reach(kNodeReach));
     if (parent >= 0 && parent < m_frameNodes)
         return;   // a frame node is never a parent
     if (parent < 0)
@@ -430,7 +430,7 @@ int GraphixWidget::frameNodeAt(QPoint p) const
     const QPolygon& points = m_stores->work.points;
     if (m_frameNodes < 1 || points.size() < m_frameNodes)
         return -1;
-    return Node_At(points, p, m_view.reach(kNodeReach), m_frameNodes);
+    return Node_At(points, p, view().reach(kNodeReach), m_frameNodes);
 }
 
 namespace {
@@ -460,7 +460,7 @@ void findCell(const ParaStruct* d, const BridleFrame& frame, Near near, int* rib
 
 bool GraphixWidget::frameCellAt(QPoint p)
 {
-    const double reach = m_view.reach(kNodeReach);
+    const double reach = view().reach(kNodeReach);
     findCell(design, m_stores->frame, [&](QPoint q) { return intDist2(q, p) < reach; }, &m_hitRib, &m_hitSlot,
              &m_hitSide);
     return m_hitRib >= 0;
@@ -468,7 +468,7 @@ bool GraphixWidget::frameCellAt(QPoint p)
 
 bool GraphixWidget::showFrameCellInfo(QPoint p)
 {
-    const double reach = m_view.reach(kInfoReach);
+    const double reach = view().reach(kInfoReach);
     int rib, slot, side;
     findCell(design, m_stores->frame, [&](QPoint q) { return (q - p).manhattanLength() < reach; }, &rib, &slot, &side);
     if (rib < 0)
@@ -482,7 +482,7 @@ bool GraphixWidget::showFrameCellInfo(QPoint p)
 bool GraphixWidget::lineEndUnderPointer() const
 {
     const QPoint p = pointerScene();
-    const double reach = m_view.reach(kNodeReach);
+    const double reach = view().reach(kNodeReach);
     for (const LineProp& l : m_stores->work.lines)
         if (intDist2(l.p2, p) < reach)
             return true;
@@ -530,11 +530,9 @@ void GraphixWidget::mouseMoveEvent(QMouseEvent* event)
         emit to_updategrupline();
         update();
     }
-    if (event->buttons() & Qt::MiddleButton) {
-        panBy(d);
-        update();
+    // The middle button pans the view (widgets/view2d.h), nothing more.
+    if (event->buttons() & Qt::MiddleButton)
         return;
-    }
     if (m_joinPending) {
         update();
         showJoinToolTips();

@@ -11,8 +11,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QResizeEvent>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -35,8 +33,9 @@ QPen cosmetic(const QColor& color, Qt::PenStyle style = Qt::SolidLine)
 
 } // namespace
 
-LineMorph::LineMorph(QWidget* parent) : QWidget(parent), design(GetDataStruct())
+LineMorph::LineMorph(QWidget* parent) : View2D(parent), design(GetDataStruct())
 {
+    setZoomBounds(0.25, 2.0);
     connect(this, &QWidget::customContextMenuRequested, this, &LineMorph::ShowContextMenu);
     const QFontMetrics fm(font());
     labelDx = -(fm.horizontalAdvance(QStringLiteral("x")) / 2);
@@ -66,7 +65,7 @@ void LineMorph::initLineMorph()
     frontCurve = Bezier_FourPoints(planPoints[0], planPoints[1], planPoints[2], planPoints[3]);
     rearCurve = Bezier_FourPoints(planPoints[4], planPoints[5], planPoints[6], planPoints[7]);
     Generate_All_LineRib_Buttons();
-    Restore_View();
+    drawingReady();
     update();
 }
 
@@ -121,7 +120,7 @@ int LineMorph::getSelected_button(QPointF pointer) const
     for (int i = 0; i < kPoints; ++i) {
         if (!valid[i] || rowOfPoint[i] != currentRow)
             continue;
-        const QPointF d = toWidget(buttonPos[i]) - pointer;
+        const QPointF d = toView(buttonPos[i]) - pointer;
         if (std::fabs(d.x()) + std::fabs(d.y()) < kPickDistance)
             return i;
     }
@@ -130,7 +129,7 @@ int LineMorph::getSelected_button(QPointF pointer) const
 
 int LineMorph::getSelected_CELL(QPoint pointer) const
 {
-    const double xs = std::round((pointer.x() - std::round(panX)) / zoom);
+    const double xs = std::round((pointer.x() - std::round(offset().x())) / zoom());
     return Cell_At(design, xs);
 }
 
@@ -234,28 +233,19 @@ QRectF LineMorph::viewArea() const
     return QRectF(rect()).adjusted(10, 60, -10, -10);
 }
 
-void LineMorph::Restore_View()
+std::optional<ViewFit> LineMorph::fittedView()
 {
     // The whole plan in the view, every row in sight whichever is current;
     // no larger than the wheel's largest zoom.
     const QRectF plan = planExtent();
-    if (plan.isEmpty() || viewArea().isEmpty()) {
-        zoom = 1.0;
-        panX = 0.1 * width();
-        panY = -0.5 * height();
-        return;
-    }
-    const ViewFit fit = Fit_In(plan, viewArea(), 2.0);
-    zoom = fit.zoom;
-    panX = fit.offset.x();
-    panY = fit.offset.y();
+    if (plan.isEmpty() || viewArea().isEmpty())
+        return std::nullopt;
+    return Fit_In(plan, viewArea(), 2.0);
 }
 
-void LineMorph::resizeEvent(QResizeEvent* event)
+void LineMorph::Restore_View()
 {
-    QWidget::resizeEvent(event);
-    // The dialog restored or maximized: the plan fitted to the new size.
-    Restore_View();
+    fitView();
 }
 
 // ---------------------------------------------------------------- input
@@ -287,9 +277,6 @@ void LineMorph::mouseMoveEvent(QMouseEvent* event)
             return;
         if (canMoveSelection())
             MoveSelectedPoint(selectedButton, pos.y() - lastPos.y());
-    } else if (event->buttons() & Qt::MiddleButton) {
-        panX += pos.x() - lastPos.x();
-        panY += pos.y() - lastPos.y();
     }
     lastPos = pos;
     update();
@@ -298,12 +285,6 @@ void LineMorph::mouseMoveEvent(QMouseEvent* event)
 void LineMorph::mouseReleaseEvent(QMouseEvent*)
 {
     dragging = false;
-    update();
-}
-
-void LineMorph::wheelEvent(QWheelEvent* event)
-{
-    zoom = std::clamp(zoom * std::pow(2.0, event->angleDelta().y() / 960.0), 0.25, 2.0);
     update();
 }
 
@@ -320,12 +301,6 @@ void LineMorph::keyPressEvent(QKeyEvent* event)
 
 // ---------------------------------------------------------------- drawing
 
-void LineMorph::transformPainter(QPainter& painter) const
-{
-    painter.translate(panX, panY);
-    painter.scale(zoom, zoom);
-}
-
 void LineMorph::paintEvent(QPaintEvent*)
 {
     if (design->ribAirfoils[0].isEmpty())
@@ -338,7 +313,7 @@ void LineMorph::paintEvent(QPaintEvent*)
                                                           .arg(currentRow)
                                                           .arg(currentRib)
                                                           .arg(selectedButton));
-    transformPainter(painter);
+    applyView(painter);
     painter.save();
     drawCoordinates(painter);
     PaintLineMorph(painter);

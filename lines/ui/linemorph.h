@@ -10,13 +10,12 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
-#include <QWidget>
-
 #include "core/parastruct.h"
+#include "widgets/view2d.h"
 
 class QMenu;
 
-class LineMorph : public QWidget
+class LineMorph : public View2D
 {
     Q_OBJECT
 
@@ -44,12 +43,8 @@ public:
     int selection() const { return selectedButton; }
     int cell() const { return selectedCell; }
     int workIndex(int row, int rib) const { return dynIndex[row][rib]; }
-    double zoomFactor() const { return zoom; }
-    QPointF panOffset() const { return QPointF(panX, panY); }
     QPointF pointPosition(int point) const { return buttonPos[point]; }
     bool pointValid(int point) const { return valid[point]; }
-    // Where a plan-view point shows in the widget.
-    QPointF toWidget(QPointF plan) const { return plan * zoom + QPointF(panX, panY); }
     // The plan with its row letters and rib numbers (plan units), and the
     // part of the widget the view fits it into (below the header line).
     QRectF planExtent() const;
@@ -71,13 +66,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
-    void transformPainter(QPainter& painter) const;
     void drawCoordinates(QPainter& painter) const;
     void PaintLineMorph(QPainter& painter) const;
     void Paint_Line_Rib_Buttons(QPainter& painter) const;
@@ -88,14 +81,11 @@ private:
 
     ParaStruct* design;
     QPoint lastPos;
-    double zoom = 1.0;
     QPointF buttonPos[kPoints];
     bool valid[kPoints]{};
     int rowOfPoint[kPoints]{};
     int selectedButton = -1;
     bool dragging = false;
-    double panX = 0.0;
-    double panY = 0.0;
     int currentRow = 8;
     int currentRib = -1;
     int selectedCell = -1;

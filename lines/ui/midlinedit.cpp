@@ -8,8 +8,6 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QResizeEvent>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -40,8 +38,9 @@ void drawBoxedText(QPainter* painter, const QRectF& box, const QPen& boxPen, con
 
 } // namespace
 
-MidLinEdit::MidLinEdit(QWidget* parent) : QWidget(parent), design(GetDataStruct())
+MidLinEdit::MidLinEdit(QWidget* parent) : View2D(parent), design(GetDataStruct())
 {
+    setZoomBounds(0.5, 10.0);
 }
 
 void MidLinEdit::Set_LineSequence(bool anyOrder)
@@ -73,7 +72,7 @@ int MidLinEdit::SelectPoint(QPoint pointer) const
 {
     if (foil.isEmpty())
         return -1;
-    const QPointF p((pointer.x() - panX) / zoom, (pointer.y() - panY) / zoom);
+    const QPointF p = toDrawing(pointer);
     for (int k = 0; k < kLineRows; ++k)
         if (Dist2(foil.at(FindPolyIndex(&foil, rowPoints[k])), p) < kPickDistance)
             return k;
@@ -112,28 +111,16 @@ QRectF MidLinEdit::contentExtent() const
     return QRectF(QPointF(kDrawingLE - 10, -190), QPointF(70 + 75 * kLineRows + 5, 100));
 }
 
-void MidLinEdit::Restore_View()
+std::optional<ViewFit> MidLinEdit::fittedView()
 {
-    panX = 40.0;
-    panY = kViewHeight / 4;
-    zoom = 1.0;
     // The table and the foil whole across the view from its top, scaled
     // down in a narrow view and up in a wide one (a maximized window), the
     // lines' fan below them.
     const QRectF content = contentExtent();
     const QRectF area = QRectF(rect()).adjusted(10, 10, -10, -10);
     if (area.isEmpty())
-        return;
-    const ViewFit fit = Fit_In(content, area, kLargestFit, FitAlign::Top);
-    zoom = fit.zoom;
-    panX = fit.offset.x();
-    panY = fit.offset.y();
-}
-
-void MidLinEdit::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Restore_View();
+        return std::nullopt;
+    return Fit_In(content, area, kLargestFit, FitAlign::Top);
 }
 
 // ---------------------------------------------------------------- events
@@ -144,7 +131,6 @@ void MidLinEdit::showEvent(QShowEvent* event)
     // A window restored from the task bar is shown as it was left.
     if (event->spontaneous())
         return;
-    Restore_View();
     init_Airfoil_Poly();
     for (int k = 0; k < kLineRows; ++k)
         rowPoints[k] = design->rowMarkers[k];
@@ -166,7 +152,7 @@ void MidLinEdit::mousePressEvent(QMouseEvent* event)
         selected = SelectPoint(lastPos);
         std::copy(std::begin(design->rowCentreIndex), std::end(design->rowCentreIndex), rowIndexCopy);
     } else if (event->button() == Qt::RightButton) {
-        Restore_View();
+        fitView();
     }
     update();
 }
@@ -179,10 +165,6 @@ void MidLinEdit::mouseMoveEvent(QMouseEvent* event)
     const QPoint d = pos - lastPos;
     if (event->buttons() & Qt::LeftButton) {
         move_points(d.x(), d.y());
-        update();
-    } else if (event->buttons() & Qt::MiddleButton) {
-        panX += d.x();
-        panY += d.y();
         update();
     }
     lastPos = pos;
@@ -203,12 +185,6 @@ void MidLinEdit::mouseReleaseEvent(QMouseEvent*)
     moved[s] = false;
 }
 
-void MidLinEdit::wheelEvent(QWheelEvent* event)
-{
-    zoom = std::clamp(zoom * std::pow(2.0, event->angleDelta().y() / 360.0), 0.5, 10.0);
-    update();
-}
-
 void MidLinEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Left)
@@ -220,17 +196,11 @@ void MidLinEdit::keyPressEvent(QKeyEvent* event)
 
 // ---------------------------------------------------------------- drawing
 
-void MidLinEdit::transformPainter(QPainter& painter) const
-{
-    painter.translate(panX, panY);
-    painter.scale(zoom, zoom);
-}
-
 void MidLinEdit::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paint_widget_frame(painter);
-    transformPainter(painter);
+    applyView(painter);
     painter.save();
     paintMidFoil(painter);
     Paint_ABCD_Lines(painter);
@@ -260,10 +230,10 @@ void MidLinEdit::Paint_ABCD_Lines(QPainter& painter) const
     for (int k = 0; k < kLineRows; ++k) {
         const QPointF p = rowPoints[k];
         painter.setPen(QPen(Qt::blue, 1));
-        painter.drawEllipse(p, 6 / zoom, 6 / zoom);
+        painter.drawEllipse(p, 6 / zoom(), 6 / zoom());
         if (k == selected) {
             painter.setPen(QPen(Qt::red, 2));
-            painter.drawEllipse(p, 4 / zoom, 4 / zoom);
+            painter.drawEllipse(p, 4 / zoom(), 4 / zoom());
         }
         painter.drawText(p + QPointF(0, 25), LineLetter(k));
     }

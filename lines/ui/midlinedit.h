@@ -12,13 +12,12 @@
 #include <QPointF>
 #include <QRectF>
 #include <QPolygonF>
-#include <QWidget>
-
 #include "core/parastruct.h"
+#include "widgets/view2d.h"
 
 class QPainter;
 
-class MidLinEdit : public QWidget
+class MidLinEdit : public View2D
 {
     Q_OBJECT
 
@@ -36,9 +35,10 @@ public:
     void move_points(double dx, double dy);
     // The rows' centre indexes and percents from the markers.
     void Update_Row_Indexes();
-    void Restore_View();
-    // The table and the centre airfoil in drawing units: what the view
-    // shows whole at its start.
+    // The table and the foil shown whole again.
+    void Restore_View() { fitView(); }
+    // The table and the centre airfoil in drawing units: what a fit shows
+    // whole (at its start, after a resize it follows, the right button).
     QRectF contentExtent() const;
 
     // State the dialog and the tests look at.
@@ -46,22 +46,17 @@ public:
     int selectedRow() const { return selected; }
     QPointF rowPoint(int row) const { return rowPoints[row]; }
     const QPolygonF& foilDrawing() const { return foil; }
-    double zoomFactor() const { return zoom; }
-    QPointF panOffset() const { return QPointF(panX, panY); }
-    QPointF toWidget(QPointF drawing) const { return drawing * zoom + QPointF(panX, panY); }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
-    void transformPainter(QPainter& painter) const;
     void paint_widget_frame(QPainter& painter) const;
     void paintMidFoil(QPainter& painter) const;
     void Paint_ABCD_Lines(QPainter& painter) const;
@@ -73,10 +68,6 @@ private:
     bool dragging = false;
     bool moved[kLineRows]{};
     int selected = -1;
-    double zoom = 1.0;
-    static constexpr int kViewHeight = 768;
-    double panX = 40.0;
-    double panY = kViewHeight / 4;
     QPolygonF foil;
     bool anySequence = false;
 };

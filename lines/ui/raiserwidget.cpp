@@ -163,7 +163,7 @@ void RaiserWidget::Init_Raiser_Frame()
 
 void RaiserWidget::add_2virtualLines()
 {
-    Add_Riser_Virtual_Lines(design, m_riserFrame, &m_trees->work, Round_Half_Up(kVirtualDrop / m_view.zoom));
+    Add_Riser_Virtual_Lines(design, m_riserFrame, &m_trees->work, Round_Half_Up(kVirtualDrop / view().zoom));
 }
 
 void RaiserWidget::Recalculate_Raiser()
@@ -197,7 +197,7 @@ void RaiserWidget::computeFrameRect()
     for (int i = 0; i < std::min(design->lineGroupCount, kRiserFrames); ++i)
         points.append(m_riserFrame[i].pos);
     m_frameRect = points.isEmpty() ? QRect() : points.boundingRect().adjusted(-10, -10, 10, 10);
-    m_fits.drawingReady(this);
+    drawingReady();
 }
 
 QRectF RaiserWidget::drawingExtent() const
@@ -288,7 +288,7 @@ void RaiserWidget::showHoverToolTips()
 {
     const QPoint p = pointerScene();
     if (m_frameRect.contains(p)) {
-        const double reach = m_view.reach(kInfoReach);
+        const double reach = view().reach(kInfoReach);
         for (int i = 0; i < std::min(design->lineGroupCount, kRiserFrames); ++i) {
             if ((m_riserFrame[i].pos - p).manhattanLength() < reach) {
                 showTip(QStringLiteral(" line: %1 ").arg(LineLetter(i + 2)));
@@ -326,10 +326,6 @@ void RaiserWidget::mouseMoveEvent(QMouseEvent* event)
     m_pointer = now;
     if ((event->buttons() & Qt::LeftButton) && !m_selectionIsLine && isFreeNode(m_selection)) {
         m_trees->work.points[m_selection] = pointerScene();
-        update();
-    }
-    if (event->buttons() & Qt::MiddleButton) {
-        panBy(d);
         update();
     }
     if (event->buttons() == Qt::NoButton) {
@@ -370,7 +366,7 @@ const TreeEditor::TreeMenu& RaiserWidget::contextMenu() const
 
 QString RaiserWidget::headerText() const
 {
-    return QStringLiteral("scale: %1  .RAISER MODEL. %2").arg(m_view.zoom, 0, 'f', 3).arg(QStringLiteral("edit mode ON \n "));
+    return QStringLiteral("scale: %1  .RAISER MODEL. %2").arg(view().zoom, 0, 'f', 3).arg(QStringLiteral("edit mode ON \n "));
 }
 
 void RaiserWidget::paintEvent(QPaintEvent*)
@@ -386,7 +382,7 @@ void RaiserWidget::paintEvent(QPaintEvent*)
     painter.drawText(QPoint(400, 30), headerText());
     if (design->linesOutdated)
         painter.drawText(QPoint(400, 60), QStringLiteral(" exit with OK = just update risers !!!"));
-    m_view.apply(&painter);
+    view().apply(&painter);
     paintRiserFrame(&painter);
     paintLines(&painter);
     paintPendingLineAndRoot(&painter);
@@ -472,15 +468,15 @@ QList<RaiserWidget::LengthLabel> RaiserWidget::lengthLabels() const
         // The virtual lines of the frame carry no length.
         if (a < 0 || b < 0 || a >= w.points.size() || b >= w.points.size() || b < m_frameNodes)
             continue;
-        const QPointF M = m_view.toWidget(QPointF(w.points.at(a) + w.points.at(b)) / 2);
+        const QPointF M = view().toWidget(QPointF(w.points.at(a) + w.points.at(b)) / 2);
         const QString text = QStringLiteral("%1[m]").arg(design->R_X(m_unit3D * w.lines.at(i).length), 0, 'f', 2);
         // One label for the lines of this length leaving the same node.
         int same = -1;
         for (int k = 0; k < labels.size(); ++k)
             if (groupParent.at(k) == a && labels.at(k).text == text)
                 same = k;
-        const double right = std::max(m_view.toWidget(QPointF(w.points.at(a))).x(),
-                                      m_view.toWidget(QPointF(w.points.at(b))).x());
+        const double right = std::max(view().toWidget(QPointF(w.points.at(a))).x(),
+                                      view().toWidget(QPointF(w.points.at(b))).x());
         if (same >= 0) {
             LengthLabel& l = labels[same];
             middles[same] += M;
@@ -510,7 +506,7 @@ QList<RaiserWidget::LengthLabel> RaiserWidget::lengthLabels() const
     // The nodes stay in sight.
     QList<QRectF> nodes;
     for (const QPoint& p : w.points)
-        nodes.append(QRectF(m_view.toWidget(QPointF(p)) - QPointF(6, 6), QSizeF(12, 12)));
+        nodes.append(QRectF(view().toWidget(QPointF(p)) - QPointF(6, 6), QSizeF(12, 12)));
     const QList<QRectF> placed = Place_Labels(wanted, Label_Moves(4), QRectF(rect()), nodes);
     QList<LengthLabel> shown;
     for (int i = 0; i < labels.size(); ++i)

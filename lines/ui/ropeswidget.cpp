@@ -10,16 +10,21 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
+// The zoom is 0.0005 x 2^(exponent + 1); the wheel zooms out no further
+// than exponent 5.
 constexpr double kStartExponent = 8.5;
 constexpr double kMinExponent = 5.0;
-constexpr double kExponentStep = 0.1;
+double zoomOf(double exponent)
+{
+    return 0.0005 * std::exp2(exponent + 1);
+}
 // The right button puts the centre line here.
 constexpr double kHomeX = 512.0;
 constexpr double kHomeY = 76.8;
@@ -38,20 +43,20 @@ QPen cosmetic(const QColor& color, Qt::PenStyle style = Qt::SolidLine)
 } // namespace
 
 RopesWidget::RopesWidget(QWidget* parent)
-    : QDialog(parent), design(GetDataStruct()), copy(std::make_unique<BridleData>()),
-      fits([this] { return fitToLines(); })
+    : View2D(parent), design(GetDataStruct()), copy(std::make_unique<BridleData>())
 {
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    // A window of its own over the bridle manager.
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setWindowOpacity(0.99);
-    setExponent(kStartExponent);
+    setZoomBounds(zoomOf(kMinExponent), std::numeric_limits<double>::infinity());
+    setView(ViewFit{zoomOf(kStartExponent), QPointF(kHomeX, kHomeY)});
 }
 
 RopesWidget::~RopesWidget() = default;
 
-void RopesWidget::setExponent(double exponent)
+double RopesWidget::zoomExponent() const
 {
-    e = exponent;
-    s = 0.0005 * std::pow(2.0, e + 1);
+    return std::log2(zoom() / 0.0005) - 1;
 }
 
 void RopesWidget::refreshRopes()
@@ -64,7 +69,7 @@ void RopesWidget::refreshRopes()
         Rebuild_Group_Lists(&g);
         shownLines = g.lines;
     }
-    fits.drawingReady(this);
+    drawingReady();
     update();
 }
 
@@ -80,44 +85,20 @@ QRectF RopesWidget::drawingExtent() const
     return extent;
 }
 
-bool RopesWidget::fitToLines()
+std::optional<ViewFit> RopesWidget::fittedView()
 {
     const QRectF extent = drawingExtent();
     if (shownLines.isEmpty() || !(extent.width() > 0))
-        return false;
+        return std::nullopt;
     const QRectF area =
         QRectF(rect()).adjusted(kLabelMargin, kHeadingBand + kLabelMargin, -kLabelMargin, -kLabelMargin);
-    const ViewFit fit = Fit_In(extent, area);
-    // The zoom is kept as the wheel's exponent; the wheel's far end holds.
-    setExponent(std::max(kMinExponent, std::log2(fit.zoom / 0.0005) - 1));
-    tx = area.center().x() - s * extent.center().x();
-    ty = area.center().y() - s * extent.center().y();
-    update();
-    return true;
-}
-
-void RopesWidget::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    fits.shown(this, event);
-}
-
-void RopesWidget::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    fits.hidden(this);
-}
-
-void RopesWidget::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    fits.resized(this);
+    return Fit_In(extent, area);
 }
 
 void RopesWidget::transformPainter(QPainter& painter, double xscale)
 {
     painter.resetTransform();
-    painter.translate(tx, ty);
+    painter.translate(offset());
     painter.scale(xscale, 1.0);
 }
 
@@ -134,6 +115,7 @@ void RopesWidget::paintEvent(QPaintEvent*)
     p.drawText(QPointF(250, 20), " Current line grup: " + GrupLineLetter(lineSelection));
     p.setFont(font());
 
+    const double s = zoom();
     transformPainter(p, 1.0);
     for (const LineProp& line : shownLines) {
         const QPointF P(s * line.q1.y(), s * line.q1.z());
@@ -177,6 +159,9 @@ QList<RopesWidget::DiameterLabel> RopesWidget::diameterLabels() const
     const QFontMetricsF metrics(font());
     QList<DiameterLabel> labels;
     QList<QRectF> wanted;
+    const double s = zoom();
+    const double tx = offset().x();
+    const double ty = offset().y();
     for (const LineProp& line : shownLines) {
         // The mirrored half: the line's middle with its span side turned over.
         const QPointF M(tx - s * (line.q1.y() + line.q2.y()) / 2, ty + s * (line.q1.z() + line.q2.z()) / 2);
@@ -201,40 +186,8 @@ QList<RopesWidget::DiameterLabel> RopesWidget::diameterLabels() const
     return shown;
 }
 
-void RopesWidget::wheelEvent(QWheelEvent* event)
-{
-    double next = e + (event->angleDelta().y() > 0 ? kExponentStep : -kExponentStep);
-    if (next < kMinExponent)
-        next = kMinExponent;
-    setExponent(next);
-    fits.userMoved();
-    update();
-}
-
 void RopesWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton) {
-        setExponent(kStartExponent);
-        tx = kHomeX;
-        ty = kHomeY;
-        fits.userMoved();
-        update();
-    } else if (event->button() == Qt::MiddleButton) {
-        lastPos = event->position().toPoint();
-    }
-}
-
-void RopesWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    const QPoint d = pos - lastPos;
-    lastPos = pos;
-    if (event->buttons() & Qt::MiddleButton) {
-        tx += d.x();
-        ty += d.y();
-        fits.userMoved();
-        update();
-    } else if (event->buttons() & Qt::LeftButton) {
-        update();
-    }
+    if (event->button() == Qt::RightButton)
+        setView(ViewFit{zoomOf(kStartExponent), QPointF(kHomeX, kHomeY)});
 }

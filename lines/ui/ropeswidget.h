@@ -4,9 +4,10 @@
 // the front. The right half carries every line's length, the mirrored left
 // half every line's diameter. It follows the group selection and every
 // change of the lines or of the loading fields. Both halves open fitted
-// into the window (widgets/fitsession.h).
+// into the window; the wheel zooms about the pointer, the middle button
+// pans, the right button goes back to the start zoom with the centre line
+// at 512 (widgets/view2d.h).
 
-#include <QDialog>
 #include <QList>
 #include <QPoint>
 #include <QPointF>
@@ -16,11 +17,11 @@
 #include <memory>
 
 #include "core/bridledata.h"
-#include "widgets/fitsession.h"
+#include "widgets/view2d.h"
 
 class ParaStruct;
 
-class RopesWidget : public QDialog
+class RopesWidget : public View2D
 {
     Q_OBJECT
 
@@ -32,9 +33,10 @@ public:
     QSize minimumSizeHint() const override { return QSize(400, 400); }
 
     // The view and what it shows (for the manager and the tests).
-    double zoomExponent() const { return e; }
-    double scale() const { return s; }
-    QPointF translation() const { return QPointF(tx, ty); }
+    // The zoom as 0.0005 x 2^(exponent + 1).
+    double zoomExponent() const;
+    double scale() const { return zoom(); }
+    QPointF translation() const { return offset(); }
     const QList<LineProp>& lines() const { return shownLines; }
     // The diameter labels of the mirrored half where they are drawn (widget
     // coordinates): each at its line's middle, or moved clear of the labels
@@ -59,25 +61,14 @@ public slots:
     QRectF drawingExtent() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
-    void setExponent(double exponent);
-    bool fitToLines();
 
     const ParaStruct* design;
     int lineSelection = 0;
     std::unique_ptr<BridleData> copy;
     QList<LineProp> shownLines;
-    double e = 8.5;
-    double s = 0.0;
-    double tx = 0.0, ty = 0.0;
-    QPoint lastPos;
-    FitSession fits;
 };

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QWheelEvent>
 
 #include "core/viewfit.h"
 
@@ -14,13 +13,13 @@
 #include <cmath>
 
 TreeEditor::TreeEditor(QWidget* parent, double nodeReach, double infoReach)
-    : QWidget(parent)
+    : View2D(parent)
     , design(GetDataStruct())
     , m_lettering(Editor_Lettering())
     , m_nodeReach(nodeReach)
     , m_infoReach(infoReach)
-    , m_fits([this] { return fitView(); })
 {
+    setZoomBounds(kMinZoom, kMaxZoom);
     Prepare_Tree_Editor(this);
     connect(this, &QWidget::customContextMenuRequested, this, &TreeEditor::ShowContextMenu);
     connect(this, &TreeEditor::to_child, this, &TreeEditor::assign_ChildNode);
@@ -33,56 +32,40 @@ QRectF TreeEditor::fitArea() const
     return QRectF(rect()).adjusted(kMargin, headerHeight(), -kMargin, -kMargin);
 }
 
-bool TreeEditor::fitView()
+std::optional<ViewFit> TreeEditor::fittedView()
 {
     const QRectF drawing = drawingExtent();
     const QRectF area = fitArea();
     if (!(drawing.width() > 0) || !(drawing.height() > 0) || !(area.width() > 0) || !(area.height() > 0))
-        return false;
+        return std::nullopt;
     // At most the scene's own size: a larger pane shows it centred.
-    const ViewFit fit = Fit_In(drawing, area, 1.0);
-    m_view.zoom = std::clamp(fit.zoom, kMinZoom, kMaxZoom);
+    ViewFit fit = Fit_In(drawing, area, 1.0);
+    fit.offset = wholePixels(fit.offset);
+    return fit;
+}
+
+QPointF TreeEditor::wholePixels(QPointF pan)
+{
     // The hit tests take the pan in whole pixels.
-    const QPointF pan = area.center() - m_view.zoom * drawing.center();
-    m_view.pan = QPointF(std::round(pan.x()), std::round(pan.y()));
-    update();
-    return true;
+    return QPointF(std::round(pan.x()), std::round(pan.y()));
 }
 
 void TreeEditor::setView(const TreeView& view)
 {
-    m_view = view;
-    m_fits.userMoved();
-    update();
+    View2D::setView(ViewFit{view.zoom, view.pan});
 }
 
-void TreeEditor::panBy(QPoint d)
+void TreeEditor::wheelTurned(int angleDeltaY, QPointF at)
 {
-    m_view.pan += d;
-    m_fits.userMoved();
-}
-
-void TreeEditor::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    m_fits.shown(this, event);
-}
-
-void TreeEditor::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    m_fits.hidden(this);
-}
-
-void TreeEditor::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_fits.resized(this);
+    View2D::wheelTurned(angleDeltaY, at);
+    // About the pointer to the pixel, so that the drawing and the hit tests
+    // agree.
+    View2D::setView(ViewFit{zoom(), wholePixels(offset())});
 }
 
 QPoint TreeEditor::widgetPoint(QPoint scenePoint) const
 {
-    return m_view.toWidget(scenePoint).toPoint();
+    return view().toWidget(scenePoint).toPoint();
 }
 
 // --- Removing lines --------------------------------------------------------------
@@ -226,12 +209,12 @@ void TreeEditor::ShowContextMenu(const QPoint& pos)
 
 QPoint TreeEditor::pointerScene() const
 {
-    return m_view.toScene(m_pointer);
+    return view().toScene(m_pointer);
 }
 
 int TreeEditor::nodeUnderPointer()
 {
-    return Node_At(workTree().points, pointerScene(), m_view.reach(m_nodeReach));
+    return Node_At(workTree().points, pointerScene(), view().reach(m_nodeReach));
 }
 
 bool TreeEditor::isFreeNode(int node) const
@@ -248,7 +231,7 @@ int TreeEditor::handleUnderPointer() const
 {
     const BridleGroup& w = workTree();
     return Handle_At(Midpoint_Handles(w.pairs, w.points, std::max(frameLineNodes(), 0)), pointerScene(),
-                     m_view.reach(m_infoReach));
+                     view().reach(m_infoReach));
 }
 
 QPoint TreeEditor::nearestNode() const
@@ -259,11 +242,4 @@ QPoint TreeEditor::nearestNode() const
 void TreeEditor::showTip(const QString& text)
 {
     showToolTip(mapToGlobal(m_pointer), text);
-}
-
-void TreeEditor::wheelEvent(QWheelEvent* event)
-{
-    m_view.wheel(event->angleDelta().y());
-    m_fits.userMoved();
-    update();
 }

@@ -17,8 +17,9 @@
 // tree. A node after them is a free node.
 //
 // The tree opens whole in the pane below the editor's header
-// (widgets/fitsession.h), at most at the scene's own size: the scene is laid
+// (widgets/view2d.h), at most at the scene's own size: the scene is laid
 // out for 1024 x 768, with the frame's mirrored half reaching beyond it.
+// The pan stays in whole pixels, as the hit tests take it.
 
 #include <QList>
 #include <QPoint>
@@ -29,11 +30,11 @@
 
 #include "lines/lineplan.h"
 #include "lines/ui/treeview.h"
-#include "widgets/fitsession.h"
+#include "widgets/view2d.h"
 
 class ParaStruct;
 
-class TreeEditor : public QWidget
+class TreeEditor : public View2D
 {
     Q_OBJECT
 
@@ -48,10 +49,11 @@ public:
     // The frame rectangle in scene points: a press inside it never ends a
     // line; empty until the frame is laid out.
     QRect frameRect() const { return m_frameRect; }
-    const TreeView& view() const { return m_view; }
+    TreeView view() const { return TreeView{offset(), zoom()}; }
     // Puts the view where the caller says, as a zoom and pan of the user's
     // would (a resize then leaves it alone).
     void setView(const TreeView& view);
+    using View2D::setView;
     // Where a scene point lies in the widget (for scripted mouse input).
     QPoint widgetPoint(QPoint scenePoint) const;
     // What the editor draws of its frame and its tree, in scene points,
@@ -123,15 +125,13 @@ protected:
     // The node under the pointer, or -1.
     virtual int nodeUnderPointer();
 
-    void wheelEvent(QWheelEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void wheelTurned(int angleDeltaY, QPointF at) override;
+    std::optional<ViewFit> fittedView() override;
     // The height of the header band the drawing keeps off.
     virtual double headerHeight() const = 0;
-    bool fitView();
-    // The pan by the middle button.
-    void panBy(QPoint d);
+
+    // A pan taken to whole pixels.
+    static QPointF wholePixels(QPointF pan);
 
     QPoint pointerScene() const;
     bool isFreeNode(int node) const;
@@ -158,10 +158,8 @@ protected:
     bool m_selectionIsLine = false;
     QPoint m_targetPoint;
     QPoint m_pointer;
-    TreeView m_view;
     QRect m_frameRect;
     double m_unit2D = 0.0;
     double m_unit3D = 0.0;
     bool m_loaded = false;   // the tree was loaded from the design once
-    FitSession m_fits;
 };

@@ -30,11 +30,6 @@ QPointF TreeView::toWidget(QPointF s) const
     return QPointF(s.x() * zoom + std::trunc(pan.x()), s.y() * zoom + std::trunc(pan.y()));
 }
 
-void TreeView::wheel(int delta)
-{
-    zoom = std::clamp(zoom * std::pow(1.25, delta / 960.0), kMinZoom, kMaxZoom);
-}
-
 void TreeView::apply(QPainter* painter) const
 {
     painter->translate(pan);

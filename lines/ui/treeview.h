@@ -35,16 +35,13 @@ struct TreeView {
     QPoint toScene(QPointF widgetPoint) const;
     // Where a scene point lies in the widget.
     QPointF toWidget(QPointF scenePoint) const;
-    // One wheel turn of `delta` eighths of a degree: the zoom changes by
-    // 1.25^(delta / 960) and stays within 0.05..20. The pan stays, so the
-    // view grows from its pan offset, not from the pointer.
-    void wheel(int delta);
     // The painter's transformation for scene coordinates.
     void apply(QPainter* painter) const;
     // A distance of `pixels` on screen in scene units.
     double reach(double pixels) const { return pixels / zoom; }
 };
 
+// The bounds of the zoom.
 constexpr double kMinZoom = 0.05;
 constexpr double kMaxZoom = 20.0;
 

@@ -12,24 +12,18 @@
 #include "core/transf.h"
 #include "shape/planoutline.h"
 #include "widgets/textdraw.h"
-#include "core/viewfit.h"
 #include "core/chartlabels.h"
 #include "widgets/uihelpers.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QList>
 #include <QPolygonF>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QResizeEvent>
-#include <QScreen>
 #include <QSignalBlocker>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -206,8 +200,10 @@ int set_selected_button(QPoint pos, double scale, QPointF translation, const QPo
 }
 
 FlatWing::FlatWing(QWidget* parent)
-    : QWidget(parent), design(GetDataStruct())
+    : View2D(parent), design(GetDataStruct())
 {
+    setZoomBounds(0.25, 2.0);
+    setView(ViewFit{1.0, QPointF(50, 0)});
 }
 
 void FlatWing::showEvent(QShowEvent* event)
@@ -219,21 +215,18 @@ void FlatWing::showEvent(QShowEvent* event)
     }
     m_setupCount = 0;
     lastMousePos = QPoint(0, 0);
-    m_panX = 0;
-    m_panY = 0;
     m_selected = -1;
-    baseOffset = QPointF(50, 0);
-    m_translation = QPointF(50, 0);
-    m_scale = 1.0;
     repaint();
     QWidget::showEvent(event);
 }
 
-void FlatWing::Setup_Flatwing(QPointF o)
+void FlatWing::Setup_Flatwing()
 {
     ++m_setupCount;
-    origin = o;
-    shift = GetCanopyShift();
+    // The points stay where the design has them; the view moves the plan
+    // into the pane. (Moved into the design they would move the whole wing
+    // by a distance of the screen's size.)
+    design->GetCanopyPos(controlPoints);
     Refresh_Outline();
     fitView();
     repaint();
@@ -328,35 +321,16 @@ QRectF FlatWing::summaryBlock() const
     return block;
 }
 
-void FlatWing::fitView()
+std::optional<ViewFit> FlatWing::fittedView()
 {
     // The whole plan with its texts below the header lines, filling the
     // view (a maximized window shows it larger, up to the wheel's largest
-    // zoom); the pan is what moves it from where the shift puts it.
+    // zoom).
     const QRectF drawing = drawingExtent();
     const QRectF area = QRectF(rect()).adjusted(8, 60, -8, -8);
     if (drawing.isEmpty() || area.isEmpty())
-        return;
-    const ViewFit fit = Fit_In(drawing, area, 2.0);
-    m_scale = std::clamp(fit.zoom, 0.25, 2.0);
-    m_panX = fit.offset.x() - shift.x();
-    m_panY = fit.offset.y() - shift.y();
-    m_translation = QPointF(m_panX + shift.x(), m_panY + shift.y());
-}
-
-void FlatWing::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    fitView();
-}
-
-QPointF FlatWing::GetCanopyShift()
-{
-    // The points stay where the design has them; the view moves the plan
-    // to the origin. (Moved into the design they would move the whole
-    // wing by a distance of the screen's size.)
-    design->GetCanopyPos(controlPoints);
-    return (origin - controlPoints[4]) + baseOffset;
+        return std::nullopt;
+    return Fit_In(drawing, area, 2.0);
 }
 
 double FlatWing::calcMinCellWidth() const
@@ -374,17 +348,10 @@ void FlatWing::MoveSelectedPoint(int i, int dx, int dy)
     Refresh_Outline();
 }
 
-void FlatWing::transformPainter(QPainter& painter)
-{
-    painter.translate(m_translation);
-    painter.scale(m_scale, m_scale);
-}
-
 void FlatWing::paintEvent(QPaintEvent*)
 {
     if (m_setupCount <= 0 || design->ribAirfoils[0].isEmpty())
         return;
-    m_translation = QPointF(m_panX + shift.x(), m_panY + shift.y());
     QPainter painter(this);
     frame = rect();
 
@@ -397,7 +364,7 @@ void FlatWing::paintEvent(QPaintEvent*)
     painter.setPen(QPen(Qt::black, 2));
     painter.drawText(QPointF(350, 50), QStringLiteral(" file name: %1").arg(design->projectName));
 
-    transformPainter(painter);
+    applyView(painter);
     painter.save();
     Paint_TextData(&painter);
     PaintFlatWing(&painter);
@@ -505,16 +472,12 @@ void FlatWing::mousePressEvent(QMouseEvent* event)
     m_selected = -1;
     lastMousePos = event->position().toPoint();
     if (event->buttons() & Qt::LeftButton) {
-        m_selected = set_selected_button(lastMousePos, m_scale, m_translation, controlPoints);
+        m_selected = set_selected_button(lastMousePos, zoom(), offset(), controlPoints);
         repaint();
     } else if (event->buttons() & Qt::RightButton) {
         lastMousePos = QPoint(0, 0);
         fitView();
         repaint();
-    }
-    if ((event->buttons() & Qt::MiddleButton) && !cursorOverridden) {
-        QApplication::setOverrideCursor(Qt::SizeVerCursor);
-        cursorOverridden = true;
     }
 }
 
@@ -532,28 +495,15 @@ void FlatWing::mouseMoveEvent(QMouseEvent* event)
         if (m_selected == -1)
             return;
         MoveSelectedPoint(m_selected, delta.x(), delta.y());
-    } else if (event->buttons() & Qt::MiddleButton) {
-        m_panY += delta.y();
-        m_translation = QPointF(m_panX + shift.x(), m_panY + shift.y());
     }
     repaint();
 }
 
 void FlatWing::mouseReleaseEvent(QMouseEvent*)
 {
-    if (cursorOverridden) {
-        QApplication::restoreOverrideCursor();
-        cursorOverridden = false;
-    }
     pressed = false;
     moveCount = 0;
     update();
-}
-
-void FlatWing::wheelEvent(QWheelEvent* event)
-{
-    m_scale = std::min(2.0, std::max(0.25, m_scale * std::pow(2.0, event->angleDelta().y() / 960.0)));
-    repaint();
 }
 
 void FlatWing::keyPressEvent(QKeyEvent* event)
@@ -607,7 +557,7 @@ void FlatWingDialog::showEvent(QShowEvent* event)
         return;
     }
     InitFlatWingDialog();
-    ui->flatwingwidget->Setup_Flatwing(QPointF(originX, originY));
+    ui->flatwingwidget->Setup_Flatwing();
     QDialog::showEvent(event);
 }
 
@@ -622,9 +572,6 @@ void FlatWingDialog::InitFlatWingDialog()
     ribIndex = 0;
     ui->ribshiftSlider->setValue(0);
     ui->proportLabel->setText(QStringLiteral(" %1").arg(design->cellWidthStep));
-    originX = 60.0;
-    QScreen* screen = QGuiApplication::screens().value(0);
-    originY = 0.65 * (screen ? screen->geometry().bottom() : 600);
 }
 
 void FlatWingDialog::on_cellwidthSlider_valueChanged(int v)

@@ -2,8 +2,9 @@
 
 // The flat-shape editor: the planform of the half wing (leading and trailing
 // edge, each a cubic Bezier curve of four control points) shown in the
-// widget FlatWing, where the user drags or nudges the points, zooms and pans,
-// with the ribs, line rows and the wing's figures painted over it; and the
+// widget FlatWing, where the user drags or nudges the points, zooms and pans
+// (widgets/view2d.h), with the ribs, line rows and the wing's figures
+// painted over it; and the
 // dialog FlatWingDialog around it (cell-width distribution, per-rib offset,
 // reset, DXF export and printing).
 
@@ -15,7 +16,8 @@
 #include <QRectF>
 #include <QRect>
 #include <QString>
-#include <QWidget>
+
+#include "widgets/view2d.h"
 
 #include <functional>
 #include <memory>
@@ -59,7 +61,7 @@ QList<PlanFigure> Plan_Rib_Figures(const ParaStruct* ps, const std::function<dou
 // less than 10 pixels from pos, or -1.
 int set_selected_button(QPoint pos, double scale, QPointF translation, const QPointF* points);
 
-class FlatWing : public QWidget
+class FlatWing : public View2D
 {
     Q_OBJECT
 
@@ -68,8 +70,8 @@ public:
 
     QSize minimumSizeHint() const override { return QSize(400, 200); }
 
-    void Setup_Flatwing(QPointF origin);
-    QPointF GetCanopyShift();
+    // Takes the control points from the design and shows the whole plan.
+    void Setup_Flatwing();
     double calcMinCellWidth() const;
     void MoveSelectedPoint(int i, int dx, int dy);
     // Takes the control points into the design and brings the outline, the
@@ -85,11 +87,8 @@ public:
     // View state, readable for the dialog and the tests.
     int setupCount() const { return m_setupCount; }
     int selected() const { return m_selected; }
-    double scale() const { return m_scale; }
-    double panY() const { return m_panY; }
-    QPointF translation() const { return m_translation; }
-    // The plan with its labels and figures, in drawing units: what the view
-    // shows whole at its setup, a resize and the right button.
+    // The plan with its labels and figures, in drawing units: what a fit
+    // shows whole.
     QRectF drawingExtent() const;
     // The block of the wing's figures (flat area, aspect ratio, ...), in
     // drawing units: two columns below the plan and the labels under its
@@ -106,13 +105,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
-    void fitView();
-    void transformPainter(QPainter& painter);
     struct SummaryLine {
         QPointF at; // start of the base line
         QString text;
@@ -129,17 +125,9 @@ private:
     int m_setupCount = 0;
     QPoint lastMousePos;
     int m_selected = -1;
-    double m_scale = 1.0;
-    double m_panX = 0.0;
-    double m_panY = 0.0;
-    QPointF shift;
-    QPointF baseOffset{50, 0};
-    QPointF m_translation{50, 0};
-    QPointF origin;
     QRect frame;
     bool pressed = false;
     int moveCount = 0;
-    bool cursorOverridden = false;
 };
 
 class FlatWingDialog : public QDialog
@@ -172,6 +160,4 @@ private:
     ParaStruct* design;
     EditSession* session = nullptr;
     int ribIndex = 0;
-    double originX = 60.0;
-    double originY = 0.0;
 };

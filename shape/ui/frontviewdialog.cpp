@@ -12,6 +12,7 @@
 #include "core/viewfit.h"
 #include "shape/frontview.h"
 #include "widgets/textdraw.h"
+#include "widgets/view2d.h"
 
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -19,7 +20,6 @@
 #include <QRadialGradient>
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
-#include <QWheelEvent>
 
 #include <cmath>
 
@@ -309,7 +309,7 @@ void BezierFace::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 // --- The view ----------------------------------------------------------------
 
 FaceWidget::FaceWidget(QWidget* parent)
-    : QGraphicsView(parent), design(GetDataStruct()), fits([this] { return fitDrawing(); })
+    : QGraphicsView(parent), design(GetDataStruct()), fits(this, [this] { return fitDrawing(); })
 {
     auto* scene = new QGraphicsScene(this);
     scene->setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -336,6 +336,7 @@ FaceWidget::FaceWidget(QWidget* parent)
 
     scale(0.8, 0.8);
     setMinimumSize(250, 250);
+    wheel = new GraphicsViewWheel(this, 0.05, 100, [this] { fits.userMoved(); });
     // A scroll bar the user moves pans the view: resizes leave it alone.
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
         connect(bar, &QScrollBar::actionTriggered, this, [this] { fits.userMoved(); });
@@ -355,16 +356,12 @@ void FaceWidget::FaceNodesPositions()
     }
     // The dialog places the nodes as it is shown, after the view itself
     // was shown.
-    fits.drawingReady(this);
+    fits.drawingReady();
 }
 
 void FaceWidget::scaleView(double factor)
 {
-    const double width = transform().scale(factor, factor).mapRect(QRectF(0, 0, 1, 1)).width();
-    if (width < 0.05 || width > 100)
-        return;
-    scale(factor, factor);
-    fits.userMoved();
+    wheel->zoomAbout(QRectF(viewport()->rect()).center(), factor);
 }
 
 QRectF FaceWidget::drawingExtent() const
@@ -393,29 +390,6 @@ bool FaceWidget::fitDrawing()
     return true;
 }
 
-void FaceWidget::showEvent(QShowEvent* event)
-{
-    QGraphicsView::showEvent(event);
-    fits.shown(this, event);
-}
-
-void FaceWidget::hideEvent(QHideEvent* event)
-{
-    QGraphicsView::hideEvent(event);
-    fits.hidden(this);
-}
-
-void FaceWidget::resizeEvent(QResizeEvent* event)
-{
-    QGraphicsView::resizeEvent(event);
-    fits.resized(this);
-}
-
-void FaceWidget::wheelEvent(QWheelEvent* event)
-{
-    scaleView(std::pow(2.0, event->angleDelta().y() / 960.0));
-}
-
 void FaceWidget::keyPressEvent(QKeyEvent* event)
 {
     QPointF step;
@@ -424,8 +398,9 @@ void FaceWidget::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right: step = QPointF(1, 0); break;
     case Qt::Key_Up: step = QPointF(0, -1); break;
     case Qt::Key_Down: step = QPointF(0, 1); break;
-    case Qt::Key_Plus: scaleView(1.2); return;
-    case Qt::Key_Minus: scaleView(1 / 1.2); return;
+    // A key as a notch of the wheel.
+    case Qt::Key_Plus: scaleView(Wheel_Zoom_Factor(120)); return;
+    case Qt::Key_Minus: scaleView(Wheel_Zoom_Factor(-120)); return;
     default: QGraphicsView::keyPressEvent(event); return;
     }
     const QList<QGraphicsItem*> selected = scene()->selectedItems();

@@ -16,6 +16,8 @@
 
 #include "widgets/fitsession.h"
 
+class GraphicsViewWheel;
+
 class EditSession;
 class ParaStruct;
 class FaceWidget;
@@ -102,7 +104,8 @@ private:
 };
 
 // The view opens with the half wing's arc, its nodes and the figures whole
-// in it (widgets/fitsession.h).
+// in it (widgets/fitsession.h); the wheel zooms it about the pointer as it
+// zooms every view (widgets/view2d.h), the scroll bars pan it.
 class FaceWidget : public QGraphicsView
 {
     Q_OBJECT
@@ -111,6 +114,8 @@ public:
     explicit FaceWidget(QWidget* parent = nullptr);
 
     void FaceNodesPositions();
+    // Zoomed by `factor` about the middle of the view, within the view's
+    // bounds.
     void scaleView(double factor);
 
     fNode* node(int i) const { return nodes[i]; }
@@ -123,11 +128,7 @@ public:
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawNetBackground(QPainter* painter);
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool fitDrawing();
@@ -137,6 +138,7 @@ private:
     fEdge* edges[2] = {};
     BezierFace* bezier = nullptr;
     FitSession fits;
+    GraphicsViewWheel* wheel = nullptr;
 };
 
 class FrontViewDialog : public QDialog

@@ -24,9 +24,9 @@
 #include <QPainter>
 #include <QSlider>
 #include <QSpinBox>
-#include <QWheelEvent>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 QPolygonF rect_to_triangle(QRectF r)
@@ -46,8 +46,9 @@ QPointF foilPoint(const QPolygonF& foil, int i)
 // --- The marker strip ----------------------------------------------------------
 
 SkintEdit::SkintEdit(QWidget* parent)
-    : QWidget(parent), design(GetDataStruct())
+    : View2D(parent), design(GetDataStruct())
 {
+    setPanning(false);
     // the form's style sheet gives the strip its background colour
     setAttribute(Qt::WA_StyledBackground, true);
 }
@@ -195,10 +196,10 @@ void SkintEdit::keyPressEvent(QKeyEvent* event)
     repaint();
 }
 
-void SkintEdit::wheelEvent(QWheelEvent* event)
+void SkintEdit::wheelTurned(int angleDeltaY, QPointF)
 {
-    wheelScale *= event->angleDelta().y() > 0 ? 1.5 : 0.5;
-    wheelScale = std::max(1.0, wheelScale);
+    // The curves at their own size at the least.
+    wheelScale = Zoom_By_Wheel(wheelScale, angleDeltaY, 1.0, std::numeric_limits<double>::infinity());
     update();
 }
 

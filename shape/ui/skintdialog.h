@@ -4,17 +4,19 @@
 // index 0 at the right, 999 at the left) with five markers that bound the
 // skin-tension zones (1, 2, 4, 5) and set the nose billow line (3), the skin
 // tension curves, an exaggerated picture of the inflated rib, and in a window
-// of its own the relative cloth extension of both sides against theory.
+// of its own the relative cloth extension of both sides against theory. The
+// strip is drawn in the editor's own pixels; its wheel scales the tension
+// curves, by the factor a notch zooms the other views.
 
 #include <QDialog>
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
-#include <QWidget>
 
 #include <memory>
 
 #include "shape/billow.h"
+#include "widgets/view2d.h"
 
 class EditSession;
 class ParaStruct;
@@ -26,7 +28,7 @@ class skintdialog;
 // The closed triangle (left top, right top, middle of the bottom edge, left top).
 QPolygonF rect_to_triangle(QRectF r);
 
-class SkintEdit : public QWidget
+class SkintEdit : public View2D
 {
     Q_OBJECT
 
@@ -71,10 +73,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    std::optional<ViewFit> fittedView() override { return std::nullopt; }
+    void wheelTurned(int angleDeltaY, QPointF at) override;
 
 private:
     void PaintShema(QPainter* painter);

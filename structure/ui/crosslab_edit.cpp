@@ -1,7 +1,5 @@
 #include "structure/ui/crosslab_edit.h"
 
-#include "core/viewfit.h"
-
 #include "airfoils/foilunfold.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
@@ -13,26 +11,23 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QShowEvent>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kMinZoom = 0.5;
-constexpr double kMaxZoom = 10.0;
 // Texts and marks stand on the editor's dark background.
 const QColor kInk(230, 230, 230);
 
 } // namespace
 
 CrossLab::CrossLab(QWidget* parent)
-    : QWidget(parent), data(GetDataStruct()), wing(std::make_shared<UntwistedWing>())
+    : View2D(parent), data(GetDataStruct()), wing(std::make_shared<UntwistedWing>())
 {
     setAttribute(Qt::WA_StyledBackground, true);
+    setZoomBounds(0.5, 10.0);
     data->crossPortHoles = 1;
     data->crossPortOffset = 10;
     data->crossPortCorner = 2.0;
@@ -183,7 +178,7 @@ void CrossLab::set_n_corner(int v)
 
 void CrossLab::setObjectPosition()
 {
-    homeView(!zoomChosen);
+    drawingReady();
 }
 
 QRectF CrossLab::drawingExtent() const
@@ -194,29 +189,15 @@ QRectF CrossLab::drawingExtent() const
     return foil.boundingRect().adjusted(-12, -12, 12, 28);
 }
 
-void CrossLab::homeView(bool fitZoom)
+std::optional<ViewFit> CrossLab::fittedView()
 {
-    // The whole rib in the view below the header line, clear of its edges:
-    // at the zoom the user chose, or, until he chooses one, at the size that
-    // fits (at most 1).
+    // The whole rib in the view below the header line, clear of its edges,
+    // at most at its own size.
     const QRectF drawing = drawingExtent();
     const QRectF area = QRectF(rect()).adjusted(8, 30, -8, -8);
-    if (drawing.isEmpty() || area.isEmpty()) {
-        panX = 0;
-        panY = viewHeight / 2;
-        return;
-    }
-    if (fitZoom)
-        zoom = std::clamp(Fit_In(drawing, area, 1.0).zoom, kMinZoom, kMaxZoom);
-    const QPointF pan = area.center() - zoom * drawing.center();
-    panX = pan.x();
-    panY = pan.y();
-}
-
-void CrossLab::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    homeView(!zoomChosen);
+    if (drawing.isEmpty() || area.isEmpty())
+        return std::nullopt;
+    return Fit_In(drawing, area, 1.0);
 }
 
 void CrossLab::Apply_EdgeOffset()
@@ -235,7 +216,7 @@ void CrossLab::Reset_Whole_Group()
 
 void CrossLab::SelectPointRegion()
 {
-    const QPointF p((lastMouse.x() - panX) / zoom, (lastMouse.y() - panY) / zoom);
+    const QPointF p = toDrawing(lastMouse);
     const int slot = Cross_Port_Shape_At(data, group, p);
     if (slot < 0)
         return;
@@ -256,13 +237,11 @@ void CrossLab::showEvent(QShowEvent* event)
     // values in the boxes.
     if (event->spontaneous())
         return;
-    zoom = std::max(zoom, kMinZoom);
     viewScale = 1024;
-    viewHeight = 768;
     selected = -1;
     workRib = data->firstRib;
     setup_CurrentGrup(false);
-    homeView(!zoomChosen);
+    drawingReady();
     emit to_setupboxes();
     repaint();
 }
@@ -278,8 +257,7 @@ void CrossLab::mousePressEvent(QMouseEvent* event)
         SelectPointRegion();
         repaint();
     } else if (event->button() == Qt::RightButton) {
-        zoomChosen = false;
-        homeView(true);
+        fitView();
         repaint();
     }
 }
@@ -288,10 +266,6 @@ void CrossLab::mouseMoveEvent(QMouseEvent* event)
 {
     if (!dragging)
         return;
-    if (event->buttons() & Qt::MiddleButton) {
-        panX += event->pos().x() - lastMouse.x();
-        panY += event->pos().y() - lastMouse.y();
-    }
     lastMouse = event->pos();
     repaint();
 }
@@ -299,13 +273,6 @@ void CrossLab::mouseMoveEvent(QMouseEvent* event)
 void CrossLab::mouseReleaseEvent(QMouseEvent*)
 {
     dragging = false;
-    repaint();
-}
-
-void CrossLab::wheelEvent(QWheelEvent* event)
-{
-    zoom = std::clamp(zoom * std::pow(2.0, event->angleDelta().y() / 960.0), kMinZoom, kMaxZoom);
-    zoomChosen = true;
     repaint();
 }
 
@@ -319,8 +286,7 @@ void CrossLab::paintEvent(QPaintEvent*)
                                           .arg(Solid_Area(), 0, 'f', 2));
     painter.drawText(QPointF(int(2 * viewScale / 3), 20), QStringLiteral("WORKING RIB: %1").arg(workRib));
 
-    painter.translate(panX, panY);
-    painter.scale(zoom, zoom);
+    applyView(painter);
     for (int i = 0; i < foil.size(); ++i) {
         const int row = getLineIndex(data, i, workRib);
         if (row < 0)

@@ -9,22 +9,23 @@
 // Record fields: crossPortHoles / crossPortOffset / crossPortCorner (the
 // values applied next), crossPorts (the base shapes), holeEdgeFactor (edge
 // offset, mm). The values the boxes show and the working set the holes are
-// cut from are the editor's own.
+// cut from are the editor's own. The rib opens whole in the view below its
+// header line; the right button shows it whole again (widgets/view2d.h).
 
 #include <QList>
 #include <QPoint>
 #include <QPolygonF>
 #include <QRectF>
-#include <QWidget>
 
 #include <memory>
 
 #include "structure/crossports.h"
+#include "widgets/view2d.h"
 
 class ParaStruct;
 class UntwistedWing;
 
-class CrossLab : public QWidget
+class CrossLab : public View2D
 {
     Q_OBJECT
 
@@ -57,8 +58,6 @@ public:
 
     int groupType() const { return group; }
     int selectedShape() const { return selected; }
-    double zoomFactor() const { return zoom; }
-    QPointF pan() const { return QPointF(panX, panY); }
     const QPolygonF& airfoil() const { return foil; }
     const QPolygonF& innerOutline() const { return workFoil; }
     const QList<QPolygonF>& holePolygons() const { return holes; }
@@ -72,10 +71,8 @@ public:
     // twist); the manager gives its four editors one, and forgets it when
     // an editing session starts.
     void setFlatWing(std::shared_ptr<UntwistedWing> flat) { wing = std::move(flat); }
-    // Where a point of the drawing lies on the widget.
-    QPointF toScreen(QPointF p) const { return QPointF(panX, panY) + zoom * p; }
-    // The rib with its letters and marks, in drawing units: the view shows
-    // it whole and centred at a show, a resize and the right button.
+    // The rib with its letters and marks, in drawing units: what a fit
+    // shows whole and centred.
     QRectF drawingExtent() const;
 
 signals:
@@ -88,14 +85,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
-    // Centres the rib in the view; with fitZoom also at the zoom that fits.
-    void homeView(bool fitZoom);
     // The holes and the mini-rib outline of the group as it stands.
     void rebuildView();
     void takeShownValues(int slot);
@@ -103,14 +97,9 @@ private:
     ParaStruct* data;
     std::shared_ptr<UntwistedWing> wing;
     int group = -1;
-    double zoom = 1.0;
-    bool zoomChosen = false; // by the wheel, since the last right click
     bool dragging = false;
     int workRib = 0;
     double viewScale = 1024;
-    double viewHeight = 768;
-    double panX = 0;
-    double panY = 384;
     QPoint lastMouse;
     int selected = -1;
     QPolygonF foil;

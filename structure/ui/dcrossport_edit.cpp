@@ -2,7 +2,6 @@
 
 #include "core/parastruct.h"
 #include "core/transf.h"
-#include "core/viewfit.h"
 #include "structure/diagonals.h"
 #include "structure/diagshape.h"
 #include "structure/structfun.h"
@@ -11,15 +10,14 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kMinZoom = 0.5;
-constexpr double kMaxZoom = 3.0;
+// The right button's view: the diagonal where it stood before views were
+// fitted.
 const QPointF kHome(0, 0.17 * 768);
 const QPointF kSheetOrigin(512, 50);
 // A fit leaves the heading line free and room around for the labels.
@@ -44,10 +42,11 @@ QPolygonF sheet(const QPolygonF& poly)
 } // namespace
 
 DiaCrossPort::DiaCrossPort(QWidget* parent)
-    : QWidget(parent), design(GetDataStruct()), pan(kHome), largestZoom(kMaxZoom),
-      fits([this] { return fitDiagonal(); })
+    : View2D(parent), design(GetDataStruct())
 {
     setAttribute(Qt::WA_StyledBackground, true);
+    setZoomBounds(0.5, 3.0);
+    setView(ViewFit{1.0, kHome});
 }
 
 // The shown diagonal follows the list as it is now: a regeneration, a new
@@ -69,19 +68,7 @@ void DiaCrossPort::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     rebuild();
-    fits.shown(this, event);
-}
-
-void DiaCrossPort::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    fits.hidden(this);
-}
-
-void DiaCrossPort::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    fits.resized(this);
+    drawingReady();
 }
 
 QRectF DiaCrossPort::drawingExtent() const
@@ -99,18 +86,13 @@ QRectF DiaCrossPort::drawingExtent() const
     return extent.adjusted(-4, -10, 20, 4);
 }
 
-bool DiaCrossPort::fitDiagonal()
+std::optional<ViewFit> DiaCrossPort::fittedView()
 {
     const QRectF drawing = drawingExtent();
-    if (drawing.isEmpty())
-        return false;
     const QRectF area = QRectF(rect()).adjusted(kFitMargin, kHeadingBand, -kFitMargin, -kFitMargin);
-    const ViewFit fit = Fit_In(drawing, area);
-    z = std::max(fit.zoom, kMinZoom);
-    largestZoom = std::max(kMaxZoom, z);
-    pan = area.center() - z * drawing.center();
-    update();
-    return true;
+    if (drawing.isEmpty() || area.isEmpty())
+        return std::nullopt;
+    return Fit_In(drawing, area);
 }
 
 void DiaCrossPort::set_current_diagonal(int id)
@@ -120,7 +102,7 @@ void DiaCrossPort::set_current_diagonal(int id)
     const int k = std::min(id, int(design->diagonals.size()) - 1);
     diagCurrent = k;
     rebuild();
-    fits.drawingReady(this);
+    drawingReady();
     repaint();
 }
 
@@ -128,7 +110,7 @@ void DiaCrossPort::Recreate_diagonals()
 {
     Generate_All_Diagonals(design);
     rebuild();
-    fits.drawingReady(this);
+    drawingReady();
     repaint();
 }
 
@@ -136,7 +118,7 @@ void DiaCrossPort::Refresh_DiaCrossPort()
 {
     diagCurrent = 0;
     rebuild();
-    fits.drawingReady(this);
+    drawingReady();
     repaint();
 }
 
@@ -151,41 +133,8 @@ QStringList DiaCrossPort::tabWidthLabels() const
 
 void DiaCrossPort::mousePressEvent(QMouseEvent* event)
 {
-    if (!dragging) {
-        dragging = true;
-        lastMouse = event->pos();
-        if (event->button() == Qt::RightButton) {
-            pan = kHome;
-            z = 1.0;
-            fits.userMoved();
-        }
-    }
-    repaint();
-}
-
-void DiaCrossPort::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!dragging)
-        return;
-    const QPoint d = event->pos() - lastMouse;
-    lastMouse = event->pos();
-    if (event->buttons() & Qt::MiddleButton) {
-        pan += d;
-        fits.userMoved();
-        repaint();
-    }
-}
-
-void DiaCrossPort::mouseReleaseEvent(QMouseEvent*)
-{
-    dragging = false;
-    repaint();
-}
-
-void DiaCrossPort::wheelEvent(QWheelEvent* event)
-{
-    z = std::clamp(z * std::pow(2.0, event->angleDelta().y() / 360.0), kMinZoom, largestZoom);
-    fits.userMoved();
+    if (event->button() == Qt::RightButton)
+        setView(ViewFit{1.0, kHome});
     repaint();
 }
 
@@ -210,8 +159,7 @@ void DiaCrossPort::paintEvent(QPaintEvent*)
     if (!showing)
         return;
 
-    painter.translate(pan);
-    painter.scale(z, z);
+    applyView(painter);
     const QPointF* A = shown.first.flatPoints;
     const QPointF* B = shown.second.flatPoints;
 

@@ -5,19 +5,18 @@
 // holes, its cutting outline, its edge and control points and the widths of
 // its four bottom tabs in millimetres. The diagonal is a completed copy;
 // the design's list keeps its records as the generation made them. It opens
-// fitted into the pane (widgets/fitsession.h).
+// fitted into the pane (widgets/view2d.h).
 
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
-#include <QWidget>
 
 #include "core/structuredata.h"
-#include "widgets/fitsession.h"
+#include "widgets/view2d.h"
 
 class ParaStruct;
 
-class DiaCrossPort : public QWidget
+class DiaCrossPort : public View2D
 {
     Q_OBJECT
 
@@ -35,8 +34,6 @@ public:
     // The index of the diagonal shown in the design's list.
     int currentDiagonal() const { return diagCurrent; }
 
-    double zoom() const { return z; }
-    QPointF offset() const { return pan; }
     const DiagonalData& shownDiagonal() const { return shown; }
     bool hasDiagonal() const { return showing; }
     // The widths of the four bottom tabs in mm, as labelled.
@@ -51,26 +48,15 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
     void rebuild();
-    bool fitDiagonal();
 
     ParaStruct* design;
     int diagCurrent = 0;
-    double z = 1.0;
-    QPointF pan;
-    bool dragging = false;
-    QPoint lastMouse;
     DiagonalData shown;
     bool showing = false;
-    double largestZoom;   // the wheel's, or a fit's where that went larger
-    FitSession fits;
 };

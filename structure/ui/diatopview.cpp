@@ -2,7 +2,6 @@
 
 #include "core/parastruct.h"
 #include "core/transf.h"
-#include "core/viewfit.h"
 #include "structure/diagonals.h"
 #include "structure/diagplane.h"
 #include "structure/structfun.h"
@@ -11,8 +10,6 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QResizeEvent>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -20,15 +17,15 @@
 namespace {
 
 constexpr double kHitDistance = 10;
-constexpr double kMinZoom = 0.5;
-constexpr double kMaxZoom = 3.0;
+// The airfoil's left edge, where it always stood.
 const QPointF kHome(40, kPlaneHeight / 4);
 
 } // namespace
 
-DiaTopView::DiaTopView(QWidget* parent) : QWidget(parent), design(GetDataStruct())
+DiaTopView::DiaTopView(QWidget* parent) : View2D(parent), design(GetDataStruct())
 {
     setAttribute(Qt::WA_StyledBackground, true);
+    setZoomBounds(0.5, 3.0);
 }
 
 QPointF DiaTopView::foilPoint(int i) const
@@ -38,7 +35,7 @@ QPointF DiaTopView::foilPoint(int i) const
 
 QPointF DiaTopView::upperPointOnScreen(int i) const
 {
-    return pan + z * upperPoints[i];
+    return toView(upperPoints[i]);
 }
 
 void DiaTopView::refreshPoints()
@@ -65,32 +62,22 @@ QRectF DiaTopView::drawingExtent() const
     return foil.boundingRect().adjusted(-12, -12, 12, 28);
 }
 
-void DiaTopView::homeView()
+std::optional<ViewFit> DiaTopView::fittedView()
 {
     // The whole airfoil with its letters in the view, at full size when it
     // fits (the left edge where it always was), smaller when it does not.
-    z = 1.0;
-    pan = kHome;
     const QRectF drawing = drawingExtent();
     const QRectF area = QRectF(rect()).adjusted(8, 8, -8, -8);
     if (drawing.isEmpty() || area.isEmpty())
-        return;
-    const ViewFit fit = Fit_In(drawing, area.adjusted(kHome.x() - 8, 0, 0, 0), 1.0, FitAlign::Left);
-    z = std::max(fit.zoom, kMinZoom);
-    pan = fit.offset;
-}
-
-void DiaTopView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    homeView();
+        return std::nullopt;
+    return Fit_In(drawing, area.adjusted(kHome.x() - 8, 0, 0, 0), 1.0, FitAlign::Left);
 }
 
 void DiaTopView::readyView()
 {
     selected = -1;
     foil = Plane_Work_Airfoil(design);
-    homeView();
+    drawingReady();
     Plane_Read_Indexes(design, L, U);
     Diag_Start_Indexes(design, &startIndex, &endIndex);
     refreshPoints();
@@ -136,7 +123,7 @@ void DiaTopView::mousePressEvent(QMouseEvent* event)
     dragging = true;
     lastMouse = event->pos();
     if (event->button() == Qt::LeftButton) {
-        const QPointF m = (QPointF(event->pos()) - pan) / z;
+        const QPointF m = toDrawing(event->pos());
         selected = -1;
         for (int i = 0; i < 8; ++i) {
             if (Dist2(m, upperPoints[i]) < kHitDistance) {
@@ -145,7 +132,7 @@ void DiaTopView::mousePressEvent(QMouseEvent* event)
             }
         }
     } else if (event->button() == Qt::RightButton) {
-        homeView();
+        fitView();
         repaint();
     }
 }
@@ -162,9 +149,6 @@ void DiaTopView::mouseMoveEvent(QMouseEvent* event)
         moveSelected(d);
         repaint();
         emit back_to_dialog();
-    } else if (event->buttons() & Qt::MiddleButton) {
-        pan += d;
-        repaint();
     }
 }
 
@@ -172,12 +156,6 @@ void DiaTopView::mouseReleaseEvent(QMouseEvent*)
 {
     dragging = false;
     emit back_to_dialog();
-    repaint();
-}
-
-void DiaTopView::wheelEvent(QWheelEvent* event)
-{
-    z = std::clamp(z * std::pow(2.0, event->angleDelta().y() / 360.0), kMinZoom, kMaxZoom);
     repaint();
 }
 
@@ -206,8 +184,7 @@ void DiaTopView::paintEvent(QPaintEvent*)
     if (foil.isEmpty())
         return;
 
-    painter.translate(pan);
-    painter.scale(z, z);
+    applyView(painter);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black, 0));
     for (int p = 0; p < foil.size(); ++p) {

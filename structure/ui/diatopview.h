@@ -2,17 +2,20 @@
 
 // The plane view of the diagonal shapes (diagplane.h): rib 1's airfoil with
 // the four shapes, whose upper points the user drags along the upper
-// surface. Every change of the points goes into the design at once.
+// surface. Every change of the points goes into the design at once. The
+// airfoil opens whole in the view; the right button shows it whole again
+// (widgets/view2d.h).
 
 #include <QPoint>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
-#include <QWidget>
+
+#include "widgets/view2d.h"
 
 class ParaStruct;
 
-class DiaTopView : public QWidget
+class DiaTopView : public View2D
 {
     Q_OBJECT
 
@@ -22,15 +25,13 @@ public:
     QSize sizeHint() const override { return QSize(1024, 768); }
     QSize minimumSizeHint() const override { return QSize(1024, 768); }
 
-    double zoom() const { return z; }
-    QPointF offset() const { return pan; }
     int selectedPoint() const { return selected; }
     int upperIndex(int i) const { return U[i]; }
     int lowerIndex(int i) const { return L[i]; }
     // Where upper point i is drawn, in widget pixels.
     QPointF upperPointOnScreen(int i) const;
-    // The airfoil with its row letters and marks, in drawing units: what
-    // the view shows whole at its start, after a resize and the right button.
+    // The airfoil with its row letters and marks, in drawing units: what a
+    // fit shows whole.
     QRectF drawingExtent() const;
 
 signals:
@@ -43,23 +44,19 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
     void readyView();
-    void homeView();
     void refreshPoints();
     void commit();
     void moveSelected(QPointF delta);
     QPointF foilPoint(int i) const;
 
     ParaStruct* design;
-    double z = 1.0;
-    QPointF pan{40, 192};
     QPolygonF foil;
     int L[8]{};
     int U[8]{};

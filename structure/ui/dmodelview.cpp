@@ -2,14 +2,12 @@
 
 #include "core/parastruct.h"
 #include "core/transf.h"
-#include "core/viewfit.h"
 #include "structure/diagmodel.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +15,6 @@
 namespace {
 
 constexpr double kHitDistance = 10;
-constexpr double kMinZoom = 0.5;
 constexpr double kMaxZoom = 4.0;
 constexpr double kPointDiameter = 18;
 constexpr double kFitMargin = 10;
@@ -25,9 +22,10 @@ constexpr double kFitMargin = 10;
 } // namespace
 
 DModelView::DModelView(QWidget* parent)
-    : QWidget(parent), design(GetDataStruct()), fits([this] { return fitModel(); })
+    : View2D(parent), design(GetDataStruct())
 {
     setAttribute(Qt::WA_StyledBackground, true);
+    setZoomBounds(0.5, kMaxZoom);
     Load_Model();
 }
 
@@ -42,7 +40,7 @@ void DModelView::Load_Model()
     apexPoint = t.corner[2];
     QPointF x;
     valid = Diagonal_Model_Apex(design, &x);
-    fits.drawingReady(this);
+    drawingReady();
     update();
 }
 
@@ -69,35 +67,13 @@ QRectF DModelView::drawingExtent() const
     return extent;
 }
 
-bool DModelView::fitModel()
+std::optional<ViewFit> DModelView::fittedView()
 {
     const QRectF drawing = drawingExtent();
-    if (!(drawing.width() > 0) || !(drawing.height() > 0))
-        return false;
     const QRectF area = QRectF(rect()).adjusted(kFitMargin, kFitMargin, -kFitMargin, -kFitMargin);
-    const ViewFit fit = Fit_In(drawing, area, kMaxZoom);
-    z = std::max(fit.zoom, kMinZoom);
-    pan = area.center() - z * drawing.center();
-    update();
-    return true;
-}
-
-void DModelView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    fits.shown(this, event);
-}
-
-void DModelView::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    fits.hidden(this);
-}
-
-void DModelView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    fits.resized(this);
+    if (!(drawing.width() > 0) || !(drawing.height() > 0) || area.isEmpty())
+        return std::nullopt;
+    return Fit_In(drawing, area, kMaxZoom);
 }
 
 void DModelView::storeModel()
@@ -111,7 +87,7 @@ void DModelView::set_box_values(int c, int offset, int n)
     offsetMm = 4 * offset;
     count = n;
     storeModel();
-    fits.drawingReady(this);
+    drawingReady();
     repaint();
 }
 
@@ -119,7 +95,7 @@ void DModelView::set_default_diagonal()
 {
     Diagonal_Model_Default(design);
     storeModel();
-    fits.drawingReady(this);
+    drawingReady();
     if (valid)
         repaint();
 }
@@ -149,7 +125,7 @@ void DModelView::mousePressEvent(QMouseEvent* event)
     selected = -1;
     lastMouse = event->pos();
     if (event->button() == Qt::LeftButton) {
-        const QPointF m = (QPointF(event->pos()) - pan) / z;
+        const QPointF m = toDrawing(event->pos());
         for (int i : {6, 7}) {
             if (Dist2(m, design->diagModelPoints[i]) < kHitDistance) {
                 selected = i;
@@ -157,9 +133,7 @@ void DModelView::mousePressEvent(QMouseEvent* event)
             }
         }
     } else if (event->button() == Qt::RightButton) {
-        pan = QPointF();
-        z = 1.0;
-        fits.userMoved();
+        setView(ViewFit());
     }
     repaint();
 }
@@ -173,23 +147,12 @@ void DModelView::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons() & Qt::LeftButton) {
         moveHeightPoints(d.x(), d.y());
         repaint();
-    } else if (event->buttons() & Qt::MiddleButton) {
-        pan += d;
-        fits.userMoved();
-        repaint();
     }
 }
 
 void DModelView::mouseReleaseEvent(QMouseEvent*)
 {
     dragging = false;
-    repaint();
-}
-
-void DModelView::wheelEvent(QWheelEvent* event)
-{
-    z = std::clamp(z * std::pow(2.0, event->angleDelta().y() / 360.0), kMinZoom, kMaxZoom);
-    fits.userMoved();
     repaint();
 }
 
@@ -209,8 +172,7 @@ void DModelView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(pan);
-    painter.scale(z, z);
+    applyView(painter);
     const QPointF* p = design->diagModelPoints;
 
     painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
@@ -230,7 +192,7 @@ void DModelView::paintEvent(QPaintEvent*)
     painter.resetTransform();
     painter.setPen(Qt::black);
     for (int i = 0; i < 12; ++i)
-        painter.drawText(pan + z * p[i] + QPointF(z * kPointDiameter / 2, 0), QStringLiteral(" %1").arg(i));
+        painter.drawText(toView(p[i]) + QPointF(zoom() * kPointDiameter / 2, 0), QStringLiteral(" %1").arg(i));
     painter.restore();
 
     painter.setPen(QPen(Qt::blue, 0, Qt::DotLine));

@@ -4,18 +4,17 @@
 // dialog: the twelve model points, the hole triangle and its holes. The user
 // raises or lowers the two height points (p6, p7) together; each change and
 // each new box value goes into the design at once (diagmodel.h). The model
-// opens fitted into the pane (widgets/fitsession.h).
+// opens fitted into the pane (widgets/view2d.h).
 
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
-#include <QWidget>
 
-#include "widgets/fitsession.h"
+#include "widgets/view2d.h"
 
 class ParaStruct;
 
-class DModelView : public QWidget
+class DModelView : public View2D
 {
     Q_OBJECT
 
@@ -33,8 +32,6 @@ public:
     // opens; nothing is written.
     void Load_Model();
 
-    double zoom() const { return z; }
-    QPointF offset() const { return pan; }
     int selectedPoint() const { return selected; }
     bool modelValid() const { return valid; }
     QPointF apex() const { return apexPoint; }
@@ -46,21 +43,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
-    bool fitModel();
     void moveHeightPoints(double dx, double dy);
     void storeModel();
 
     ParaStruct* design;
-    double z = 0.5;
-    QPointF pan;
     bool dragging = false;
     QPoint lastMouse;
     int selected = -1;
@@ -69,5 +60,4 @@ private:
     int count = 1;
     bool valid = false;
     QPointF apexPoint;
-    FitSession fits;
 };

@@ -1,7 +1,5 @@
 #include "structure/ui/miscport_edit.h"
 
-#include "core/viewfit.h"
-
 #include "airfoils/foilunfold.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
@@ -15,17 +13,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QShowEvent>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double kMinZoom = 0.5;
-constexpr double kMaxZoom = 10.0;
 constexpr double kHitPixels = 10;
 constexpr int kWorkRib = 1;
 // Handle numbers: the mylar's points from 0, the upper rod's from 10, the
@@ -44,9 +38,10 @@ QPolygonF scaled(const QPolygonF& poly, double s)
 } // namespace
 
 CrossEdit::CrossEdit(QWidget* parent)
-    : QWidget(parent), design(GetDataStruct()), wing(std::make_unique<UntwistedWing>())
+    : View2D(parent), design(GetDataStruct()), wing(std::make_unique<UntwistedWing>())
 {
     setAttribute(Qt::WA_StyledBackground, true);
+    setZoomBounds(0.5, 10.0);
 }
 
 CrossEdit::~CrossEdit() = default;
@@ -166,7 +161,7 @@ void CrossEdit::repaintPoints(double dx, double dy)
         return;
     // A pointer step in pixels is a step of the drawing divided by its
     // scale and the zoom.
-    Move_Curve_Point(&curves[c], k, QPointF(dx, dy) / (kScale * zoomFactor));
+    Move_Curve_Point(&curves[c], k, QPointF(dx, dy) / (kScale * zoom()));
     Store_Curve(c);
 }
 
@@ -225,25 +220,15 @@ QRectF CrossEdit::drawingExtent() const
     return workFoil.boundingRect().adjusted(-12, -12, 12, 28);
 }
 
-void CrossEdit::homeView(bool fitZoom)
+std::optional<ViewFit> CrossEdit::fittedView()
 {
-    // The whole rib in the view, clear of its edges: at the zoom the user
-    // chose, or, until he chooses one, at the size that fits (at most 1).
+    // The whole rib in the view, clear of its edges, at most at its own
+    // size.
     const QRectF drawing = drawingExtent();
     const QRectF area = QRectF(rect()).adjusted(8, 8, -8, -8);
-    if (drawing.isEmpty() || area.isEmpty()) {
-        panOffset = QPointF(0, 384);
-        return;
-    }
-    if (fitZoom)
-        zoomFactor = std::clamp(Fit_In(drawing, area, 1.0).zoom, kMinZoom, kMaxZoom);
-    panOffset = area.center() - zoomFactor * drawing.center();
-}
-
-void CrossEdit::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    homeView(!zoomChosen);
+    if (drawing.isEmpty() || area.isEmpty())
+        return std::nullopt;
+    return Fit_In(drawing, area, 1.0);
 }
 
 void CrossEdit::showEvent(QShowEvent* event)
@@ -252,9 +237,8 @@ void CrossEdit::showEvent(QShowEvent* event)
     // A window restored from the task bar shows the view as it was left.
     if (event->spontaneous())
         return;
-    zoomFactor = std::max(zoomFactor, kMinZoom);
     workFoil = init_Work_Airfoil(design->ribAirfoils[kWorkRib], kScale);
-    homeView(!zoomChosen);
+    drawingReady();
     buildCrossPorts();
     Setup_MylarPoints();
     Setup_RodPoints();
@@ -273,8 +257,7 @@ void CrossEdit::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         selected = SelectPoint(event->pos());
     } else if (event->button() == Qt::RightButton) {
-        zoomChosen = false;
-        homeView(true);
+        fitView();
     }
 }
 
@@ -286,21 +269,12 @@ void CrossEdit::mouseMoveEvent(QMouseEvent* event)
     lastMouse = event->pos();
     if (event->buttons() & Qt::LeftButton)
         repaintPoints(d.x(), d.y());
-    else if (event->buttons() & Qt::MiddleButton)
-        panOffset += d;
     repaint();
 }
 
 void CrossEdit::mouseReleaseEvent(QMouseEvent*)
 {
     pressed = false;
-    repaint();
-}
-
-void CrossEdit::wheelEvent(QWheelEvent* event)
-{
-    zoomFactor = std::clamp(zoomFactor * std::pow(2.0, event->angleDelta().y() / 960.0), kMinZoom, kMaxZoom);
-    zoomChosen = true;
     repaint();
 }
 
@@ -320,8 +294,7 @@ void CrossEdit::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(panOffset);
-    painter.scale(zoomFactor, zoomFactor);
+    applyView(painter);
 
     // 1: line attachments and the airfoil
     painter.setPen(QPen(Qt::black, 0));
@@ -386,7 +359,7 @@ void CrossEdit::paintEvent(QPaintEvent*)
 
     // 7: the handles, the same size on screen at every zoom
     painter.scale(kScale, kScale);
-    const double px = 1.0 / (kScale * zoomFactor);
+    const double px = 1.0 / (kScale * zoom());
     auto disc = [&](QPointF p, double r, const QColor& fill, const QPen& outline) {
         painter.setPen(outline);
         painter.setBrush(fill);

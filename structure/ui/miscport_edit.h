@@ -5,24 +5,25 @@
 // with their handles, the flat mylar and rod shapes, the front and rear
 // mini-rib outlines and, as context, the rib's loaded-rib cross-ports. The
 // user drags the inner points of the curves; every move goes into the
-// design at once (reinforcecurves.h).
+// design at once (reinforcecurves.h). The rib opens whole in the view; the
+// right button shows it whole again (widgets/view2d.h).
 
 #include <QList>
 #include <QPoint>
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
-#include <QWidget>
 
 #include "core/designspline.h"
 #include "structure/reinforcecurves.h"
+#include "widgets/view2d.h"
 
 #include <memory>
 
 class ParaStruct;
 class UntwistedWing;
 
-class CrossEdit : public QWidget
+class CrossEdit : public View2D
 {
     Q_OBJECT
 
@@ -60,18 +61,16 @@ public:
     // forgets it when an editing session starts.
     UntwistedWing& flatWing() { return *wing; }
 
-    double zoom() const { return zoomFactor; }
-    QPointF pan() const { return panOffset; }
-    // The rib with its letters and marks, in drawing pixels at zoom 1: the
-    // view shows it whole and centred at a show, a resize and the right
-    // button.
+    // The rib with its letters and marks, in drawing pixels at zoom 1: what
+    // a fit shows whole and centred.
     QRectF drawingExtent() const;
     int selectedHandle() const { return selected; }
     const ReinforceCurve& mylar() const { return curves[0]; }
     const ReinforceCurve& upperRod() const { return curves[1]; }
     const ReinforceCurve& lowerRod() const { return curves[2]; }
-    // Where a point of the drawing (chord units, y downward) lies on the widget.
-    QPointF toScreen(QPointF p) const { return panOffset + zoomFactor * kScale * p; }
+    // Where a point of the drawing in chord units (y downward) lies on the
+    // widget: the drawing is kScale pixels to the chord at zoom 1.
+    QPointF toScreen(QPointF p) const { return toView(kScale * p); }
     const QList<QPolygonF>& holePolygons() const { return holes; }
     // The flat mylar sheet and the two rod paths, at the drawing's scale.
     const QPolygonF& mylarShape() const { return mylarSheet; }
@@ -87,15 +86,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
-    // Centres the rib in the view; with fitZoom also at the zoom that fits.
-    void homeView(bool fitZoom);
     // Which curve and which of its points a handle number names.
     bool handle(int number, int* curve, int* point) const;
     void buildCrossPorts();
@@ -104,9 +100,6 @@ private:
     // The view's computations run on a record of the wing's: the design's
     // values on the untwisted wing. They write none of it into the design.
     std::unique_ptr<UntwistedWing> wing;
-    double zoomFactor = 1.0;
-    bool zoomChosen = false; // by the wheel, since the last right click
-    QPointF panOffset{0, 384};
     QPolygonF workFoil;
     ReinforceCurve curves[3];
     QList<QPolygonF> holes;

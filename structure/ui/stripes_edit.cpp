@@ -2,14 +2,12 @@
 
 #include "core/curves.h"
 #include "core/transf.h"
-#include "core/viewfit.h"
 #include "structure/structfun.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +37,9 @@ bool planPoint(const ParaStruct* d, int rib, int index, QPointF* out)
 } // namespace
 
 StripesEdit::StripesEdit(QWidget* parent)
-    : QWidget(parent), design(GetDataStruct()), fits([this] { return fitView(); })
+    : View2D(parent), design(GetDataStruct())
 {
+    setZoomBounds(0.5, 10.0);
     const QFontMetrics fm(font());
     textDx = fm.horizontalAdvance(QStringLiteral("x")) / 2.0;
     textDy = fm.boundingRect(QStringLiteral("y")).height();
@@ -95,16 +94,12 @@ QRectF StripesEdit::fitArea() const
     return QRectF(rect()).adjusted(kMargin, 35, -kMargin, -kMargin);
 }
 
-bool StripesEdit::fitView()
+std::optional<ViewFit> StripesEdit::fittedView()
 {
     const QRectF drawing = drawingExtent();
-    if (!(drawing.width() > 0) || !(drawing.height() > 0))
-        return false;
-    const ViewFit fit = Fit_In(drawing, fitArea(), 10.0);
-    zoom = std::max(0.5, fit.zoom);
-    pan = fitArea().center() - zoom * drawing.center();
-    update();
-    return true;
+    if (!(drawing.width() > 0) || !(drawing.height() > 0) || fitArea().isEmpty())
+        return std::nullopt;
+    return Fit_In(drawing, fitArea(), 10.0);
 }
 
 void StripesEdit::init_LineRibs()
@@ -116,7 +111,7 @@ void StripesEdit::init_LineRibs()
     frontCurve = Bezier_FourPoints(planPoints[0], planPoints[1], planPoints[2], planPoints[3]);
     rearCurve = Bezier_FourPoints(planPoints[4], planPoints[5], planPoints[6], planPoints[7]);
     Generate_All_LineRib_Buttons();
-    fits.drawingReady(this);
+    drawingReady();
     update();
 }
 
@@ -135,7 +130,7 @@ int StripesEdit::Select_button_id(QPointF at)
     for (int id = 0; id < kButtons; ++id) {
         if (!exists[id])
             continue;
-        const QPointF d = toWidget(buttonPos[id]) - at;
+        const QPointF d = toView(buttonPos[id]) - at;
         if (std::fabs(d.x()) + std::fabs(d.y()) < kHitDistance) {
             bool& strip = design->lineStrips[f_LineID(id)][f_RibID(id)];
             strip = !strip;
@@ -176,32 +171,12 @@ QList<QLineF> StripesEdit::Strap_Lines() const
 
 // ---------------------------------------------------------------- events
 
-void StripesEdit::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    fits.shown(this, event);
-    update();
-}
-
-void StripesEdit::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    fits.hidden(this);
-}
-
-void StripesEdit::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    fits.resized(this);
-}
-
 void StripesEdit::mousePressEvent(QMouseEvent* event)
 {
     if (pressed)
         return;
     pressed = true;
     selectedButton = currentRow = currentRib = -1;
-    lastPos = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         selectedButton = Select_button_id(event->position());
         currentRow = f_LineID(selectedButton);
@@ -212,30 +187,9 @@ void StripesEdit::mousePressEvent(QMouseEvent* event)
     update();
 }
 
-void StripesEdit::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!pressed)
-        return;
-    const QPoint pos = event->position().toPoint();
-    const QPoint d = pos - lastPos;
-    lastPos = pos;
-    if (event->buttons() & Qt::MiddleButton) {
-        pan += d;
-        fits.userMoved();
-        update();
-    }
-}
-
 void StripesEdit::mouseReleaseEvent(QMouseEvent*)
 {
     pressed = false;
-    update();
-}
-
-void StripesEdit::wheelEvent(QWheelEvent* event)
-{
-    zoom = std::clamp(zoom * std::pow(2.0, event->angleDelta().y() / 960.0), 0.5, 10.0);
-    fits.userMoved();
     update();
 }
 
@@ -268,8 +222,7 @@ void StripesEdit::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::darkYellow);
     painter.drawText(QPointF(300, 25),
                      QStringLiteral(" current Line:%1  Rib:%2 ").arg(currentRow).arg(currentRib));
-    painter.translate(pan);
-    painter.scale(zoom, zoom);
+    applyView(painter);
 
     // frame and flat shape
     painter.setPen(QPen(Qt::white, 1));

@@ -3,19 +3,20 @@
 // The plan view of the straps manager: the half wing with a button at every
 // line row's attachment point on every rib. A click on a button switches
 // the strap that runs from that rib to the next along the row; set straps
-// show as dark red bands between the buttons of rows A..G.
+// show as dark red bands between the buttons of rows A..G. The half wing
+// opens whole in the view, below the line of the current row and rib; the
+// right button shows it whole again (widgets/view2d.h).
 
 #include <QLineF>
 #include <QList>
 #include <QPoint>
 #include <QPointF>
 #include <QPolygonF>
-#include <QWidget>
 
 #include "core/parastruct.h"
-#include "widgets/fitsession.h"
+#include "widgets/view2d.h"
 
-class StripesEdit : public QWidget
+class StripesEdit : public View2D
 {
     Q_OBJECT
 
@@ -45,9 +46,6 @@ public:
     bool buttonExists(int id) const { return exists[id]; }
     QPointF buttonPosition(int id) const { return buttonPos[id]; }
     bool lastToggleState() const { return rowToggleState; }
-    double zoomFactor() const { return zoom; }
-    QPointF panOffset() const { return pan; }
-    QPointF toWidget(QPointF plan) const { return plan * zoom + pan; }
     // The half wing with its buttons, rib numbers and row letters, in plan
     // units: what a fit shows whole.
     QRectF drawingExtent() const;
@@ -56,17 +54,12 @@ public:
     QRectF fitArea() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
-    bool fitView();
     QFont labelFont() const;
     QPolygonF Row_Line(int row) const;
     QPolygonF Reference_Line(int index) const;
@@ -77,9 +70,6 @@ private:
     int selectedButton = -1;
     int currentRow = -1;
     int currentRib = -1;
-    double zoom = 1.0;
-    QPointF pan;
-    QPoint lastPos;
     bool pressed = false;
     int firstRib = 0;
     int lastRib = 0;
@@ -89,5 +79,4 @@ private:
     bool rowToggleState = false;
     double textDx = 0.0;
     double textDy = 0.0;
-    FitSession fits;
 };

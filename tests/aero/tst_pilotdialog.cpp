@@ -263,8 +263,9 @@ private slots:
         dialog->hide();
     }
 
-    // Both side views: wheel within 0.25 .. 8, middle-button pan, and a left
-    // click anywhere brings the start view back.
+    // Both side views: the wheel by the one rule within 0.25 .. 8,
+    // middle-button pan by the pointer's way, and a left click anywhere
+    // brings the start view back (zoom 0.5, the frame 192 units down).
     void zoomAndPan_data()
     {
         QTest::addColumn<bool>("stations");
@@ -277,18 +278,17 @@ private slots:
         ApameCross cross;
         cross.resize(550, 280);
         SideViewWidget* view = stations ? static_cast<SideViewWidget*>(&cross) : dialog->pilotwidget;
-        wheel(view, 960);
+        wheel(view, 360);
         QCOMPARE(view->zoom(), 1.0);
         for (int k = 0; k < 10; ++k)
-            wheel(view, 960);
+            wheel(view, 360);
         QCOMPARE(view->zoom(), 8.0);
+        const QPointF before = view->offset();
         middleDrag(view, QPoint(10, 10), QPoint(40, 5));
-        QCOMPARE(view->panX(), 30.0);
-        QCOMPARE(view->panY(), 187.0);
+        QCOMPARE(view->offset(), before + QPointF(30, -5));
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(200, 100));
         QCOMPARE(view->zoom(), 0.5);
-        QCOMPARE(view->panX(), 0.0);
-        QCOMPARE(view->panY(), 192.0);
+        QCOMPARE(view->offset(), QPointF(0, 96));
         for (int k = 0; k < 20; ++k)
             wheel(view, -960);
         QCOMPARE(view->zoom(), 0.25);

@@ -437,8 +437,8 @@ private slots:
         };
         QString found = problem();
         QVERIFY2(found.isEmpty(), qPrintable(found));
-        for (int k = 0; k < 12; ++k)
-            chartWheel(chart, 120);
+        // a third larger, as a touch pad's part of a notch zooms
+        chartWheel(chart, 150);
         QTest::mousePress(chart, Qt::MiddleButton, {}, QPoint(100, 100));
         QMouseEvent move(QEvent::MouseMove, QPointF(40, 160), chart->mapToGlobal(QPointF(40, 160)), Qt::NoButton,
                          Qt::MiddleButton, Qt::NoModifier);
@@ -448,10 +448,9 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found));
     }
 
-    // The wheel zooms by 2.5 % a step (in single precision, so two steps up
-    // and two down do not come back to 1), a middle drag moves the chart, a
-    // left click brings the start view back; the curve is drawn in red and
-    // moves with the view.
+    // The wheel zooms by the one rule (three notches double the zoom), a
+    // middle drag moves the chart by the pointer's way, a left click brings
+    // the start view back; the curve is drawn in red and moves with the view.
     void chartZoomAndPan()
     {
         WPolar w;
@@ -462,27 +461,26 @@ private slots:
         QCOMPARE(chart->viewZoom(), 1.0);
         QVERIFY(first.isValid());
 
-        const double step = double(0.025f);
         for (int delta : {120, 120, -120, -120})
             chartWheel(chart, delta);
-        const double expected = 1.0 * (1 + step) * (1 + step) * (1 - step) * (1 - step);
-        QVERIFY(std::fabs(chart->viewZoom() - expected) < 1e-15);
-        QVERIFY(chart->viewZoom() < 1.0);
-        chartWheel(chart, 120);
-        QVERIFY(std::fabs(chart->viewZoom() - expected * (1 + step)) < 1e-15);
+        QVERIFY(std::fabs(chart->viewZoom() - 1.0) < 1e-12);
+        chartWheel(chart, 360);
+        QVERIFY(std::fabs(chart->viewZoom() - 2.0) < 1e-12);
 
+        const double x1 = chart->viewOffsetX();
+        const double y1 = chart->viewOffsetY();
         QTest::mousePress(chart, Qt::MiddleButton, {}, QPoint(100, 100));
         QMouseEvent move(QEvent::MouseMove, QPointF(130, 80), chart->mapToGlobal(QPointF(130, 80)), Qt::NoButton,
                          Qt::MiddleButton, Qt::NoModifier);
         QApplication::sendEvent(chart, &move);
         QTest::mouseRelease(chart, Qt::MiddleButton, {}, QPoint(130, 80));
-        QCOMPARE(chart->viewOffsetX(), x0 + 30);
-        QCOMPARE(chart->viewOffsetY(), y0 - 20);
+        QCOMPARE(chart->viewOffsetX(), x1 + 30);
+        QCOMPARE(chart->viewOffsetY(), y1 - 20);
         // Only the middle button pans.
         QMouseEvent free(QEvent::MouseMove, QPointF(10, 10), chart->mapToGlobal(QPointF(10, 10)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(chart, &free);
-        QCOMPARE(chart->viewOffsetX(), x0 + 30);
+        QCOMPARE(chart->viewOffsetX(), x1 + 30);
         QVERIFY(redArea(chart->grab().toImage()) != first);
 
         QTest::mouseClick(chart, Qt::LeftButton, {}, QPoint(50, 50));

@@ -295,33 +295,19 @@ private slots:
         QCOMPARE(find_Nj(d.get(), 100 + kChordStations), 0);
     }
 
+    // The start view of both side views (the wheel and the pan are the 2-D
+    // view's, widgets/view2d.h).
     void camera()
     {
         sideview::Camera c;
         QCOMPARE(c.zoom, 0.5);
         QCOMPARE(c.panX, 0.0);
         QCOMPARE(c.panY, 192.0);
-        c.wheel(960);
-        QCOMPARE(c.zoom, 1.0);
-        c.wheel(-120);
-        QVERIFY(std::fabs(c.zoom - std::pow(2.0, -0.125)) < 1e-12);
-        for (int k = 0; k < 40; ++k)
-            c.wheel(960);
-        QCOMPARE(c.zoom, 8.0);
-        for (int k = 0; k < 80; ++k)
-            c.wheel(-960);
-        QCOMPARE(c.zoom, 0.25);
-        c.pan(10, -4);
-        c.pan(3, 1);
-        QCOMPARE(c.panX, 13.0);
-        QCOMPARE(c.panY, 189.0);
         // Scale by the zoom, then translate: p lands at zoom (p + pan).
         c.zoom = 2;
+        c.panX = 13;
+        c.panY = 189;
         QCOMPARE(c.transform().map(QPointF(5, 7)), QPointF(2 * (5 + 13), 2 * (7 + 189)));
-        c.reset();
-        QCOMPARE(c.zoom, 0.5);
-        QCOMPARE(c.panX, 0.0);
-        QCOMPARE(c.panY, 192.0);
     }
 };
 

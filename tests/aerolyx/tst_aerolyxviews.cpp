@@ -111,24 +111,26 @@ private slots:
         velocity view;
         view.resize(400, 300);
         Wheel(&view, 120);
-        QVERIFY(std::fabs(view.ScaleFactor() - std::pow(2.0, 1.0 / 8)) < 1e-12);
+        QVERIFY(std::fabs(view.ScaleFactor() - std::cbrt(2.0)) < 1e-12);
         for (int i = 0; i < 40; ++i)
             Wheel(&view, 120);
         QCOMPARE(view.ScaleFactor(), kMaxScale);
         for (int i = 0; i < 80; ++i)
             Wheel(&view, -120);
-        QCOMPARE(view.ScaleFactor(), kMinWheelScale);
-        view.grab(); // painting never goes below 0.5
-        QCOMPARE(view.ScaleFactor(), kMinPaintScale);
+        QCOMPARE(view.ScaleFactor(), kMinScale);
+        view.grab(); // painting changes nothing
+        QCOMPARE(view.ScaleFactor(), kMinScale);
 
+        const double x = view.XTrans();
+        const double y = view.YTrans();
         Mouse(&view, QEvent::MouseButtonPress, QPoint(100, 100), Qt::MiddleButton, Qt::MiddleButton);
         Mouse(&view, QEvent::MouseMove, QPoint(110, 100), Qt::NoButton, Qt::MiddleButton);
-        QCOMPARE(view.XTrans(), 5.0);
-        QCOMPARE(view.YTrans(), 0.0);
+        QCOMPARE(view.XTrans(), x + 10);
+        QCOMPARE(view.YTrans(), y);
         // A right click changes nothing; a left click restores the view.
         Mouse(&view, QEvent::MouseButtonPress, QPoint(50, 50), Qt::RightButton, Qt::RightButton);
-        QCOMPARE(view.XTrans(), 5.0);
-        QCOMPARE(view.ScaleFactor(), kMinPaintScale);
+        QCOMPARE(view.XTrans(), x + 10);
+        QCOMPARE(view.ScaleFactor(), kMinScale);
         Mouse(&view, QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton, Qt::LeftButton);
         QCOMPARE(view.ScaleFactor(), 1.0);
         QCOMPARE(view.XTrans(), 0.0);

@@ -269,19 +269,20 @@ private slots:
         d.show();
         EditAirFoilArea* v = d.morphwidget;
         wheel(v, 120);
-        QCOMPARE(v->zoom(), std::pow(2.0, 1.0 / 8.0));
+        QVERIFY(std::fabs(v->zoom() - std::cbrt(2.0)) < 1e-12);
         for (int i = 0; i < 40; ++i)
             wheel(v, 120);
         QCOMPARE(v->zoom(), 8.0);
         for (int i = 0; i < 80; ++i)
             wheel(v, -120);
         QCOMPARE(v->zoom(), 0.5);
+        const QPointF before = v->pan();
         QTest::mousePress(v, Qt::MiddleButton, Qt::NoModifier, QPoint(100, 100));
         QMouseEvent move(QEvent::MouseMove, QPointF(130, 90), v->mapToGlobal(QPointF(130, 90)), Qt::NoButton,
                          Qt::MiddleButton, Qt::NoModifier);
         QCoreApplication::sendEvent(v, &move);
         QTest::mouseRelease(v, Qt::MiddleButton, Qt::NoModifier, QPoint(130, 90));
-        QCOMPARE(v->pan(), QPointF(30, -10));
+        QCOMPARE(v->pan(), before + QPointF(30, -10));
         QTest::mousePress(v, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
         QCOMPARE(v->zoom(), 1.0);
         QCOMPARE(v->pan(), QPointF(0, 0));

@@ -1,5 +1,6 @@
 // Fitting a drawing into a view: the drawing shows whole inside the area,
-// as large as the area allows (or the cap), centred or kept at an edge.
+// as large as the area allows (or the cap), centred or kept at an edge; the
+// wheel zooms by one rule, about the pointer.
 
 #include <QTest>
 
@@ -10,6 +11,7 @@
 
 #include "core/viewfit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -96,6 +98,68 @@ private slots:
         // and back
         const QPointF p(drawing.x() + 3, drawing.y() + 7);
         QVERIFY(QLineF(fit.toDrawing(fit.toView(p)), p).length() < 1e-9);
+    }
+
+    // The wheel: three notches double or halve the zoom, whatever the view,
+    // and the zoom stays within the view's bounds.
+    void wheelRule_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<double>("least");
+        QTest::addColumn<double>("most");
+        QTest::addColumn<double>("expected");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("three notches in") << 1.0 << 360 << 0.1 << inf << 2.0;
+        QTest::newRow("three notches out") << 1.0 << -360 << 0.1 << inf << 0.5;
+        QTest::newRow("one notch") << 3.0 << 120 << 0.1 << inf << 3.0 * std::cbrt(2.0);
+        QTest::newRow("half a notch (touch pad)") << 1.0 << 60 << 0.1 << inf << std::pow(2.0, 1.0 / 6);
+        QTest::newRow("no turn") << 1.7 << 0 << 0.1 << inf << 1.7;
+        QTest::newRow("held at the top") << 7.0 << 360 << 0.5 << 8.0 << 8.0;
+        QTest::newRow("held at the bottom") << 0.6 << -360 << 0.5 << 8.0 << 0.5;
+    }
+    void wheelRule()
+    {
+        QFETCH(double, zoom);
+        QFETCH(int, delta);
+        QFETCH(double, least);
+        QFETCH(double, most);
+        QFETCH(double, expected);
+        QVERIFY2(near(Zoom_By_Wheel(zoom, delta, least, most), expected),
+                 qPrintable(QString::number(Zoom_By_Wheel(zoom, delta, least, most), 'g', 17)));
+        // a notch in and one out come back to the start
+        QVERIFY(near(Wheel_Zoom_Factor(delta) * Wheel_Zoom_Factor(-delta), 1.0));
+    }
+
+    // A turn of the wheel leaves the drawing point under the pointer where
+    // it was, at the new zoom, wherever the view stood.
+    void zoomAboutThePointer_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QPointF>("offset");
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<int>("delta");
+        QTest::newRow("in at the origin") << 1.0 << QPointF() << QPointF() << 120;
+        QTest::newRow("in off centre") << 0.8 << QPointF(40, -25) << QPointF(313, 177) << 360;
+        QTest::newRow("out far away") << 5.0 << QPointF(-900, 300) << QPointF(12, 640) << -720;
+        QTest::newRow("held at the bound") << 8.0 << QPointF(10, 10) << QPointF(200, 100) << 360;
+    }
+    void zoomAboutThePointer()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QPointF, offset);
+        QFETCH(QPointF, at);
+        QFETCH(int, delta);
+        const ViewFit before{zoom, offset};
+        // the drawing point under the pointer, from the mapping's formula
+        const QPointF under = (at - offset) / zoom;
+        const ViewFit after = Wheel_About(before, at, delta, 0.25, 8.0);
+        QVERIFY(near(after.zoom, std::clamp(zoom * std::pow(2.0, delta / 360.0), 0.25, 8.0)));
+        QVERIFY2(QLineF(after.offset + after.zoom * under, at).length() < 1e-9,
+                 qPrintable(QStringLiteral("%1,%2").arg(after.toView(under).x()).arg(after.toView(under).y())));
+        // a point elsewhere moves away from the pointer by the zoom's ratio
+        const QPointF other = under + QPointF(10, -4);
+        QVERIFY(QLineF(after.toView(other) - at, (after.zoom / zoom) * (before.toView(other) - at)).length() < 1e-9);
     }
 
     void degenerate()

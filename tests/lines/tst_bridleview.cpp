@@ -416,12 +416,13 @@ private slots:
         QVERIFY(drawn > 500);
     }
 
-    // The wheel zooms by 2^(1/8) a notch within 0.1 .. 20.
+    // The wheel zooms by the one rule (three notches double the zoom)
+    // within 0.1 .. 20.
     void zoomLimits()
     {
         BridleView view;
         wheel(&view, 120);
-        QVERIFY(qAbs(view.scale() - std::pow(2.0, 0.125)) < 1e-12);
+        QVERIFY(qAbs(view.scale() - std::cbrt(2.0)) < 1e-12);
         for (int i = 0; i < 100; ++i)
             wheel(&view, 120);
         QCOMPARE(view.scale(), 20.0);

@@ -284,7 +284,7 @@ private slots:
     // the join without a line; a frame node that has its line starts none.
     void pressRules_data()
     {
-        QTest::addColumn<int>("turns");      // eight wheel notches each: zoom 1.25^turns
+        QTest::addColumn<int>("turns");      // zoom 1.25^turns
         QTest::addColumn<QPoint>("offset");  // widget pixels from the start node's widget point
         QTest::addColumn<bool>("inFrame");
         QTest::addColumn<bool>("made");
@@ -306,8 +306,7 @@ private slots:
         e.select(kL1);
         e.addLine(e.cell(3, 0), QPoint(500, 400));
         const int x = e.w->frameNodeCount();
-        wheel(e.w.get(), 960 * turns);
-        QVERIFY(std::fabs(e.w->view().zoom - std::pow(1.25, turns)) < 1e-9);
+        e.w->setView(TreeView{e.w->view().pan, std::pow(1.25, turns)});
         const qsizetype lines = e.group().lines.size();
         const QPoint start = inFrame ? e.cell(6, 1) : e.node(x);
         const MenuSeen seen = e.menu(start, AddLine);
@@ -647,16 +646,20 @@ private slots:
         Editor e(*d);
         e.select(kL1);
         wheel(e.w.get(), 120);
-        QVERIFY(std::fabs(e.w->view().zoom - std::pow(1.25, 0.125)) < 1e-12);
+        QVERIFY(std::fabs(e.w->view().zoom - std::cbrt(2.0)) < 1e-12);
         wheel(e.w.get(), 120 * 1000);
         QCOMPARE(e.w->view().zoom, 20.0);
         wheel(e.w.get(), -120 * 1000);
         QCOMPARE(e.w->view().zoom, 0.05);
-        wheel(e.w.get(), 960 * 13);   // 1.25^13 x 0.05 = 0.909...
+        wheel(e.w.get(), 360 * 4);   // 2^4 x 0.05 = 0.8
+        QVERIFY(std::fabs(e.w->view().zoom - 0.8) < 1e-12);
+        // the pan stays in whole pixels, as the hit tests take it
+        const QPointF pan = e.w->view().pan;
+        QCOMPARE(pan, QPointF(std::round(pan.x()), std::round(pan.y())));
         press(e.w.get(), QPoint(100, 100), Qt::MiddleButton);
         moveTo(e.w.get(), QPoint(130, 80), Qt::MiddleButton);
         release(e.w.get(), QPoint(130, 80), Qt::MiddleButton);
-        QCOMPARE(e.w->view().pan, QPointF(30, -20));
+        QCOMPARE(e.w->view().pan, pan + QPointF(30, -20));
         // The hit tests follow: the menu over a cell's new place finds its node.
         QVERIFY(e.menu(e.cell(4, 2)).enabled[AddLine]);
     }

@@ -79,7 +79,7 @@ class TestLineMorphDialog : public QObject
     }
     QPoint at(int row, int rib) const
     {
-        return view()->toWidget(view()->pointPosition(row * kRibSlots + rib)).toPoint();
+        return view()->toView(view()->pointPosition(row * kRibSlots + rib)).toPoint();
     }
     void drag(QPoint from, QPoint to)
     {
@@ -104,7 +104,7 @@ class TestLineMorphDialog : public QObject
     QStringList cellMenu(int cell, int downs, bool* shown)
     {
         const double x = 0.5 * (live->ribSpanPos[cell - 1] + live->ribSpanPos[cell]);
-        const QPoint p = view()->toWidget(QPointF(x, live->leadingEdgeX[0] + 30)).toPoint();
+        const QPoint p = view()->toView(QPointF(x, live->leadingEdgeX[0] + 30)).toPoint();
         QTest::mousePress(view(), Qt::RightButton, Qt::NoModifier, p);
         QTest::mouseRelease(view(), Qt::RightButton, Qt::NoModifier, p);
         QStringList texts;
@@ -391,7 +391,7 @@ private slots:
         const double x = 0.5 * (live->ribSpanPos[cell - 1] + live->ribSpanPos[cell]);
         const double y = 0.5 * (view()->pointPosition(4 * kRibSlots).y() + view()->pointPosition(5 * kRibSlots).y());
         const QImage image = view()->grab().toImage();
-        QCOMPARE(QColor(image.pixel(view()->toWidget(QPointF(x, y)).toPoint())), QColor(Qt::green));
+        QCOMPARE(QColor(image.pixel(view()->toView(QPointF(x, y)).toPoint())), QColor(Qt::green));
 
         cellMenu(cell, 2, &shown);
         QCOMPARE(view()->workIndex(1, cell - 1), live->rowCentreIndex[1]);
@@ -462,14 +462,14 @@ private slots:
             const QRectF area = view()->viewArea();
             QVERIFY(area.top() >= 55);
             const QRectF plan = view()->planExtent();
-            const QRectF shown(view()->toWidget(plan.topLeft()), view()->toWidget(plan.bottomRight()));
+            const QRectF shown(view()->toView(plan.topLeft()), view()->toView(plan.bottomRight()));
             QVERIFY2(area.adjusted(-1, -1, 1, 1).contains(shown),
                      qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
             for (int row = 0; row < kLineRows; ++row)
                 for (int rib = 0; rib <= live->lastRib; ++rib) {
                     const int id = row * kRibSlots + rib;
                     if (view()->pointValid(id))
-                        QVERIFY2(area.contains(view()->toWidget(view()->pointPosition(id))),
+                        QVERIFY2(area.contains(view()->toView(view()->pointPosition(id))),
                                  qPrintable(QStringLiteral("row %1 rib %2 at %3 x %4").arg(row).arg(rib)
                                                 .arg(size.width()).arg(size.height())));
                 }
@@ -481,19 +481,19 @@ private slots:
     void navigation()
     {
         open();
-        const double fitted = view()->zoomFactor();
-        const QPointF pan = view()->panOffset();
+        const double fitted = view()->zoom();
+        const QPointF pan = view()->offset();
         QVERIFY(fitted > 0.25 && fitted <= 2.0);
         QWheelEvent up(QPointF(100, 100), view()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 960),
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view(), &up);
-        QCOMPARE(view()->zoomFactor(), 2.0);
+        QCOMPARE(view()->zoom(), 2.0);
         QCoreApplication::sendEvent(view(), &up);
-        QCOMPARE(view()->zoomFactor(), 2.0);
+        QCOMPARE(view()->zoom(), 2.0);
         bool shown = false;
         cellMenu(3, 3, &shown);   // " RESTORE VIEW   ", past the dotted entry
-        QCOMPARE(view()->zoomFactor(), fitted);
-        QCOMPARE(view()->panOffset(), pan);
+        QCOMPARE(view()->zoom(), fitted);
+        QCOMPARE(view()->offset(), pan);
     }
 };
 

@@ -126,7 +126,7 @@ class TestMidLineDialog : public QObject
         dialog->show();
         WAIT_FOR_EXPOSED(dialog.get());
     }
-    QPoint marker(int row) const { return view()->toWidget(view()->rowPoint(row)).toPoint(); }
+    QPoint marker(int row) const { return view()->toView(view()->rowPoint(row)).toPoint(); }
     // A left drag of the row's marker by dx pixels, released or not.
     void dragRow(int row, int dx, bool release = true)
     {
@@ -369,14 +369,14 @@ private slots:
             open();
             QCoreApplication::processEvents();
             const QRectF content = view()->contentExtent();
-            const QRectF shown(view()->toWidget(content.topLeft()), view()->toWidget(content.bottomRight()));
+            const QRectF shown(view()->toView(content.topLeft()), view()->toView(content.bottomRight()));
             QVERIFY2(QRectF(view()->rect()).contains(shown),
                      qPrintable(QStringLiteral("%1: %2..%3").arg(size.width()).arg(shown.left()).arg(shown.right())));
             if (size.width() >= 1000)
                 QVERIFY2(shown.width() > 0.9 * view()->width() || shown.height() > 0.9 * view()->height(),
                          qPrintable(QStringLiteral("%1 wide in %2").arg(shown.width()).arg(view()->width())));
             else
-                QVERIFY(view()->zoomFactor() >= 0.5 && view()->zoomFactor() < 1.0);
+                QVERIFY(view()->zoom() >= 0.5 && view()->zoom() < 1.0);
             // the header's texts are not cut
             const QFontMetricsF label(dialog->label->font());
             const int room = dialog->groupBox_2->width() - dialog->label->x();
@@ -393,24 +393,26 @@ private slots:
     void navigation()
     {
         open();
-        const double fitted = view()->zoomFactor();
-        const QPointF home = view()->panOffset();
+        const double fitted = view()->zoom();
+        const QPointF home = view()->offset();
         QWheelEvent up(QPointF(100, 100), view()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 360),
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view(), &up);
-        QCOMPARE(view()->zoomFactor(), 2 * fitted);
+        QCOMPARE(view()->zoom(), 2 * fitted);
         for (int i = 0; i < 5; ++i)
             QCoreApplication::sendEvent(view(), &up);
-        QCOMPARE(view()->zoomFactor(), 10.0);
+        QCOMPARE(view()->zoom(), 10.0);
+        // the wheel zoomed about the pointer; the drag pans by the pointer's way
+        const QPointF beforeDrag = view()->offset();
         QTest::mousePress(view(), Qt::MiddleButton, Qt::NoModifier, QPoint(200, 200));
         QMouseEvent move(QEvent::MouseMove, QPoint(230, 190), view()->mapToGlobal(QPoint(230, 190)), Qt::NoButton,
                          Qt::MiddleButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view(), &move);
         QTest::mouseRelease(view(), Qt::MiddleButton, Qt::NoModifier, QPoint(230, 190));
-        QCOMPARE(view()->panOffset(), home + QPointF(30, -10));
+        QCOMPARE(view()->offset(), beforeDrag + QPointF(30, -10));
         QTest::mouseClick(view(), Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
-        QCOMPARE(view()->zoomFactor(), fitted);
-        QCOMPARE(view()->panOffset(), home);
+        QCOMPARE(view()->zoom(), fitted);
+        QCOMPARE(view()->offset(), home);
     }
 
     // A window restored from the task bar starts no session: the record,
@@ -424,8 +426,8 @@ private slots:
         QWheelEvent up(QPointF(100, 100), view()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 360),
                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view(), &up);
-        const double zoom = view()->zoomFactor();
-        const QPointF pan = view()->panOffset();
+        const double zoom = view()->zoom();
+        const QPointF pan = view()->offset();
         const QByteArray before = recordBytes(live);
         dialog->setWindowState(Qt::WindowMinimized);
         dialog->setWindowState(Qt::WindowNoState);
@@ -433,8 +435,8 @@ private slots:
         QVERIFY(recordBytes(live) == before);
         QVERIFY(dialog->lineseq_checkBox->isChecked());
         QVERIFY(view()->anyOrder());
-        QCOMPARE(view()->zoomFactor(), zoom);
-        QCOMPARE(view()->panOffset(), pan);
+        QCOMPARE(view()->zoom(), zoom);
+        QCOMPARE(view()->offset(), pan);
     }
 
     // The table shows every row's percent with two decimals; the fan runs

@@ -1,5 +1,5 @@
 // What the two tree editors share: the scene under the pointer at any pan
-// and zoom, the wheel, the hit tests on nodes and handles, the angle labels
+// and zoom, the hit tests on nodes and handles, the angle labels
 // at branching nodes (against angles worked out by hand), the length and
 // diameter dialogs, and the connection to the bridle manager.
 
@@ -84,23 +84,6 @@ private slots:
         const QPointF back = v.toWidget(scene);
         QVERIFY(std::fabs(back.x() - widget.x()) <= zoom / 2 + 1e-9);
         QVERIFY(std::fabs(back.y() - widget.y()) <= zoom / 2 + 1e-9);
-    }
-
-    // 1.25 per eight notches, anchored at the pan; 0.05..20.
-    void wheel()
-    {
-        TreeView v{QPointF(7, 9), 1.0};
-        v.wheel(960);
-        QCOMPARE(v.zoom, 1.25);
-        v.wheel(-120);
-        QVERIFY(std::fabs(v.zoom - 1.25 * std::pow(1.25, -0.125)) < 1e-12);
-        QCOMPARE(v.pan, QPointF(7, 9));
-        for (int i = 0; i < 200; ++i)
-            v.wheel(960);
-        QCOMPARE(v.zoom, kMaxZoom);
-        for (int i = 0; i < 400; ++i)
-            v.wheel(-960);
-        QCOMPARE(v.zoom, kMinZoom);
     }
 
     void nodesAndHandles()

@@ -71,7 +71,7 @@ class TestFlatWing : public QObject
     }
     QPoint screenOf(int i)
     {
-        return (w()->scale() * w()->controlPoints[i] + w()->translation()).toPoint();
+        return w()->toView(w()->controlPoints[i]).toPoint();
     }
 
 private slots:
@@ -192,8 +192,7 @@ private slots:
             QCoreApplication::processEvents();
             const QRectF drawing = w()->drawingExtent();
             QVERIFY(!drawing.isEmpty());
-            const QRectF shown(w()->scale() * drawing.topLeft() + w()->translation(),
-                               w()->scale() * drawing.bottomRight() + w()->translation());
+            const QRectF shown = w()->toView(drawing);
             QVERIFY2(QRectF(w()->rect()).adjusted(7, 59, -7, -7).contains(shown),
                      qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
                                     .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
@@ -203,18 +202,18 @@ private slots:
                      qPrintable(QStringLiteral("%1x%2 in %3x%4")
                                     .arg(shown.width()).arg(shown.height()).arg(area.width()).arg(area.height())));
         }
-        const double fitted = w()->scale();
-        const QPointF at = w()->translation();
+        const double fitted = w()->zoom();
+        const QPointF at = w()->offset();
         wheel(-480);
         press(QPoint(300, 300), Qt::MiddleButton);
         for (int k = 1; k <= 3; ++k)
             move(QPoint(300, 300 + 10 * k), Qt::MiddleButton);
         release(QPoint(300, 330), Qt::MiddleButton);
-        QVERIFY(w()->scale() < fitted);
+        QVERIFY(w()->zoom() < fitted);
         press(QPoint(10, 10), Qt::RightButton);
         release(QPoint(10, 10), Qt::RightButton);
-        QCOMPARE(w()->scale(), fitted);
-        QCOMPARE(w()->translation(), at);
+        QCOMPARE(w()->zoom(), fitted);
+        QCOMPARE(w()->offset(), at);
     }
 
     // The ribs' numbers, the cells' widths and the chords stand apart: none
@@ -280,37 +279,37 @@ private slots:
             // widths: the figures keep three lines of them free.
             for (int r = live->firstRib; r <= live->lastRib; ++r)
                 QVERIFY(block.top() > live->trailingEdgeX[r] + 3 * 13);
-            const QRectF shown(w()->scale() * block.topLeft() + w()->translation(),
-                               w()->scale() * block.bottomRight() + w()->translation());
+            const QRectF shown = w()->toView(block);
             QVERIFY(QRectF(w()->rect()).contains(shown));
         }
     }
 
     void wheelKeysAndRightButton()
     {
-        const double fitted = w()->scale();
-        const double fittedPan = w()->panY();
+        const double fitted = w()->zoom();
+        const QPointF fittedPan = w()->offset();
         for (int k = 0; k < 30; ++k)
             wheel(120);
-        QCOMPARE(w()->scale(), 2.0);
+        QCOMPARE(w()->zoom(), 2.0);
         for (int k = 0; k < 60; ++k)
             wheel(-120);
-        QCOMPARE(w()->scale(), 0.25);
+        QCOMPARE(w()->zoom(), 0.25);
         wheel(120);
-        QVERIFY(qAbs(w()->scale() - 0.25 * std::pow(2.0, 0.125)) < 1e-12);
+        QVERIFY(qAbs(w()->zoom() - 0.25 * std::cbrt(2.0)) < 1e-12);
 
-        // middle-button drag pans vertically
+        // a middle-button drag pans by the pointer's way
+        const QPointF beforeDrag = w()->offset();
         press(QPoint(300, 300), Qt::MiddleButton);
         for (int k = 1; k <= 3; ++k)
-            move(QPoint(300, 300 + 10 * k), Qt::MiddleButton);
-        release(QPoint(300, 330), Qt::MiddleButton);
-        QCOMPARE(w()->panY(), fittedPan + 30.0);
+            move(QPoint(300 + 5 * k, 300 + 10 * k), Qt::MiddleButton);
+        release(QPoint(315, 330), Qt::MiddleButton);
+        QCOMPARE(w()->offset(), beforeDrag + QPointF(15, 30));
 
         // the right button resets zoom and pan to the fitted view
         press(QPoint(10, 10), Qt::RightButton);
         release(QPoint(10, 10), Qt::RightButton);
-        QCOMPARE(w()->scale(), fitted);
-        QCOMPARE(w()->panY(), fittedPan);
+        QCOMPARE(w()->zoom(), fitted);
+        QCOMPARE(w()->offset(), fittedPan);
 
         const QPointF p2 = w()->controlPoints[2];
         press(screenOf(2));

@@ -25,6 +25,8 @@
 #include "tests/common/overlap.h"
 #include <QLineF>
 #include <QSizeF>
+#include <QWheelEvent>
+#include <QCoreApplication>
 #include "tests/shape/shapefixture.h"
 #include "tests/common/statewait.h"
 #include "tests/common/viewdrag.h"
@@ -107,10 +109,25 @@ private slots:
         QVERIFY(qAbs(unit() - start) < 1e-12);
         for (int k = 0; k < 100; ++k)
             QTest::keyClick(view(), Qt::Key_Plus);
-        QVERIFY(unit() <= 100 && unit() > 100 / 1.2);
+        QVERIFY(qAbs(unit() - 100) < 1e-9);
         for (int k = 0; k < 200; ++k)
             view()->scaleView(1 / 1.2);
-        QVERIFY(unit() >= 0.05 && unit() < 0.05 * 1.2);
+        QVERIFY(qAbs(unit() - 0.05) < 1e-12);
+    }
+
+    // The wheel zooms as in every view: three notches double the scale,
+    // about the pointer (to the scroll bars' whole pixels).
+    void wheelZoomsAboutThePointer()
+    {
+        auto unit = [this] { return view()->transform().m11(); };
+        const double start = unit();
+        const QPointF at = QRectF(view()->viewport()->rect()).center() + QPointF(40, 30);
+        const QPointF under = view()->mapToScene(at.toPoint());
+        QWheelEvent e(at, view()->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 360), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view()->viewport(), &e);
+        QVERIFY(qAbs(unit() - 2 * start) < 1e-12);
+        QVERIFY(QLineF(QPointF(view()->mapFromScene(under)), at).length() <= 1.5);
     }
 
     // The editor opens with the arc, its nodes and the figures whole in the

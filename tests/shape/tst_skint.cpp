@@ -12,6 +12,8 @@
 #include <QStringLiteral>
 #include <QWheelEvent>
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QPushButton>
 #include <QSlider>
@@ -123,21 +125,24 @@ private slots:
         QCOMPARE(live->skinControlIndex[2], live->bottomIndex[1] - 3);
     }
 
+    // The wheel scales the tension curves as it zooms a view: three notches
+    // double or halve them, never below their own size; a new opening
+    // starts at 7 again.
     void wheelSteps()
     {
         QCOMPARE(e()->wheelScale, 7.0);
         const double down[] = {3.5, 1.75, 1.0, 1.0};
         for (double expected : down) {
-            wheel(-120);
-            QCOMPARE(e()->wheelScale, expected);
+            wheel(-360);
+            QVERIFY2(qAbs(e()->wheelScale - expected) < 1e-12, qPrintable(QString::number(e()->wheelScale)));
         }
         dialog->hide();
         dialog->show();
         QCOMPARE(e()->wheelScale, 7.0);
         wheel(120);
-        QCOMPARE(e()->wheelScale, 10.5);
-        wheel(120);
-        QCOMPARE(e()->wheelScale, 15.75);
+        QVERIFY(qAbs(e()->wheelScale - 7.0 * std::cbrt(2.0)) < 1e-12);
+        wheel(240);
+        QVERIFY(qAbs(e()->wheelScale - 14.0) < 1e-12);
     }
 
     void clickAwayClearsTheSelection()

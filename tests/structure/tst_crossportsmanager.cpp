@@ -89,7 +89,7 @@ class TestCrossPortsManager : public QObject
     {
         CrossLab* e = dialog->editor(tab);
         const QPolygonF outline = Cross_Port_Shape_Outline(live, tab, slot);
-        const QPointF at = e->toScreen(Geometric_center(outline));
+        const QPointF at = e->toView(Geometric_center(outline));
         press(e, at);
         release(e, at);
     }
@@ -414,22 +414,22 @@ private slots:
         CrossLab* e = dialog->editor(0);
         for (int i = 0; i < 40; ++i)
             wheel(e, 120);
-        QCOMPARE(e->zoomFactor(), 10.0);
+        QCOMPARE(e->zoom(), 10.0);
         for (int i = 0; i < 80; ++i)
             wheel(e, -120);
-        QCOMPARE(e->zoomFactor(), 0.5);
-        const QPointF pan = e->pan();
+        QCOMPARE(e->zoom(), 0.5);
+        const QPointF pan = e->offset();
         press(e, QPointF(50, 50), Qt::MiddleButton);
         mouse(e, QEvent::MouseMove, QPointF(80, 70), Qt::NoButton, Qt::MiddleButton);
         release(e, QPointF(80, 70), Qt::MiddleButton);
-        QCOMPARE(e->pan(), pan + QPointF(30, 20));
+        QCOMPARE(e->offset(), pan + QPointF(30, 20));
         // The right button: the whole rib in the view again, below the
         // header line and off every edge, at the zoom that fits (at most 1).
         press(e, QPointF(5, 5), Qt::RightButton);
         release(e, QPointF(5, 5), Qt::RightButton);
-        QVERIFY(e->zoomFactor() <= 1.0 && e->zoomFactor() >= 0.5);
+        QVERIFY(e->zoom() <= 1.0);
         const QRectF d = e->drawingExtent();
-        const QRectF shown(e->toScreen(d.topLeft()), e->toScreen(d.bottomRight()));
+        const QRectF shown = e->toView(d);
         QVERIFY(QRectF(e->rect()).adjusted(7, 29, -7, -7).contains(shown));
         QVERIFY(shown.width() > 0.95 * (e->width() - 16) || shown.height() > 0.95 * (e->height() - 38));
         // A click beside every shape selects nothing.

@@ -407,36 +407,37 @@ private slots:
         QCOMPARE(live->ribCurves3D[5][300], original.ribCurves3D[5][300]);
     }
 
-    // The view shows the whole rib centred, clear of every edge; the zoom the
-    // user chose stays to the next show, the pan does not; the right button
-    // brings back the zoom that fits.
-    void zoomStaysPanDoesNot()
+    // The view shows the whole rib centred, clear of every edge; the wheel
+    // zooms about the pointer, the middle button pans; the next opening and
+    // the right button show the whole rib again.
+    void navigation()
     {
         const auto centred = [this] {
             const QRectF d = view()->drawingExtent();
-            const QPointF c = view()->pan() + view()->zoom() * d.center();
+            const QPointF c = view()->toView(d.center());
             return QLineF(c, QRectF(view()->rect()).adjusted(8, 8, -8, -8).center()).length() < 1e-6;
         };
         const double fitted = view()->zoom();
         QVERIFY(centred());
-        const QRectF shown(view()->pan() + fitted * view()->drawingExtent().topLeft(),
-                           view()->pan() + fitted * view()->drawingExtent().bottomRight());
+        const QRectF shown = view()->toView(view()->drawingExtent());
         QVERIFY(QRectF(view()->rect()).contains(shown));
         QVERIFY(shown.left() >= 8); // the nose off the left edge
-        wheel(view(), 960);
-        const double zoom = view()->zoom();
-        QCOMPARE(zoom, 2.0 * fitted);
-        const QPointF pan = view()->pan();
+        const QPointF pointer(100, 100); // where the fixture turns the wheel
+        const QPointF under = view()->toDrawing(pointer);
+        wheel(view(), 360);
+        QCOMPARE(view()->zoom(), 2.0 * fitted);
+        QVERIFY(QLineF(view()->toView(under), pointer).length() < 1e-9);
+        const QPointF pan = view()->offset();
         press(view(), QPointF(100, 100), Qt::MiddleButton);
         mouse(view(), QEvent::MouseMove, QPointF(140, 90), Qt::NoButton, Qt::MiddleButton);
         release(view(), QPointF(140, 90), Qt::MiddleButton);
-        QCOMPARE(view()->pan(), pan + QPointF(40, -10));
+        QCOMPARE(view()->offset(), pan + QPointF(40, -10));
         QTest::mouseClick(child<QPushButton>("btnCancel"), Qt::LeftButton);
         open();
-        QCOMPARE(view()->zoom(), zoom);
+        QCOMPARE(view()->zoom(), fitted);
         QVERIFY(centred());
         for (int i = 0; i < 30; ++i)
-            wheel(view(), 960);
+            wheel(view(), 360);
         QCOMPARE(view()->zoom(), 10.0);
         press(view(), QPointF(5, 5), Qt::RightButton);
         release(view(), QPointF(5, 5), Qt::RightButton);

@@ -57,7 +57,7 @@ class TestStripes : public QObject
     StripesEdit* view() const { return dialog->view(); }
     QPoint button(int row, int rib) const
     {
-        return view()->toWidget(view()->buttonPosition(f_LineRibID(row, rib))).toPoint();
+        return view()->toView(view()->buttonPosition(f_LineRibID(row, rib))).toPoint();
     }
     void open()
     {
@@ -198,8 +198,8 @@ private slots:
         QCOMPARE(view()->Strap_Lines(), QList<QLineF>({QLineF(view()->buttonPosition(f_LineRibID(3, 5)),
                                                               view()->buttonPosition(f_LineRibID(3, 6)))}));
         // The band is drawn in dark red between the two buttons.
-        const QPointF mid = 0.5 * (view()->toWidget(view()->buttonPosition(f_LineRibID(3, 5)))
-                                   + view()->toWidget(view()->buttonPosition(f_LineRibID(3, 6))));
+        const QPointF mid = 0.5 * (view()->toView(view()->buttonPosition(f_LineRibID(3, 5)))
+                                   + view()->toView(view()->buttonPosition(f_LineRibID(3, 6))));
         QCOMPARE(QColor(view()->grab().toImage().pixel(mid.toPoint() + QPoint(0, 2))), QColor(Qt::darkRed));
 
         // The tip rib's button switches but makes no strap.
@@ -335,26 +335,30 @@ private slots:
     void navigation()
     {
         open();
-        const double fitted = view()->zoomFactor();
-        const QPointF fittedPan = view()->panOffset();
-        QWheelEvent up(QPointF(100, 100), view()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 960),
-                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        const double fitted = view()->zoom();
+        const QPointF fittedPan = view()->offset();
+        // Three notches double the zoom, about the pointer.
+        const QPointF pointer(100, 100);
+        const QPointF under = view()->toDrawing(pointer);
+        QWheelEvent up(pointer, view()->mapToGlobal(pointer), QPoint(), QPoint(0, 360), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view(), &up);
-        QCOMPARE(view()->zoomFactor(), std::min(10.0, 2.0 * fitted));
+        QCOMPARE(view()->zoom(), std::min(10.0, 2.0 * fitted));
+        QVERIFY(QLineF(view()->toView(under), pointer).length() < 1e-9);
         for (int i = 0; i < 6; ++i)
             QCoreApplication::sendEvent(view(), &up);
-        QCOMPARE(view()->zoomFactor(), 10.0);
-        const QPointF before = view()->panOffset();
+        QCOMPARE(view()->zoom(), 10.0);
+        const QPointF before = view()->offset();
         QTest::mousePress(view(), Qt::MiddleButton, Qt::NoModifier, QPoint(200, 200));
         QMouseEvent move(QEvent::MouseMove, QPoint(220, 230), view()->mapToGlobal(QPoint(220, 230)), Qt::NoButton,
                          Qt::MiddleButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view(), &move);
         QTest::mouseRelease(view(), Qt::MiddleButton, Qt::NoModifier, QPoint(220, 230));
-        QCOMPARE(view()->panOffset(), before + QPointF(20, 30));
+        QCOMPARE(view()->offset(), before + QPointF(20, 30));
         // The right button shows the whole wing again.
         click(QPoint(10, 10), Qt::RightButton);
-        QCOMPARE(view()->zoomFactor(), fitted);
-        QCOMPARE(view()->panOffset(), fittedPan);
+        QCOMPARE(view()->zoom(), fitted);
+        QCOMPARE(view()->offset(), fittedPan);
     }
 
     // At the size the dialog opens with, and maximized, the whole half wing
@@ -380,7 +384,7 @@ private slots:
                 if (!view()->buttonExists(id))
                     continue;
                 ++seen;
-                const QPointF at = view()->toWidget(view()->buttonPosition(id));
+                const QPointF at = view()->toView(view()->buttonPosition(id));
                 QVERIFY2(pane.contains(at), qPrintable(QStringLiteral("row %1 rib %2 at (%3, %4) in %5 x %6")
                                                            .arg(LineLetter(row))
                                                            .arg(rib)
@@ -391,7 +395,7 @@ private slots:
             }
         QVERIFY(seen > 100);
         // The tip rib's trailing edge, where its number is written below.
-        const QPointF tip = view()->toWidget(QPointF(live->ribSpanPos[live->lastRib], live->trailingEdgeX[live->lastRib]));
+        const QPointF tip = view()->toView(QPointF(live->ribSpanPos[live->lastRib], live->trailingEdgeX[live->lastRib]));
         QVERIFY(pane.adjusted(0, 0, 0, -10).contains(tip));
         editors::keepPicture(dialog, QStringLiteral("stripes-%1").arg(size.width()));
     }

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
             dialog.resize(1400, 1000);
             dialog.show();
             FlatWing* w = dialog.flatWing();
-            click(w, w->scale() * w->controlPoints[2] + w->translation());
+            click(w, w->toView(w->controlPoints[2]));
             shoot(&dialog, QStringLiteral("flatwing"), maximized);
         }
         {

@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -10,47 +9,23 @@
 namespace aerolyx {
 
 ZoomView::ZoomView(QWidget* parent)
-    : QWidget(parent)
+    : View2D(parent)
     , data(GetMyData())
 {
+    setZoomBounds(kMinScale, kMaxScale);
     // The form's style sheets paint the views' backgrounds.
     setAttribute(Qt::WA_StyledBackground);
 }
 
-void ZoomView::wheelEvent(QWheelEvent* e)
-{
-    scaleFactor *= std::pow(2.0, e->angleDelta().y() / 960.0);
-    scaleFactor = std::clamp(scaleFactor, kMinWheelScale, kMaxScale);
-    repaint();
-}
-
 void ZoomView::mousePressEvent(QMouseEvent* e)
 {
-    lastPos = e->pos();
-    if (e->buttons() & Qt::LeftButton) {
-        scaleFactor = 1.0;
-        xTrans = yTrans = 0;
-        repaint();
-    }
+    if (e->buttons() & Qt::LeftButton)
+        setView(ViewFit());
 }
 
-void ZoomView::mouseMoveEvent(QMouseEvent* e)
+void ZoomView::Apply_Zoom(QPainter* painter) const
 {
-    if (e->buttons() & Qt::MiddleButton) {
-        setCursor(Qt::OpenHandCursor);
-        xTrans += 0.5 * (e->pos().x() - lastPos.x());
-        yTrans += 0.5 * (e->pos().y() - lastPos.y());
-        repaint();
-    }
-    lastPos = e->pos();
-    setCursor(Qt::ArrowCursor);
-}
-
-void ZoomView::Apply_Zoom(QPainter* painter)
-{
-    scaleFactor = std::max(scaleFactor, kMinPaintScale);
-    painter->scale(scaleFactor, scaleFactor);
-    painter->translate(xTrans, yTrans);
+    applyView(*painter);
 }
 
 void SetPenColor(QPainter* p, int index)

@@ -8,43 +8,38 @@
 #include <QPoint>
 #include <QWidget>
 
+#include "widgets/view2d.h"
+
 class QPainter;
 
 namespace aerolyx {
 
-// Limits of the zoom: the wheel keeps the factor in [kMinWheelScale,
-// kMaxScale], painting never goes below kMinPaintScale.
+// Limits of the zoom.
 constexpr double kMaxScale = 8.0;
-constexpr double kMinWheelScale = 0.45;
-constexpr double kMinPaintScale = 0.5;
+constexpr double kMinScale = 0.5;
 
-// A view that the wheel zooms, a middle-button drag pans and a left click
-// resets. The painter transform is scale first, then the pan offset.
-class ZoomView : public QWidget {
+// A view drawn in its own pixels that the wheel zooms about the pointer, a
+// middle-button drag pans (widgets/view2d.h) and a left click resets.
+class ZoomView : public View2D {
     Q_OBJECT
 public:
     explicit ZoomView(QWidget* parent = nullptr);
 
-    double ScaleFactor() const { return scaleFactor; }
-    double XTrans() const { return xTrans; }
-    double YTrans() const { return yTrans; }
+    double ScaleFactor() const { return zoom(); }
+    double XTrans() const { return offset().x(); }
+    double YTrans() const { return offset().y(); }
 
 public slots:
     void setXTrans() { repaint(); }
     void setYTrans() { repaint(); }
 
 protected:
-    void wheelEvent(QWheelEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    // Clamps the zoom to the painting minimum and applies zoom and pan.
-    void Apply_Zoom(QPainter* painter);
+    std::optional<ViewFit> fittedView() override { return std::nullopt; }
+    // The painter set to the view's zoom and pan.
+    void Apply_Zoom(QPainter* painter) const;
 
     myData* data;
-    double scaleFactor = 1.0;
-    double xTrans = 0;
-    double yTrans = 0;
-    QPoint lastPos;
 };
 
 // Sets a solid pen of the numbered colour (1 red ... 14 dark yellow); other
