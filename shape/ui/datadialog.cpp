@@ -7,6 +7,7 @@
 #include "core/parastruct.h"
 #include "shape/patternlimits.h"
 #include "widgets/uihelpers.h"
+#include "widgets/numberfield.h"
 
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -108,6 +109,7 @@ void Store_ValueCell(QTableWidget* table, const ValueRow* rows, int count, int r
 DataDialog::DataDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Set_Input_Range(cellsspinBox, designinput::kCells);
     design = GetDataStruct();
     session = new EditSession(this);
 }
