@@ -308,7 +308,7 @@ private slots:
             for (const QString& button : e.buttons + QStringList{QString()})
                 QTest::addRow("%s, %s", e.editor, button.isEmpty() ? "window closed" : qPrintable(button))
                     << e.show << e.editor << button << false;
-        for (const QString& button : {"acceptButton", "exitButton", ""})
+        for (const QString button : {"acceptButton", "exitButton", ""})
             QTest::addRow("line positions, markers off the vertices, %s",
                           button.isEmpty() ? "window closed" : qPrintable(button))
                 << "actionVent_and_lines" << "Default lines positions <center rib>" << button << true;
@@ -375,7 +375,8 @@ private slots:
     // exactly what Open takes for that number: the box's least and most are
     // saved (Save writes only what Open reads), one unit of the field beyond
     // either is refused, naming the field. The boxes that choose what is
-    // shown (a rib, a diagonal) or set a tool give the design nothing. The
+    // shown (a rib, a diagonal), set a tool or show a time give the design
+    // nothing. The
     // cross ports manager offers the range of the shapes its page edits.
     void spinBoxesOfferWhatOpenTakes()
     {
@@ -436,6 +437,7 @@ private slots:
             {w->flatWingDialog(), {"ribspinBox"}},
             {w->diagDialog(), {"dia_spinBox"}},
             {w->editAirFoilDialog(), {"flapspinBox"}},
+            {w->apameDialog(), {"starttimeEdit"}}, // the clock of a solver run
         };
 
         auto template_ = std::make_unique<ParaStruct>(*GetDataStruct());
