@@ -79,8 +79,8 @@ inline constexpr DesignInput kLoadShare{"lineGroupShares[%1]", "load share", "",
 // offer up to 120, and a file holds no more.
 inline constexpr DesignInput kCells{"cells", "number of cells", "", {2, 120}};
 // Rib slots where the airfoils of positions 1 and 2 take over; the recompute
-// brings them onto the ribs the wing has (0 .. 65: a fresh record's 65 is
-// the tip of the largest wing).
+// brings them onto the ribs the wing has (both 0 on a wing of two cells; a
+// fresh record's 65 is the tip of the largest wing).
 inline constexpr DesignInput kTransitionRib{"transitionRib%1", "transition rib", "", {0, 65}};
 // Which of the four design airfoils sits at each of the four positions.
 inline constexpr DesignInput kPositionAirfoil{"positionAirfoilIndex[%1]", "airfoil of a position", "", {0, 3}};
@@ -88,8 +88,8 @@ inline constexpr DesignInput kLineGroupCount{"lineGroupCount", "number of line g
 // How much the lines of a row weigh when the plan shares out the lengths.
 inline constexpr DesignInput kLineWeight{"lineWeights[%1]", "line weight", "", {0, 99}};
 // The brake lines' slack, at the middle of the span and at the tip.
-inline constexpr DesignInput kBrakeMiddleRelax{"brakeMiddleRelax", "brake relaxation at the middle", "", {0.0, 0.5}};
-inline constexpr DesignInput kBrakeEdgeRelax{"brakeEdgeRelax", "brake relaxation at the tip", "", {0.0, 0.5}};
+inline constexpr DesignInput kBrakeMiddleRelax{"brakeMiddleRelax", "brake relaxation at the middle", "m", {0.0, 0.5}};
+inline constexpr DesignInput kBrakeEdgeRelax{"brakeEdgeRelax", "brake relaxation at the tip", "m", {0.0, 0.5}};
 // Load tapes along the line rows A .. G (and two spare slots).
 inline constexpr DesignInput kStrapWidth{"strapWidth[%1]", "strap width", "mm", {30, 900}};
 // The diagonals' tab at the lower surface, in percent of the rib's chord.

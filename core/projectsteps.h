@@ -50,6 +50,10 @@ constexpr double kFarthestPilot = 2000 * designinput::kHangHeight.range.hi / des
 static_assert(kFarthestPilot <= 0.8 * kPlanUnits.hi, "the riser of a valid design must fit the plan range");
 static_assert(designinput::kCarabinerDistance.range.hi <= designinput::kHangHeight.range.hi,
               "the carabiners lie within the pilot's reach");
+// The record's tables hold the ribs of every cell count the editors offer,
+// and a rib slot for every transition rib.
+static_assert(designinput::kCells.range.hi <= kMaxCells, "the rib tables must hold every cell count offered");
+static_assert(designinput::kTransitionRib.range.hi <= kRibSlots, "a transition rib names a rib slot");
 // Lengths in metres (the lines, the hanging point) of anything on the plan.
 static_assert(kPlanUnits.hi * designinput::kSpan.range.hi / 2000 <= kMetres.hi,
               "a length on the plan of a valid design must fit the metre range");

@@ -1252,7 +1252,7 @@ private slots:
         ParaStruct* d = GetDataStruct();
         d->span = 10.0;
         d->hangHeight = 7.0;
-        d->diagBottomWidth = 0.3;
+        d->diagBottomWidth = 3.0;
         // The action recomputes the design: give it outline tables to take
         // a positive area from (the design has no airfoils, so the outline
         // steps leave them as they are).
@@ -1269,12 +1269,13 @@ private slots:
         const double span = d->span, hang = d->hangHeight, diag = d->diagBottomWidth;
 
         // Nothing but a positive number changes the scale. The area field
-        // shows six digits, so the scale it gives is 1 to that precision.
+        // shows six digits, so the scale it gives is 1 to that precision; a
+        // text that is no area gives the scale of the design's own area, 1.
         const double shownFactor = s->factor();
         QVERIFY(qAbs(shownFactor - 1.0) < 1e-5);
         for (const char* bad : {"-80", "0", "abc"}) {
             s->form()->squareEdit->setText(bad);
-            QCOMPARE(s->factor(), shownFactor);
+            QCOMPARE(s->factor(), 1.0);
         }
         s->form()->squareEdit->setText(QString::number(4 * area, 'g', 17));
         QVERIFY(qAbs(s->factor() - 2.0) < 1e-5);
