@@ -90,8 +90,9 @@ inline constexpr DesignInput kLineWeight{"lineWeights[%1]", "line weight", "", {
 // The brake lines' slack, at the middle of the span and at the tip.
 inline constexpr DesignInput kBrakeMiddleRelax{"brakeMiddleRelax", "brake relaxation at the middle", "m", {0.0, 0.5}};
 inline constexpr DesignInput kBrakeEdgeRelax{"brakeEdgeRelax", "brake relaxation at the tip", "m", {0.0, 0.5}};
-// Load tapes along the line rows A .. G (and two spare slots).
-inline constexpr DesignInput kStrapWidth{"strapWidth[%1]", "strap width", "mm", {30, 900}};
+// Load tapes along the line rows A .. G (and two spare slots). Earlier
+// versions gave a new design 10 mm tapes: their files open.
+inline constexpr DesignInput kStrapWidth{"strapWidth[%1]", "strap width", "mm", {10, 900}};
 // The diagonals' tab at the lower surface, in percent of the rib's chord.
 inline constexpr DesignInput kDiagonalTabWidth{"diagBottomWidth", "diagonal tab width", "%", {1.0, 99.0}};
 // The band of diagonal rows the first ones are copied over: where it starts

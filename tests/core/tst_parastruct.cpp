@@ -44,8 +44,8 @@ private slots:
         QCOMPARE(d->minirib.rearRibCavity, 0.3);
         QCOMPARE(d->bridle.groups[5].lineArray[1169].diameter, 0.0005);
         // The narrowest strap the straps manager offers, in every slot.
-        QCOMPARE(d->strapWidth[7], 30);
-        QCOMPARE(d->strapWidth[8], 30);
+        QCOMPARE(d->strapWidth[7], 10);
+        QCOMPARE(d->strapWidth[8], 10);
     }
 
     void cellBookkeeping_data()

@@ -668,7 +668,7 @@ private slots:
         QVERIFY(live->designAirfoils[3].isEmpty());
         QCOMPARE(live->positionAirfoilIndex[2], 0);
         QCOMPARE(live->lineWeights[7], 0);
-        QCOMPARE(live->strapWidth[8], 30); // a fresh record's: the narrowest strap
+        QCOMPARE(live->strapWidth[8], 10); // a fresh record's: the narrowest strap
         QCOMPARE(live->bridle.groups[1].idArray[900], 0);
 
         // cut anywhere else: refused, and the design stays as it was
@@ -962,6 +962,19 @@ private slots:
         QCOMPARE(live->lastRib, 60);
     }
 
+    // Earlier versions gave a new design 10 mm straps: such a file opens.
+    void earlierNewDesignStrapsAreAccepted()
+    {
+        auto d = validRecord();
+        for (int& width : d->strapWidth)
+            width = 10;
+        writeBytes("thin.prg", encode(*d));
+        auto live = validRecord();
+        myOpenFile files;
+        QVERIFY2(files.ReadParaStream(path("thin.prg"), live.get()), qPrintable(files.lastError()));
+        QCOMPARE(live->strapWidth[8], 10);
+    }
+
     // A number or count the user gives (through a spin box too) is held to
     // the range the editors offer: just outside it, Open refuses the file,
     // naming the field and the value, and the design open stays as it was.
@@ -974,8 +987,8 @@ private slots:
         QTest::newRow("121 cells") << 0 << 121 << "the field cells holds 121, outside the plausible range 2 .. 120";
         QTest::newRow("126 cells, as the tables hold") << 0 << 126 << "the field cells holds 126, outside";
         QTest::newRow("one cell") << 0 << 1 << "the field cells holds 1, outside";
-        QTest::newRow("strap 29 mm")
-            << 1 << 29 << "the field strapWidth[2] holds 29, outside the plausible range 30 .. 900";
+        QTest::newRow("strap 9 mm")
+            << 1 << 9 << "the field strapWidth[2] holds 9, outside the plausible range 10 .. 900";
         QTest::newRow("strap 901 mm") << 1 << 901 << "the field strapWidth[2] holds 901, outside";
         QTest::newRow("strap -4 mm") << 1 << -4 << "the field strapWidth[2] holds -4, outside";
         QTest::newRow("airfoil of a position")
