@@ -1,6 +1,7 @@
 #include "core/designedit.h"
 
 #include "core/calcul3d.h"
+#include "core/designinputs.h"
 #include "core/parastruct.h"
 
 #include <QList>
@@ -79,7 +80,7 @@ void Set_Cell_Count(ParaStruct* design, int cells)
 
 bool Change_Cell_Count(ParaStruct* design, int cells)
 {
-    if (!design || cells < kMinCells || cells > kMaxCells || cells == design->cells)
+    if (!design || !designinput::kCells.range.holds(cells) || cells == design->cells)
         return false;
     Set_Cell_Count(design, cells);
     // Erased here, at the change the user agreed to, and not when some editor

@@ -22,9 +22,6 @@ struct RibLayout {
 };
 RibLayout Rib_Layout(int cells);
 
-// The cell counts the per-rib tables hold.
-constexpr int kMinCells = 2;
-
 // What an edit touched. It decides what follows:
 //
 //                 recompute   new revision   risers to update
@@ -95,7 +92,7 @@ void Set_Cell_Count(ParaStruct* design, int cells);
 // line groups: Set_Cell_Count, every line group erased (its nodes and canopy
 // ends name cells and ribs of the old count), and the edit applied as a
 // change of the wing. The riser tree, which hangs from the groups' roots
-// and not from the ribs, stays. Counts outside kMinCells .. kMaxCells and
-// the count the design has change nothing. Returns whether the design
-// changed.
+// and not from the ribs, stays. Counts outside the range of the number of
+// cells (core/designinputs.h) and the count the design has change nothing.
+// Returns whether the design changed.
 bool Change_Cell_Count(ParaStruct* design, int cells);

@@ -71,6 +71,60 @@ inline constexpr DesignInput kOswaldFactor{"oswaldFactor", "Oswald factor", "", 
 // The part of the flying weight a riser carries.
 inline constexpr DesignInput kLoadShare{"lineGroupShares[%1]", "load share", "", {0.0, 1.0}};
 
+// The numbers and counts the editors take through spin boxes: each box
+// offers exactly its entry's range (Set_Input_Range, widgets/numberfield.h),
+// so that every value a box can give is one Open takes.
+//
+// The per-rib tables hold the ribs of 126 cells (kMaxCells); the editors
+// offer up to 120, and a file holds no more.
+inline constexpr DesignInput kCells{"cells", "number of cells", "", {2, 120}};
+// Rib slots where the airfoils of positions 1 and 2 take over; the recompute
+// brings them onto the ribs the wing has (both 0 on a wing of two cells; a
+// fresh record's 65 is the tip of the largest wing).
+inline constexpr DesignInput kTransitionRib{"transitionRib%1", "transition rib", "", {0, 65}};
+// Which of the four design airfoils sits at each of the four positions.
+inline constexpr DesignInput kPositionAirfoil{"positionAirfoilIndex[%1]", "airfoil of a position", "", {0, 3}};
+inline constexpr DesignInput kLineGroupCount{"lineGroupCount", "number of line groups", "", {2, 4}};
+// How much the lines of a row weigh when the plan shares out the lengths.
+inline constexpr DesignInput kLineWeight{"lineWeights[%1]", "line weight", "", {0, 99}};
+// The brake lines' slack, at the middle of the span and at the tip.
+inline constexpr DesignInput kBrakeMiddleRelax{"brakeMiddleRelax", "brake relaxation at the middle", "m", {0.0, 0.5}};
+inline constexpr DesignInput kBrakeEdgeRelax{"brakeEdgeRelax", "brake relaxation at the tip", "m", {0.0, 0.5}};
+// Load tapes along the line rows A .. G (and two spare slots). Earlier
+// versions gave a new design 10 mm tapes: their files open.
+inline constexpr DesignInput kStrapWidth{"strapWidth[%1]", "strap width", "mm", {10, 900}};
+// The diagonals' tab at the lower surface, in percent of the rib's chord.
+inline constexpr DesignInput kDiagonalTabWidth{"diagBottomWidth", "diagonal tab width", "%", {1.0, 99.0}};
+// The band of diagonal rows the first ones are copied over: where it starts
+// and how many cells it spans.
+inline constexpr DesignInput kDiagonalCopyStart{"diagMask1", "first rib of the copied diagonals", "", {0, 64}};
+inline constexpr DesignInput kDiagonalCopyCells{"diagMask2", "cells of the copied diagonals", "", {0, 64}};
+// The holes of the diagonals' model triangle: how many, the web between them
+// (the editor counts it in steps of kDiagonalWebStep mm) and the rounding of
+// their corners (1 makes them round).
+inline constexpr DesignInput kDiagonalHoles{"diagModelTriangle.holeCount", "number of holes of a diagonal", "", {0, 20}};
+inline constexpr double kDiagonalWebStep = 4;
+inline constexpr DesignInput kDiagonalWeb{"diagModelTriangle.offsetMm", "web between the holes of a diagonal", "mm",
+                                          {0, 400}};
+inline constexpr DesignInput kDiagonalRounding{"diagModelTriangle.cornerCount", "corner rounding of a diagonal's holes",
+                                               "", {1, 10}};
+// The cross ports: holes per triangle (the first two groups) and per band
+// (the other groups), the web between them, the rounding of their corners,
+// and how far they keep from the rib's edge.
+inline constexpr DesignInput kCrossPortTriangleHoles{"crossPorts[%1].triangles[%2].holeCount",
+                                                     "number of holes of a cross-port triangle", "", {0, 2}};
+inline constexpr DesignInput kCrossPortBandHoles{"crossPorts[%1].traps[%2].holeCount",
+                                                 "number of holes of a cross-port band", "", {0, 20}};
+inline constexpr DesignInput kCrossPortTriangleWeb{"crossPorts[%1].triangles[%2].offsetMm",
+                                                   "web between cross-port holes", "mm", {0, 99}};
+inline constexpr DesignInput kCrossPortBandWeb{"crossPorts[%1].traps[%2].offsetMm", "web between cross-port holes",
+                                               "mm", {0, 99}};
+inline constexpr DesignInput kCrossPortTriangleRounding{"crossPorts[%1].triangles[%2].cornerCount",
+                                                        "corner rounding of cross-port holes", "", {1, 5}};
+inline constexpr DesignInput kCrossPortBandRounding{"crossPorts[%1].traps[%2].cornerCount",
+                                                    "corner rounding of cross-port holes", "", {1, 5}};
+inline constexpr DesignInput kHoleEdgeDistance{"holeEdgeFactor", "holes' distance from the rib's edge", "mm", {1, 100}};
+
 } // namespace designinput
 
 // The value with the fewest digits that reads back as exactly this number,

@@ -81,6 +81,7 @@ template <class T>
 constexpr bool kExact = std::is_same_v<T, int> || std::is_same_v<T, bool> || std::is_same_v<T, QString>
                      || std::is_same_v<T, QPoint>;
 
+bool finite(int) { return true; }
 bool finite(double x) { return std::isfinite(x); }
 bool finite(const QPointF& p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 bool finite(const QVector3D& p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()); }
@@ -91,6 +92,7 @@ bool within(const QVector3D& p, Range r) { return r.holds(p.x()) && r.holds(p.y(
 
 // A refused value is quoted with every digit it needs to be told from the
 // bound it broke (10000.000000000002 is not 10000).
+QString shown(int x) { return QString::number(x); }
 QString shown(double x) { return Shortest_Number(x); }
 QString shown(const QPointF& p)
 {
@@ -99,6 +101,13 @@ QString shown(const QPointF& p)
 QString shown(const QVector3D& p)
 {
     return QStringLiteral("(%1, %2, %3)").arg(Shortest_Number(p.x()), Shortest_Number(p.y()), Shortest_Number(p.z()));
+}
+
+QString outsideRange(const QString& field, const QString& value, Range range, int part)
+{
+    return QStringLiteral("the field %1 holds %2, outside the plausible range %3 .. %4 (in part %5 of 40)")
+        .arg(field, value, Shortest_Number(range.lo), Shortest_Number(range.hi))
+        .arg(part);
 }
 
 class StreamReader
@@ -115,11 +124,13 @@ public:
 
     // A number that is not finite, or far outside what any wing has, would
     // run through every computation, view and output file of the design:
-    // the whole file is refused, naming the first such field.
+    // the whole file is refused, naming the first such field. A whole number
+    // named here is one the user gives, held to the editors' range.
     template <class T>
     void v(T& value, const Field& field)
     {
-        static_assert(kFloating<T>, "only floating-point fields are checked for finite numbers");
+        static_assert(kFloating<T> || std::is_same_v<T, int>,
+                      "only floating-point fields and the user's whole numbers are checked");
         s >> value;
         if (s.status() != QDataStream::Ok)
             return;
@@ -218,9 +229,7 @@ public:
         if (!reason.isEmpty())
             return;
         outOfRange = true;
-        fail(QStringLiteral("the field %1 holds %2, outside the plausible range %3 .. %4 (in part %5 of 40)")
-                 .arg(field, value, Shortest_Number(range.lo), Shortest_Number(range.hi))
-                 .arg(lastStep + 1));
+        fail(outsideRange(field, value, range, lastStep + 1));
     }
 
     void fail(const QString& why)
@@ -246,7 +255,6 @@ public:
 
 // Bounds of stored counts and sizes that no wing comes near.
 constexpr int kMaxCount = 100000;
-constexpr int kMaxMillimetres = 100000;
 
 QString rangeError(const char* name, int value, int lo, int hi)
 {
@@ -259,12 +267,24 @@ bool tooManyRibs(const ParaStruct& d)
     return d.lastRib > kRibSlots;
 }
 
+QString tooManyRibsText(const ParaStruct& d)
+{
+    return QStringLiteral("the wing has %1 ribs on a side where at most %2 fit").arg(d.lastRib).arg(kRibSlots);
+}
+
+// The cell count is held to the editors' range once the record is read (it
+// is stored in part 2, the ribs it makes in part 8): a wing with more ribs
+// on a side than the tables hold is told as such first.
+QString cellCountRefusal(const ParaStruct& d)
+{
+    const ValueRange cells = designinput::kCells.range;
+    if (cells.holds(d.cells))
+        return QString();
+    return outsideRange(QString::fromLatin1(designinput::kCells.field), QString::number(d.cells), cells, 2);
+}
+
 QString checkRecord(const ParaStruct& d)
 {
-    if (tooManyRibs(d))
-        return QStringLiteral("the wing has %1 ribs on a side where at most %2 fit").arg(d.lastRib).arg(kRibSlots);
-    if (d.cells < kMinCells || d.cells > kMaxCells)
-        return rangeError("the number of cells", d.cells, kMinCells, kMaxCells);
     {
         const RibLayout r = Rib_Layout(d.cells);
         if (d.firstRib != r.firstRib || d.sideCells != r.sideCells || d.lastRib != r.lastRib
@@ -298,13 +318,8 @@ QString checkRecord(const ParaStruct& d)
             return rangeError("an upper control index", d.upControlIndex[k], 0, lastPoint);
     if (!inRange(d.billowLineIndex, 0, lastPoint))
         return rangeError("the billow line index", d.billowLineIndex, 0, lastPoint);
-    for (int k = 0; k < 4; ++k)
-        if (!inRange(d.positionAirfoilIndex[k], 0, 3))
-            return rangeError("a design airfoil choice", d.positionAirfoilIndex[k], 0, 3);
     if (!inRange(d.brakeCentreRib, 0, kRibSlots - 1))
         return rangeError("the brake centre rib", d.brakeCentreRib, 0, kRibSlots - 1);
-    if (!inRange(d.lineGroupCount, 0, 4))
-        return rangeError("the number of line groups", d.lineGroupCount, 0, 4);
     if (!inRange(d.chordStationCount, 0, kChordStations - 1))
         return rangeError("the number of chord stations", d.chordStationCount, 0, kChordStations - 1);
 
@@ -325,38 +340,8 @@ QString checkRecord(const ParaStruct& d)
     for (int v : {d.minirib.frontRibStart, d.minirib.frontRibEnd, d.minirib.mylarStart, d.minirib.mylarEnd})
         if (!inRange(v, 0, kAirfoilPoints))
             return rangeError("a mini-rib or mylar extent", v, 0, kAirfoilPoints);
-    for (int v : {d.transitionRib1, d.transitionRib2})
-        if (!inRange(v, 0, kRibSlots))
-            return rangeError("a transition rib", v, 0, kRibSlots);
-    for (int v : d.strapWidth)
-        if (!inRange(v, 0, kMaxMillimetres))
-            return rangeError("a strap width", v, 0, kMaxMillimetres);
-    for (int v : d.lineWeights)
-        if (!inRange(v, -kMaxCount, kMaxCount))
-            return rangeError("a line weight", v, -kMaxCount, kMaxCount);
     if (!inRange(d.cellWidthStep, -kMaxCount, kMaxCount))
         return rangeError("the cell width step", d.cellWidthStep, -kMaxCount, kMaxCount);
-    auto checkShape = [&](int holes, int corners, int offsetMm) -> QString {
-        if (!inRange(holes, 0, kMaxCount))
-            return rangeError("the number of holes of a cut-out", holes, 0, kMaxCount);
-        if (!inRange(corners, -kMaxCount, kMaxCount))
-            return rangeError("the corner rounding of a cut-out", corners, -kMaxCount, kMaxCount);
-        if (!inRange(offsetMm, -kMaxMillimetres, kMaxMillimetres))
-            return rangeError("the web width of a cut-out", offsetMm, -kMaxMillimetres, kMaxMillimetres);
-        return QString();
-    };
-    for (const CrossPorts& g : d.crossPorts) {
-        for (const auto& t : g.triangles)
-            if (const QString why = checkShape(t.holeCount, t.cornerCount, t.offsetMm); !why.isEmpty())
-                return why;
-        for (const auto& t : g.traps)
-            if (const QString why = checkShape(t.holeCount, t.cornerCount, t.offsetMm); !why.isEmpty())
-                return why;
-    }
-    if (const QString why = checkShape(d.diagModelTriangle.holeCount, d.diagModelTriangle.cornerCount,
-                                       d.diagModelTriangle.offsetMm);
-        !why.isEmpty())
-        return why;
     // Airfoil point indexes the structure computations derive and store.
     struct IndexTable {
         const char* name;
@@ -459,13 +444,22 @@ bool readChecked(QDataStream& stream, ParaStruct& design, QString* reason, Refus
             *reason = reader.reason.isEmpty() ? QStringLiteral("the file cannot be read") : reader.reason;
         return false;
     }
-    const QString why = checkRecord(design);
+    Refusal refusal = Refusal::Other;
+    QString why;
+    if (tooManyRibs(design)) {
+        why = tooManyRibsText(design);
+        refusal = Refusal::TooManyRibs;
+    } else if (why = cellCountRefusal(design); !why.isEmpty()) {
+        refusal = Refusal::OutOfRange;
+    } else {
+        why = checkRecord(design);
+    }
     if (!why.isEmpty()) {
         stream.setStatus(QDataStream::ReadCorruptData);
         if (reason)
             *reason = why;
         if (kind)
-            *kind = tooManyRibs(design) ? Refusal::TooManyRibs : Refusal::Other;
+            *kind = refusal;
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "core/parastruct.h"
 
 #include "core/designedit.h"
+#include "core/designinputs.h"
 
 ParaStruct::ParaStruct()
 {
@@ -57,8 +58,10 @@ void ParaStruct::SetInitialValues()
         ribShift[i] = 0.0;
     }
 
-    for (int k = 0; k < 8; ++k)
-        strapWidth[k] = 10;
+    // The narrowest strap the straps manager offers, in every slot: a fresh
+    // record is a design Save writes and Open reads.
+    for (int& width : strapWidth)
+        width = int(designinput::kStrapWidth.range.lo);
 
     smoothModel = true;
     edgeTipFactor = 0.5;

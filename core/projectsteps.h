@@ -4,9 +4,10 @@
 // IO is a writer (R = const ParaStruct) or a reader (R = ParaStruct) with
 //   v(value)          one value in the data stream's own encoding,
 //   v(value, field)   the same for a value made of floating-point numbers,
-//                     which carries where it lives and its plausible range:
-//                     the reader refuses a number that is not finite or lies
-//                     outside the range, and names the field,
+//                     or for a whole number a user gives, which carries where
+//                     it lives and its plausible range: the reader refuses a
+//                     number that is not finite or lies outside the range,
+//                     and names the field,
 //   polygon(p, field) a point count followed by the points,
 //   versionAccepted(tag) false stops right after the version tag,
 //   stepDone(step)    false stops after the step.
@@ -34,7 +35,6 @@ constexpr Range kAnyValue{-std::numeric_limits<double>::infinity(),
 constexpr Range kPlanUnits{-1e5, 1e5};   // positions and lengths on the plan, in the views and in 3-D
 constexpr Range kChordUnits{-10.0, 10.0}; // airfoil coordinates, the chord being 1
 constexpr Range kMetres{-1e4, 1e4};      // the wing's and the pilot's sizes, line lengths
-constexpr Range kMillimetres{-1e4, 1e4}; // seam allowances, widths and diameters on the cloth
 constexpr Range kDegrees{-360.0, 360.0};
 constexpr Range kPercent{-1e4, 1e4};
 constexpr Range kFactor{-1e6, 1e6};      // factors, coefficients, areas, weights and forces
@@ -50,6 +50,10 @@ constexpr double kFarthestPilot = 2000 * designinput::kHangHeight.range.hi / des
 static_assert(kFarthestPilot <= 0.8 * kPlanUnits.hi, "the riser of a valid design must fit the plan range");
 static_assert(designinput::kCarabinerDistance.range.hi <= designinput::kHangHeight.range.hi,
               "the carabiners lie within the pilot's reach");
+// The record's tables hold the ribs of every cell count the editors offer,
+// and a rib slot for every transition rib.
+static_assert(designinput::kCells.range.hi <= kMaxCells, "the rib tables must hold every cell count offered");
+static_assert(designinput::kTransitionRib.range.hi <= kRibSlots, "a transition rib names a rib slot");
 // Lengths in metres (the lines, the hanging point) of anything on the plan.
 static_assert(kPlanUnits.hi * designinput::kSpan.range.hi / 2000 <= kMetres.hi,
               "a length on the plan of a valid design must fit the metre range");
@@ -188,13 +192,16 @@ void diagonalRow(IO& io, Row& row)
     each(io, row.lineIndex, 8);
 }
 
+// The holes of one cross-port shape; `holes`, `rounding` and `web` name the
+// user's numbers of its kind (a triangle's or a band's).
 template <class IO, class Shape>
-void holeShape(IO& io, Shape& s, int corners, const Field& field)
+void holeShape(IO& io, Shape& s, int corners, const Field& field, const Field& holes, const Field& rounding,
+               const Field& web)
 {
     io.v(s.expanded);
-    io.v(s.holeCount);
-    io.v(s.cornerCount);
-    io.v(s.offsetMm);
+    io.v(s.holeCount, holes);
+    io.v(s.cornerCount, rounding);
+    io.v(s.offsetMm, web);
     io.v(s.cornerStep, field.dot("cornerStep").within(kFactor));
     io.v(s.offset, field.dot("offset").within(kPlanUnits));
     each(io, s.corner, corners, field.dot("corner[%3]").within(kPlanUnits));
@@ -224,6 +231,8 @@ void projectSteps(IO& io, R& d)
     if (!io.stepDone(1)) return;
     // 2
     io.v(d.span, designinput::kSpan);
+    // The cell count's range is held with the record (core/openfile.cpp):
+    // a wing larger than the tables hold is told as such.
     io.v(d.cells);
     io.v(d.hangHeight, designinput::kHangHeight);
     io.v(d.billowReductionUp, {"billowReductionUp", kPercent});
@@ -242,13 +251,13 @@ void projectSteps(IO& io, R& d)
     // 4
     io.v(d.reservedInt2);
     io.v(d.reservedInt3);
-    io.v(d.transitionRib1);
-    io.v(d.transitionRib2);
+    io.v(d.transitionRib1, Field(designinput::kTransitionRib).at(1));
+    io.v(d.transitionRib2, Field(designinput::kTransitionRib).at(2));
     if (!io.stepDone(4)) return;
     // 5
-    io.v(d.brakeMiddleRelax, {"brakeMiddleRelax", kFactor});
-    io.v(d.brakeEdgeRelax, {"brakeEdgeRelax", kFactor});
-    io.v(d.holeEdgeFactor, {"holeEdgeFactor", kFactor});
+    io.v(d.brakeMiddleRelax, designinput::kBrakeMiddleRelax);
+    io.v(d.brakeEdgeRelax, designinput::kBrakeEdgeRelax);
+    io.v(d.holeEdgeFactor, designinput::kHoleEdgeDistance);
     io.v(d.reservedDouble6, {"reservedDouble6"});
     io.v(d.minirib.rearRibCavity, designinput::kRearRibCavity);
     io.v(d.edgeTipFactor, designinput::kEdgeTipFactor);
@@ -299,7 +308,7 @@ void projectSteps(IO& io, R& d)
     io.v(d.towForce, designinput::kTowForce);
     io.v(d.pilotShiftPercent, designinput::kPilotShift);
     io.v(d.controlPointDiameter, designinput::kControlPointDiameter);
-    io.v(d.lineGroupCount);
+    io.v(d.lineGroupCount, designinput::kLineGroupCount);
     each(io, d.reservedIntTable, 8);
     if (!io.stepDone(10)) return;
     // 11
@@ -363,7 +372,7 @@ void projectSteps(IO& io, R& d)
     if (!io.stepDone(14)) return;
     // 15
     for (int k = 0; k < 8; ++k) {
-        io.v(d.strapWidth[k]);
+        io.v(d.strapWidth[k], Field(designinput::kStrapWidth).at(k));
         io.v(d.reservedFlags1[k]);
         io.v(d.reservedFlags3[k]);
         io.v(d.reservedFlags2[k]);
@@ -421,7 +430,10 @@ void projectSteps(IO& io, R& d)
     for (int g = 0; g < kCrossPortGroups; ++g) {
         each(io, d.crossPorts[g].values, 13, {"crossPorts[%1].values[%2]", g, kFactor});
         for (int t = 0; t < kCrossPortTriangles; ++t)
-            holeShape(io, d.crossPorts[g].triangles[t], 3, {"crossPorts[%1].triangles[%2]", g, t});
+            holeShape(io, d.crossPorts[g].triangles[t], 3, {"crossPorts[%1].triangles[%2]", g, t},
+                      Field(designinput::kCrossPortTriangleHoles).at(g).at(t),
+                      Field(designinput::kCrossPortTriangleRounding).at(g).at(t),
+                      Field(designinput::kCrossPortTriangleWeb).at(g).at(t));
     }
     if (!io.stepDone(23)) return;
     // 24
@@ -431,8 +443,8 @@ void projectSteps(IO& io, R& d)
         io.v(d.diagRowIndexA[k]);
         io.v(d.diagRowIndexB[k]);
     }
-    io.v(d.diagMask1);
-    io.v(d.diagMask2);
+    io.v(d.diagMask1, designinput::kDiagonalCopyStart);
+    io.v(d.diagMask2, designinput::kDiagonalCopyCells);
     if (!io.stepDone(24)) return;
     // 25
     for (int i = 0; i < kStoredRibs; ++i)
@@ -448,17 +460,20 @@ void projectSteps(IO& io, R& d)
     for (int g = 0; g < kCrossPortGroups; ++g) {
         io.v(d.crossPorts[g].shapeCount);
         for (int t = 0; t < kCrossPortTraps; ++t)
-            holeShape(io, d.crossPorts[g].traps[t], 4, {"crossPorts[%1].traps[%2]", g, t});
+            holeShape(io, d.crossPorts[g].traps[t], 4, {"crossPorts[%1].traps[%2]", g, t},
+                      Field(designinput::kCrossPortBandHoles).at(g).at(t),
+                      Field(designinput::kCrossPortBandRounding).at(g).at(t),
+                      Field(designinput::kCrossPortBandWeb).at(g).at(t));
     }
     if (!io.stepDone(27)) return;
     // 28
     each(io, d.diagModelPoints, 12, {"diagModelPoints[%1]", kPlanUnits});
     each(io, d.diagModelFlags, 4);
-    io.v(d.diagModelTriangle.holeCount);
-    io.v(d.diagModelTriangle.offsetMm);
-    io.v(d.diagModelTriangle.cornerCount);
+    io.v(d.diagModelTriangle.holeCount, designinput::kDiagonalHoles);
+    io.v(d.diagModelTriangle.offsetMm, designinput::kDiagonalWeb);
+    io.v(d.diagModelTriangle.cornerCount, designinput::kDiagonalRounding);
     each(io, d.diagModelTriangle.corner, 3, {"diagModelTriangle.corner[%1]", kPlanUnits});
-    io.v(d.diagBottomWidth, {"diagBottomWidth", kMillimetres});
+    io.v(d.diagBottomWidth, designinput::kDiagonalTabWidth);
     if (!io.stepDone(28)) return;
     // 29
     for (int i = 0; i < kStoredRibs; ++i) {
@@ -481,7 +496,7 @@ void projectSteps(IO& io, R& d)
             frameCell(io, d.bridle.frame[i][s], {"bridle.frame[%1][%2]", i, s});
     if (!io.stepDone(31)) return;
     // 32
-    each(io, d.lineWeights, 7);
+    each(io, d.lineWeights, 7, designinput::kLineWeight);
     if (!io.stepDone(32)) return;
     // 33
     groupHead(io, d.bridle.riserGroup);
@@ -505,7 +520,7 @@ void projectSteps(IO& io, R& d)
     // 36
     io.v(d.designAirfoilNames[3]);
     io.polygon(d.designAirfoils[3], {"designAirfoils[3]", kChordUnits});
-    each(io, d.positionAirfoilIndex, 4);
+    each(io, d.positionAirfoilIndex, 4, designinput::kPositionAirfoil);
     if (!io.stepDone(36)) return;
     // 37
     for (int s = 6; s < 8; ++s)
@@ -513,7 +528,7 @@ void projectSteps(IO& io, R& d)
             frameCell(io, d.bridle.frame[i][s], {"bridle.frame[%1][%2]", i, s});
     if (!io.stepDone(37)) return;
     // 38
-    io.v(d.lineWeights[7]);
+    io.v(d.lineWeights[7], Field(designinput::kLineWeight).at(7));
     io.v(d.reservedInt4);
     if (!io.stepDone(38)) return;
     // 39
@@ -525,7 +540,7 @@ void projectSteps(IO& io, R& d)
     }
     if (!io.stepDone(39)) return;
     // 40
-    io.v(d.strapWidth[8]);
+    io.v(d.strapWidth[8], Field(designinput::kStrapWidth).at(8));
     io.v(d.strapFixed[8]);
     for (int r = 0; r < kLineRows; ++r)
         for (int i = 0; i < kRibSlots; ++i)

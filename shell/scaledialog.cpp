@@ -59,7 +59,7 @@ void ScaleDialog::revert()
 void ScaleDialog::initScaleDialog()
 {
     scaleFactor = 1.0;
-    currentArea = newArea = design->flatArea;
+    currentArea = newArea = settledArea = design->flatArea;
     currentSpan = newSpan = design->span;
     currentHang = newHang = design->hangHeight;
     currentDiagWidth = newDiagWidth = design->diagBottomWidth;
@@ -86,8 +86,9 @@ double inward(double bound, bool up)
 
 } // namespace
 
-// The areas the model may be scaled to: those that give it a span and a hang
-// height a design may have. A design without an area has none.
+// The areas the model may be scaled to: those that give it a span, a hang
+// height and a diagonal tab width (which the scaling multiplies too) a design
+// may have. A design without an area has none.
 DesignInput ScaleDialog::areaInput() const
 {
     DesignInput area{"flatArea", "flat area", "m²", {1.0, 0.0}};
@@ -95,27 +96,39 @@ DesignInput ScaleDialog::areaInput() const
         return area;
     const ValueRange span = designinput::kSpan.range;
     const ValueRange hang = designinput::kHangHeight.range;
-    const double least = std::max(span.lo / currentSpan, hang.lo / currentHang);
-    const double most = std::min(span.hi / currentSpan, hang.hi / currentHang);
+    double least = std::max(span.lo / currentSpan, hang.lo / currentHang);
+    double most = std::min(span.hi / currentSpan, hang.hi / currentHang);
+    if (currentDiagWidth > 0.0) {
+        const ValueRange tab = designinput::kDiagonalTabWidth.range;
+        least = std::max(least, tab.lo / currentDiagWidth);
+        most = std::min(most, tab.hi / currentDiagWidth);
+    }
     area.range = {inward(currentArea * least * least, true), inward(currentArea * most * most, false)};
     return area;
+}
+
+void ScaleDialog::showArea(double area)
+{
+    newArea = area;
+    // The design's own area is no scaling, also for a design without one.
+    scaleFactor = area == currentArea ? 1.0 : qSqrt(area / currentArea);
+    newSpan = scaleFactor * currentSpan;
+    ui->spanEdit->setText(QString::number(newSpan, 'f', 2));
+    newHang = scaleFactor * currentHang;
+    ui->hanglengthEdit->setText(QString::number(newHang, 'f', 2));
+    update();
 }
 
 void ScaleDialog::on_squareEdit_textChanged(const QString& text)
 {
     if (shownCount <= 0)
         return;
-    // Half-typed text gives no scale: the last one stays until OK says why.
+    // The new span and hang height follow the typing. Half-typed text ("",
+    // "1e") and an area out of range show those of the area the field held
+    // before the typing: "1", "10" and "100" on the way to a refused
+    // "100000" are no areas the user asked for.
     const std::optional<double> a = Input_From_Text(areaInput(), text);
-    if (!a)
-        return;
-    newArea = *a;
-    scaleFactor = qSqrt(*a / currentArea);
-    newSpan = scaleFactor * currentSpan;
-    ui->spanEdit->setText(QString::number(newSpan, 'f', 2));
-    newHang = scaleFactor * currentHang;
-    ui->hanglengthEdit->setText(QString::number(newHang, 'f', 2));
-    update();
+    showArea(a ? *a : settledArea);
 }
 
 void ScaleDialog::SetScaledModelValues()
@@ -137,8 +150,12 @@ void ScaleDialog::SetScaledModelValues()
 
 void ScaleDialog::Accept_Changes()
 {
-    if (!Settle_Input(ui->squareEdit, areaInput(), QString("%1").arg(newArea)))
+    if (!Input_From_Text(areaInput(), ui->squareEdit->text())) {
+        showArea(settledArea);
+        Settle_Input(ui->squareEdit, areaInput(), QString("%1").arg(settledArea));
         return;
+    }
+    settledArea = newArea;
     SetScaledModelValues();
 
     QString base = GetGlobClass()->prgPath;

@@ -47,6 +47,8 @@ private slots:
 
 private:
     DesignInput areaInput() const;
+    // The new span and hang height the area gives, shown; nothing is scaled.
+    void showArea(double area);
     // The design and the 3-D view back as they were before the scaling.
     void revert();
 
@@ -59,6 +61,7 @@ private:
     double scaleFactor = 1.0;
     double currentArea = 0.0;
     double newArea = 0.0;
+    double settledArea = 0.0; // the area the field held before the typing
     double currentSpan = 0.0;
     double newSpan = 0.0;
     double currentHang = 0.0;

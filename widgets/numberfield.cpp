@@ -2,8 +2,12 @@
 
 #include "core/designinputs.h"
 
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <cmath>
 
 bool Settle_Input(QLineEdit* field, const DesignInput& input, const QString& kept)
 {
@@ -26,4 +30,17 @@ bool Take_Input(QLineEdit* field, const DesignInput& input, double* value, const
         return false;
     *value = *Input_From_Text(input, field->text());
     return true;
+}
+
+void Set_Input_Range(QSpinBox* box, const DesignInput& input, double unit)
+{
+    // Whole steps inside the range: a bound between two steps is not offered.
+    const QSignalBlocker quiet(box);
+    box->setRange(int(std::ceil(input.range.lo / unit)), int(std::floor(input.range.hi / unit)));
+}
+
+void Set_Input_Range(QDoubleSpinBox* box, const DesignInput& input)
+{
+    const QSignalBlocker quiet(box);
+    box->setRange(input.range.lo, input.range.hi);
 }

@@ -28,6 +28,7 @@ void PilotDialog::showEvent(QShowEvent* event)
     // move of the pilot.
     const QSignalBlocker quiet(pilotdisplacementEdit);
     pilotdisplacementEdit->setText(shownShift());
+    settled = {design->pilotShiftPercent, design->legaX};
 }
 
 QString PilotDialog::shownShift() const
@@ -35,31 +36,60 @@ QString PilotDialog::shownShift() const
     return QStringLiteral("%1").arg(calculate_shift_from_legaX(design), 4, 'f', 2);
 }
 
-// Every keystroke that leaves a displacement in the field moves the pilot;
-// half-typed text ("", "-", "1e") leaves him where he is until the editing
-// ends, which puts his displacement back and says why.
+// Every keystroke that leaves a displacement in the field moves the pilot.
+// Half-typed text ("", "-", "1e") and a number out of range hang him where
+// he was before the typing: "1", "10", "100" on the way to "100000" are no
+// places the user chose. The end of the editing puts the field back too and
+// says why.
 void PilotDialog::on_pilotdisplacementEdit_textChanged(const QString& text)
 {
     const std::optional<double> percent = Input_From_Text(designinput::kPilotShift, text);
-    if (!percent)
+    if (!percent) {
+        hangBack();
         return;
+    }
     design->pilotShiftPercent = *percent;
     calculate_legaX_from_shift(design, *percent);
+    moved();
+}
+
+void PilotDialog::moved()
+{
     // The pilot hangs elsewhere; the canopy the solver saw is the same, and
     // the polar takes the new position when it is next computed.
     Apply_Edit_Keeping_Results(design, GetApameClass(), DesignEdit::Wing);
     repaint();
 }
 
+void PilotDialog::hangBack()
+{
+    if (design->pilotShiftPercent == settled.percent && design->legaX == settled.legaX)
+        return;
+    design->pilotShiftPercent = settled.percent;
+    design->legaX = settled.legaX;
+    moved();
+}
+
+bool PilotDialog::settle()
+{
+    if (Input_From_Text(designinput::kPilotShift, pilotdisplacementEdit->text())) {
+        settled = {design->pilotShiftPercent, design->legaX};
+        return true;
+    }
+    hangBack();
+    Settle_Input(pilotdisplacementEdit, designinput::kPilotShift, shownShift());
+    return false;
+}
+
 void PilotDialog::on_pilotdisplacementEdit_editingFinished()
 {
-    Settle_Input(pilotdisplacementEdit, designinput::kPilotShift, shownShift());
+    settle();
 }
 
 void PilotDialog::on_exitButton_pressed()
 {
     // Each displacement typed was applied as it was typed: exit commits
     // nothing more.
-    Settle_Input(pilotdisplacementEdit, designinput::kPilotShift, shownShift());
+    settle();
     hide();
 }

@@ -5,7 +5,8 @@
 // line rows, the aerodynamic centre and the pilot on his lines. It works on
 // the live design: every change of the field that leaves a displacement in
 // it sets the pilot position and recomputes the design at once; there is
-// nothing to cancel.
+// nothing to cancel. A text that is no displacement puts the pilot back where
+// he hung before the typing began, and when the editing ends the field too.
 
 #include "ui_pilotdialog.h"
 
@@ -31,6 +32,22 @@ private slots:
 private:
     // The field's text of the design's displacement.
     QString shownShift() const;
+    // The design recomputed for the pilot's new place.
+    void moved();
+    // The pilot back where he hung when the editing began.
+    void hangBack();
+    // The end of an editing: the displacement in the field is kept, or the
+    // field and the pilot go back to where the editing began.
+    bool settle();
+
+    // Where the pilot hangs: the displacement and the distance behind the
+    // leading edge, which the design keeps both (a file may hold a distance
+    // that is not exactly the displacement's).
+    struct Hanging {
+        double percent = 0.0;
+        double legaX = 0.0;
+    };
 
     ParaStruct* design;
+    Hanging settled; // where the pilot hung before the typing
 };

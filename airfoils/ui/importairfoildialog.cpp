@@ -4,10 +4,12 @@
 #include "core/calcul3d.h"
 #include "airfoils/ui/editairfoildialog.h"
 #include "core/designedit.h"
+#include "core/designinputs.h"
 #include "core/parastruct.h"
 #include "widgets/editsession.h"
 #include "core/transf.h"
 #include "core/userinteraction.h"
+#include "widgets/numberfield.h"
 #include "widgets/uihelpers.h"
 
 #include <QFile>
@@ -206,6 +208,10 @@ ImportAirFoilDialog::ImportAirFoilDialog(QWidget* parent) : QDialog(parent)
     setupUi(this);
     design = GetDataStruct();
     session = new EditSession(this, design);
+    for (QSpinBox* rib : {transrib1_spinBox, transrib2_spinBox})
+        Set_Input_Range(rib, designinput::kTransitionRib);
+    for (QSpinBox* position : {index0_spinBox, index1_spinBox, index2_spinBox, index3_spinBox})
+        Set_Input_Range(position, designinput::kPositionAirfoil);
     workgroupBox->setEnabled(false);
     for (Airfarea* view : {foil_0, foil_1, foil_2, foil_3})
         connect(view, &Airfarea::to_selectfoil, this, &ImportAirFoilDialog::SelectFoil);

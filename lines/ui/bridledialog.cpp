@@ -11,6 +11,7 @@
 #include "lines/ui/ropeswidget.h"
 #include "widgets/editsession.h"
 #include "widgets/uihelpers.h"
+#include "widgets/numberfield.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kMaxRelax = 0.5;
 constexpr int kBrakes = 7;   // lineSelection of the brake group
 
 QString twoDecimals(double v)
@@ -46,6 +46,11 @@ BridleDialog::BridleDialog(QWidget* parent)
 {
     setupUi(this);
     session = new EditSession(this);
+    Set_Input_Range(numlines_spinBox, designinput::kLineGroupCount);
+    for (QSpinBox* weight : {A_spin, B_spin, C_spin, D_spin, E_spin, F_spin, G_spin, H_spin})
+        Set_Input_Range(weight, designinput::kLineWeight);
+    Set_Input_Range(mrlSpinBox, designinput::kBrakeMiddleRelax);
+    Set_Input_Range(erlSpinBox, designinput::kBrakeEdgeRelax);
     // Views with a style-sheet ground paint it themselves.
     relaxwidget->setAttribute(Qt::WA_StyledBackground);
     br_table_widget->setAttribute(Qt::WA_StyledBackground);
@@ -473,14 +478,14 @@ void BridleDialog::on_c_Slider_Box_sliderMoved(int position)
 
 void BridleDialog::on_mrlSpinBox_valueChanged(double value)
 {
-    design->brakeMiddleRelax = std::min(value, kMaxRelax);
+    design->brakeMiddleRelax = value;
     relaxwidget->relaxbrakes_Update();
     emit to_ropes_refresh();
 }
 
 void BridleDialog::on_erlSpinBox_valueChanged(double value)
 {
-    design->brakeEdgeRelax = std::min(value, kMaxRelax);
+    design->brakeEdgeRelax = value;
     relaxwidget->relaxbrakes_Update();
     emit to_ropes_refresh();
 }

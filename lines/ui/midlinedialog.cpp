@@ -50,16 +50,13 @@ void MidLineDialog::resizeEvent(QResizeEvent* event)
 
 void MidLineDialog::showEvent(QShowEvent* event)
 {
-    // The view has put the markers on airfoil vertices before the session
-    // took its copy (children are shown first): that repair outlives a
-    // cancel. The rows' indexes and percents follow the markers from here
-    // on, within the session.
+    // The view shows the markers on airfoil vertices and keeps them there
+    // until one is moved: showing the rows writes nothing.
     QDialog::showEvent(event);
     // A window restored from the task bar is shown as it was left.
     if (event->spontaneous())
         return;
     initDialog();
-    abcdpos_widget->Update_Row_Indexes();
 }
 
 void MidLineDialog::on_acceptButton_pressed()

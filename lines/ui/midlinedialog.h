@@ -1,9 +1,10 @@
 #pragma once
 
 // "Default lines positions <center rib>": places the nine line rows on the
-// centre airfoil. Every drag goes straight into the design; cancel and
-// closing bring back the design as it was once the markers had been put on
-// airfoil vertices at the show.
+// centre airfoil. The markers are shown on the airfoil's vertices; the first
+// drag gives the design every marker as shown, and every drag goes straight
+// into the design; cancel and closing bring back the design as it was when
+// the dialog opened.
 
 #include <QDialog>
 

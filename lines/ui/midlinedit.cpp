@@ -55,10 +55,8 @@ void MidLinEdit::init_Airfoil_Poly()
 
 void MidLinEdit::RepairLinePoints()
 {
-    for (int k = 0; k < kLineRows; ++k) {
+    for (int k = 0; k < kLineRows; ++k)
         rowPoints[k] = foil.at(FindPolyIndex(&foil, rowPoints[k]));
-        design->rowMarkers[k] = rowPoints[k];
-    }
 }
 
 void MidLinEdit::Update_Row_Indexes()
@@ -132,12 +130,13 @@ void MidLinEdit::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     init_Airfoil_Poly();
+    // The markers are shown on the airfoil's vertices, where a drag moves
+    // them; the design keeps its own until a marker is moved (then every row
+    // takes the marker shown), so that a look at the rows changes nothing.
     for (int k = 0; k < kLineRows; ++k)
         rowPoints[k] = design->rowMarkers[k];
     if (!foil.isEmpty())
         RepairLinePoints();
-    for (int k = 0; k < kLineRows; ++k)
-        design->rowMarkers[k] = rowPoints[k];
     update();
 }
 
@@ -150,7 +149,12 @@ void MidLinEdit::mousePressEvent(QMouseEvent* event)
     lastPos = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         selected = SelectPoint(lastPos);
-        std::copy(std::begin(design->rowCentreIndex), std::end(design->rowCentreIndex), rowIndexCopy);
+        // The order is that of the markers shown, which the design takes at
+        // the first move.
+        for (int k = 0; k < kLineRows; ++k) {
+            const int index = design->Find_PntIndex(rowPoints[k], 'D', design->ribAirfoils[0]);
+            rowIndexCopy[k] = index >= 0 ? index : design->rowCentreIndex[k];
+        }
     } else if (event->button() == Qt::RightButton) {
         fitView();
     }

@@ -29,11 +29,14 @@ public:
 
     void Set_LineSequence(bool anyOrder);
     void init_Airfoil_Poly();
+    // The markers shown on the airfoil vertices nearest to the design's;
+    // the design is not written.
     void RepairLinePoints();
     // The row whose marker the pointer (widget pixels) is on; -1 for none.
     int SelectPoint(QPoint pointer) const;
     void move_points(double dx, double dy);
-    // The rows' centre indexes and percents from the markers.
+    // The markers shown become the design's, with the rows' centre indexes
+    // and percents derived from them.
     void Update_Row_Indexes();
     // The table and the foil shown whole again.
     void Restore_View() { fitView(); }

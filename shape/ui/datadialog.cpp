@@ -9,6 +9,7 @@
 #include "core/parastruct.h"
 #include "shape/patternlimits.h"
 #include "widgets/uihelpers.h"
+#include "widgets/numberfield.h"
 
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -113,6 +114,7 @@ DataDialog::DataDialog(QWidget* parent) : QDialog(parent)
     // A larger window gives the rows more height, as the last column takes
     // the width (the form's stretch of the last section).
     tableWidget->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Set_Input_Range(cellsspinBox, designinput::kCells);
     design = GetDataStruct();
     session = new EditSession(this);
 }

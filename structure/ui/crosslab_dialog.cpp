@@ -3,8 +3,11 @@
 #include "ui_crosslab_dialog.h"
 
 #include "core/designedit.h"
+#include "core/designinputs.h"
 #include "core/parastruct.h"
+#include "structure/crossportview.h"
 #include "widgets/editsession.h"
+#include "widgets/numberfield.h"
 #include "widgets/uihelpers.h"
 #include "structure/ui/crosslab_edit.h"
 #include "structure/untwistedwing.h"
@@ -17,9 +20,6 @@
 namespace {
 
 constexpr int kGroupTabs = 4;
-// The division of a triangle makes at most a few holes; a band many.
-constexpr int kMaxTriangleHoles = 2;
-constexpr int kMaxBandHoles = 20;
 
 } // namespace
 
@@ -29,6 +29,8 @@ CrossLabDialog::CrossLabDialog(QWidget* parent)
 {
     ui->setupUi(this);
     session = new EditSession(this);
+    Set_Input_Range(ui->edgeBox, designinput::kHoleEdgeDistance);
+    limitHoleCount();
     connect(ui->btnOK, &QPushButton::pressed, this, &CrossLabDialog::quit);
     connect(ui->btnCancel, &QPushButton::pressed, this, &CrossLabDialog::quit_cancel);
     for (int g = 0; g < kGroupTabs; ++g) {
@@ -86,7 +88,13 @@ void CrossLabDialog::showEvent(QShowEvent* event)
 
 void CrossLabDialog::limitHoleCount()
 {
-    ui->n_Box->setMaximum(currentTab <= 1 ? kMaxTriangleHoles : kMaxBandHoles);
+    // The division of a triangle makes at most a few holes; a band many. The
+    // boxes offer the ranges of the shapes the page edits.
+    using namespace designinput;
+    const bool triangles = Cross_Port_Triangles(std::max(currentTab, 0));
+    Set_Input_Range(ui->n_Box, triangles ? kCrossPortTriangleHoles : kCrossPortBandHoles);
+    Set_Input_Range(ui->offsetBox, triangles ? kCrossPortTriangleWeb : kCrossPortBandWeb);
+    Set_Input_Range(ui->dcornerBox, triangles ? kCrossPortTriangleRounding : kCrossPortBandRounding);
 }
 
 void CrossLabDialog::showValues()

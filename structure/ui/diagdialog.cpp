@@ -4,11 +4,13 @@
 
 #include "core/calcul3d.h"
 #include "core/designedit.h"
+#include "core/designinputs.h"
 #include "core/parastruct.h"
 #include "widgets/editsession.h"
 #include "structure/diagchart.h"
 #include "structure/diagonals.h"
 #include "structure/diagtables.h"
+#include "widgets/numberfield.h"
 #include "widgets/viewstate.h"
 
 #include <QCloseEvent>
@@ -48,6 +50,13 @@ DiagDialog::DiagDialog(QWidget* parent)
       session(new EditSession(this))
 {
     ui->setupUi(this);
+    using namespace designinput;
+    Set_Input_Range(ui->spinBottomWidth, kDiagonalTabWidth);
+    Set_Input_Range(ui->startribpinBox, kDiagonalCopyStart);
+    Set_Input_Range(ui->masksizespinBox, kDiagonalCopyCells);
+    Set_Input_Range(ui->n_Box, kDiagonalHoles);
+    Set_Input_Range(ui->offsetBox, kDiagonalWeb, kDiagonalWebStep);
+    Set_Input_Range(ui->dcornerBox, kDiagonalRounding);
     for (QTableWidget* t : {ui->diagTableWidget, ui->diagTableWidget_2})
         t->horizontalHeader()->hide();
     connect(this, &DiagDialog::to_cross_port, ui->dia_crossport_widget, &DiaCrossPort::Recreate_diagonals);
@@ -124,7 +133,8 @@ void DiagDialog::initDialog()
     replicationStart = ui->startribpinBox->value();
     buildCells();
     fillTables();
-    design->diagBottomWidth = std::clamp(design->diagBottomWidth, 1.0, 99.0);
+    const ValueRange tab = designinput::kDiagonalTabWidth.range;
+    design->diagBottomWidth = std::clamp(design->diagBottomWidth, tab.lo, tab.hi);
     {
         // Filling the boxes is no edit: nothing is written back through
         // their handlers.
@@ -136,7 +146,7 @@ void DiagDialog::initDialog()
         ui->spinBottomWidth->setValue(int(design->diagBottomWidth));
         const Triang& t = design->diagModelTriangle;
         ui->n_Box->setValue(t.holeCount);
-        ui->offsetBox->setValue(t.offsetMm / 4);
+        ui->offsetBox->setValue(int(t.offsetMm / designinput::kDiagonalWebStep));
         ui->dcornerBox->setValue(t.cornerCount);
         ui->lineBox_D->setChecked(design->diagModelFlags[0]);
     }

@@ -1,5 +1,6 @@
 #include "structure/ui/dmodelview.h"
 
+#include "core/designinputs.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
 #include "structure/diagmodel.h"
@@ -84,7 +85,7 @@ void DModelView::storeModel()
 void DModelView::set_box_values(int c, int offset, int n)
 {
     corner = c;
-    offsetMm = 4 * offset;
+    offsetMm = int(designinput::kDiagonalWebStep) * offset;
     count = n;
     storeModel();
     drawingReady();

@@ -86,6 +86,7 @@ void MiscPortDialog::initDialog()
     ui->rearribsEdit->setText(Bfield_To_Edit(design, design->rearRibEnabled));
     ui->frontribsEdit->setText(Bfield_To_Edit(design, design->frontRibEnabled));
     ui->rearrib_cavityEdit->setText(QString::number(m.rearRibCavity, 'f', 2));
+    settledCavity = m.rearRibCavity;
     for (QObject* c : controls)
         c->blockSignals(false);
 }
@@ -155,22 +156,32 @@ void MiscPortDialog::on_resetrearButton_pressed()
 }
 
 // The cavity follows the field as it is typed; a text that is no cavity
-// (half typed, or outside its range) leaves the last one in place until the
-// editing ends, which puts that one back and says why.
+// (half typed, or outside its range) shows the one from before the typing
+// until the editing ends, which puts that one back in the field too and says
+// why: "0.4" on the way to "0.45e3" is no cavity the user chose.
 void MiscPortDialog::on_rearrib_cavityEdit_textChanged(const QString& text)
 {
     const std::optional<double> cavity = Input_From_Text(designinput::kRearRibCavity, text);
-    if (!cavity)
+    shapeCavity(cavity ? *cavity : settledCavity);
+}
+
+void MiscPortDialog::shapeCavity(double cavity)
+{
+    if (design->minirib.rearRibCavity == cavity)
         return;
-    design->minirib.rearRibCavity = *cavity;
+    design->minirib.rearRibCavity = cavity;
     editor()->Update_Miniribs();
     editor()->repaint();
 }
 
 bool MiscPortDialog::settleCavity()
 {
-    return Settle_Input(ui->rearrib_cavityEdit, designinput::kRearRibCavity,
-                        QString::number(design->minirib.rearRibCavity, 'f', 2));
+    if (Input_From_Text(designinput::kRearRibCavity, ui->rearrib_cavityEdit->text())) {
+        settledCavity = design->minirib.rearRibCavity;
+        return true;
+    }
+    shapeCavity(settledCavity);
+    return Settle_Input(ui->rearrib_cavityEdit, designinput::kRearRibCavity, QString::number(settledCavity, 'f', 2));
 }
 
 void MiscPortDialog::on_rearrib_cavityEdit_editingFinished()

@@ -78,10 +78,14 @@ private slots:
 private:
     // Every cell of the half wing selected.
     void selectAllCells(bool* flags);
-    // Puts the cavity back (and says why) when the field holds no cavity.
+    // The cavity the mini-ribs are drawn with, unless they have it already.
+    void shapeCavity(double cavity);
+    // Puts the cavity back to the one before the typing (and says why) when
+    // the field holds no cavity.
     bool settleCavity();
 
     std::unique_ptr<Ui::miscportdialog> ui;
     ParaStruct* design;
     EditSession* session = nullptr;
+    double settledCavity = 0.0; // the cavity before the typing
 };

@@ -1,9 +1,11 @@
 #include "structure/ui/stripesdialog.h"
 
 #include "core/designedit.h"
+#include "core/designinputs.h"
 #include "core/parastruct.h"
 #include "widgets/editsession.h"
 #include "core/transf.h"
+#include "widgets/numberfield.h"
 
 #include <QSignalBlocker>
 
@@ -17,6 +19,7 @@ StripesDialog::StripesDialog(QWidget* parent)
     : QDialog(parent), design(GetDataStruct()), session(new EditSession(this))
 {
     setupUi(this);
+    Set_Input_Range(stripewSpinBox, designinput::kStrapWidth);
     connect(btnOK, &QPushButton::pressed, this, &StripesDialog::quit);
     connect(btnCancel, &QPushButton::pressed, this, &StripesDialog::quit_cancel);
     connect(this, &StripesDialog::toshowEditBox, this, &StripesDialog::showStrapsEditBox);

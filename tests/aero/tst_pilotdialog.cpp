@@ -10,6 +10,8 @@
 #include "aero/ui/sideviewwidget.h"
 
 #include "core/calcul3d.h"
+#include "core/designedit.h"
+#include "core/openfile.h"
 #include "core/parastruct.h"
 #include "tests/common/recordimage.h"
 #include "tests/common/scripteduser.h"
@@ -22,12 +24,14 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QLineEdit>
 #include <QList>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <QStringLiteral>
+#include <QVector3D>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -167,6 +171,7 @@ private slots:
         ParaStruct* d = GetDataStruct();
         dialog->show();
         dialog->pilotdisplacementEdit->setText("7");
+        emit dialog->pilotdisplacementEdit->editingFinished();
         const QByteArray before = recordImage(*d);
         dialog->pilotdisplacementEdit->setText(text);
         emit dialog->pilotdisplacementEdit->editingFinished();
@@ -180,6 +185,55 @@ private slots:
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
             QCOMPARE(dialog->pilotdisplacementEdit->text(), QStringLiteral("7.00"));
             QVERIFY(recordImage(*d) == before);
+        }
+        dialog->hide();
+    }
+
+    // Typed key by key and the editing ended, as a user types: each number
+    // on the way moves the pilot ("1", "10", "100" on the way to "100000"),
+    // but a text that ends as no displacement leaves the field and the
+    // design as they were before the typing: every stored value, and the
+    // hanging point derived from them.
+    void typedKeyByKey_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("percent");
+        for (const auto& [name, text] : numbersOnTheWay())
+            QTest::newRow(name) << text << false << 0.0;
+        QTest::newRow("the least") << "-50" << true << -50.0;
+        QTest::newRow("the most") << "150" << true << 150.0;
+        QTest::newRow("just ahead of the least") << "-50.01" << false << 0.0;
+        QTest::newRow("just behind the most, decimal comma") << "150,01" << false << 0.0;
+        QTest::newRow("decimal comma") << "33,25" << true << 33.25;
+    }
+    void typedKeyByKey()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QFETCH(double, percent);
+        ScriptedUser user;
+        ParaStruct* d = GetDataStruct();
+        Apply_Edit(d, DesignEdit::Wing);
+        dialog->show();
+        QLineEdit* field = dialog->pilotdisplacementEdit;
+        const QString shown = field->text();
+        const QByteArray file = Project_File_Bytes(*d);
+        const double legaX = d->legaX;
+        const QVector3D hanging = d->hangingPoint;
+        typeKeyByKey(field, typed);
+        emit field->editingFinished();
+        if (taken) {
+            QVERIFY2(user.texts.isEmpty(), qPrintable(user.texts.join('\n')));
+            QCOMPARE(d->pilotShiftPercent, percent);
+            QVERIFY(std::fabs(d->legaX - centreChord() * percent / 100) < 1e-12);
+        } else {
+            const QString problem = refusalProblem(user, "from -50 to 150 %", typed, shown);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            QCOMPARE(field->text(), shown);
+            QCOMPARE(d->legaX, legaX);
+            QCOMPARE(d->hangingPoint, hanging);
+            QVERIFY(Project_File_Bytes(*d) == file);
         }
         dialog->hide();
     }

@@ -126,7 +126,8 @@ private slots:
         QVERIFY(!dialog->workgroupBox->isEnabled());
         QCOMPARE(dialog->as_p0->toolTip(), QString("set this airfoil as main airfoil"));
         QCOMPARE(dialog->as_p3->toolTip(), QString("set as edge-tip foil"));
-        QCOMPARE(dialog->transrib2_spinBox->minimum(), 1);
+        // Rib 0 too: a wing of two cells has both transitions there.
+        QCOMPARE(dialog->transrib2_spinBox->minimum(), 0);
         QCOMPARE(dialog->index3_spinBox->maximum(), 3);
         QCOMPARE(dialog->foil_2->slot(), 2);
         QCOMPARE(dialog->foil_2->airfoil(), live->designAirfoils[2]);

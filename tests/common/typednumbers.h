@@ -4,6 +4,7 @@
 // of typed texts: the texts no field takes, and what the user must be told
 // when a field refuses one.
 
+#include <QLineEdit>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -26,6 +27,25 @@ inline QList<QPair<const char*, QString>> noFieldNumbers()
         {"letters", QStringLiteral("abc")},
         {"two commas", QStringLiteral("0,1,2")},
     };
+}
+
+// Texts that end as no number of any design field, though the keys typed
+// on the way form numbers many fields take ("1", "10", "100", "1e3", "12").
+inline QList<QPair<const char*, QString>> numbersOnTheWay()
+{
+    return {
+        {"100000", QStringLiteral("100000")},
+        {"1e300", QStringLiteral("1e300")},
+        {"12abc", QStringLiteral("12abc")},
+    };
+}
+
+// Types the text into the field key by key, as a user does: the field's
+// text is selected first, so the first key replaces it.
+inline void typeKeyByKey(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    QTest::keyClicks(field, text);
 }
 
 // Adds those texts as rows of a table whose first three columns are

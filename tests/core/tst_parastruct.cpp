@@ -43,8 +43,9 @@ private slots:
         QCOMPARE(d->reservedRecords[4].params[0], 45);
         QCOMPARE(d->minirib.rearRibCavity, 0.3);
         QCOMPARE(d->bridle.groups[5].lineArray[1169].diameter, 0.0005);
+        // The narrowest strap the straps manager offers, in every slot.
         QCOMPARE(d->strapWidth[7], 10);
-        QCOMPARE(d->strapWidth[8], 0);
+        QCOMPARE(d->strapWidth[8], 10);
     }
 
     void cellBookkeeping_data()

@@ -190,6 +190,13 @@ struct Filler {
         return r.holds(x) ? x : r.lo + (r.hi - r.lo) * small() / 5;
     }
     void v(double& x, const projectfile::Field& f) { v(x); x = inside(x, f.range); }
+    // A whole number the user gives, within its range.
+    void v(int& x, const projectfile::Field& f)
+    {
+        v(x);
+        const int lo = int(f.range.lo), hi = int(f.range.hi);
+        x = lo + int(quint32(x) % quint32(hi - lo + 1));
+    }
     void v(QPointF& x, const projectfile::Field& f)
     {
         v(x);
@@ -237,6 +244,7 @@ struct FieldCensus {
     }
     template <class T>
     void v(const T& x) { s << x; }
+    void v(int x, const projectfile::Field&) { s << x; }
     void v(double x, const projectfile::Field& f) { note(f, false); s << x; }
     void v(const QPointF& x, const projectfile::Field& f) { note(f, false); s << x; }
     void v(const QVector3D& x, const projectfile::Field& f) { note(f, true); s << x; }
@@ -308,13 +316,9 @@ void fillFileMembers(ParaStruct& d, quint32 seed)
     for (int* v : {&d.minirib.frontRibStart, &d.minirib.frontRibEnd, &d.minirib.mylarStart, &d.minirib.mylarEnd,
                    &d.cellWidthStep, &d.diagStartIndexA, &d.diagStartIndexB})
         *v = idx(*v);
-    d.transitionRib1 %= 66;
-    d.transitionRib2 %= 66;
-    for (int* table : {d.strapWidth, d.lineWeights, d.diagRowIndexA, d.diagRowIndexB, d.trapIndexA, d.trapIndexB,
-                       d.crossPortTriIndex})
+    for (int* table : {d.diagRowIndexA, d.diagRowIndexB, d.trapIndexA, d.trapIndexB, d.crossPortTriIndex})
         for (int k = 0; k < 8; ++k)
             table[k] = idx(table[k]);
-    d.strapWidth[8] = idx(d.strapWidth[8]);
     d.trapIndexA[8] = idx(d.trapIndexA[8]);
     d.trapIndexB[8] = idx(d.trapIndexB[8]);
     for (int k = 8; k < 13; ++k)
@@ -330,22 +334,7 @@ void fillFileMembers(ParaStruct& d, quint32 seed)
             for (int& v : row->lineIndex)
                 v = idx(v);
         }
-    auto fixShape = [&idx](int* holes, int* corners, int* offsetMm) {
-        *holes = idx(*holes);
-        *corners = idx(*corners);
-        *offsetMm = idx(*offsetMm);
-    };
-    for (CrossPorts& g : d.crossPorts) {
-        for (Triang& t : g.triangles)
-            fixShape(&t.holeCount, &t.cornerCount, &t.offsetMm);
-        for (Trap& t : g.traps)
-            fixShape(&t.holeCount, &t.cornerCount, &t.offsetMm);
-    }
-    fixShape(&d.diagModelTriangle.holeCount, &d.diagModelTriangle.cornerCount, &d.diagModelTriangle.offsetMm);
-    for (int& v : d.positionAirfoilIndex)
-        v %= 4;
     d.brakeCentreRib %= 65;
-    d.lineGroupCount %= 5;
     d.chordStationCount %= 70;
     auto fixGroup = [](BridleGroup& g) {
         for (int* c : {&g.idCount, &g.pointCount, &g.lineCount, &g.pairCount, &g.attachmentCount})
@@ -663,7 +652,7 @@ private slots:
         d->designAirfoils[3] = QPolygonF({QPointF(1, 0), QPointF(0, 0)});
         d->positionAirfoilIndex[2] = 3;
         d->lineWeights[7] = 5;
-        d->strapWidth[8] = 12;
+        d->strapWidth[8] = 120;
         d->bridle.groups[1].idArray[900] = 4;
         d->hangHeight = 6.25;
         const QByteArray bytes = encode(*d);
@@ -678,7 +667,7 @@ private slots:
         QVERIFY(live->designAirfoils[3].isEmpty());
         QCOMPARE(live->positionAirfoilIndex[2], 0);
         QCOMPARE(live->lineWeights[7], 0);
-        QCOMPARE(live->strapWidth[8], 0);
+        QCOMPARE(live->strapWidth[8], 10); // a fresh record's: the narrowest strap
         QCOMPARE(live->bridle.groups[1].idArray[900], 0);
 
         // cut anywhere else: refused, and the design stays as it was
@@ -901,12 +890,9 @@ private slots:
     {
         QTest::addColumn<int>("which");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("lastRib 64") << 0 << "number of cells";
         QTest::newRow("bookkeeping") << 1 << "bookkeeping";
-        QTest::newRow("one cell") << 2 << "number of cells";
         QTest::newRow("line index") << 3 << "line attachment index";
         QTest::newRow("line count") << 4 << "line group count";
-        QTest::newRow("airfoil choice") << 5 << "design airfoil choice";
         QTest::newRow("attachment rib") << 6 << "rib of a line attachment";
         QTest::newRow("pair node") << 7 << "joins nodes";
         QTest::newRow("nose index") << 8 << "nose index";
@@ -914,10 +900,7 @@ private slots:
         QTest::newRow("nose rod") << 10 << "point count of the upper nose rod";
         QTest::newRow("billow control") << 11 << "billow control index";
         QTest::newRow("mini-rib extent") << 12 << "mini-rib or mylar extent";
-        QTest::newRow("strap width") << 13 << "strap width";
-        QTest::newRow("hole count") << 14 << "number of holes";
         QTest::newRow("diagonal index") << 15 << "diagonal index";
-        QTest::newRow("transition rib") << 16 << "transition rib";
     }
 
     void storedValuesMustFitTheRecord()
@@ -926,12 +909,9 @@ private slots:
         QFETCH(QString, reason);
         auto d = validRecord();
         switch (which) {
-        case 0: d->cells = 127; d->Reset_CellsNumber(); break; // lastRib 64
         case 1: d->lastRib = 20; break;
-        case 2: d->cells = 1; d->Reset_CellsNumber(); break;
         case 3: d->lineIndex[4][60] = 1000; break;
         case 4: d->bridle.riserGroup.lineCount = 1171; break;
-        case 5: d->positionAirfoilIndex[3] = 4; break;
         case 6: d->bridle.groups[2].attachArray[1000].rib = 65; break;
         case 7: d->bridle.groups[3].pairCount = 2; d->bridle.groups[3].pairArray[1] = QPoint(0, -1); break;
         case 8: d->noseIndex[0] = -1; break;
@@ -939,10 +919,7 @@ private slots:
         case 10: d->rod1.index[1] = std::numeric_limits<int>::min(); break;
         case 11: d->skinControlIndex[4] = 50000; break;
         case 12: d->minirib.mylarEnd = std::numeric_limits<int>::max(); break;
-        case 13: d->strapWidth[2] = -4; break;
-        case 14: d->crossPorts[2].traps[5].holeCount = 2000000000; break;
         case 15: d->diagIndexTableB[3][40] = -900000; break;
-        case 16: d->transitionRib2 = 400; break;
         }
         writeBytes("bad.prg", encode(*d));
         auto live = validRecord();
@@ -974,14 +951,87 @@ private slots:
     void largestWingIsAccepted()
     {
         auto d = validRecord();
-        d->cells = 126;
+        d->cells = 120;
         d->Reset_CellsNumber();
-        QCOMPARE(d->lastRib, 63);
+        QCOMPARE(d->lastRib, 60);
         writeBytes("big.prg", encode(*d));
         auto live = validRecord();
         myOpenFile files;
         QVERIFY(files.ReadParaStream(path("big.prg"), live.get()));
-        QCOMPARE(live->lastRib, 63);
+        QCOMPARE(live->lastRib, 60);
+    }
+
+    // Earlier versions gave a new design 10 mm straps: such a file opens.
+    void earlierNewDesignStrapsAreAccepted()
+    {
+        auto d = validRecord();
+        for (int& width : d->strapWidth)
+            width = 10;
+        writeBytes("thin.prg", encode(*d));
+        auto live = validRecord();
+        myOpenFile files;
+        QVERIFY2(files.ReadParaStream(path("thin.prg"), live.get()), qPrintable(files.lastError()));
+        QCOMPARE(live->strapWidth[8], 10);
+    }
+
+    // A number or count the user gives (through a spin box too) is held to
+    // the range the editors offer: just outside it, Open refuses the file,
+    // naming the field and the value, and the design open stays as it was.
+    // The editors' bounds, written out here as the forms offer them.
+    void userNumbersOutsideTheirRange_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("121 cells") << 0 << 121 << "the field cells holds 121, outside the plausible range 2 .. 120";
+        QTest::newRow("126 cells, as the tables hold") << 0 << 126 << "the field cells holds 126, outside";
+        QTest::newRow("one cell") << 0 << 1 << "the field cells holds 1, outside";
+        QTest::newRow("strap 9 mm")
+            << 1 << 9 << "the field strapWidth[2] holds 9, outside the plausible range 10 .. 900";
+        QTest::newRow("strap 901 mm") << 1 << 901 << "the field strapWidth[2] holds 901, outside";
+        QTest::newRow("strap -4 mm") << 1 << -4 << "the field strapWidth[2] holds -4, outside";
+        QTest::newRow("airfoil of a position")
+            << 2 << 4 << "the field positionAirfoilIndex[3] holds 4, outside the plausible range 0 .. 3";
+        QTest::newRow("holes of a band")
+            << 3 << 21 << "the field crossPorts[2].traps[5].holeCount holds 21, outside the plausible range 0 .. 20";
+        QTest::newRow("holes of a triangle")
+            << 4 << 3 << "the field crossPorts[1].triangles[4].holeCount holds 3, outside the plausible range 0 .. 2";
+        QTest::newRow("transition rib") << 5 << 400 << "the field transitionRib2 holds 400, outside";
+        QTest::newRow("one line group") << 6 << 1 << "the field lineGroupCount holds 1, outside the plausible range 2 .. 4";
+        QTest::newRow("line weight") << 7 << 100 << "the field lineWeights[7] holds 100, outside the plausible range 0 .. 99";
+        QTest::newRow("diagonal tab") << 8 << 100 << "the field diagBottomWidth holds 100, outside the plausible range 1 .. 99";
+        QTest::newRow("hole rounding") << 9 << 0 << "the field diagModelTriangle.cornerCount holds 0, outside";
+        QTest::newRow("brake slack") << 10 << 1 << "the field brakeEdgeRelax holds 0.501, outside the plausible range 0 .. 0.5";
+    }
+    void userNumbersOutsideTheirRange()
+    {
+        QFETCH(int, which);
+        QFETCH(int, value);
+        QFETCH(QString, said);
+        auto d = validRecord();
+        switch (which) {
+        case 0: d->cells = value; d->Reset_CellsNumber(); break;
+        case 1: d->strapWidth[2] = value; break;
+        case 2: d->positionAirfoilIndex[3] = value; break;
+        case 3: d->crossPorts[2].traps[5].holeCount = value; break;
+        case 4: d->crossPorts[1].triangles[4].holeCount = value; break;
+        case 5: d->transitionRib2 = value; break;
+        case 6: d->lineGroupCount = value; break;
+        case 7: d->lineWeights[7] = value; break;
+        case 8: d->diagBottomWidth = value; break;
+        case 9: d->diagModelTriangle.cornerCount = value; break;
+        case 10: d->brakeEdgeRelax = 0.501; break;
+        }
+        writeBytes("outside.prg", encode(*d));
+        auto live = validRecord();
+        live->span = 4.0;
+        myOpenFile files;
+        QVERIFY(!files.ReadParaStream(path("outside.prg"), live.get()));
+        QCOMPARE(files.lastReadStatus(), myOpenFile::OutOfRange);
+        QVERIFY2(files.lastError().startsWith(said), qPrintable(files.lastError()));
+        QCOMPARE(live->span, 4.0);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages[0].startsWith(path("outside.prg")));
     }
 
     void hugePolygonCountIsRefusedBeforeAllocating()

@@ -123,7 +123,7 @@ QList<EdgeValue> edgeValues()
         {"span-high", designinput::kSpan.range.hi, [](ParaStruct* d, double v) { d->span = v; }},
         {"hang-height-low", designinput::kHangHeight.range.lo, [](ParaStruct* d, double v) { d->hangHeight = v; }},
         {"seam-allowance-high", designinput::kSeamAllowance.range.hi, [](ParaStruct* d, double v) { d->seamAllowance[0] = v; }, true},
-        {"diagonal-width-high", kMillimetres.hi, [](ParaStruct* d, double v) { d->diagBottomWidth = v; }, true},
+        {"diagonal-width-high", designinput::kDiagonalTabWidth.range.hi, [](ParaStruct* d, double v) { d->diagBottomWidth = v; }, true},
         {"rib-angle-high", kDegrees.hi, [](ParaStruct* d, double v) { d->ribAngle[2] = v; }},
         {"twist-low", designinput::kTwist.range.lo, [](ParaStruct* d, double v) { d->maxTwistAngle = v; }},
         {"weight-high", designinput::kTotalWeight.range.hi, [](ParaStruct* d, double v) { d->totalWeight = v; }},

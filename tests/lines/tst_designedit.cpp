@@ -248,7 +248,7 @@ private slots:
     }
 
     // Each count from the shipped 34 cells: more and fewer, odd and even, the
-    // smallest and the largest the rib tables hold.
+    // smallest and the largest the editors offer.
     void changeCellCount_data()
     {
         QTest::addColumn<int>("cells");
@@ -258,8 +258,8 @@ private slots:
         QTest::newRow("fewer, even") << 20;
         QTest::newRow("smallest, 2") << 2;
         QTest::newRow("smallest odd, 3") << 3;
-        QTest::newRow("largest, 126") << 126;
-        QTest::newRow("largest odd, 125") << 125;
+        QTest::newRow("largest, 120") << 120;
+        QTest::newRow("largest odd, 119") << 119;
     }
 
     void changeCellCount()

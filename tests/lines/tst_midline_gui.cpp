@@ -1,6 +1,7 @@
 // "Default lines positions <center rib>" on the shipped default design: the
-// markers put on airfoil vertices at the show (a repair that outlives a
-// cancel), the row order refused or allowed, a release deriving the row's
+// markers shown on airfoil vertices (the design takes them at the first
+// move, and a show and cancel leave it as it was), the row order refused or
+// allowed, a release deriving the row's
 // index on every rib, accept moving the lines of the row to their new ends,
 // cancel, the keys, the view, and what the table and the line fan draw.
 
@@ -200,26 +201,35 @@ private slots:
             QVERIFY2(w->sizeHint().width() <= w->width(), qPrintable(w->objectName() + QString(" %1").arg(w->sizeHint().width())));
     }
 
-    // The show puts every marker on its nearest airfoil vertex; cancel keeps
-    // that repair and gives back everything else.
+    // The show puts every marker on its nearest airfoil vertex in the view;
+    // the design keeps its own markers, row percents and indexes, also
+    // after cancel. The first move gives the design every marker as shown.
     void showPutsMarkersOnVertices()
     {
         live->rowMarkers[3] += QPointF(3.3, 2.1);
         const auto before = std::make_unique<ParaStruct>(*live);
+        const QByteArray bytes = recordBytes(live);
         open();
         const QPolygonF& foil = view()->foilDrawing();
         for (int k = 0; k < kLineRows; ++k) {
             QVERIFY(foil.contains(view()->rowPoint(k)));
-            QCOMPARE(live->rowMarkers[k], view()->rowPoint(k));
             QVERIFY(Dist2(view()->rowPoint(k), before->rowMarkers[k]) < 5);
         }
+        QVERIFY(view()->rowPoint(3) != live->rowMarkers[3]);
+        QVERIFY(recordBytes(live) == bytes);
         dialog->exitButton->click();
         QVERIFY(!dialog->isVisible());
-        for (int k = 0; k < kLineRows; ++k) {
+        QVERIFY(recordBytes(live) == bytes);
+
+        open();
+        const QPointF shown3 = view()->rowPoint(3);
+        dragRow(2, 28);
+        for (int k = 0; k < kLineRows; ++k)
             QCOMPARE(live->rowMarkers[k], view()->rowPoint(k));
-            QCOMPARE(live->rowPercent[k], before->rowPercent[k]);
-            QCOMPARE(live->rowCentreIndex[k], before->rowCentreIndex[k]);
-        }
+        QCOMPARE(live->rowMarkers[3], shown3);
+        QCOMPARE(live->rowCentreIndex[3], live->Find_PntIndex(shown3, 'D', live->ribAirfoils[0]));
+        dialog->exitButton->click();
+        QVERIFY(recordBytes(live) == bytes);
     }
 
     void rowOrder()
@@ -323,8 +333,6 @@ private slots:
 
     void cancelGivesTheDesignBack()
     {
-        open();
-        dialog->exitButton->click();   // the markers are on vertices from here on
         const QByteArray before = recordBytes(live);
         open();
         dragRow(4, -20);

@@ -42,6 +42,7 @@
 #include "shell/glwidget.h"
 #include "shell/mainwindow.h"
 #include "tests/common/scripteduser.h"
+#include "tests/common/typednumbers.h"
 #include "aero/apameres.h"
 #include "core/calcul3d.h"
 #include "core/designedit.h"
@@ -1407,7 +1408,7 @@ private slots:
         ParaStruct* d = GetDataStruct();
         d->span = 10.0;
         d->hangHeight = 7.0;
-        d->diagBottomWidth = 0.3;
+        d->diagBottomWidth = 3.0;
         // The action recomputes the design: give it outline tables to take
         // a positive area from (the design has no airfoils, so the outline
         // steps leave them as they are).
@@ -1424,12 +1425,13 @@ private slots:
         const double span = d->span, hang = d->hangHeight, diag = d->diagBottomWidth;
 
         // Nothing but a positive number changes the scale. The area field
-        // shows six digits, so the scale it gives is 1 to that precision.
+        // shows six digits, so the scale it gives is 1 to that precision; a
+        // text that is no area gives the scale of the design's own area, 1.
         const double shownFactor = s->factor();
         QVERIFY(qAbs(shownFactor - 1.0) < 1e-5);
         for (const char* bad : {"-80", "0", "abc"}) {
             s->form()->squareEdit->setText(bad);
-            QCOMPARE(s->factor(), shownFactor);
+            QCOMPARE(s->factor(), 1.0);
         }
         s->form()->squareEdit->setText(QString::number(4 * area, 'g', 17));
         QVERIFY(qAbs(s->factor() - 2.0) < 1e-5);
@@ -1456,7 +1458,7 @@ private slots:
     // The scaled model takes an area that gives it a span and a hang height
     // a design may have (from 1 to 50 m, from 0.25 to 40 m): another text is
     // refused at OK with the range of areas, nothing is saved and the dialog
-    // stays open with the last area it took.
+    // stays open with the area the field held before the typing.
     void scaledModelTakesOnlyAreasOfAWing()
     {
         acceptTerms();
@@ -1476,14 +1478,18 @@ private slots:
         // 1 / 10 to 50 / 10 (the span's bounds, tighter than the hang
         // height's 0.25 / 7 and 40 / 7), the area f^2 times.
         const double least = area / 100, most = area * 25;
-        s->form()->squareEdit->setText(QString::number(4 * area, 'g', 17));
-        // The field holds the digits its length allows.
-        const QString taken = QString("%1").arg(s->form()->squareEdit->text().toDouble());
+        const QString shown = s->form()->squareEdit->text();
+        QCOMPARE(shown, QString("%1").arg(area));
         const QStringList refused = {"1e300", "nan", "-80", "", QString::number(least * 0.9),
                                      QString::number(most * 1.01), QString(5000, '9')};
         for (const QString& text : refused) {
-            s->form()->squareEdit->setText(text);
+            // An area on the way shows its span; the text that follows it is
+            // none, and shows the span of the area before the typing.
+            s->form()->squareEdit->setText(QString::number(4 * area, 'g', 17));
             QVERIFY(qAbs(s->factor() - 2.0) < 1e-5);
+            s->form()->squareEdit->setText(text);
+            QCOMPARE(s->factor(), 1.0);
+            QCOMPARE(s->form()->spanEdit->text(), QString::number(10.0, 'f', 2));
             asked.clear();
             QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
             QCOMPARE(asked.size(), 1);
@@ -1495,9 +1501,59 @@ private slots:
             QVERIFY2(lo >= least && lo < least * 1.01, qPrintable(m.captured(0)));
             QVERIFY2(hi <= most && hi > most * 0.99, qPrintable(m.captured(0)));
             QVERIFY(s->isVisible());
-            QCOMPARE(s->form()->squareEdit->text(), taken);
+            QCOMPARE(s->form()->squareEdit->text(), shown);
+            QCOMPARE(s->factor(), 1.0);
         }
         QTest::mouseClick(s->form()->cancelButton, Qt::LeftButton);
+    }
+
+    // Typed key by key, as a user types, the new span follows each area on
+    // the way ("1", "10", "100" on the way to "100000"); an area that ends
+    // as none is refused at OK, and the field, the span shown and the design
+    // are those from before the typing: nothing is scaled, no file asked for.
+    void scaledModelTypedKeyByKey()
+    {
+        acceptTerms();
+        newProjectNamed("wing");
+        ParaStruct* d = GetDataStruct();
+        d->span = 10.0;
+        d->hangHeight = 7.0;
+        for (int i = 0; i <= d->lastRib && i < kRibSlots; ++i) {
+            d->cellWidth[i] = 1000.0 / std::max(1, d->lastRib);
+            d->chord[i] = 200.0;
+        }
+        w->actionGenerate_scaled_model->trigger();
+        ScaleDialog* s = w->scaleDialog();
+        const double area = d->flatArea;
+        QVERIFY(area > 0);
+        const QString shown = s->form()->squareEdit->text();
+        const QByteArray file = Project_File_Bytes(*d);
+        // The least and most areas: a span of 1 m and of 50 m.
+        QList<QPair<QString, bool>> typed;
+        for (const auto& [name, text] : numbersOnTheWay())
+            typed << qMakePair(text, false);
+        typed << qMakePair(QString::number(area / 100 * 0.99), false) << qMakePair(QString::number(area * 25 * 1.01), false)
+              << qMakePair(QString::number(area * 4, 'f', 2).replace('.', ','), true);
+        for (const auto& [text, taken] : typed) {
+            asked.clear();
+            typeKeyByKey(s->form()->squareEdit, text);
+            if (taken) {
+                QVERIFY2(qAbs(s->factor() - 2.0) < 1e-3, qPrintable(text));
+                continue;
+            }
+            fileAnswers.clear();
+            QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(asked[0].kind, QString("warning"));
+            QVERIFY2(asked[0].more.contains("The flat area keeps " + shown), qPrintable(asked[0].more));
+            QVERIFY(s->isVisible());
+            QCOMPARE(s->form()->squareEdit->text(), shown);
+            QCOMPARE(s->factor(), 1.0);
+            QCOMPARE(s->form()->spanEdit->text(), QString::number(10.0, 'f', 2));
+            QVERIFY(Project_File_Bytes(*d) == file);
+        }
+        QTest::mouseClick(s->form()->cancelButton, Qt::LeftButton);
+        QVERIFY(Project_File_Bytes(*d) == file);
     }
 
     // One failure of the scaled save is one message, with the system's

@@ -10,8 +10,13 @@
 #include <QSet>
 #include <QString>
 
+#include <QAbstractSpinBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMap>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -41,10 +46,12 @@
 #include "structure/ui/crosslab_dialog.h"
 #include "structure/ui/diagdialog.h"
 #include "structure/ui/miscport_dialog.h"
+#include "core/designedit.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 // Runs a function when the watched widget gets its show event.
@@ -66,6 +73,17 @@ public:
 private:
     QWidget* watched;
     std::function<void()> f;
+};
+
+// A spin box of an editor that gives the design a number: the field Save
+// and Open name for it, how many of the field's units one step of the box
+// is, and how the editor stores a value there.
+struct BoundBox {
+    QString box;
+    QString field;
+    double unit;
+    bool whole; // the field holds whole numbers
+    std::function<void(ParaStruct*, double)> store;
 };
 
 // The main window creates every editor dialog once and shows it from the
@@ -260,6 +278,10 @@ private slots:
         QTest::addColumn<QString>("show");
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("button"); // empty: the window's close
+        // The design as it comes from elsewhere: the line row markers between
+        // the vertices of the centre airfoil (another airfoil, an older file),
+        // where the line positions editor shows them on the vertices.
+        QTest::addColumn<bool>("markersOffVertices");
         const struct {
             const char* show;
             const char* editor;
@@ -290,7 +312,11 @@ private slots:
         for (const auto& e : editors)
             for (const QString& button : e.buttons + QStringList{QString()})
                 QTest::addRow("%s, %s", e.editor, button.isEmpty() ? "window closed" : qPrintable(button))
-                    << e.show << e.editor << button;
+                    << e.show << e.editor << button << false;
+        for (const QString button : {"acceptButton", "exitButton", ""})
+            QTest::addRow("line positions, markers off the vertices, %s",
+                          button.isEmpty() ? "window closed" : qPrintable(button))
+                << "actionVent_and_lines" << "Default lines positions <center rib>" << button << true;
     }
 
     void closedEditorWritesNothing()
@@ -298,8 +324,19 @@ private slots:
         QFETCH(QString, show);
         QFETCH(QString, editor);
         QFETCH(QString, button);
+        QFETCH(bool, markersOffVertices);
         QDialog* dialog = editorNamed(editor);
         QVERIFY2(dialog, qPrintable(editor));
+        QPointF markers[kLineRows];
+        std::copy(std::begin(GetDataStruct()->rowMarkers), std::end(GetDataStruct()->rowMarkers), markers);
+        // Put back for the rows after this one, whatever this one finds.
+        struct PutBack {
+            QPointF* markers;
+            ~PutBack() { std::copy(markers, markers + kLineRows, GetDataStruct()->rowMarkers); }
+        } putBack{markers};
+        if (markersOffVertices)
+            for (QPointF& p : GetDataStruct()->rowMarkers)
+                p += QPointF(0.37, -0.21);
         // The 3-D view takes the rebuild flag of a change before this one.
         w->openglwidget->grabFramebuffer();
         const ParaStruct& design = *GetDataStruct();
@@ -339,6 +376,142 @@ private slots:
         QVERIFY2(Project_File_Bytes(design) == file,
                  qPrintable(projectfields::differences(found, projectfields::of(design)).join('\n')));
         QVERIFY2(recordImage(design) == record, qPrintable(firstDifference(recordImage(design), record)));
+    }
+
+    // Every spin box of the editors that gives the design a number offers
+    // exactly what Open takes for that number: the box's least and most are
+    // saved (Save writes only what Open reads), one unit of the field beyond
+    // either is refused, naming the field. The boxes that choose what is
+    // shown (a rib, a diagonal), set a tool or show a time give the design
+    // nothing. The
+    // cross ports manager offers the range of the shapes its page edits.
+    void spinBoxesOfferWhatOpenTakes()
+    {
+        using Store = std::function<void(ParaStruct*, double)>;
+        auto whole = [](const char* box, const char* field, Store store) {
+            return BoundBox{box, field, 1, true, std::move(store)};
+        };
+        QMap<QDialog*, QList<BoundBox>> bound;
+        bound[w->dataDialog()] = {
+            whole("cellsspinBox", "cells", [](ParaStruct* d, double v) { Set_Cell_Count(d, int(v)); })};
+        bound[w->importAirFoilDialog()] = {
+            whole("transrib1_spinBox", "transitionRib1", [](ParaStruct* d, double v) { d->transitionRib1 = int(v); }),
+            whole("transrib2_spinBox", "transitionRib2", [](ParaStruct* d, double v) { d->transitionRib2 = int(v); })};
+        for (int k = 0; k < 4; ++k)
+            bound[w->importAirFoilDialog()] << BoundBox{QString("index%1_spinBox").arg(k),
+                                                        QString("positionAirfoilIndex[%1]").arg(k), 1, true,
+                                                        [k](ParaStruct* d, double v) { d->positionAirfoilIndex[k] = int(v); }};
+        QList<BoundBox>& bridle = bound[w->bridleDialog()];
+        bridle << whole("numlines_spinBox", "lineGroupCount", [](ParaStruct* d, double v) { d->lineGroupCount = int(v); });
+        for (int k = 0; k < 8; ++k)
+            bridle << BoundBox{QString("%1_spin").arg(QChar('A' + k)), QString("lineWeights[%1]").arg(k), 1, true,
+                               [k](ParaStruct* d, double v) { d->lineWeights[k] = int(v); }};
+        bridle << BoundBox{"mrlSpinBox", "brakeMiddleRelax", 1, false,
+                           [](ParaStruct* d, double v) { d->brakeMiddleRelax = v; }}
+               << BoundBox{"erlSpinBox", "brakeEdgeRelax", 1, false,
+                           [](ParaStruct* d, double v) { d->brakeEdgeRelax = v; }};
+        bound[w->diagDialog()] = {
+            BoundBox{"spinBottomWidth", "diagBottomWidth", 1, false, [](ParaStruct* d, double v) { d->diagBottomWidth = v; }},
+            whole("startribpinBox", "diagMask1", [](ParaStruct* d, double v) { d->diagMask1 = int(v); }),
+            whole("masksizespinBox", "diagMask2", [](ParaStruct* d, double v) { d->diagMask2 = int(v); }),
+            whole("n_Box", "diagModelTriangle.holeCount",
+                  [](ParaStruct* d, double v) { d->diagModelTriangle.holeCount = int(v); }),
+            // The box counts the web in steps of 4 mm.
+            BoundBox{"offsetBox", "diagModelTriangle.offsetMm", 4, true,
+                     [](ParaStruct* d, double v) { d->diagModelTriangle.offsetMm = int(v); }},
+            whole("dcornerBox", "diagModelTriangle.cornerCount",
+                  [](ParaStruct* d, double v) { d->diagModelTriangle.cornerCount = int(v); })};
+        const QList<BoundBox> triangles = {
+            whole("edgeBox", "holeEdgeFactor", [](ParaStruct* d, double v) { d->holeEdgeFactor = v; }),
+            whole("n_Box", "crossPorts[0].triangles[1].holeCount",
+                  [](ParaStruct* d, double v) { d->crossPorts[0].triangles[1].holeCount = int(v); }),
+            whole("offsetBox", "crossPorts[0].triangles[1].offsetMm",
+                  [](ParaStruct* d, double v) { d->crossPorts[0].triangles[1].offsetMm = int(v); }),
+            whole("dcornerBox", "crossPorts[0].triangles[1].cornerCount",
+                  [](ParaStruct* d, double v) { d->crossPorts[0].triangles[1].cornerCount = int(v); })};
+        const QList<BoundBox> bands = {
+            whole("edgeBox", "holeEdgeFactor", [](ParaStruct* d, double v) { d->holeEdgeFactor = v; }),
+            whole("n_Box", "crossPorts[2].traps[3].holeCount",
+                  [](ParaStruct* d, double v) { d->crossPorts[2].traps[3].holeCount = int(v); }),
+            whole("offsetBox", "crossPorts[2].traps[3].offsetMm",
+                  [](ParaStruct* d, double v) { d->crossPorts[2].traps[3].offsetMm = int(v); }),
+            whole("dcornerBox", "crossPorts[2].traps[3].cornerCount",
+                  [](ParaStruct* d, double v) { d->crossPorts[2].traps[3].cornerCount = int(v); })};
+        bound[w->stripesDialog()] = {
+            whole("stripewSpinBox", "strapWidth[0]", [](ParaStruct* d, double v) { d->strapWidth[0] = int(v); })};
+        const QMap<QDialog*, QStringList> unbound = {
+            {w->skintDialog(), {"ribspinBox"}},
+            {w->flatWingDialog(), {"ribspinBox"}},
+            {w->diagDialog(), {"dia_spinBox"}},
+            {w->editAirFoilDialog(), {"flapspinBox"}},
+            {w->apameDialog(), {"starttimeEdit"}}, // the clock of a solver run
+        };
+
+        auto template_ = std::make_unique<ParaStruct>(*GetDataStruct());
+        auto scratch = std::make_unique<ParaStruct>();
+        // Empty when Save takes the value; otherwise what it says.
+        auto saved = [&](const BoundBox& b, double value) {
+            *scratch = *template_;
+            b.store(scratch.get(), value);
+            QString refusal;
+            const bool taken = !Checked_Project_File_Bytes(*scratch, &refusal).isEmpty();
+            return taken ? QString() : refusal.isEmpty() ? QString("refused") : refusal;
+        };
+        auto check = [&](QDialog* dialog, const QList<BoundBox>& boxes) -> QStringList {
+            QStringList problems;
+            for (QAbstractSpinBox* box : dialog->findChildren<QAbstractSpinBox*>()) {
+                const QString name = box->objectName();
+                if (unbound.value(dialog).contains(name))
+                    continue;
+                const auto b = std::find_if(boxes.begin(), boxes.end(), [&](const BoundBox& x) { return x.box == name; });
+                if (b == boxes.end()) {
+                    problems << dialog->windowTitle() + ": " + name + " is not known to give the design a number";
+                    continue;
+                }
+                double lo = 0, hi = 0;
+                if (auto* i = qobject_cast<QSpinBox*>(box)) {
+                    lo = i->minimum() * b->unit;
+                    hi = i->maximum() * b->unit;
+                } else if (auto* f = qobject_cast<QDoubleSpinBox*>(box)) {
+                    lo = f->minimum();
+                    hi = f->maximum();
+                }
+                const QString at = QString("%1 %2 (%3 .. %4): ").arg(dialog->windowTitle(), name).arg(lo).arg(hi);
+                for (double v : {lo, hi})
+                    if (const QString why = saved(*b, v); !why.isEmpty())
+                        problems << at + QString("%1 is not saved: %2").arg(v).arg(why);
+                const double beyond = b->whole ? 1 : 1e-9;
+                for (double v : {lo - beyond, hi + beyond}) {
+                    const QString why = saved(*b, v);
+                    if (why.isEmpty())
+                        problems << at + QString("%1 is saved").arg(v, 0, 'g', 12);
+                    else if (!why.startsWith("the field " + b->field + " holds "))
+                        problems << at + QString("%1 is refused as \"%2\"").arg(v, 0, 'g', 12).arg(why);
+                }
+            }
+            return problems;
+        };
+
+        QStringList problems;
+        const QList<QDialog*> editors = {
+            w->dataDialog(),        static_cast<QDialog*>(w->overSewDataDialog()),
+            w->importAirFoilDialog(), w->editAirFoilDialog(), w->flatWingDialog(), w->frontViewDialog(),
+            w->midLineDialog(),     w->lineMorphDialog(),  w->bridleDialog(),   w->skintDialog(),
+            w->diagDialog(),        static_cast<QDialog*>(w->scaleDialog()),
+            w->apameDialog(),       w->pilotDialog(),      w->miscPortDialog(),
+            w->dxfPreviewDialog(),  w->stripesDialog(),    w->designDialog()};
+        for (QDialog* dialog : editors)
+            problems << check(dialog, bound.value(dialog));
+        // The cross ports manager on a page of triangles and on one of bands.
+        QTabWidget* pages = w->crossLabDialog()->findChild<QTabWidget*>("tabWidget");
+        QVERIFY(pages);
+        const int page = pages->currentIndex();
+        for (const auto& [index, boxes] : {std::pair<int, QList<BoundBox>>{0, triangles}, {2, bands}}) {
+            pages->setCurrentIndex(index);
+            problems << check(w->crossLabDialog(), boxes);
+        }
+        pages->setCurrentIndex(page);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 
     // "CFD analysis" asks first; only OK shows the window, with a word in

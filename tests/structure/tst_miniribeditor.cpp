@@ -240,6 +240,46 @@ private slots:
         QCOMPARE(live->minirib.rearRibCavity, 0.3);
     }
 
+    // Typed key by key and the editing ended: the mini-ribs follow each
+    // cavity on the way ("0.4", "0.45" on the way to "0.45e3"), but a text
+    // that ends as no cavity leaves the field and the design as they were
+    // before the typing.
+    void cavityTypedKeyByKey_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("value");
+        for (const auto& [name, text] : numbersOnTheWay())
+            QTest::newRow(name) << text << false << 0.0;
+        QTest::newRow("0.45e3") << "0.45e3" << false << 0.0;
+        QTest::newRow("just deeper than half") << "0.501" << false << 0.0;
+        QTest::newRow("just below none") << "-0.01" << false << 0.0;
+        QTest::newRow("half") << "0.5" << true << 0.5;
+        QTest::newRow("none") << "0" << true << 0.0;
+        QTest::newRow("decimal comma") << "0,25" << true << 0.25;
+    }
+    void cavityTypedKeyByKey()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QFETCH(double, value);
+        QLineEdit* field = child<QLineEdit>("rearrib_cavityEdit");
+        QCOMPARE(field->text(), QString("0.30"));
+        const QByteArray before = bytesOf(live);
+        user.texts.clear();
+        typeKeyByKey(field, typed);
+        emit field->editingFinished();
+        if (taken) {
+            QVERIFY2(user.texts.isEmpty(), qPrintable(user.texts.join('\n')));
+            QCOMPARE(live->minirib.rearRibCavity, value);
+            return;
+        }
+        const QString problem = refusalProblem(user, "from 0 to 0.5", typed, "0.30");
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(field->text(), QString("0.30"));
+        QVERIFY(bytesOf(live) == before);
+    }
+
     // Values beyond a slider's range, a fractional rear position and a
     // cavity of three decimals stay as stored unless the user edits them.
     void showingWritesNothing()

@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(dialog->currentLine(), 2);
         QVERIFY(dialog->radioButtonA->isChecked());
         QVERIFY(dialog->varButton->isChecked());
-        QCOMPARE(dialog->stripewSpinBox->minimum(), 30);
+        QCOMPARE(dialog->stripewSpinBox->minimum(), 10);
         QCOMPARE(dialog->stripewSpinBox->maximum(), 900);
         QCOMPARE(dialog->stripewSpinBox->singleStep(), 10);
         QCOMPARE(dialog->lineLetterLabel->text(), QString("???"));
@@ -221,24 +221,24 @@ private slots:
     void widths()
     {
         open();
-        live->strapWidth[1] = 10;
+        live->strapWidth[1] = 5;
         live->strapWidth[2] = 1200;
         live->strapFixed[3] = true;
         clickIndicator(dialog->rowButton(3));
-        QCOMPARE(dialog->stripewSpinBox->value(), 30);
+        QCOMPARE(dialog->stripewSpinBox->value(), 10);
         QVERIFY(dialog->fixButton->isChecked());
-        QCOMPARE(dialog->rowLabel(3)->text(), QString(" width [mm]: 10      Fixed  "));
+        QCOMPARE(dialog->rowLabel(3)->text(), QString(" width [mm]: 5      Fixed  "));
         QCOMPARE(dialog->rowLabel(4)->text(), QString(" width [mm]: 1200      Proport. "));
         clickIndicator(dialog->rowButton(4));
         QCOMPARE(dialog->stripewSpinBox->value(), 900);
         QVERIFY(dialog->varButton->isChecked());
         clickIndicator(dialog->rowButton(3));
-        QCOMPARE(live->strapWidth[1], 10);
+        QCOMPARE(live->strapWidth[1], 5);
         QCOMPARE(live->strapWidth[2], 1200);
 
         dialog->stripewSpinBox->stepUp();
-        QCOMPARE(live->strapWidth[1], 40);
-        QCOMPARE(dialog->rowLabel(3)->text(), QString(" width [mm]: 40      Fixed  "));
+        QCOMPARE(live->strapWidth[1], 20);
+        QCOMPARE(dialog->rowLabel(3)->text(), QString(" width [mm]: 20      Fixed  "));
         clickIndicator(dialog->varButton);
         QVERIFY(!live->strapFixed[3]);
         clickIndicator(dialog->fixButton);

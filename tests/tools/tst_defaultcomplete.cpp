@@ -103,13 +103,13 @@ private slots:
     }
 
     // Every stored value lies within the range its editor shows: the straps
-    // manager's width box (30 .. 900 mm), the mini-rib and reinforcement
+    // manager's width box (10 .. 900 mm), the mini-rib and reinforcement
     // sliders, the cavity field's two decimals. Straps lie along the four
     // line rows, in every cell.
     void editorRanges()
     {
         for (int row = 2; row < kLineRows; ++row) {
-            QVERIFY2(d->strapWidth[row - 2] >= 30 && d->strapWidth[row - 2] <= 900, qPrintable(QString::number(row)));
+            QVERIFY2(d->strapWidth[row - 2] >= 10 && d->strapWidth[row - 2] <= 900, qPrintable(QString::number(row)));
             for (int rib = 0; rib < d->lastRib; ++rib)
                 QCOMPARE(d->lineStrips[row][rib], row <= 5);
         }

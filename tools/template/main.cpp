@@ -7,6 +7,7 @@
 // cannot be written. The same arguments always give the same bytes.
 
 #include "tools/template/defaultdesign.h"
+#include "core/designinputs.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
 #include "graphics/pattspline.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
         else
             output = a;
     }
-    if (!understood || output.isEmpty() || cells < 2 || cells > 120) {
+    if (!understood || output.isEmpty() || !designinput::kCells.range.holds(cells)) {
         std::fprintf(stderr, "%s", usage);
         return 2;
     }
