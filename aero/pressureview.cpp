@@ -1,6 +1,7 @@
 #include "aero/pressureview.h"
 
 #include "core/chartlabels.h"
+#include "core/contrast.h"
 
 #include "aero/apameres.h"
 

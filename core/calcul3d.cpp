@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -206,6 +207,25 @@ void Refresh_Calculations(ParaStruct* design, const RecomputeParams& params)
     // here, they are what the project stores and the analysis reads.
     design->chordStationCount = f_CreateIndJ(design, design->chordStations);
     runHook(RecomputeHook::LinePlan, design);
+}
+
+void Assign_Keeping_Wing(ParaStruct* record, const ParaStruct& design)
+{
+    if (!record || record == &design)
+        return;
+    auto curves = std::move(record->ribCurves3D);
+    auto cloth = std::move(record->clothHalfOversize);
+    auto pattern = std::move(record->patternOversize);
+    auto flatGrid = std::move(record->flatGrid);
+    auto inflatedGrid = std::move(record->inflatedGrid);
+    auto arcLengths = std::move(record->airfoilArcLen);
+    *record = design;
+    record->ribCurves3D = std::move(curves);
+    record->clothHalfOversize = std::move(cloth);
+    record->patternOversize = std::move(pattern);
+    record->flatGrid = std::move(flatGrid);
+    record->inflatedGrid = std::move(inflatedGrid);
+    record->airfoilArcLen = std::move(arcLengths);
 }
 
 // ---------------------------------------------------------------------------

@@ -42,6 +42,15 @@ struct RecomputeParams {
 void Refresh_Calculations(ParaStruct* design);
 void Refresh_Calculations(ParaStruct* design, const RecomputeParams& params);
 
+// The tables of the 3-D wing, built from the outline, the airfoils and the
+// twist: the rib curves and the cloth and pattern oversizes (step 8), the
+// flat and inflated cell grids (steps 9 and 10) and the ribs' arc lengths
+// (step 14). Gives the record the design's values while it keeps these
+// tables of its own: a record holding another wing than the design's (the
+// structure editors' wing built without twist) takes the design's edits
+// without a recompute and without copying a table.
+void Assign_Keeping_Wing(ParaStruct* record, const ParaStruct& design);
+
 // Steps 11 and 12 belong to the internal structure, step 15 to the
 // suspension lines, which the core does not link: each is a hook, a plain
 // function on the design record, that the start-up installs

@@ -7,6 +7,12 @@
 // wing built without twist. That wing belongs to the view, not to the
 // design: the design keeps the twist the user set, and a save, the 3-D view
 // or an analysis meanwhile read the wing as it is.
+//
+// It relies on the editors being modal (their dialogs are application
+// modal): while one is shown nothing else edits the design, so the wing
+// built at the start of its session stays the design's wing, untwisted,
+// until the session ends; only what lies on the ribs changes, and that
+// view() takes from the design at every call.
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "widgets/widgetinteraction.h"
 
-#include "core/chartlabels.h"
+#include "core/contrast.h"
 
 #include <QApplication>
 #include <QColorDialog>

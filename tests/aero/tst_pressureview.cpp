@@ -6,6 +6,7 @@
 #include "aero/apameres.h"
 #include "aero/pressureview.h"
 #include "core/chartlabels.h"
+#include "core/contrast.h"
 #include "tests/aero/resultwriter.h"
 
 #include "core/parastruct.h"

@@ -15,6 +15,7 @@
 #include "apps/aerolyx/ui/streamview.h"
 #include "apps/aerolyx/ui/velocityview.h"
 #include "core/chartlabels.h"
+#include "core/contrast.h"
 
 #include <QPainter>
 #include <QSet>

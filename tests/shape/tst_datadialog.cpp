@@ -13,7 +13,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/chartlabels.h"
+#include "core/contrast.h"
 #include "shape/ui/datadialog.h"
 #include "widgets/widgetinteraction.h"
 #include "tests/common/recordimage.h"

@@ -2,6 +2,7 @@
 
 #include "apps/aerolyx/calc/flow.h"
 #include "core/chartlabels.h"
+#include "core/contrast.h"
 
 #include <QFontMetricsF>
 #include <QLineF>
