@@ -13,6 +13,7 @@
 //   stepDone(step)    false stops after the step.
 
 #include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include <QString>
 
@@ -219,6 +220,14 @@ void reservedArrays(IO& io, Rec& rec, int m)
     }
 }
 
+// A number of the design, with the range its entry of the input table
+// gives it.
+template <class IO, class R>
+void inputValue(IO& io, R& d, const DesignValue& number)
+{
+    io.v(number.at(d), number.input);
+}
+
 // Runs the forty steps; stops early when io.stepDone() says so.
 template <class IO, class R>
 void projectSteps(IO& io, R& d)
@@ -230,15 +239,15 @@ void projectSteps(IO& io, R& d)
     io.v(d.projectName);
     if (!io.stepDone(1)) return;
     // 2
-    io.v(d.span, designinput::kSpan);
+    inputValue(io, d, designvalue::kSpan);
     // The cell count's range is held with the record (core/openfile.cpp):
     // a wing larger than the tables hold is told as such.
     io.v(d.cells);
-    io.v(d.hangHeight, designinput::kHangHeight);
+    inputValue(io, d, designvalue::kHangHeight);
     io.v(d.billowReductionUp, {"billowReductionUp", kPercent});
     io.v(d.ribTilt, {"ribTilt", kDegrees});
-    io.v(d.maxTwistAngle, designinput::kTwist);
-    io.v(d.carabinerDistance, designinput::kCarabinerDistance);
+    inputValue(io, d, designvalue::kTwist);
+    inputValue(io, d, designvalue::kCarabinerDistance);
     io.v(d.minirib.rearRibPosition, {"minirib.rearRibPosition", kPercent});
     io.v(d.reservedRecords[0].value, {"reservedRecords[0].value"});
     if (!io.stepDone(2)) return;
@@ -259,13 +268,13 @@ void projectSteps(IO& io, R& d)
     io.v(d.brakeEdgeRelax, designinput::kBrakeEdgeRelax);
     io.v(d.holeEdgeFactor, designinput::kHoleEdgeDistance);
     io.v(d.reservedDouble6, {"reservedDouble6"});
-    io.v(d.minirib.rearRibCavity, designinput::kRearRibCavity);
-    io.v(d.edgeTipFactor, designinput::kEdgeTipFactor);
+    inputValue(io, d, designvalue::kRearRibCavity);
+    inputValue(io, d, designvalue::kEdgeTipFactor);
     io.v(d.reservedDouble3, {"reservedDouble3"});
     if (!io.stepDone(5)) return;
     // 6
     io.v(d.brakeCentreRib);
-    io.v(d.oswaldFactor, designinput::kOswaldFactor);
+    inputValue(io, d, designvalue::kOswaldFactor);
     io.v(d.chordStationCount);
     if (!io.stepDone(6)) return;
     // 7
@@ -275,10 +284,10 @@ void projectSteps(IO& io, R& d)
     io.v(d.ropesMomentFactor, {"ropesMomentFactor", kFactor});
     io.v(d.reservedDouble7, {"reservedDouble7"});
     io.v(d.reservedDouble8, {"reservedDouble8"});
-    io.v(d.pilotArea, designinput::kPilotArea);
-    io.v(d.pilotCd, designinput::kPilotCd);
-    io.v(d.ropesCd, designinput::kLinesCd);
-    io.v(d.totalWeight, designinput::kTotalWeight);
+    inputValue(io, d, designvalue::kPilotArea);
+    inputValue(io, d, designvalue::kPilotCd);
+    inputValue(io, d, designvalue::kLinesCd);
+    inputValue(io, d, designvalue::kTotalWeight);
     if (!io.stepDone(7)) return;
     // 8
     io.v(d.smoothModel);
@@ -301,13 +310,13 @@ void projectSteps(IO& io, R& d)
     io.v(d.minirib.mylarEnd);
     if (!io.stepDone(9)) return;
     // 10
-    io.v(d.profileAlignment, designinput::kProfileAlignment);
+    inputValue(io, d, designvalue::kProfileAlignment);
     io.v(d.reservedDouble9, {"reservedDouble9"});
     io.v(d.reservedDouble10, {"reservedDouble10"});
     io.v(d.reservedDouble5, {"reservedDouble5"});
-    io.v(d.towForce, designinput::kTowForce);
-    io.v(d.pilotShiftPercent, designinput::kPilotShift);
-    io.v(d.controlPointDiameter, designinput::kControlPointDiameter);
+    inputValue(io, d, designvalue::kTowForce);
+    inputValue(io, d, designvalue::kPilotShift);
+    inputValue(io, d, designvalue::kControlPointDiameter);
     io.v(d.lineGroupCount, designinput::kLineGroupCount);
     each(io, d.reservedIntTable, 8);
     if (!io.stepDone(10)) return;

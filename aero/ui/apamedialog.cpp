@@ -9,6 +9,7 @@
 
 #include "core/designedit.h"
 #include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "widgets/editsession.h"
 #include "widgets/numberfield.h"
@@ -177,24 +178,25 @@ namespace {
 // Takes a field's value into the design, unless the field still shows the
 // design's own value: shown rounded to two decimals, it is no value the user
 // set.
-bool takeUnlessShown(QLineEdit* field, const DesignInput& input, double* value)
+bool takeUnlessShown(QLineEdit* field, const DesignValue& number, ParaStruct* design)
 {
-    const QString shown = QString::number(*value, 'f', 2);
+    double& value = number.at(*design);
+    const QString shown = QString::number(value, 'f', 2);
     if (field->text() == shown)
         return true;
-    return Take_Input(field, input, value, shown);
+    return Take_Input(field, number.input, &value, shown);
 }
 
 } // namespace
 
 bool ApameDialog::takeTwist()
 {
-    return takeUnlessShown(maxtwistangleEdit, designinput::kTwist, &design->maxTwistAngle);
+    return takeUnlessShown(maxtwistangleEdit, designvalue::kTwist, design);
 }
 
 bool ApameDialog::takeAlignment()
 {
-    return takeUnlessShown(profilealignmentEdit, designinput::kProfileAlignment, &design->profileAlignment);
+    return takeUnlessShown(profilealignmentEdit, designvalue::kProfileAlignment, design);
 }
 
 void ApameDialog::on_maxtwistangleEdit_editingFinished()

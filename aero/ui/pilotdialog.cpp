@@ -6,6 +6,7 @@
 #include "core/calcul3d.h"
 #include "core/designedit.h"
 #include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "widgets/numberfield.h"
 
@@ -43,12 +44,12 @@ QString PilotDialog::shownShift() const
 // says why.
 void PilotDialog::on_pilotdisplacementEdit_textChanged(const QString& text)
 {
-    const std::optional<double> percent = Input_From_Text(designinput::kPilotShift, text);
+    const std::optional<double> percent = Input_From_Text(designvalue::kPilotShift.input, text);
     if (!percent) {
         hangBack();
         return;
     }
-    design->pilotShiftPercent = *percent;
+    designvalue::kPilotShift.at(*design) = *percent;
     calculate_legaX_from_shift(design, *percent);
     moved();
 }
@@ -72,12 +73,12 @@ void PilotDialog::hangBack()
 
 bool PilotDialog::settle()
 {
-    if (Input_From_Text(designinput::kPilotShift, pilotdisplacementEdit->text())) {
+    if (Input_From_Text(designvalue::kPilotShift.input, pilotdisplacementEdit->text())) {
         settled = {design->pilotShiftPercent, design->legaX};
         return true;
     }
     hangBack();
-    Settle_Input(pilotdisplacementEdit, designinput::kPilotShift, shownShift());
+    Settle_Input(pilotdisplacementEdit, designvalue::kPilotShift.input, shownShift());
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "core/calcul3d.h"
 #include "core/designedit.h"
 #include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "widgets/numberfield.h"
 #include "widgets/uihelpers.h"
@@ -76,18 +77,19 @@ void WPolar::Get_Values()
 {
     const struct {
         QLineEdit* field;
-        const DesignInput& input;
-        double* value;
+        const DesignValue& number;
     } fields[] = {
-        {totaPilotlweightEdit, designinput::kTotalWeight, &design->totalWeight},
-        {pullforceEdit, designinput::kTowForce, &design->towForce},
-        {pilotfaceEdit, designinput::kPilotArea, &design->pilotArea},
-        {ropesCdEdit, designinput::kLinesCd, &design->ropesCd},
-        {pilotCdEdit, designinput::kPilotCd, &design->pilotCd},
-        {oswaldEdit, designinput::kOswaldFactor, &design->oswaldFactor},
+        {totaPilotlweightEdit, designvalue::kTotalWeight},
+        {pullforceEdit, designvalue::kTowForce},
+        {pilotfaceEdit, designvalue::kPilotArea},
+        {ropesCdEdit, designvalue::kLinesCd},
+        {pilotCdEdit, designvalue::kPilotCd},
+        {oswaldEdit, designvalue::kOswaldFactor},
     };
-    for (const auto& f : fields)
-        Take_Input(f.field, f.input, f.value, twoDecimals(*f.value));
+    for (const auto& f : fields) {
+        double& value = f.number.at(*design);
+        Take_Input(f.field, f.number.input, &value, twoDecimals(value));
+    }
     Set_Values();
 }
 
@@ -232,18 +234,19 @@ void WPolar::on_exitButton_pressed()
 
 void WPolar::on_oswaldEdit_editingFinished()
 {
-    Take_Input(oswaldEdit, designinput::kOswaldFactor, &design->oswaldFactor, twoDecimals(design->oswaldFactor));
+    const DesignValue& oswald = designvalue::kOswaldFactor;
+    Take_Input(oswaldEdit, oswald.input, &oswald.at(*design), twoDecimals(oswald.at(*design)));
     Set_Values();
 }
 
 void WPolar::on_pilotshiftprocEdit_editingFinished()
 {
     double p = 0.0;
-    if (!Take_Input(pilotshiftprocEdit, designinput::kPilotShift, &p,
+    if (!Take_Input(pilotshiftprocEdit, designvalue::kPilotShift.input, &p,
                     QStringLiteral(" %1 ").arg(calculate_shift_from_legaX(design), 4, 'f', 2)))
         return;
     calculate_legaX_from_shift(design, p);
-    design->pilotShiftPercent = p;
+    designvalue::kPilotShift.at(*design) = p;
     // The lines hang from the pilot's new place; the canopy the solver saw
     // is the same.
     Apply_Edit_Keeping_Results(design, GetApameClass(), DesignEdit::Wing);

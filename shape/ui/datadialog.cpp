@@ -6,6 +6,7 @@
 #include "core/calcul3d.h"
 #include "core/designedit.h"
 #include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "shape/patternlimits.h"
 #include "widgets/uihelpers.h"
@@ -20,38 +21,23 @@
 
 namespace {
 
-double* spanField(ParaStruct* d) { return &d->span; }
-double* hangHeightField(ParaStruct* d) { return &d->hangHeight; }
-double* carabinerField(ParaStruct* d) { return &d->carabinerDistance; }
-double* alignmentField(ParaStruct* d) { return &d->profileAlignment; }
-double* twistField(ParaStruct* d) { return &d->maxTwistAngle; }
-double* weightField(ParaStruct* d) { return &d->totalWeight; }
-double* towField(ParaStruct* d) { return &d->towForce; }
-double* sideSeamField(ParaStruct* d) { return &d->seamAllowance[0]; }
-double* frontSeamField(ParaStruct* d) { return &d->seamAllowance[1]; }
-double* trailingSeamField(ParaStruct* d) { return &d->seamAllowance[2]; }
-double* diagonalSeamField(ParaStruct* d) { return &d->seamAllowance[3]; }
-double* controlPointField(ParaStruct* d) { return &d->controlPointDiameter; }
-double* tipFactorField(ParaStruct* d) { return &d->edgeTipFactor; }
-double* cavityField(ParaStruct* d) { return &d->minirib.rearRibCavity; }
-
 // The rows of the general data table. The seam allowance editor shows the
 // pattern rows (from kFirstPatternRow on) by themselves.
 const ValueRow kDataRows[] = {
-    {spanField, &designinput::kSpan, 'f', 2},
-    {hangHeightField, &designinput::kHangHeight, 'f', 2},
-    {carabinerField, &designinput::kCarabinerDistance, 'f', 2},
-    {alignmentField, &designinput::kProfileAlignment, 'f', 2},
-    {twistField, &designinput::kTwist, 'f', 2},
-    {weightField, &designinput::kTotalWeight, 'f', 2},
-    {towField, &designinput::kTowForce, 'f', 2},
-    {sideSeamField, &designinput::kSeamAllowance, 'g', 6},
-    {frontSeamField, &designinput::kSeamAllowance, 'g', 6},
-    {trailingSeamField, &designinput::kSeamAllowance, 'g', 6},
-    {diagonalSeamField, &designinput::kSeamAllowance, 'g', 6},
-    {controlPointField, &designinput::kControlPointDiameter, 'f', 1},
-    {tipFactorField, &designinput::kEdgeTipFactor, 'f', 2},
-    {cavityField, &designinput::kRearRibCavity, 'f', 2},
+    {&designvalue::kSpan, 'f', 2},
+    {&designvalue::kHangHeight, 'f', 2},
+    {&designvalue::kCarabinerDistance, 'f', 2},
+    {&designvalue::kProfileAlignment, 'f', 2},
+    {&designvalue::kTwist, 'f', 2},
+    {&designvalue::kTotalWeight, 'f', 2},
+    {&designvalue::kTowForce, 'f', 2},
+    {&designvalue::kSideSeam, 'g', 6},
+    {&designvalue::kFrontSeam, 'g', 6},
+    {&designvalue::kTrailingSeam, 'g', 6},
+    {&designvalue::kDiagonalSeam, 'g', 6},
+    {&designvalue::kControlPointDiameter, 'f', 1},
+    {&designvalue::kEdgeTipFactor, 'f', 2},
+    {&designvalue::kRearRibCavity, 'f', 2},
 };
 constexpr int kDataRowCount = int(std::size(kDataRows));
 constexpr int kFirstPatternRow = 7;
@@ -60,7 +46,7 @@ constexpr int kPatternRowCount = kDataRowCount - kFirstPatternRow;
 
 QString cellText(const ValueRow& row, ParaStruct* design)
 {
-    return QString::number(*row.field(design), row.format, row.precision);
+    return QString::number(row.value->at(*design), row.format, row.precision);
 }
 
 QTableWidgetItem* valueItem(QTableWidget* table, int row)
@@ -93,17 +79,17 @@ void Store_ValueCell(QTableWidget* table, const ValueRow* rows, int count, int r
     if (!item)
         return;
     const QString typed = item->text();
-    const std::optional<double> value = Input_From_Text(*rows[row].input, typed);
+    const std::optional<double> value = Input_From_Text(rows[row].value->input, typed);
     if (!value) {
         const QString kept = cellText(rows[row], design);
         {
             const QSignalBlocker quiet(table);
             item->setText(kept);
         }
-        Refuse_Input(*rows[row].input, typed, kept);
+        Refuse_Input(rows[row].value->input, typed, kept);
         return;
     }
-    *rows[row].field(design) = *value;
+    rows[row].value->at(*design) = *value;
 }
 
 // ---------------------------------------------------------------- general data

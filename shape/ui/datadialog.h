@@ -18,7 +18,7 @@
 
 class GlobClass;
 class EditSession;
-struct DesignInput;
+struct DesignValue;
 class ParaStruct;
 class QShowEvent;
 class QTableWidget;
@@ -26,8 +26,7 @@ class QTableWidget;
 // One row of a value table: which field of the design it edits, the values
 // it takes, and how the field is written into the cell.
 struct ValueRow {
-    double* (*field)(ParaStruct*);
-    const DesignInput* input;
+    const DesignValue* value;
     char format;   // 'f' fixed point, 'g' shortest general form
     int precision; // decimals ('f') or significant digits ('g')
 };

@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "core/calcul3d.h"
+#include "core/designvalues.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
 #include "core/projectsteps.h"
@@ -120,13 +121,13 @@ QList<EdgeValue> edgeValues()
         {"span-position-low", kPlanUnits.lo, [](ParaStruct* d, double v) { d->ribSpanPos[4] = v; }},
         {"cell-width-high", kPlanUnits.hi, [](ParaStruct* d, double v) { d->cellWidth[1] = v; }},
         {"trailing-edge-high", kPlanUnits.hi, [](ParaStruct* d, double v) { d->trailingEdgeX[5] = v; }},
-        {"span-high", designinput::kSpan.range.hi, [](ParaStruct* d, double v) { d->span = v; }},
-        {"hang-height-low", designinput::kHangHeight.range.lo, [](ParaStruct* d, double v) { d->hangHeight = v; }},
-        {"seam-allowance-high", designinput::kSeamAllowance.range.hi, [](ParaStruct* d, double v) { d->seamAllowance[0] = v; }, true},
+        {"span-high", designvalue::kSpan.input.range.hi, [](ParaStruct* d, double v) { designvalue::kSpan.at(*d) = v; }},
+        {"hang-height-low", designvalue::kHangHeight.input.range.lo, [](ParaStruct* d, double v) { designvalue::kHangHeight.at(*d) = v; }},
+        {"seam-allowance-high", designvalue::kSideSeam.input.range.hi, [](ParaStruct* d, double v) { designvalue::kSideSeam.at(*d) = v; }, true},
         {"diagonal-width-high", designinput::kDiagonalTabWidth.range.hi, [](ParaStruct* d, double v) { d->diagBottomWidth = v; }, true},
         {"rib-angle-high", kDegrees.hi, [](ParaStruct* d, double v) { d->ribAngle[2] = v; }},
-        {"twist-low", designinput::kTwist.range.lo, [](ParaStruct* d, double v) { d->maxTwistAngle = v; }},
-        {"weight-high", designinput::kTotalWeight.range.hi, [](ParaStruct* d, double v) { d->totalWeight = v; }},
+        {"twist-low", designvalue::kTwist.input.range.lo, [](ParaStruct* d, double v) { designvalue::kTwist.at(*d) = v; }},
+        {"weight-high", designvalue::kTotalWeight.input.range.hi, [](ParaStruct* d, double v) { designvalue::kTotalWeight.at(*d) = v; }},
         {"billow-offset-high", kPlanUnits.hi, [](ParaStruct* d, double v) { d->billowLineOffset = v; }},
     };
 }

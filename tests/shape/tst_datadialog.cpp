@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/contrast.h"
+#include "core/designvalues.h"
 #include "shape/ui/datadialog.h"
 #include "widgets/widgetinteraction.h"
 #include "tests/common/recordimage.h"
@@ -197,9 +198,10 @@ private slots:
         DataDialog d;
         d.show();
         type(d.tableWidget, row, typed);
-        const double* fields[] = {&live->span, &live->hangHeight, nullptr, nullptr, &live->maxTwistAngle,
-                                  &live->totalWeight, nullptr, &live->seamAllowance[0]};
-        QCOMPARE(*fields[row], stored);
+        const DesignValue* fields[] = {&designvalue::kSpan, &designvalue::kHangHeight, nullptr, nullptr,
+                                       &designvalue::kTwist, &designvalue::kTotalWeight, nullptr,
+                                       &designvalue::kSideSeam};
+        QCOMPARE(fields[row]->at(*live), stored);
         QCOMPARE(cell(d.tableWidget, row), shown);
     }
 
@@ -258,11 +260,13 @@ private slots:
         QFETCH(bool, seamTable);
         QFETCH(int, row);
         QFETCH(QString, range);
-        double* const fields[] = {&live->span, &live->hangHeight, &live->carabinerDistance, &live->profileAlignment,
-                                  &live->maxTwistAngle, &live->totalWeight, &live->towForce,
-                                  &live->seamAllowance[0], &live->seamAllowance[1], &live->seamAllowance[2],
-                                  &live->seamAllowance[3], &live->controlPointDiameter, &live->edgeTipFactor,
-                                  &live->minirib.rearRibCavity};
+        // The table's rows, top to bottom.
+        const DesignValue* const fields[] = {
+            &designvalue::kSpan,          &designvalue::kHangHeight,   &designvalue::kCarabinerDistance,
+            &designvalue::kProfileAlignment, &designvalue::kTwist,     &designvalue::kTotalWeight,
+            &designvalue::kTowForce,      &designvalue::kSideSeam,     &designvalue::kFrontSeam,
+            &designvalue::kTrailingSeam,  &designvalue::kDiagonalSeam, &designvalue::kControlPointDiameter,
+            &designvalue::kEdgeTipFactor, &designvalue::kRearRibCavity};
         DataDialog general;
         OverSewDataDialog seams;
         QDialog* dialog = seamTable ? static_cast<QDialog*>(&seams) : &general;
@@ -275,7 +279,7 @@ private slots:
         type(table, at, text);
         if (taken) {
             QVERIFY2(user.texts.isEmpty(), qPrintable(user.texts.join('\n')));
-            QCOMPARE(*fields[row], value);
+            QCOMPARE(fields[row]->at(*live), value);
             return;
         }
         const QString problem = refusalProblem(user, range, text, shown);
