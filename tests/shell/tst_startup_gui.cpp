@@ -273,6 +273,10 @@ private slots:
         QFETCH(bool, freshHomes);
         const QString program = qEnvironmentVariable("WL_APP_DIR") + "/wingloft";
         QVERIFY(QFile::exists(program));
+        // Segments older than this test may carry the number of a process
+        // it starts: the system hands process numbers out again.
+        QVERIFY(QFile::exists("/proc/sysvipc/shm"));
+        const QStringList before = sharedSegments();
         QList<qint64> started;
         std::unique_ptr<QTemporaryDir> home;
         for (int round = 1; round <= 4; ++round) {
@@ -330,18 +334,34 @@ private slots:
         }
         home.reset();
 
-        // What `ipcs -m` lists, from its source: a segment with a key made
-        // by one of the started copies.
-        QFile segments("/proc/sysvipc/shm");
-        QVERIFY(segments.open(QIODevice::ReadOnly | QIODevice::Text));
+        // A segment with a key, made by one of the started copies.
         QStringList left;
-        const QList<QByteArray> rows = segments.readAll().split('\n');
-        for (const QByteArray& row : rows.mid(1)) {
-            const QList<QByteArray> fields = row.simplified().split(' ');
-            if (fields.size() > 4 && fields[0] != "0" && started.contains(fields[4].toLongLong()))
-                left << QString::fromLatin1(row.simplified());
+        for (const QString& row : sharedSegments()) {
+            const QStringList fields = row.split(' ');
+            if (!before.contains(row) && fields.size() > 4 && fields[0] != "0" &&
+                started.contains(fields[4].toLongLong()))
+                left << row;
         }
         QVERIFY2(left.isEmpty(), qPrintable("segments left behind: " + left.join("; ")));
+    }
+
+private:
+    // What `ipcs -m` lists, from its source: a row per shared-memory segment
+    // (key, id, permissions, size, creator's process, ...), the times left
+    // out, so that a segment reads the same before and after.
+    static QStringList sharedSegments()
+    {
+        QFile segments("/proc/sysvipc/shm");
+        if (!segments.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        QStringList rows;
+        const QList<QByteArray> lines = segments.readAll().split('\n');
+        for (const QByteArray& line : lines.mid(1)) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 4)
+                rows << QString::fromLatin1(fields.mid(0, 5).join(' '));
+        }
+        return rows;
     }
 };
 
