@@ -290,32 +290,6 @@ ChartScale Chart_Default_View(const QRectF& plot, double margin, double xMin, do
     return view;
 }
 
-QLineF Clip_To_Rect(const QLineF& line, const QRectF& rect)
-{
-    // Liang-Barsky: the parameters at which the segment enters and leaves
-    // each pair of sides.
-    double t0 = 0, t1 = 1;
-    const double dx = line.dx(), dy = line.dy();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {line.x1() - rect.left(), rect.right() - line.x1(), line.y1() - rect.top(),
-                         rect.bottom() - line.y1()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return QLineF();
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    if (!(t0 < t1) || !rect.isValid())
-        return QLineF();
-    return QLineF(line.pointAt(t0), line.pointAt(t1));
-}
-
 namespace {
 
 // Small squares along a polyline, every 3 pixels, that a text must not touch.

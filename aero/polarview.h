@@ -104,10 +104,6 @@ struct ChartScale {
 ChartScale Chart_Default_View(const QRectF& plot, double margin, double xMin, double xMax, double yMin,
                               double yMax);
 
-// The part of a segment that lies inside a rectangle (a dashed line kept
-// off what stands around the plot); null when none of it does.
-QLineF Clip_To_Rect(const QLineF& line, const QRectF& rect);
-
 // Where a chart writes its axis captions, its title and its note (the best
 // glide of the speed polar), in the chart's pixels: each at the wanted
 // rectangle when nothing runs through it, else at the nearest place inside

@@ -159,3 +159,42 @@ bool Labels_Overlap(const QList<QRectF>& rects)
                 return true;
     return false;
 }
+
+std::optional<std::pair<double, double>> Clip_Parameters(const QLineF& line, const QRectF& rect)
+{
+    // Liang-Barsky: the parameters at which the segment enters and leaves
+    // each pair of sides.
+    double t0 = 0, t1 = 1;
+    const double dx = line.dx(), dy = line.dy();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {line.x1() - rect.left(), rect.right() - line.x1(), line.y1() - rect.top(),
+                         rect.bottom() - line.y1()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return std::nullopt;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return std::nullopt;
+    return std::make_pair(t0, t1);
+}
+
+QLineF Clip_To_Rect(const QLineF& line, const QRectF& rect)
+{
+    const auto inside = Clip_Parameters(line, rect);
+    if (!inside || !(inside->first < inside->second) || !rect.isValid())
+        return QLineF();
+    return QLineF(line.pointAt(inside->first), line.pointAt(inside->second));
+}
+
+bool Segment_Meets_Rect(QPointF a, QPointF b, const QRectF& rect)
+{
+    return rect.contains(a) || rect.contains(b) || Clip_Parameters(QLineF(a, b), rect).has_value();
+}

@@ -11,7 +11,11 @@
 #include <QRectF>
 #include <QString>
 
+#include <QLineF>
+
 #include <functional>
+#include <optional>
+#include <utility>
 
 // The smallest step of the form 1, 2 or 5 times a power of ten that is at
 // least `minimum`; 0 when minimum is not a positive finite number.
@@ -67,3 +71,16 @@ QList<QPointF> Label_Moves(int steps = 3);
 
 // True when any two of the non-null rectangles overlap.
 bool Labels_Overlap(const QList<QRectF>& rects);
+
+// The part of a segment inside a rectangle, as the parameters (enter, leave)
+// of QLineF::pointAt; none when the segment misses it. A segment that only
+// touches the rectangle's border gives enter == leave.
+std::optional<std::pair<double, double>> Clip_Parameters(const QLineF& line, const QRectF& rect);
+
+// The part of a segment that lies inside a rectangle (a dashed line kept
+// off what stands around a plot); null when none of it does, or when it only
+// touches the border.
+QLineF Clip_To_Rect(const QLineF& line, const QRectF& rect);
+
+// Whether the segment a-b passes through or touches the rectangle.
+bool Segment_Meets_Rect(QPointF a, QPointF b, const QRectF& rect);

@@ -202,33 +202,6 @@ private:
     QList<bool> onPath;
 };
 
-// Whether the segment a-b passes through the rectangle.
-bool segmentMeetsRect(QPointF a, QPointF b, const QRectF& r)
-{
-    if (r.contains(a) || r.contains(b))
-        return true;
-    // Clipped against the four sides in turn (Liang-Barsky).
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}
-
 constexpr double kLabelClearance = 2.0;   // between a label and its line, the frame and other labels
 
 } // namespace
@@ -321,7 +294,7 @@ QList<TableLabel> Bridle_Table_Labels(const BridleTable& t, const QList<QSizeF>&
         if (aboveClear(r))
             return true;
         for (int j = 0; j < lines.size(); ++j)
-            if (drawn.at(j) && segmentMeetsRect(lines.at(j).p1(), lines.at(j).p2(), r))
+            if (drawn.at(j) && Segment_Meets_Rect(lines.at(j).p1(), lines.at(j).p2(), r))
                 return true;
         return false;
     });

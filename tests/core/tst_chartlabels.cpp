@@ -1,8 +1,10 @@
-// Chart labels: the nice-number tick rule against hand-worked axes, and the
-// placing of free labels so that none covers another.
+// Chart labels: the nice-number tick rule against hand-worked axes, the
+// placing of free labels so that none covers another, and segments clipped
+// to a rectangle.
 
 #include <QTest>
 
+#include <QLineF>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -164,6 +166,43 @@ private slots:
             left += r.isNull();
         QVERIFY(left >= 1);
         QVERIFY(!Labels_Overlap(crowded));
+    }
+
+    // A plot's dashed line keeps only what lies inside the plot; a bridle
+    // label is refused by a line that touches it. Worked by hand on the
+    // rectangle (0,0)-(10,10).
+    void clipToRect_data()
+    {
+        QTest::addColumn<QLineF>("line");
+        QTest::addColumn<QLineF>("inside");   // null: nothing inside
+        QTest::addColumn<bool>("meets");
+        QTest::newRow("crosses") << QLineF(-5, 5, 15, 5) << QLineF(0, 5, 10, 5) << true;
+        QTest::newRow("diagonal") << QLineF(-5, -5, 15, 15) << QLineF(0, 0, 10, 10) << true;
+        QTest::newRow("enters") << QLineF(5, 5, 5, 20) << QLineF(5, 5, 5, 10) << true;
+        QTest::newRow("inside") << QLineF(2, 3, 4, 5) << QLineF(2, 3, 4, 5) << true;
+        QTest::newRow("beside") << QLineF(12, 0, 12, 10) << QLineF() << false;
+        QTest::newRow("passes a corner") << QLineF(8, -5, 15, 2) << QLineF() << false;
+        QTest::newRow("along the border") << QLineF(-5, 10, 15, 10) << QLineF(0, 10, 10, 10) << true;
+        QTest::newRow("touches a corner") << QLineF(5, -5, 15, 5) << QLineF() << true;
+        QTest::newRow("ends on the border") << QLineF(5, -5, 5, 0) << QLineF() << true;
+        QTest::newRow("a point inside") << QLineF(3, 3, 3, 3) << QLineF() << true;
+    }
+    void clipToRect()
+    {
+        QFETCH(QLineF, line);
+        QFETCH(QLineF, inside);
+        QFETCH(bool, meets);
+        const QRectF rect(0, 0, 10, 10);
+        const QLineF clipped = Clip_To_Rect(line, rect);
+        QCOMPARE(clipped.isNull(), inside.isNull());
+        if (!inside.isNull()) {
+            QVERIFY(QLineF(clipped.p1(), inside.p1()).length() < 1e-12);
+            QVERIFY(QLineF(clipped.p2(), inside.p2()).length() < 1e-12);
+        }
+        QCOMPARE(Segment_Meets_Rect(line.p1(), line.p2(), rect), meets);
+        // the same whichever end the segment starts from
+        QCOMPARE(Segment_Meets_Rect(line.p2(), line.p1(), rect), meets);
+        QCOMPARE(Clip_To_Rect(QLineF(line.p2(), line.p1()), rect).isNull(), inside.isNull());
     }
 };
 
