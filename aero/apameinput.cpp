@@ -130,7 +130,9 @@ struct Reader {
     {
         bool good = false;
         *v = s.toDouble(&good);
-        if (!good || realText(*v) != s)
+        // A coordinate just below zero is written "-0.000000", which the
+        // value read from it writes without its sign.
+        if (!good || (realText(*v) != s && s != QLatin1String("-0.000000")))
             fail(QStringLiteral("\"%1\" is not a real with six decimals").arg(s));
         return ok;
     }

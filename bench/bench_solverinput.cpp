@@ -75,7 +75,12 @@ int main(int argc, char** argv)
             });
             apameinput::InputValues values;
             QFile inp(QDir(glob.dxfDir).filePath(QStringLiteral("wings.inp")));
-            const bool read = inp.open(QIODevice::ReadOnly) && apameinput::Read_Input_File(inp.readAll(), &values);
+            QString unread;
+            const bool read = inp.open(QIODevice::ReadOnly)
+                              && apameinput::Read_Input_File(inp.readAll(), &values, &unread);
+            if (!read)
+                std::fprintf(stderr, "%d cells: the input written does not read back: %s\n", cells,
+                             qPrintable(unread));
             std::printf("%-6d %-9s %8lld %10.1f %10.1f%s\n", cells, smooth ? "smooth" : "inflated",
                         read ? (long long)values.panels.size() : -1LL, write, compare,
                         adopted ? "" : "  (not adopted!)");

@@ -275,6 +275,29 @@ private slots:
         QVERIFY(problem.contains("line 14"));
     }
 
+    // A coordinate just below zero, as the default design's wing has them,
+    // is written "-0.000000" and reads back.
+    void coordinateJustBelowZeroReadsBack()
+    {
+        apameinput::InputValues v;
+        QString problem;
+        apameinput::InputValues tiny;
+        tiny.span = 10;
+        tiny.mac = 2;
+        tiny.surface = 20;
+        NodeInfo n;
+        n.id = 1;
+        n.x = -1e-9;
+        n.y = 0.5;
+        n.z = -4e-7;
+        tiny.nodes.append(n);
+        const QByteArray tinyBytes = apameinput::Input_File_Bytes(tiny);
+        QVERIFY(tinyBytes.contains(" -0.000000 "));
+        QVERIFY2(apameinput::Read_Input_File(tinyBytes, &v, &problem), qPrintable(problem));
+        QCOMPARE(v.nodes.size(), 1);
+        QCOMPARE(v.nodes.at(0).x, 0.0);
+    }
+
     void referenceLines()
     {
         apameinput::InputValues v;
