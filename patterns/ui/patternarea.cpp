@@ -5,13 +5,8 @@
 #include "patterns/patterngeom.h"
 #include "patterns/patternsheet.h"
 
-#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWheelEvent>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 // The cut-mode buttons stand over the view's upper left corner: a fitted
@@ -32,17 +27,17 @@ QString Empty_Sheet_Text(int kind)
     }
 }
 
-PatternArea::PatternArea(QWidget* parent) : QWidget(parent)
+PatternArea::PatternArea(QWidget* parent) : View2D(parent)
 {
     design = GetDataStruct();
     glob = GetGlobClass();
-    viewRect = rect();
+    // The wheel goes no lower than half a pixel a plan unit, or than a fit
+    // that had to go lower to show a large sheet whole.
+    setZoomBounds(0.5, 16.0);
 }
 
 void PatternArea::initPatternArea()
 {
-    viewRect = rect();
-    fitZoom = 0.0;
     fittedKinds.clear();
 }
 
@@ -68,56 +63,45 @@ QString PatternArea::Create_Previews(int kind, const PatternOptions& options)
     // dialog was shown; after that the zoom is the user's.
     if (!patternPath.isEmpty() && !fittedKinds.contains(kind)) {
         fittedKinds.insert(kind);
-        Auto_Zoom();
+        fitView();
+    } else {
+        drawingReady();
     }
     repaint();
     return refusal;
 }
 
-void PatternArea::Auto_Zoom()
+QRectF PatternArea::framedSheet() const
+{
+    const QRectF r = patternPath.controlPointRect();
+    const double m = int(r.height() / 20);
+    return r.adjusted(-m, -m, m, m);
+}
+
+QRectF PatternArea::fitArea() const
+{
+    return QRectF(rect()).adjusted(0, kButtonBand, 0, 0);
+}
+
+std::optional<ViewFit> PatternArea::fittedView()
 {
     const QRectF r = patternPath.controlPointRect();
     // Nothing drawn: nothing to fit.
-    if (r.width() <= 0 && r.height() <= 0)
-        return;
-    const double m = int(((r.y() + r.height()) - r.y()) / 20);
-    drawingRect = QRectF(r.x() - m, r.y() - m, r.width() + 2 * m, r.height() + 2 * m);
+    if ((r.width() <= 0 && r.height() <= 0) || fitArea().isEmpty())
+        return std::nullopt;
     // The whole framed sheet in the middle of the view as it is now (the
     // window may have been resized since it was shown), below the cut-mode
-    // buttons; a large sheet may need a zoom below the wheel's steps.
-    const ViewFit fit = Fit_In(drawingRect, QRectF(rect()).adjusted(0, kButtonBand, 0, 0));
-    zoom = fit.zoom;
-    fitZoom = zoom;
-    // About the anchor (0, 0) a sheet point p shows at zoom x p.
-    patternPath.translate(fit.offset / zoom);
-    anchor = QPointF(0, 0);
-}
-
-double Wheel_Zoom(double zoom, int delta, double step, double fitZoom)
-{
-    // Below one step the steps shrink with the zoom, so that a sheet fitted
-    // far below it can be zoomed by the wheel in useful steps.
-    const double d = zoom < step ? 0.5 * zoom : step;
-    zoom += delta > 0 ? d : -d;
-    const double floor = std::min(step, fitZoom > 0 ? fitZoom : step);
-    return zoom <= floor ? floor : zoom;
-}
-
-QPointF PatternArea::myAnchor() const
-{
-    return QPointF(mapFromGlobal(QCursor::pos()));
+    // buttons; a large sheet may need a zoom below the wheel's bounds.
+    return Fit_In(framedSheet(), fitArea());
 }
 
 void PatternArea::my_paint(QPainter* painter, const QPainterPath& path, const QPen& pen) const
 {
-    const QPainterPath p = path.translated(-anchor.x(), -anchor.y());
-    QTransform t;
-    t.translate(anchor.x(), anchor.y());
-    t.scale(zoom, zoom);
-    painter->setTransform(t);
+    painter->resetTransform();
+    applyView(*painter);
     painter->setBrush(QBrush(Qt::white, Qt::SolidPattern));
     painter->setPen(pen);
-    QPainterPath filled = p;
+    QPainterPath filled = path;
     filled.setFillRule(Qt::OddEvenFill);
     painter->drawPath(filled);
 }
@@ -149,47 +133,11 @@ void PatternArea::paintEvent(QPaintEvent*)
 
 void PatternArea::mousePressEvent(QMouseEvent* event)
 {
-    moveCount = 0;
+    // The middle button's pan is the view's own.
     const Qt::MouseButtons buttons = event->buttons() | event->button();
-    if (buttons & Qt::RightButton) {
-        zoom = 1.0;
-        anchor = QPointF(0, 0);
-        update();
-    }
-    if (buttons & Qt::MiddleButton) {
-        lastMousePos = event->position().toPoint();
-        update();
-    }
-    if (buttons & Qt::LeftButton) {
-        Auto_Zoom();
-        update();
-    }
+    // One pixel a plan unit, the framed sheet from the view's corner.
+    if (buttons & Qt::RightButton)
+        setView(ViewFit{1.0, patternPath.isEmpty() ? QPointF(0, 0) : -framedSheet().topLeft()});
+    if (buttons & Qt::LeftButton)
+        fitView();
 }
-
-void PatternArea::mouseMoveEvent(QMouseEvent* event)
-{
-    // Panning goes in steps of ten mouse events.
-    if (++moveCount % 10 != 0)
-        return;
-    const QPoint p = event->position().toPoint();
-    const QPoint q = lastMousePos;
-    lastMousePos = p;
-    if (!(event->buttons() & Qt::MiddleButton))
-        return;
-    patternPath.translate((p.x() - q.x()) / zoom, (p.y() - q.y()) / zoom);
-    update();
-}
-
-void PatternArea::wheelEvent(QWheelEvent* event)
-{
-    lastAnchor = anchor;
-    anchor = myAnchor();
-    zoom = Wheel_Zoom(zoom, event->angleDelta().y(), zoomStep, fitZoom);
-    // Moving the anchor to the cursor leaves the picture in place; the zoom
-    // then changes about the cursor.
-    const double k = (zoom - 1) / zoom;
-    patternPath.translate(k * (anchor.x() - lastAnchor.x()), k * (anchor.y() - lastAnchor.y()));
-    update();
-}
-
-void PatternArea::showEvent(QShowEvent*) {}

@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -121,9 +122,8 @@ class TestDxfPreviewDialog : public QObject
         QApplication::sendEvent(view(), &e);
     }
 
-    void wheel(int delta)
+    void wheel(int delta, QPointF pos = QPointF(200, 150))
     {
-        const QPointF pos(200, 150);
         QCursor::setPos(view()->mapToGlobal(pos.toPoint()));
         QWheelEvent e(pos, view()->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
@@ -230,48 +230,53 @@ private slots:
     {
         showFresh();
         dialog->dxf_tabWidget->setCurrentIndex(0);
-        // The sheet opened whole; the wheel goes no lower than 0.5, or than
-        // that fit where it went lower.
-        const double fitted = view()->zoomFactor();
+        // A notch of the wheel zooms by the cube root of two about the
+        // pointer: the sheet point under it stays there, here the middle of
+        // the sheet's pieces.
+        const double fitted = view()->zoom();
+        const QPointF middle = view()->picture().controlPointRect().center();
+        const QPointF pointer = view()->toView(middle);
+        QVERIFY(view()->rect().contains(pointer.toPoint()));
+        wheel(120, pointer);
+        QVERIFY(std::abs(view()->zoom() / fitted - std::cbrt(2.0)) < 1e-12);
+        QVERIFY(QLineF(view()->toView(middle), pointer).length() < 1e-9);
+        // The wheel goes no lower than 0.5, or than the fit where that went
+        // lower.
         for (int k = 0; k < 12; ++k)
             wheel(-120);
-        QCOMPARE(view()->zoomFactor(), std::min(0.5, fitted));
-        // right button: zoom 1 about (0, 0)
+        QCOMPARE(view()->zoom(), std::min(0.5, fitted));
+        // right button: a pixel a plan unit, the framed sheet's corner in
+        // the view's
         sendMouse(QEvent::MouseButtonPress, QPoint(10, 10), Qt::RightButton, Qt::RightButton);
-        QCOMPARE(view()->zoomFactor(), 1.0);
-        QCOMPARE(view()->zoomAnchor(), QPointF(0, 0));
-        wheel(120);
-        QCOMPARE(view()->zoomFactor(), 1.5);
-        QCOMPARE(view()->zoomAnchor(), QPointF(200, 150));
+        QCOMPARE(view()->zoom(), 1.0);
+        const QRectF whole = view()->picture().controlPointRect();
+        const double margin = int(whole.height() / 20);
+        QCOMPARE(view()->toView(whole.topLeft() - QPointF(margin, margin)), QPointF(0, 0));
         // left button: the picture framed by a twentieth of its height and
         // fitted into the view below the band of the cut-mode buttons, in
         // its middle
-        const QRectF before = view()->picture().controlPointRect();
         sendMouse(QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
-        const double m = int(before.height() / 20);
-        const double z = view()->zoomFactor();
         const QRectF sheet = view()->picture().controlPointRect();
-        const QRectF framed = QRectF(sheet.topLeft() * z, sheet.bottomRight() * z).adjusted(-m * z, -m * z, m * z, m * z);
+        const double m = int(sheet.height() / 20);
+        const QRectF framed = view()->toView(sheet.adjusted(-m, -m, m, m));
         const QRectF area = QRectF(view()->rect()).adjusted(0, 36, 0, 0);
         QVERIFY(area.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(framed));
         QVERIFY(std::abs(framed.width() - area.width()) < 1e-6 || std::abs(framed.height() - area.height()) < 1e-6);
         QVERIFY(QLineF(framed.center(), area.center()).length() < 1e-6);
-        QCOMPARE(view()->zoomAnchor(), QPointF(0, 0));
-        // middle button: the first pan step comes with the tenth move
-        const double zoom = view()->zoomFactor();
+        QVERIFY(view()->followsPane());
+        // middle button: the sheet follows the pointer
         sendMouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::MiddleButton, Qt::MiddleButton);
-        const QPointF start = view()->picture().controlPointRect().topLeft();
-        for (int k = 1; k <= 9; ++k)
+        const QPointF start = view()->offset();
+        for (int k = 1; k <= 10; ++k) {
             sendMouse(QEvent::MouseMove, QPoint(100 + 5 * k, 100), Qt::NoButton, Qt::MiddleButton);
-        QCOMPARE(view()->picture().controlPointRect().topLeft(), start);
-        sendMouse(QEvent::MouseMove, QPoint(150, 100), Qt::NoButton, Qt::MiddleButton);
-        const QPointF moved = view()->picture().controlPointRect().topLeft() - start;
-        QVERIFY(QLineF(moved, QPointF(50 / zoom, 0)).length() < 1e-9);
+            QCOMPARE(view()->offset(), start + QPointF(5 * k, 0));
+        }
         sendMouse(QEvent::MouseButtonRelease, QPoint(150, 100), Qt::MiddleButton, Qt::NoButton);
         // without the middle button, moves do not pan
         for (int k = 1; k <= 10; ++k)
             sendMouse(QEvent::MouseMove, QPoint(150 + k, 120), Qt::NoButton, Qt::NoButton);
-        QCOMPARE(view()->picture().controlPointRect().topLeft() - start, moved);
+        QCOMPARE(view()->offset(), start + QPointF(50, 0));
+        QVERIFY(!view()->followsPane());
     }
 
     // Each tab's sheet opens whole the first time it is drawn after the
@@ -293,9 +298,7 @@ private slots:
         dialog->show();
         WAIT_FOR_EXPOSED(dialog.get());
         auto wholeSheetShown = [this](int tab) {
-            // anchor (0, 0): a sheet point p shows at zoom x p
-            const QRectF sheet = view()->picture().controlPointRect();
-            const QRectF shown(sheet.topLeft() * view()->zoomFactor(), sheet.bottomRight() * view()->zoomFactor());
+            const QRectF shown = view()->toView(view()->picture().controlPointRect());
             const QRectF area = QRectF(view()->rect()).adjusted(0, 36, 0, 0);
             // inside, with a margin, and no postage stamp either: a side
             // spans most of the view
@@ -318,40 +321,15 @@ private slots:
         }
         // the user's zoom stays when a tab drawn before is chosen again
         wheel(120);
-        const double zoom = view()->zoomFactor();
+        const ViewFit zoomed = view()->view();
         dialog->dxf_tabWidget->setCurrentIndex(RibPatterns);
-        QCOMPARE(view()->zoomFactor(), zoom);
+        QCOMPARE(view()->zoom(), zoomed.zoom);
+        QCOMPARE(view()->offset(), zoomed.offset);
         // a window resized: the click's fit takes the view's new size
         dialog->resize(window + QSize(150, 40));
         WAIT_FOR_STATE(view()->width() > window.width() + 100);
         sendMouse(QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
         QVERIFY(wholeSheetShown(RibPatterns));
-    }
-
-    // The wheel zooms in steps of 0.5 down to 0.5, and below that, after a
-    // fit that went lower, in halves down to the fit's zoom.
-    void wheelSteps_data()
-    {
-        QTest::addColumn<double>("zoom");
-        QTest::addColumn<int>("delta");
-        QTest::addColumn<double>("fitZoom");
-        QTest::addColumn<double>("next");
-        QTest::newRow("up from 1") << 1.0 << 120 << 0.0 << 1.5;
-        QTest::newRow("down from 1") << 1.0 << -120 << 0.0 << 0.5;
-        QTest::newRow("floor 0.5 without fit") << 0.5 << -120 << 0.0 << 0.5;
-        QTest::newRow("up from 0.5") << 0.5 << 120 << 0.0 << 1.0;
-        QTest::newRow("down to the fit") << 0.5 << -120 << 0.09 << 0.09;
-        QTest::newRow("up from the fit") << 0.09 << 120 << 0.09 << 0.135;
-        QTest::newRow("down from 0.2") << 0.2 << -120 << 0.09 << 0.1;
-        QTest::newRow("fit above a step") << 1.0 << -120 << 0.8 << 0.5;
-    }
-    void wheelSteps()
-    {
-        QFETCH(double, zoom);
-        QFETCH(int, delta);
-        QFETCH(double, fitZoom);
-        QFETCH(double, next);
-        QVERIFY(std::abs(Wheel_Zoom(zoom, delta, 0.5, fitZoom) - next) < 1e-12);
     }
 
     // A sheet without pieces says so, in the view, instead of an empty grey
@@ -395,9 +373,10 @@ private slots:
         sendMouse(QEvent::MouseButtonPress, QPoint(10, 10), Qt::RightButton, Qt::RightButton);
         QVERIFY(view()->picture().isEmpty());
         sendMouse(QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
-        QCOMPARE(view()->zoomFactor(), 1.0);
+        QCOMPARE(view()->zoom(), 1.0);
+        QCOMPARE(view()->offset(), QPointF(0, 0));
         wheel(-120);
-        QCOMPARE(view()->zoomFactor(), 0.5);
+        QVERIFY(std::abs(view()->zoom() - std::cbrt(0.5)) < 1e-12);
     }
 
     // "Export all" writes every pattern file into the project's output
@@ -545,7 +524,7 @@ private slots:
 
         const QString cnp = out->filePath(QStringLiteral("colours.cnp"));
         GetGlobClass()->cnpPath = cnp;
-        PieceColouring(d).Show(QRect(0, 0, 1000, 600));
+        PieceColouring(d).Show();
         GetGlobClass()->cnpPath.clear();
         showFresh();
         QVERIFY(dialog->radioLineseg->isChecked());
