@@ -67,8 +67,7 @@ int main(int argc, char** argv)
     glob->cnpPath = out.filePath(QStringLiteral("bench.cnp"));
 
     PieceColouring colouring(design);
-    const QRect view(0, 0, 1260, 720);
-    const double show = bench::medianMs(runs, [&] { colouring.Show(view); });
+    const double show = bench::medianMs(runs, [&] { colouring.Show(); });
     std::printf("colouring tab shown, %d cells, %lld pieces, median of %d: %.1f ms\n", design->cells,
                 static_cast<long long>(colouring.outlines.size()), runs, show);
     for (int i = 0; i < colouring.colours.size(); i += 3)

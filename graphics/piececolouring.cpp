@@ -15,9 +15,8 @@ PieceColouring::PieceColouring(ParaStruct* design) : design(design)
 {
 }
 
-QString PieceColouring::Show(const QRect& widgetRect)
+QString PieceColouring::Show()
 {
-    scale = 0.5;
     RecreateSplineList(design, &designLineList);
     // What the colours were given for: the file's pieces, or the pieces
     // laid out when colours were chosen in this session and not saved.
@@ -31,7 +30,6 @@ QString PieceColouring::Show(const QRect& widgetRect)
         source = canopyList;
     }
     Preview_Longpatt_Design(&designLineList);
-    Auto_Zoom(widgetRect);
 
     QStringList notice;
     if (!keep && !fileReport.problem.isEmpty())
@@ -56,9 +54,6 @@ void PieceColouring::ReadCanopyList()
 
 void PieceColouring::Preview_Longpatt_Design(QList<Spline>* lines)
 {
-    anchor = QPointF(0, 0);
-    scale = 1.0;
-    previousScale = 1.0;
     allPieces.clear();
     design->designWarnings.clear();
     outlines.clear();
@@ -119,52 +114,21 @@ QRectF Colouring_Area(const QRect& widgetRect)
     return QRectF(widgetRect).adjusted(10, 60, -10, -10);
 }
 
-void PieceColouring::Auto_Zoom(const QRect& widgetRect)
+std::optional<ViewFit> Colouring_Fit(const QList<QPolygonF>& outlines, const QRect& widgetRect)
 {
-    anchor = QPointF(0, 0);
     QRectF bounds;
-    for (const QPolygonF& o : std::as_const(outlines))
+    for (const QPolygonF& o : outlines)
         bounds |= o.boundingRect();
     const QRectF area = Colouring_Area(widgetRect);
     if (bounds.isEmpty() || area.isEmpty())
-        return;
-    // The whole layout in the area: a drawn point is scale x p, so the
-    // outlines move by the fit's offset in layout units.
-    const ViewFit fit = Fit_In(bounds, area);
-    scale = fit.zoom;
-    poly_list_translate(fit.offset.x() / scale, fit.offset.y() / scale);
-}
-
-void PieceColouring::poly_list_translate(double dx, double dy)
-{
-    for (QPolygonF& p : outlines)
-        p.translate(dx, dy);
-}
-
-void PieceColouring::Reanchor(QPointF cursor, double newScale)
-{
-    previousScale = scale;
-    previousAnchor = anchor;
-    anchor = cursor;
-    scale = newScale;
-    const QPointF shift = (anchor - previousAnchor) * ((scale - 1) / scale);
-    poly_list_translate(shift.x(), shift.y());
-}
-
-void PieceColouring::Wheel_Zoom(QPointF cursor, int delta)
-{
-    double s = delta > 0 ? scale + zoomStep : scale - zoomStep;
-    if (s <= zoomStep)
-        s = zoomStep;
-    Reanchor(cursor, s);
+        return std::nullopt;
+    return Fit_In(bounds, area);
 }
 
 bool PieceColouring::Select_Poly(QPointF p)
 {
     if (!colouring)
         return false;
-    // Anchored at the cursor, the layout point under it is the cursor's.
-    Reanchor(p, scale);
     for (int i = 0; i < outlines.size(); ++i) {
         if (!outlines.at(i).containsPoint(p, Qt::OddEvenFill))
             continue;

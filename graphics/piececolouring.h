@@ -18,7 +18,10 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
+
 #include "core/designspline.h"
+#include "core/viewfit.h"
 #include "graphics/canopyfile.h"
 #include "patterns/pieces.h"
 
@@ -27,6 +30,10 @@ class ParaStruct;
 // Where the widget shows the pieces: its rectangle less the band at the top
 // that holds the tool-tip label and the colour sample, and a margin.
 QRectF Colouring_Area(const QRect& widgetRect);
+// The view in which the whole layout of `outlines` shows, as large as it
+// fits, in the colouring area of a widget of that rectangle; none without
+// outlines or room.
+std::optional<ViewFit> Colouring_Fit(const QList<QPolygonF>& outlines, const QRect& widgetRect);
 
 class PieceColouring
 {
@@ -35,12 +42,11 @@ public:
 
     // What a show does: the design lines recomputed, the colours read (or,
     // while colours chosen in this session are not saved, kept), all pieces
-    // cut and laid out, their UV outlines published, the view fitted to the
-    // widget rectangle. Returns what the user should know about the colours
+    // cut and laid out, their UV outlines published. Returns what the user should know about the colours
     // ("" when nothing): a file that could not be read whole, or colours
     // saved (or chosen) for other design lines, laid on the pieces by
     // position.
-    QString Show(const QRect& widgetRect);
+    QString Show();
 
     // The colours of the file, in file order; the file's pieces in canopyList.
     void ReadCanopyList();
@@ -50,20 +56,9 @@ public:
     void Setup_Preview_Poly(int cell);
     // UV outline of every piece, published with its extent.
     void generate_Texture();
-    // The whole layout, as large as it fits, in the widget's colouring area
-    // (Colouring_Area); the anchor back at (0, 0).
-    void Auto_Zoom(const QRect& widgetRect);
-    void poly_list_translate(double dx, double dy);
-
-    // The anchor moved to the cursor and the scale set, the outlines moved
-    // so that the picture stays where it was.
-    void Reanchor(QPointF cursor, double newScale);
-    // Wheel step up (delta > 0) or down about the cursor; never below
-    // zoomStep.
-    void Wheel_Zoom(QPointF cursor, int delta);
-    // With colouring on: the first outline under the cursor takes the
-    // current colour. False when nothing changed (colouring off, no outline
-    // there, or the same colour).
+    // With colouring on: the first outline under the layout point p takes
+    // the current colour. False when nothing changed (colouring off, no
+    // outline there, or the same colour).
     bool Select_Poly(QPointF p);
 
     void SetMyColor(QColor c);   // the colour a click gives, alpha 200
@@ -87,11 +82,6 @@ public:
     CanopyFileReport fileReport;
     QColor currentColour;
     bool colouring = false;
-    double scale = 0.5;
-    double previousScale = 0.5;
-    const double zoomStep = 0.1;
-    QPointF anchor;
-    QPointF previousAnchor;
 
 private:
     void publishColours();

@@ -4,18 +4,20 @@
 #include "core/parastruct.h"
 #include "widgets/uihelpers.h"
 
+#include <QCursor>
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-#include <QWheelEvent>
 
 // The pieces are built at every show, not at construction: the dialogs are
 // made before any design is loaded, and a build would only switch the
 // export's cut mode to curves (the colouring cuts along the curves).
-PattSpline::PattSpline(QWidget* parent) : QWidget(parent), model(GetDataStruct())
+PattSpline::PattSpline(QWidget* parent) : View2D(parent), model(GetDataStruct())
 {
+    // A large wing's layout may fit only below the least zoom: the wheel
+    // then goes down to that fit.
+    setZoomBounds(0.1, 8.0);
 }
 
 PattSpline::~PattSpline() = default;
@@ -29,8 +31,8 @@ void PattSpline::showEvent(QShowEvent* event)
     // Cutting and laying out every piece takes a moment: the wait lasts
     // until the pieces are on the screen.
     busy = std::make_unique<WaitCursor>();
-    widgetRect = QRect(0, 0, width(), height());
-    notify(model.Show(widgetRect));
+    notify(model.Show());
+    drawingReady();
     update();
 }
 
@@ -41,16 +43,9 @@ void PattSpline::hideEvent(QHideEvent* event)
     busy.reset();
 }
 
-void PattSpline::resizeEvent(QResizeEvent* event)
+std::optional<ViewFit> PattSpline::fittedView()
 {
-    QWidget::resizeEvent(event);
-    // A new size (the dialog restored or maximized) shows the whole layout
-    // again.
-    widgetRect = QRect(0, 0, width(), height());
-    if (isVisible()) {
-        model.Auto_Zoom(widgetRect);
-        update();
-    }
+    return Colouring_Fit(model.outlines, rect());
 }
 
 void PattSpline::notify(const QString& notice)
@@ -103,7 +98,7 @@ void PattSpline::mousePressEvent(QMouseEvent* event)
         update();
     }
     if (event->buttons() & Qt::LeftButton)
-        model.Select_Poly(event->position());
+        model.Select_Poly(toDrawing(event->position()));
     update();
 }
 
@@ -116,33 +111,24 @@ void PattSpline::mouseReleaseEvent(QMouseEvent* event)
 
 void PattSpline::mouseMoveEvent(QMouseEvent* event)
 {
+    // The middle button's pan is the view's own.
     if (!mouseSeen)
         return;
-    const QPoint pos = event->position().toPoint();
-    if (event->buttons() & Qt::LeftButton) {
-        model.Select_Poly(event->position());
-    } else {
-        const QPointF motion = QPointF(pos - lastMousePos) / model.scale;
-        lastMousePos = pos;
-        if (event->buttons() & Qt::MiddleButton)
-            model.poly_list_translate(motion.x(), motion.y());
-    }
-    update();
-}
-
-void PattSpline::wheelEvent(QWheelEvent* event)
-{
-    model.Wheel_Zoom(event->position(), event->angleDelta().y());
+    lastMousePos = event->position().toPoint();
+    if (event->buttons() & Qt::LeftButton)
+        model.Select_Poly(toDrawing(event->position()));
     update();
 }
 
 void PattSpline::keyPressEvent(QKeyEvent* event)
 {
-    if (event->text() == QLatin1String("+"))
-        model.scale *= 1.1;
-    else if (event->text() == QLatin1String("-"))
-        model.scale *= 0.9;
-    update();
+    // A key is a notch of the wheel, about the pointer where it is over
+    // the view, else about the middle of the view.
+    const int notch = event->text() == QLatin1String("+") ? 120 : event->text() == QLatin1String("-") ? -120 : 0;
+    if (notch == 0)
+        return;
+    const QPointF pointer = mapFromGlobal(QCursor::pos());
+    wheelTurned(notch, rect().contains(pointer.toPoint()) ? pointer : QRectF(rect()).center());
 }
 
 // ---------------------------------------------------------------- painting
@@ -168,13 +154,12 @@ void PattSpline::my_polylist_paint(QPainter* painter, int)
     // drawn without a brush.
     QColor noColour;
     noColour.setNamedColor(QStringLiteral("0000"));
+    painter->save();
+    applyView(*painter);
     for (int i = 0; i < outlines.size(); ++i) {
-        painter->save();
-        painter->translate(model.anchor);
-        painter->scale(model.scale, model.scale);
         const QColor c = i < colours.size() ? colours.at(i) : noColour;
         painter->setBrush(c == noColour ? QBrush(Qt::NoBrush) : QBrush(c, Qt::SolidPattern));
-        painter->drawPolygon(outlines.at(i).translated(-model.anchor), Qt::OddEvenFill);
-        painter->restore();
+        painter->drawPolygon(outlines.at(i), Qt::OddEvenFill);
     }
+    painter->restore();
 }

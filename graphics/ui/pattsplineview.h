@@ -3,14 +3,16 @@
 // The "Texture colors" tab of the design dialog: the panel pieces of the
 // half wing cut along the design lines and laid out side by side, coloured
 // with the mouse. Left click or drag drops the chosen colour on a piece
-// (while colouring is on), the middle button pans, the wheel zooms about the
-// cursor, the right button shows the slope warnings of the cuts. The work is
-// done by graphics/piececolouring.h; this widget draws it.
+// (while colouring is on), the right button shows the slope warnings of the
+// cuts; the layout is shown through the one 2-D view (widgets/view2d.h: the
+// wheel, and the keys + and - as a notch of it, zoom about the pointer, the
+// middle button pans, the layout opens whole). The work is done by
+// graphics/piececolouring.h; this widget draws it.
 
 #include <QPoint>
-#include <QRect>
 #include <QString>
-#include <QWidget>
+
+#include "widgets/view2d.h"
 
 #include <memory>
 
@@ -18,7 +20,7 @@
 
 class WaitCursor;
 
-class PattSpline : public QWidget
+class PattSpline : public View2D
 {
     Q_OBJECT
 
@@ -46,19 +48,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
     void notify(const QString& notice);
     void my_polylist_paint(QPainter* painter, int);
 
     PieceColouring model;
-    QRect widgetRect;
     QPoint lastMousePos;
     bool mouseSeen = false;
     QString warningsText;

@@ -85,11 +85,10 @@ class TestDesignDialog : public QObject
             for (int b = 1; b < 20 && inside.x() < 0; ++b) {
                 // The layout point under the whole pixel the click lands on.
                 const QPointF aimed(box.left() + box.width() * a / 20, box.top() + box.height() * b / 20);
-                const QPoint pixel =
-                    (colouring().anchor + colouring().scale * (aimed - colouring().anchor)).toPoint();
+                const QPoint pixel = view->toView(aimed).toPoint();
                 if (!view->rect().contains(pixel))
                     continue;
-                const QPointF q = colouring().anchor + (QPointF(pixel) - colouring().anchor) / colouring().scale;
+                const QPointF q = view->toDrawing(QPointF(pixel));
                 bool earlier = false;
                 for (int j = 0; j < i; ++j)
                     earlier = earlier || colouring().outlines.at(j).containsPoint(q, Qt::OddEvenFill);

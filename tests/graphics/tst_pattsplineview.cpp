@@ -5,6 +5,8 @@
 
 #include <QTest>
 #include <QApplication>
+#include <QCursor>
+#include <QLineF>
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
@@ -27,6 +29,7 @@
 #include "tests/common/statewait.h"
 #include "tools/template/defaultdesign.h"
 
+#include <cmath>
 #include <memory>
 
 class TestPattSplineView : public QObject
@@ -53,7 +56,7 @@ class TestPattSplineView : public QObject
                 for (int j = 0; j < i && !earlier; ++j)
                     earlier = outlines.at(j).containsPoint(q, Qt::OddEvenFill);
                 if (!earlier && p.containsPoint(q, Qt::OddEvenFill))
-                    return model().anchor + model().scale * (q - model().anchor);
+                    return view->toView(q);
             }
         return QPointF(-1, -1);
     }
@@ -143,7 +146,7 @@ private slots:
             QPolygonF drawn;
             for (const QPolygonF& o : model().outlines)
                 for (const QPointF& q : o)
-                    drawn << model().anchor + model().scale * (q - model().anchor);
+                    drawn << view->toView(q);
             const QRectF shown = drawn.boundingRect();
             const QRectF area = Colouring_Area(view->rect());
             QVERIFY(area.top() >= 50);
@@ -179,12 +182,13 @@ private slots:
     {
         const QList<QPolygonF> outlines = model().outlines;
         const QList<QColor> colours = model().colours;
-        const QPointF anchor = model().anchor;
+        const ViewFit shown = view->view();
         view->SetMyColor(Qt::red);
         click(insideOutline(2));
         QCOMPARE(model().outlines, outlines);
         QCOMPARE(model().colours, colours);
-        QCOMPARE(model().anchor, anchor);
+        QCOMPARE(view->zoom(), shown.zoom);
+        QCOMPARE(view->offset(), shown.offset);
         QVERIFY(!model().hasUnsavedColours());
     }
 
@@ -275,21 +279,73 @@ private slots:
         QVERIFY(user->texts[0].contains(QLatin1String("could be read")));
     }
 
+    // The wheel, and the keys + and - as a notch of it, zoom about the
+    // pointer: the layout point under it, a corner of a piece, stays there.
+    // Down to 0.1, or to a fit that went lower. The right button shows the
+    // warnings of the cuts.
     void zoomAndWarnings()
     {
-        for (int i = 0; i < 10; ++i) {
-            QWheelEvent e(QPointF(300, 300), view->mapToGlobal(QPointF(300, 300)), QPoint(), QPoint(0, -120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        const QPointF corner = model().outlines.at(3).at(0);
+        const QPointF pointer = view->toView(corner);
+        QVERIFY(view->rect().contains(pointer.toPoint()));
+        const double fitted = view->zoom();
+        auto wheel = [this, pointer](int delta) {
+            QWheelEvent e(pointer, view->mapToGlobal(pointer), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(view.get(), &e);
-        }
-        QCOMPARE(model().scale, 0.1);
+        };
+        wheel(120);
+        QVERIFY(std::abs(view->zoom() / fitted - std::cbrt(2.0)) < 1e-12);
+        QVERIFY(QLineF(view->toView(corner), pointer).length() < 1e-9);
+        QCursor::setPos(view->mapToGlobal(pointer.toPoint()));
+        QTest::keyClick(view.get(), '+');
+        QVERIFY(std::abs(view->zoom() / fitted - std::cbrt(4.0)) < 1e-12);
         QTest::keyClick(view.get(), '-');
-        QCOMPARE(model().scale, 0.1 * 0.9);
+        QTest::keyClick(view.get(), '-');
+        QVERIFY(std::abs(view->zoom() / fitted - 1.0) < 1e-12);
+        QVERIFY(QLineF(view->toView(corner), pointer.toPoint()).length() < 1.0);
+        for (int i = 0; i < 30; ++i)
+            wheel(-120);
+        QCOMPARE(view->zoom(), std::min(0.1, fitted));
+        QTest::keyClick(view.get(), '-');
+        QCOMPARE(view->zoom(), std::min(0.1, fitted));
         click(QPointF(50, 50), Qt::RightButton);
         QString expected = QStringLiteral("warnings   \n ");
         for (const QString& w : design->designWarnings)
             expected += w;
         QCOMPARE(view->lastWarnings(), expected);
+    }
+
+    // The file holds the pieces where the layout put them, however the
+    // view was zoomed or panned when it was saved.
+    void fileDoesNotDependOnTheView()
+    {
+        colourPiece(1, QColor(200, 0, 0));
+        colourPiece(2, QColor(200, 0, 0));
+        QVERIFY(view->Save_Canopy_Data());
+        QFile file(GetGlobClass()->cnpPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray fitted = file.readAll();
+        file.close();
+        QWheelEvent e(QPointF(300, 300), view->mapToGlobal(QPointF(300, 300)), QPoint(), QPoint(0, 360),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.get(), &e);
+        QTest::mousePress(view.get(), Qt::MiddleButton, Qt::NoModifier, QPoint(300, 300));
+        QMouseEvent move(QEvent::MouseMove, QPointF(340, 260), view->mapToGlobal(QPointF(340, 260)), Qt::NoButton,
+                         Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &move);
+        QTest::mouseRelease(view.get(), Qt::MiddleButton, Qt::NoModifier, QPoint(340, 260));
+        colourPiece(2, QColor(0, 0, 200));
+        colourPiece(2, QColor(200, 0, 0));
+        view->resize(900, 600);
+        QCoreApplication::processEvents();
+        QVERIFY(view->Save_Canopy_Data());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray moved = file.readAll();
+        QCOMPARE(moved.size(), fitted.size());
+        QVERIFY(moved == fitted);
+        view->resize(1200, 700);
+        QCoreApplication::processEvents();
     }
 };
 

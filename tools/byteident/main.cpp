@@ -362,9 +362,10 @@ int main(int argc, char** argv)
     glob->dxfDir = run.folder(QStringLiteral("textured-preview"));
     run.folder(QStringLiteral("colouring"));
     PieceColouring colouring(design);
-    const QString notice = colouring.Show(QRect(0, 0, 1200, 800));
-    run.write(QStringLiteral("colouring/pieces.txt"),
-              QStringLiteral("notice \"%1\"\n").arg(run.user.plain(notice)).toUtf8() + textdump::colouring(colouring));
+    const QString notice = colouring.Show();
+    const ViewFit opening = Colouring_Fit(colouring.outlines, QRect(0, 0, 1200, 800)).value_or(ViewFit());
+    run.write(QStringLiteral("colouring/pieces.txt"), QStringLiteral("notice \"%1\"\n").arg(run.user.plain(notice)).toUtf8()
+                                                          + textdump::colouring(colouring, opening));
 
     run.step(QStringLiteral("textured preview"));
     QString imageProblem;

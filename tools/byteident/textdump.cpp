@@ -138,10 +138,12 @@ QByteArray path(const QPainterPath& p)
     return out.bytes();
 }
 
-QByteArray colouring(const PieceColouring& c)
+QByteArray colouring(const PieceColouring& c, const ViewFit& opening)
 {
     Text out;
-    out << "scale " << c.scale << " anchor " << c.anchor << '\n';
+    // A drawn point is zoom x (p + offset / zoom): the anchor of the zoom
+    // is the view's origin.
+    out << "scale " << opening.zoom << " anchor " << QPointF(0, 0) << '\n';
     out << "pieces " << qint64(c.allPieces.size()) << '\n';
     for (const WholePoly& piece : c.allPieces) {
         out << "piece cell " << piece.cell << " start " << int(piece.piece) << " name " << piece.name << " order "
@@ -155,7 +157,7 @@ QByteArray colouring(const PieceColouring& c)
     for (int i = 0; i < c.outlines.size(); ++i) {
         out << "outline " << i << " colour " << colour(c.colours.value(i)) << " points "
             << qint64(c.outlines.at(i).size()) << '\n';
-        points(out, c.outlines.at(i));
+        points(out, c.outlines.at(i).translated(opening.offset / opening.zoom));
     }
     out << "texture pieces " << qint64(c.texturePieces.size()) << '\n';
     for (const QPolygon& uv : c.texturePieces) {

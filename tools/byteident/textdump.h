@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QPointF>
+
+#include "core/viewfit.h"
 #include <QString>
 #include <QVector3D>
 
@@ -45,7 +47,9 @@ private:
 
 QByteArray sheet(const PieceSheet& sheet);
 QByteArray path(const QPainterPath& path);
-QByteArray colouring(const PieceColouring& colouring);
+// The colouring's layout as its view opens on it: the view's zoom, and the
+// outlines shifted by the view's offset in layout units.
+QByteArray colouring(const PieceColouring& colouring, const ViewFit& opening);
 QByteArray surface(const NurbsSurface& net);
 QByteArray previewLines(const QList<PreviewLine>& lines);
 // The results without where and when they were read: the same run read
