@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +30,10 @@ constexpr double selectRadius = 8.0;
 } // namespace
 
 EditSpline::EditSpline(QWidget* parent)
-    : QWidget(parent)
+    : View2D(parent)
     , p(GetDataStruct())
 {
+    setZoomBounds(0.5, 4.0);
     setContextMenuPolicy(Qt::CustomContextMenu);
     Init_widget();
 }
@@ -112,8 +112,7 @@ void EditSpline::Init_widget()
     p->spline.num_pnt = 0;
     p->spline.num_knt = 0;
     spline_poly.clear();
-    f_scale = 1.0;
-    p_D = QPointF(0.0, 0.0);
+    fitView();
 }
 
 void EditSpline::Update_geometry()
@@ -136,28 +135,27 @@ void EditSpline::Reset_view()
 {
     mousepressed = false;
     pnt_selected = -1;
-    f_scale = 1.0;
-    p_D = QPointF(0.0, 0.0);
+    fitView();
 }
 
-QPointF EditSpline::fromScreen(QPointF pos) const
+std::optional<ViewFit> EditSpline::fittedView()
 {
-    return (pos - p_D) / f_scale;
+    // The chart is laid out for the area's size: the whole of it shows one
+    // to one.
+    return ViewFit();
 }
 
 void EditSpline::showEvent(QShowEvent* event)
 {
     // A window restored from the task bar is shown as it was left.
     if (event->spontaneous()) {
-        QWidget::showEvent(event);
+        View2D::showEvent(event);
         return;
     }
     if (!contextMenuConnected) {
         connect(this, &QWidget::customContextMenuRequested, this, &EditSpline::ShowContextMenu);
         contextMenuConnected = true;
     }
-    f_scale = 1.0;
-    p_D = QPointF(0.0, 0.0);
     repaint();
 }
 
@@ -183,18 +181,14 @@ void EditSpline::mousePressEvent(QMouseEvent* event)
 
 void EditSpline::mouseMoveEvent(QMouseEvent* event)
 {
+    // The middle button's pan is the view's own.
     if (!mousepressed)
         return;
     const QPoint pos = event->position().toPoint();
-    const QPoint d = pos - lastPos;
     lastPos = pos;
     if ((event->buttons() & Qt::LeftButton) && pnt_selected >= 0
         && pnt_selected < p->spline.num_pnt) {
-        p->spline.CP[pnt_selected] = fromScreen(QPointF(pos));
-        repaint();
-    }
-    if (event->buttons() & Qt::MiddleButton) {
-        p_D += QPointF(d);
+        p->spline.CP[pnt_selected] = toDrawing(QPointF(pos));
         repaint();
     }
 }
@@ -207,16 +201,8 @@ void EditSpline::mouseReleaseEvent(QMouseEvent*)
 
 void EditSpline::mouseDoubleClickEvent(QMouseEvent*)
 {
-    p_D = QPointF(0.0, 0.0);
-    f_scale = 1.0;
+    fitView();
     Normalize_Spline_Poly();
-    repaint();
-}
-
-void EditSpline::wheelEvent(QWheelEvent* event)
-{
-    f_scale *= std::pow(2.0, event->angleDelta().y() / 1080.0);
-    f_scale = std::clamp(f_scale, 0.5, 4.0);
     repaint();
 }
 
@@ -315,7 +301,7 @@ int EditSpline::SelectPoint()
 {
     const SplineFoil& s = p->spline;
     for (int i = 1; i <= s.num_pnt - 2; ++i) {
-        const QPointF screen = f_scale * s.CP[i] + p_D;
+        const QPointF screen = toView(s.CP[i]);
         if (Dist2(screen, QPointF(lastPos)) < selectRadius)
             return i;
     }
@@ -335,7 +321,7 @@ void EditSpline::Append_New_Point(QPoint P)
     SplineFoil& s = p->spline;
     if (pnt_selected >= 1 || s.num_pnt >= MAXNUMPOINTS)
         return;
-    curPnt = fromScreen(QPointF(P));
+    curPnt = toDrawing(QPointF(P));
     s.CP[s.num_pnt] = curPnt;
     s.num_pnt += 1;
     s.init_knots();
@@ -351,7 +337,7 @@ void EditSpline::New_Point_Insert(QPoint P)
         Append_New_Point(P);
         return;
     }
-    curPnt = fromScreen(QPointF(lastPos));
+    curPnt = toDrawing(QPointF(lastPos));
     const QPointF added = 0.5 * (curPnt + s.CP[k + 1]);
     for (int i = s.num_pnt; i > k + 1; --i)
         s.CP[i] = s.CP[i - 1];

@@ -11,11 +11,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVector2D>
-#include <QWidget>
 
 #include <functional>
 
 #include "apps/splinora/parastruct.h"
+#include "widgets/view2d.h"
 
 class QPainter;
 
@@ -35,9 +35,12 @@ QList<ScaleLabel> Scale_Labels(QPointF origin, double chord, double tickLength, 
                                const std::function<double(const QString&)>& textWidth, double lineHeight);
 
 // The drawing and editing area of the spline. Control points live in
-// drawing coordinates (pixels, y down, before zoom and pan); the screen
-// shows them at p_D + f_scale * point.
-class EditSpline : public QWidget
+// drawing coordinates (pixels of the area, y down, laid out for its size):
+// the area's fit is one to one, and the one 2-D view (widgets/view2d.h)
+// zooms them by the wheel about the pointer, between half and four times,
+// and pans them by the middle button; a double click shows them one to one
+// again.
+class EditSpline : public View2D
 {
     Q_OBJECT
 public:
@@ -46,12 +49,12 @@ public:
     QSize minimumSizeHint() const override;
 
     // Takes the area's current rectangle as the drawing frame, empties the
-    // spline and resets selection, zoom and pan.
+    // spline and resets selection and the view.
     void Init_widget();
     // Takes the area's current rectangle as the drawing frame and carries
     // the control points over to it; the spline and the view stay.
     void Update_geometry();
-    // Clears selection and the press state, zoom 1 and no pan.
+    // Clears selection and the press state; the drawing one to one again.
     void Reset_view();
 
     int SelectPoint();
@@ -68,9 +71,6 @@ public:
     void AdjustSpline_TE();
     void Normalize_Spline_Poly();
     QPolygonF normalize_FromScreen(const QPolygonF& poly) const;
-
-    // Drawing point of a position in widget (screen) coordinates.
-    QPointF fromScreen(QPointF pos) const;
 
     // The band along the top of the area that the fields over it and the
     // four lines of figures take: the chart is drawn below it only, and
@@ -94,7 +94,6 @@ public:
     void Translate_Spline(QPointF delta);
 
     // Drawing (painting the area).
-    void transformPainter(QPainter& painter);
     void Coor_System(QPainter* painter);
     void Paint_BackgroundPoly(QPainter* painter);
     void Paint_Spline(QPainter* painter);
@@ -109,7 +108,6 @@ public:
     QPointF lastPosF;
     QPointF Orig;
     QPointF curPnt;
-    double f_scale = 1.0;
     QPointF LE;
     QPointF TE;
     int L_T = 0;
@@ -117,7 +115,6 @@ public:
     int wr = 0;
     int xc = 0;
     int yc = 0;
-    QPointF p_D;
     double f_div = 0.0;
     int pnt_selected = -1;
     bool mousepressed = false;
@@ -135,10 +132,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    std::optional<ViewFit> fittedView() override;
 
 private:
     void take_frame();

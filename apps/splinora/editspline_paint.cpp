@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTransform>
 
 #include <cmath>
 
@@ -47,20 +46,12 @@ void EditSpline::paintEvent(QPaintEvent*)
     // The chart keeps below the fields and the figures, however it is
     // zoomed and panned.
     painter.setClipRect(Chart_Area());
-    transformPainter(painter);
+    applyView(painter);
     painter.save();
     Coor_System(&painter);
     Paint_BackgroundPoly(&painter);
     Paint_Spline(&painter);
     painter.restore();
-}
-
-void EditSpline::transformPainter(QPainter& painter)
-{
-    QTransform t;
-    t.translate(p_D.x(), p_D.y());
-    t.scale(f_scale, f_scale);
-    painter.setTransform(t);
 }
 
 void EditSpline::Coor_System(QPainter* painter)

@@ -99,7 +99,7 @@ private:
     }
     QPoint screenOf(int i) const
     {
-        return (area->f_scale * p->spline.CP[i] + area->p_D).toPoint();
+        return area->toView(p->spline.CP[i]).toPoint();
     }
     void mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
@@ -113,9 +113,9 @@ private:
         mouse(QEvent::MouseMove, to, Qt::NoButton, button);
         mouse(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
     }
-    void wheel(int notches)
+    void wheel(int notches, QPointF at = QPointF(100, 100))
     {
-        QWheelEvent ev(QPointF(100, 100), area->mapToGlobal(QPointF(100, 100)), QPoint(),
+        QWheelEvent ev(at, area->mapToGlobal(at), QPoint(),
                        QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(area, &ev);
     }
@@ -188,14 +188,15 @@ private slots:
         QVERIFY(QLineF(p->spline.CP[2], before).length() > 15);
 
         // Zoomed 2x and panned: the point lands under the mouse.
-        wheel(9);
-        QVERIFY(std::fabs(area->f_scale - 2.0) < 1e-9);
+        wheel(3);
+        QVERIFY(std::fabs(area->zoom() - 2.0) < 1e-9);
+        const QPointF panned = area->offset();
         const QPoint start(200, 200);
         drag(start, start + QPoint(-150, -90), Qt::MiddleButton);
-        QCOMPARE(area->p_D, QPointF(-150, -90));
+        QCOMPARE(area->offset(), panned + QPointF(-150, -90));
         const QPoint s = screenOf(2);
         drag(s, s + QPoint(10, 30), Qt::LeftButton);
-        QVERIFY(QLineF(p->spline.CP[2], (QPointF(s + QPoint(10, 30)) - area->p_D) / 2.0).length() < 1e-6);
+        QVERIFY(QLineF(p->spline.CP[2], (QPointF(s + QPoint(10, 30)) - area->offset()) / 2.0).length() < 1e-6);
         QCOMPARE(p->spline.num_pnt, 10);
     }
 
@@ -214,28 +215,38 @@ private slots:
     void zoomAndPan()
     {
         startSpline();
-        wheel(9);
-        QVERIFY(std::fabs(area->f_scale - 2.0) < 1e-9);
+        // A notch zooms by the cube root of two about the pointer: the
+        // control point under it stays there, where the chart draws it.
+        const QPointF under = p->spline.CP[3];
+        const QPointF pointer = area->toView(under);
+        wheel(1, pointer);
+        QVERIFY(std::fabs(area->zoom() - std::cbrt(2.0)) < 1e-9);
+        QVERIFY(QLineF(area->toView(p->spline.CP[3]), pointer).length() < 1e-9);
+        QCOMPARE(area->pnt_selected, -1);
+        select(3);
+        wheel(2);
+        QVERIFY(std::fabs(area->zoom() - 2.0) < 1e-9);
         wheel(100);
-        QCOMPARE(area->f_scale, 4.0);
+        QCOMPARE(area->zoom(), 4.0);
         wheel(-300);
-        QCOMPARE(area->f_scale, 0.5);
+        QCOMPARE(area->zoom(), 0.5);
+        const QPointF before = area->offset();
         drag(QPoint(300, 300), QPoint(340, 280), Qt::MiddleButton);
-        QCOMPARE(area->p_D, QPointF(40, -20));
+        QCOMPARE(area->offset(), before + QPointF(40, -20));
         // Double click restores the view.
         mouse(QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
         mouse(QEvent::MouseButtonRelease, QPoint(10, 10), Qt::LeftButton, Qt::NoButton);
-        QCOMPARE(area->f_scale, 1.0);
-        QCOMPARE(area->p_D, QPointF(0, 0));
+        QCOMPARE(area->zoom(), 1.0);
+        QCOMPARE(area->offset(), QPointF(0, 0));
     }
 
     void appendAndInsertWhereClicked()
     {
         startSpline();
-        wheel(9);
+        wheel(3);
         drag(QPoint(400, 400), QPoint(300, 350), Qt::MiddleButton);
-        const QPointF pan = area->p_D;
-        const double f = area->f_scale;
+        const QPointF pan = area->offset();
+        const double f = area->zoom();
 
         // Append with nothing selected: under the mouse, even zoomed and panned.
         const QPoint click(500, 420);
@@ -442,11 +453,12 @@ private slots:
         win->O1Edit->setText("0.00");
         win->O2Edit->setText("0.00");
         p->spline.startVent = p->spline.endVent = 0.0;
-        area->f_scale = 3.0;
+        area->setView(ViewFit{3.0, QPointF(-40, 25)});
         chooseFile(path);
         win->actionOpen_foil_spline->trigger();
         QCOMPARE(p->spline.num_pnt, 10);
-        QCOMPARE(area->f_scale, 1.0);
+        QCOMPARE(area->zoom(), 1.0);
+        QCOMPARE(area->offset(), QPointF(0, 0));
         QCOMPARE(area->pnt_selected, -1);
         QCOMPARE(p->spline.startVent, 10.0);
         QCOMPARE(win->O1Edit->text(), QString("10.00"));
