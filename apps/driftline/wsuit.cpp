@@ -59,9 +59,7 @@ WSuit::WSuit(QWidget *parent)
 void WSuit::initWingSuitClass()
 {
     takeExtents();
-    panX = 0;
     panY = 0;
-    zoom = 1;
     x_range = 1000;
     y_range = 1000;
     lastMouse = QPoint(0, 0);
@@ -92,14 +90,6 @@ QPointF WSuit::planePoint(const Flight &f) const
     return QPointF(leftMargin + drawWidth * f.dX / x_range, topMargin + drawHeight * f.dY / y_range);
 }
 
-void WSuit::transformPainter(QPainter &painter)
-{
-    QTransform t;
-    t.translate(panX, panY);
-    t.scale(zoom, zoom);
-    painter.setTransform(t);
-}
-
 void WSuit::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -107,7 +97,7 @@ void WSuit::paintEvent(QPaintEvent *)
     takeExtents();
     painter.drawRect(wsRect);
     painter.save();
-    transformPainter(painter);
+    painter.translate(0, panY);
     draw_Net(&painter);
     draw_flight(&painter);
     painter.restore();
@@ -542,12 +532,10 @@ void WSuit::mousePressEvent(QMouseEvent *event)
     lastMouse = event->position().toPoint();
     const Qt::MouseButtons buttons = event->buttons();
     if (buttons & Qt::LeftButton) {
-        panX = panY = 0;
-        zoom = 1;
+        panY = 0;
         startAnimation();
     } else if (buttons & Qt::RightButton) {
-        panX = panY = 0;
-        zoom = 1;
+        panY = 0;
         flight = find_flight_point();
         if (flight.time > TipAfter)
             showInfoPnt(lastMouse, flightInfoText(flight));
@@ -569,10 +557,6 @@ void WSuit::mouseMoveEvent(QMouseEvent *event)
 void WSuit::mouseReleaseEvent(QMouseEvent *)
 {
     pressed = false;
-}
-
-void WSuit::wheelEvent(QWheelEvent *)
-{
 }
 
 void WSuit::keyPressEvent(QKeyEvent *)

@@ -92,7 +92,9 @@ PolarChart Polar_Chart(const QRectF &frame, const QVector<QPointF> &CL, const QV
 // The glide view: the polar chart of the suit, the grid of the flight plane,
 // the simulated path and the pilot figure at its end. A left click replays
 // the animation, a right click shows the data of the path point under the
-// mouse, a middle drag moves the flight plane up and down.
+// mouse, a middle drag moves the flight plane up and down. The plane is not
+// zoomed: the grid's and the glide's labels are laid out, keeping off one
+// another, for the plane as it fills the view.
 class WSuit : public QWidget, public GlideSimulation
 {
     Q_OBJECT
@@ -122,14 +124,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void frameDone() override;
 
 private:
-    void transformPainter(QPainter &painter);
     void takeExtents();
     void draw_Net(QPainter *painter);
     void draw_flight(QPainter *painter);
@@ -157,9 +157,7 @@ private:
     double leftMargin = 0;
     QPoint lastMouse;
     bool pressed = false;
-    double panY = 0;
-    double panX = 0;
-    double zoom = 1;
+    double panY = 0;  // the flight plane moved down by a middle drag
     QList<Flight> foreseen;  // the whole glide of the running animation
     int glide = 0;           // counts the animations started
     mutable Overlays overlayCache;
