@@ -135,9 +135,10 @@ void PatternArea::mousePressEvent(QMouseEvent* event)
 {
     // The middle button's pan is the view's own.
     const Qt::MouseButtons buttons = event->buttons() | event->button();
-    // One pixel a plan unit, the framed sheet from the view's corner.
+    // One pixel a plan unit, the framed sheet from the corner of the view
+    // below the cut-mode buttons.
     if (buttons & Qt::RightButton)
-        setView(ViewFit{1.0, patternPath.isEmpty() ? QPointF(0, 0) : -framedSheet().topLeft()});
+        setView(ViewFit{1.0, patternPath.isEmpty() ? QPointF(0, 0) : fitArea().topLeft() - framedSheet().topLeft()});
     if (buttons & Qt::LeftButton)
         fitView();
 }

@@ -3,13 +3,13 @@
 // The pattern preview: paints the sheet of one pattern kind through the one
 // 2-D view (widgets/view2d.h: the wheel zooms about the pointer, the middle
 // button pans), with a fit of the whole sheet to the view (left button) and
-// the sheet at a pixel a plan unit from its corner (right button). Each
-// kind's sheet is fitted the first time it is drawn after the dialog was
-// shown; later the user's zoom and pan stay when another kind is chosen. A
-// sheet without pieces says why; before any kind is chosen the view says
-// what to choose. The sheets themselves are drawn by the pattern writers
-// (patterns/patternsheet.h) in plan units; the view only holds and paints
-// what they drew, where the writers put it.
+// the sheet at a pixel a plan unit from its corner, below the cut-mode
+// buttons (right button). Each kind's sheet is fitted the first time it is
+// drawn after the dialog was shown; later the user's zoom and pan stay when
+// another kind is chosen. A sheet without pieces says why; before any kind
+// is chosen the view says what to choose. The sheets themselves are drawn by
+// the pattern writers (patterns/patternsheet.h) in plan units; the view only
+// holds and paints what they drew, where the writers put it.
 
 #include <QPainterPath>
 #include <QPen>

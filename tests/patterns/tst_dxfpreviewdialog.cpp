@@ -246,12 +246,12 @@ private slots:
             wheel(-120);
         QCOMPARE(view()->zoom(), std::min(0.5, fitted));
         // right button: a pixel a plan unit, the framed sheet's corner in
-        // the view's
+        // the view's, below the band of the cut-mode buttons
         sendMouse(QEvent::MouseButtonPress, QPoint(10, 10), Qt::RightButton, Qt::RightButton);
         QCOMPARE(view()->zoom(), 1.0);
         const QRectF whole = view()->picture().controlPointRect();
         const double margin = int(whole.height() / 20);
-        QCOMPARE(view()->toView(whole.topLeft() - QPointF(margin, margin)), QPointF(0, 0));
+        QCOMPARE(view()->toView(whole.topLeft() - QPointF(margin, margin)), QPointF(0, 36));
         // left button: the picture framed by a twentieth of its height and
         // fitted into the view below the band of the cut-mode buttons, in
         // its middle
