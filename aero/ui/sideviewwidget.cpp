@@ -135,7 +135,21 @@ void pilot_Position(const PilotScene& scene, QPainter* painter, const QFont& lab
     painter->setPen(QPen(Qt::black, 0, Qt::DotLine));
     painter->drawLine(scene.chordLine);
     painter->setPen(Qt::black);
-    drawUpright(painter, QPointF(10, 0), QStringLiteral("LE"), labelFont);
+    {
+        // "LE" stands on the chord line and ends just before the nose, so
+        // that it names the leading edge without touching the outline; in a
+        // pane too narrow for it left of the nose it keeps to the pane.
+        const QPointF nose = painter->transform().map(QPointF(sideview::kLeadingEdge, 0));
+        const QFontMetricsF metrics(labelFont);
+        const QString le = QStringLiteral("LE");
+        painter->save();
+        painter->resetTransform();
+        painter->setFont(labelFont);
+        painter->drawText(QPointF(std::max(0.0, nose.x() - 2 - metrics.horizontalAdvance(le)),
+                                  nose.y() - 2 - metrics.descent()),
+                          le);
+        painter->restore();
+    }
     if (!scene.pilotShown)
         return;
     painter->setPen(QPen(Qt::red, 1, Qt::DotLine));
