@@ -176,7 +176,8 @@ struct Real {
         // wrong side of a half: most coordinates.
         const double y = std::fabs(v) * 1e4;
         if (y < 1e15) {
-            const double below = std::floor(y);
+            // Below 2^53 the whole part is exact, and it is the floor.
+            const double below = double(static_cast<long long>(y));
             if (std::fabs(y - below - 0.5) > 1e-15 * y + 1e-9) {
                 fromTenThousandths(v < 0, static_cast<unsigned long long>(below) + (y - below > 0.5 ? 1 : 0));
                 return;
@@ -187,29 +188,35 @@ struct Real {
             roundHalfAway(v);
     }
 
-    // The digits are written in place, the four decimals always, the whole
-    // part at least "0".
+    // The digits are written from the last, two at a time, the four
+    // decimals always, the whole part at least "0".
     void fromTenThousandths(bool negative, unsigned long long k)
     {
-        unsigned long long whole = k / 10000;
+        static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                         "8081828384858687888990919293949596979899";
+        char digits[32];
+        char* const end = digits + sizeof digits;
+        char* p = end;
+        auto pair = [&p](unsigned long long two) {
+            p -= 2;
+            std::memcpy(p, kPairs + 2 * two, 2);
+        };
         const unsigned decimals = unsigned(k % 10000);
-        int m = 1;
-        for (unsigned long long w = whole; w >= 10; w /= 10)
-            ++m;
-        n = 0;
+        unsigned long long whole = k / 10000;
+        pair(decimals % 100);
+        pair(decimals / 100);
+        *--p = '.';
+        for (; whole >= 100; whole /= 100)
+            pair(whole % 100);
+        if (whole >= 10)
+            pair(whole);
+        else
+            *--p = char('0' + whole);
         if (negative)
-            s[n++] = '-';
-        for (int i = m - 1; i >= 0; --i) {
-            s[n + i] = char('0' + whole % 10);
-            whole /= 10;
-        }
-        n += m;
-        s[n] = '.';
-        s[n + 1] = char('0' + decimals / 1000);
-        s[n + 2] = char('0' + decimals / 100 % 10);
-        s[n + 3] = char('0' + decimals / 10 % 10);
-        s[n + 4] = char('0' + decimals % 10);
-        n += 5;
+            *--p = '-';
+        n = int(end - p);
+        std::memcpy(s, p, size_t(n));
     }
 
     // The shortest form rounds an exact half to even; the file rounds it up.
@@ -449,14 +456,44 @@ struct Writer {
         out.lit("100\r\nAcDbText\r\n");
     }
 
+    // Most lines of the 3-D drawing start where the one before ended: the
+    // reals of that end are kept (the one before and this one, in turn), and
+    // a start that has the same value is not formatted again.
+    Real ends[2][3];
+    double endValues[2][3] = {};
+    int lastEnd = -1;
+
     void line3D(const PieceSheet::Line3D& l)
     {
         // 3-D points are single precision: each product is rounded to float
         // before it is formatted.
+        // The float passes through memory: GCC 12's vectorizer, given the
+        // three products of a point together, dropped the rounding of two.
         const double s = sheet.scale();
-        auto f = [s](float v) { return double(static_cast<float>(s * double(v))); };
-        const Real x1(f(l.a.x())), y1(f(l.a.y())), z1(f(l.a.z())), x2(f(l.b.x())), y2(f(l.b.y())), z2(f(l.b.z()));
-        line(l.layer, l.colour, x1, y1, z1, x2, y2, z2);
+        auto f = [s](float v) {
+            volatile float rounded = static_cast<float>(s * double(v));
+            return double(rounded);
+        };
+        const double a[3] = {f(l.a.x()), f(l.a.y()), f(l.a.z())};
+        const double b[3] = {f(l.b.x()), f(l.b.y()), f(l.b.z())};
+        Real start[3];
+        const Real* from[3];
+        for (int k = 0; k < 3; ++k) {
+            // Equal values are written alike (zero of either sign too).
+            if (lastEnd >= 0 && a[k] == endValues[lastEnd][k]) {
+                from[k] = &ends[lastEnd][k];
+            } else {
+                start[k].set(a[k]);
+                from[k] = &start[k];
+            }
+        }
+        const int end = lastEnd == 0 ? 1 : 0;
+        for (int k = 0; k < 3; ++k) {
+            ends[end][k].set(b[k]);
+            endValues[end][k] = b[k];
+        }
+        lastEnd = end;
+        line(l.layer, l.colour, *from[0], *from[1], *from[2], ends[end][0], ends[end][1], ends[end][2]);
     }
 };
 
@@ -491,7 +528,7 @@ QByteArray Sheet_Dxf_Bytes(const PieceSheet& sheet)
 int Sheet_Dxf_Write(const PieceSheet& sheet, const FilePiece& put)
 {
     DxfOut out(put);
-    Writer w{sheet, out, {}};
+    Writer w{sheet, out, {}, {}};
     w.layers.reserve(size_t(sheet.layers().size()));
     for (const QString& name : sheet.layers())
         w.layers.push_back(name.toUtf8());

@@ -241,6 +241,48 @@ private slots:
         QCOMPARE(entities(flat).at(4 + 7), QStringLiteral("74074.0723"));
     }
 
+    // Most 3-D lines start where the one before ended; every end is still
+    // the single precision product of its own point, whether it is the end
+    // before (all three coordinates or one), another point, or zero of
+    // either sign. Products that are no float (ten times 254.56003f) show a
+    // rounding left out.
+    void lines3DInAChain_data()
+    {
+        QTest::addColumn<QList<QVector3D>>("ends"); // the lines' ends, two by two
+        const QVector3D a(254.56003f, 4.5408366f, 0.14513807f), b(255.19557f, -4.4745538f, -1.1273957f),
+            c(-255.26486f, 3.3289816e-7f, 9.8765432f);
+        QTest::newRow("each from the end before") << QList<QVector3D>{a, b, b, c, c, a};
+        QTest::newRow("from another point") << QList<QVector3D>{a, b, c, a, b, c};
+        QTest::newRow("one coordinate shared")
+            << QList<QVector3D>{a, b, QVector3D(b.x(), c.y(), c.z()), c, QVector3D(a.x(), c.y(), b.z()), a};
+        QTest::newRow("zero of either sign")
+            << QList<QVector3D>{a, QVector3D(0.0f, -0.0f, 5.5f), QVector3D(-0.0f, 0.0f, 5.5f), b};
+    }
+    void lines3DInAChain()
+    {
+        QFETCH(QList<QVector3D>, ends);
+        const double scale = 10.0;
+        PieceSheet sheet(scale);
+        for (int i = 0; i + 1 < ends.size(); i += 2)
+            sheet.line3D(ends.at(i), ends.at(i + 1), sheet.layerIndex(QStringLiteral("3D")), 5);
+        // What the file should hold: the product rounded to a float, with
+        // four decimals, zero without a sign.
+        auto written = [scale](float v) {
+            const double d = double(static_cast<float>(scale * double(v)));
+            return d == 0 ? QStringLiteral("0.0000") : QString::number(d, 'f', 4);
+        };
+        const QStringList file = entities(sheet);
+        QStringList got, wanted;
+        for (int i = 0; i < file.size(); ++i)
+            if (file.at(i) == QLatin1String("LINE"))
+                for (int k = 0; k < 6; ++k)
+                    got << file.value(i + 6 + 2 * k);
+        for (int i = 0; i + 1 < ends.size(); i += 2)
+            for (const QVector3D& p : {ends.at(i), ends.at(i + 1)})
+                wanted << written(p.x()) << written(p.y()) << written(p.z());
+        QCOMPARE(got, wanted);
+    }
+
     // The preview: each polyline an open path of its points, a label its
     // glyphs at the preview position (not where the file puts it); what the
     // file alone has (a line of the flat-shape drawing, a 3-D line) is not
