@@ -2,6 +2,7 @@
 
 #include "core/geomconst.h"
 #include "geom/sheet.h"
+#include "patterns/labelrows.h"
 #include "patterns/polygoninside.h"
 
 #include <QRectF>
@@ -18,6 +19,10 @@ namespace {
 // Clearance of a label from the cut line, a hole and another label, mm: the
 // cutter's knife must not touch the letters.
 constexpr double kClearance = 1.0;
+
+// Places asked about before a piece is cut into rows for a label: about as
+// many as cost what the cutting costs.
+constexpr int kAskedBeforeRows = 64;
 
 struct Frame {
     QPointF u; // along the base line, plan units per mm of text
@@ -121,6 +126,7 @@ public:
         return points.isEmpty() ? 0.0 : hi - lo;
     }
     QPointF first() const { return points.isEmpty() ? QPointF() : points.first(); }
+    const QPolygonF& polygon() const { return points; }
 
     // Whether an edge of the shape meets a side of the box.
     bool edgesMeet(const Box& box) const
@@ -312,12 +318,36 @@ public:
     }
 
     const Shape& outline() const { return piece; }
+    // The piece's rows across the labels' lines turned by `angle`, with
+    // what is kept off now, for boxes `grownHeight` mm high. Rows a sixth of
+    // a box apart serve this box and the smaller ones of the next heights
+    // (down to half of it) as long as nothing else is kept off.
+    std::shared_ptr<const LabelRows> rows(int angle, double grownHeight) const
+    {
+        for (const CutRows& c : cut)
+            if (c.angle == angle && c.version == version && grownHeight >= 3 * c.step)
+                return c.rows;
+        const double step = grownHeight / 6;
+        std::vector<const QPolygonF*> shapes;
+        shapes.reserve(keepOff.size());
+        for (const Shape& s : keepOff)
+            shapes.push_back(&s.polygon());
+        auto made = std::make_shared<const LabelRows>(piece.polygon(), shapes, angle, scale, step);
+        for (CutRows& c : cut)
+            if (c.angle == angle) {
+                c = {angle, step, version, made};
+                return made;
+            }
+        cut.push_back({angle, step, version, made});
+        return made;
+    }
     double mmPerUnit() const { return scale; }
     int count() const { return int(keepOff.size()); }
     const Shape& shape(int i) const { return keepOff.at(std::size_t(i)); }
 
     void keep(const QPolygonF& shape)
     {
+        ++version;
         keepOff.push_back(shapeOf(shape));
         const int i = int(keepOff.size()) - 1;
         forCells(keepOff.back().box(), [&](std::vector<int>& cell) { cell.push_back(i); });
@@ -325,6 +355,8 @@ public:
     // Forgets the shapes kept after the first n.
     void keepFirst(int n)
     {
+        if (std::size_t(n) < keepOff.size())
+            ++version;
         keepOff.resize(std::size_t(n), Shape());
         if (lastHit >= n)
             lastHit = -1;
@@ -410,6 +442,16 @@ private:
     mutable std::vector<unsigned> seen;
     mutable unsigned stamp = 0;
     mutable int lastHit = -1; // the shape that the last box touched, if any
+    // The rows cut for each angle asked, while the shapes are those they
+    // were cut with (the same version).
+    struct CutRows {
+        int angle;
+        double step;
+        unsigned version;
+        std::shared_ptr<const LabelRows> rows;
+    };
+    unsigned version = 0;
+    mutable std::vector<CutRows> cut;
 };
 
 // Angle (degrees, -90 .. 90) of the piece's long axis: the principal axis
@@ -491,6 +533,14 @@ bool placeNear(const Room& room, const QString& text, QPointF near, int angle, i
         bool operator<(const Candidate& o) const { return distance > o.distance; } // nearest on top
     };
     std::priority_queue<Candidate> ahead;
+    // A box that fits has its width inside the piece and off the shapes on
+    // every row it covers. The rows are cut once the nearest places have
+    // not done (most labels fit among them): then a size that no run of
+    // rows holds fits nowhere, and a place whose rows do not hold it is
+    // not asked about.
+    const double grownWidth = width + 2 * kClearance, grownHeight = 4.0 * height / 3.0 + 2 * kClearance;
+    std::shared_ptr<const LabelRows> rows;
+    int asked = 0;
     const int ic = std::clamp(int(std::lround((near.x() - x0) / stepX)), i0, i1);
     const int jc = std::clamp(int(std::lround((near.y() - y0) / stepY)), j0, j1);
     const double step = std::min(stepX, stepY);
@@ -518,6 +568,17 @@ bool placeNear(const Room& room, const QString& text, QPointF near, int angle, i
         while (!ahead.empty() && ahead.top().distance < known * known) {
             const QPointF origin = ahead.top().centre - half;
             ahead.pop();
+            if (!rows && ++asked > kAskedBeforeRows) {
+                rows = room.rows(angle, grownHeight);
+                if (!rows->mayHoldSomewhere(grownWidth, grownHeight))
+                    return false;
+            }
+            if (rows) {
+                const QPointF o = rows->frameOf(origin);
+                if (!rows->mayHold(o.x() - kClearance, o.x() + width + kClearance, o.y() - height / 3.0 - kClearance,
+                                   o.y() + height + kClearance))
+                    continue;
+            }
             if (!room.free(quadFrom(origin, f, width, height, kClearance)))
                 continue;
             out->text = text;
