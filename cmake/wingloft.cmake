@@ -157,7 +157,12 @@ function(wl_add_test name)
   wl_warnings(${name})
   _wl_test_flags(${name})
   _wl_use_pch(${name} test)
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(WL_SANITIZE)
+    add_test(NAME ${name} COMMAND sh ${CMAKE_SOURCE_DIR}/tests/common/leakcheckrerun.sh $<TARGET_FILE:${name}>
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  else()
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  endif()
   set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
           "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
