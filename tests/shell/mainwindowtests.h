@@ -1461,17 +1461,8 @@ private slots:
     // stays open with the area the field held before the typing.
     void scaledModelTakesOnlyAreasOfAWing()
     {
-        acceptTerms();
-        newProjectNamed("wing");
-        ParaStruct* d = GetDataStruct();
-        d->span = 10.0;
-        d->hangHeight = 7.0;
-        for (int i = 0; i <= d->lastRib && i < kRibSlots; ++i) {
-            d->cellWidth[i] = 1000.0 / std::max(1, d->lastRib);
-            d->chord[i] = 200.0;
-        }
-        w->actionGenerate_scaled_model->trigger();
-        ScaleDialog* s = w->scaleDialog();
+        ParaStruct* d = nullptr;
+        ScaleDialog* s = scaleModelOfTenMetreWing(&d);
         const double area = d->flatArea;
         QVERIFY(area > 0);
         // Scaled by f, the span is 10 f and the hang height 7 f: f from
@@ -1513,17 +1504,8 @@ private slots:
     // are those from before the typing: nothing is scaled, no file asked for.
     void scaledModelTypedKeyByKey()
     {
-        acceptTerms();
-        newProjectNamed("wing");
-        ParaStruct* d = GetDataStruct();
-        d->span = 10.0;
-        d->hangHeight = 7.0;
-        for (int i = 0; i <= d->lastRib && i < kRibSlots; ++i) {
-            d->cellWidth[i] = 1000.0 / std::max(1, d->lastRib);
-            d->chord[i] = 200.0;
-        }
-        w->actionGenerate_scaled_model->trigger();
-        ScaleDialog* s = w->scaleDialog();
+        ParaStruct* d = nullptr;
+        ScaleDialog* s = scaleModelOfTenMetreWing(&d);
         const double area = d->flatArea;
         QVERIFY(area > 0);
         const QString shown = s->form()->squareEdit->text();
@@ -1612,6 +1594,24 @@ private slots:
     }
 
 private:
+    // A new project "wing" of 10 m span, 7 m hang height and 200 mm chords,
+    // with the scaled model dialog opened on it.
+    ScaleDialog* scaleModelOfTenMetreWing(ParaStruct** design)
+    {
+        acceptTerms();
+        newProjectNamed("wing");
+        ParaStruct* d = GetDataStruct();
+        d->span = 10.0;
+        d->hangHeight = 7.0;
+        for (int i = 0; i <= d->lastRib && i < kRibSlots; ++i) {
+            d->cellWidth[i] = 1000.0 / std::max(1, d->lastRib);
+            d->chord[i] = 200.0;
+        }
+        w->actionGenerate_scaled_model->trigger();
+        *design = d;
+        return w->scaleDialog();
+    }
+
     QString projects() const { return home + "/Desktop/WL9work/Paragliders"; }
 
     void acceptTerms()

@@ -195,25 +195,38 @@ private slots:
     // The rear rib cavity follows its field from 0 to 0.5, read as the
     // other number fields read it (a decimal comma too). Any other text
     // leaves the cavity as it was; when the editing ends, or at OK, the
-    // field shows it again and the user is told the range.
+    // field shows it again and the user is told the range. Typed key by key,
+    // the mini-ribs follow each cavity on the way ("0.4", "0.45" on the way
+    // to "0.45e3"), but a text that ends as no cavity leaves the field and
+    // the design as they were before the typing.
     void cavityField_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("keyByKey");
         QTest::addColumn<bool>("taken");
         QTest::addColumn<double>("value");
         QTest::addColumn<bool>("atOk");
         for (const auto& [name, text] : noFieldNumbers())
-            QTest::newRow(name) << text << false << 0.0 << false;
-        QTest::newRow("deeper than half") << "0.7" << false << 0.0 << false;
-        QTest::newRow("negative") << "-0.1" << false << 0.0 << false;
-        QTest::newRow("nan, at OK") << "nan" << false << 0.0 << true;
-        QTest::newRow("decimal comma") << "0,25" << true << 0.25 << false;
-        QTest::newRow("half") << "0.5" << true << 0.5 << false;
-        QTest::newRow("none") << "0" << true << 0.0 << true;
+            QTest::newRow(name) << text << false << false << 0.0 << false;
+        QTest::newRow("deeper than half") << "0.7" << false << false << 0.0 << false;
+        QTest::newRow("negative") << "-0.1" << false << false << 0.0 << false;
+        QTest::newRow("nan, at OK") << "nan" << false << false << 0.0 << true;
+        QTest::newRow("decimal comma") << "0,25" << false << true << 0.25 << false;
+        QTest::newRow("half") << "0.5" << false << true << 0.5 << false;
+        QTest::newRow("none") << "0" << false << true << 0.0 << true;
+        for (const auto& [name, text] : numbersOnTheWay())
+            QTest::newRow(qPrintable("typed " + QString(name))) << text << true << false << 0.0 << false;
+        QTest::newRow("typed 0.45e3") << "0.45e3" << true << false << 0.0 << false;
+        QTest::newRow("typed just deeper than half") << "0.501" << true << false << 0.0 << false;
+        QTest::newRow("typed just below none") << "-0.01" << true << false << 0.0 << false;
+        QTest::newRow("typed half") << "0.5" << true << true << 0.5 << false;
+        QTest::newRow("typed none") << "0" << true << true << 0.0 << false;
+        QTest::newRow("typed decimal comma") << "0,25" << true << true << 0.25 << false;
     }
     void cavityField()
     {
         QFETCH(QString, text);
+        QFETCH(bool, keyByKey);
         QFETCH(bool, taken);
         QFETCH(double, value);
         QFETCH(bool, atOk);
@@ -221,7 +234,10 @@ private slots:
         QCOMPARE(field->text(), QString("0.30"));
         const QByteArray before = bytesOf(live);
         user.texts.clear();
-        field->setText(text);
+        if (keyByKey)
+            typeKeyByKey(field, text);
+        else
+            field->setText(text);
         const QString typed = field->text();
         if (atOk)
             QTest::mouseClick(child<QPushButton>("btnOK"), Qt::LeftButton);
@@ -238,46 +254,6 @@ private slots:
         if (!atOk)
             QVERIFY(bytesOf(live) == before);
         QCOMPARE(live->minirib.rearRibCavity, 0.3);
-    }
-
-    // Typed key by key and the editing ended: the mini-ribs follow each
-    // cavity on the way ("0.4", "0.45" on the way to "0.45e3"), but a text
-    // that ends as no cavity leaves the field and the design as they were
-    // before the typing.
-    void cavityTypedKeyByKey_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("taken");
-        QTest::addColumn<double>("value");
-        for (const auto& [name, text] : numbersOnTheWay())
-            QTest::newRow(name) << text << false << 0.0;
-        QTest::newRow("0.45e3") << "0.45e3" << false << 0.0;
-        QTest::newRow("just deeper than half") << "0.501" << false << 0.0;
-        QTest::newRow("just below none") << "-0.01" << false << 0.0;
-        QTest::newRow("half") << "0.5" << true << 0.5;
-        QTest::newRow("none") << "0" << true << 0.0;
-        QTest::newRow("decimal comma") << "0,25" << true << 0.25;
-    }
-    void cavityTypedKeyByKey()
-    {
-        QFETCH(QString, typed);
-        QFETCH(bool, taken);
-        QFETCH(double, value);
-        QLineEdit* field = child<QLineEdit>("rearrib_cavityEdit");
-        QCOMPARE(field->text(), QString("0.30"));
-        const QByteArray before = bytesOf(live);
-        user.texts.clear();
-        typeKeyByKey(field, typed);
-        emit field->editingFinished();
-        if (taken) {
-            QVERIFY2(user.texts.isEmpty(), qPrintable(user.texts.join('\n')));
-            QCOMPARE(live->minirib.rearRibCavity, value);
-            return;
-        }
-        const QString problem = refusalProblem(user, "from 0 to 0.5", typed, "0.30");
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        QCOMPARE(field->text(), QString("0.30"));
-        QVERIFY(bytesOf(live) == before);
     }
 
     // Values beyond a slider's range, a fractional rear position and a
