@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QShowEvent>
 
 namespace {
@@ -96,7 +97,17 @@ void DxfPreviewDialog::Export_To_DXF()
         User().warning(kTitle, Export_All_Patterns(sheet).text());
         return;
     }
-    User().information(kTitle, QStringLiteral(" Export ALL to DXF subdirectory press OK and wait few moments ..."));
+    // Choosing the tab only asks: the files are written when the user says
+    // so, and a Cancel leaves the folder as it was.
+    QStringList names;
+    for (const PatternWriter& writer : Pattern_Writers())
+        if (writer.draw)
+            names << writer.fileName;
+    if (!User().question(QStringLiteral("Export all: write every pattern file of the design?"),
+                         QStringLiteral("%1 into the project output folder\n%2\nFiles of these names there are "
+                                        "replaced. Writing takes a few moments.")
+                             .arg(names.join(QStringLiteral(", ")), QDir::toNativeSeparators(glob->dxfDir))))
+        return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ExportReport report = Export_All_Patterns(sheet, [this](int percent) {

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 #include <QAction>
 #include <QByteArray>
@@ -221,8 +222,10 @@ private slots:
     }
 
     // The "Map functions" chart takes its tab: at the size the window opens
-    // with and maximized it lies inside the tab, and so does every point of
-    // its curves.
+    // with and maximized it lies inside the tab; its frame (angles 0 to 2 pi,
+    // values from 0 to 1 and as far as the curves go) lies inside the chart,
+    // and every point of its curves inside the frame, the circle's y, which
+    // swings below zero, among them.
     void mapFunctionsFitTheirTab_data()
     {
         QTest::addColumn<QSize>("size");
@@ -248,12 +251,25 @@ private slots:
                                 .arg(tab->width()).arg(tab->height())));
         // It uses the tab, not a corner of it.
         QVERIFY(chart->width() > tab->width() - 40 && chart->height() > tab->height() - 40);
-        const double W = chart->width() - 1, H = chart->height() - 1;
+        const QRectF frame = chart->Frame();
+        QVERIFY(QRectF(chart->rect()).contains(frame));
+        QVERIFY(frame.width() > 0.8 * chart->width() && frame.height() > 0.7 * chart->height());
+        double least = 0;
         for (const QPolygonF& curve : chart->Curves())
             for (const QPointF& p : curve) {
-                const QPointF s(0.1 * W + 0.85 * W / (2.0 * M_PI) * p.x(), 0.85 * H - 0.75 * H * p.y());
-                QVERIFY(QRectF(0, 0, W, H).contains(s));
+                least = std::min(least, p.y());
+                const QPointF s = chart->To_Screen(p);
+                QVERIFY2(frame.adjusted(-0.5, -0.5, 0.5, 0.5).contains(s),
+                         qPrintable(QString("(%1, %2) at (%3, %4), frame %5, %6 to %7, %8")
+                                        .arg(p.x()).arg(p.y()).arg(s.x()).arg(s.y())
+                                        .arg(frame.left()).arg(frame.top()).arg(frame.right()).arg(frame.bottom())));
             }
+        QVERIFY(least < 0); // the case the frame widens for
+        // The frame's ends are 0 and 2 pi across, 0 and 1 stand on their
+        // lines inside it.
+        QCOMPARE(chart->To_Screen(QPointF(0, 0)).x(), frame.left());
+        QCOMPARE(chart->To_Screen(QPointF(2 * M_PI, 0)).x(), frame.right());
+        QVERIFY(chart->To_Screen(QPointF(0, 1)).y() < chart->To_Screen(QPointF(0, 0)).y());
         const QString shots = qEnvironmentVariable("AEROLYX_SHOTS");
         if (!shots.isEmpty())
             w->grab().save(QString("%1/mapfunctions-%2.png").arg(shots).arg(size.width()));

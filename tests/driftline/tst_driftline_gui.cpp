@@ -447,6 +447,28 @@ private slots:
             for (int j = 0; j < k; ++j)
                 QVERIFY(!times[j].intersects(t));
         }
+        // The heights read as one scale: one column, every box starting (or,
+        // left of the line, ending) where the others do; none stands apart.
+        // (Not in the small window: there the fields cover the left of the
+        // plane down to 600 m, and a glide of 20 degrees and more crosses
+        // the 100 m line over its whole width, so no column holds them all.)
+        QList<QRectF> heights;
+        for (const NetLabel &l : grid)
+            if (l.height && QRectF(view->rect()).intersects(l.box))
+                heights << l.box;
+        QVERIFY(heights.size() >= 8);
+        bool lefts = true, rights = true;
+        for (const QRectF &h : heights) {
+            lefts = lefts && std::fabs(h.left() - heights.first().left()) < 0.5;
+            rights = rights && std::fabs(h.right() - heights.first().right()) < 0.5;
+        }
+        QStringList where;
+        for (const QRectF &h : heights)
+            where << QStringLiteral("%1-%2").arg(h.left()).arg(h.right());
+        if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty())
+            w.grab().save(QStringLiteral("%1/driftline-%2-%3.png").arg(shots).arg(slider).arg(size.width()));
+        if (size.width() >= 832)
+            QVERIFY2(lefts || rights, qPrintable(where.join(' ')));
         // (900 m of distance lie at the right edge, 1000 m beyond both.)
         for (int m = 100; m <= 800; m += 100)
             QVERIFY2(texts.count(QString::number(m) + ".0") == 2, qPrintable(texts.join(' ')));
