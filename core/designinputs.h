@@ -19,11 +19,14 @@
 
 #include <optional>
 
-// The values a number may take, bounds included.
+// The values a number may take, bounds included; with loExcluded only those
+// above lo (a mass, an area: above 0, however little). An infinite bound is
+// no bound.
 struct ValueRange {
     double lo;
     double hi;
-    constexpr bool holds(double x) const { return x >= lo && x <= hi; }
+    bool loExcluded = false;
+    constexpr bool holds(double x) const { return (loExcluded ? x > lo : x >= lo) && x <= hi; }
 };
 
 // One number a user gives the design.
@@ -145,7 +148,8 @@ std::optional<double> Number_From_Text(const QString& text);
 // input's range.
 std::optional<double> Input_From_Text(const DesignInput& input, const QString& text);
 
-// "from 1 to 50 m"
+// "from 1 to 50 m", "above 0 kg", "of 0 m or more"; empty for a number
+// without bounds.
 QString Input_Range_Text(const DesignInput& input);
 
 // What the user is told when the text is no value of the input: the range,

@@ -123,10 +123,17 @@ QString WidgetInteraction::openFileName(const QString& caption, const QString& d
     return QFileDialog::getOpenFileName(parentWindow(), caption, dir, filter);
 }
 
+QFileDialog::Options WidgetInteraction::saveDialogOptions()
+{
+    return QFileDialog::DontConfirmOverwrite;
+}
+
 QString WidgetInteraction::saveFileName(const QString& caption, const QString& dir, const QString& filter)
 {
     const PointerWhileAsked pointer;
-    return QFileDialog::getSaveFileName(parentWindow(), caption, dir, filter);
+    // The question about replacing a file is asked by the caller, about the
+    // file it writes (Choose_Save_File).
+    return QFileDialog::getSaveFileName(parentWindow(), caption, dir, filter, nullptr, saveDialogOptions());
 }
 
 std::optional<double> WidgetInteraction::number(const QString& title, const QString& label, double value,

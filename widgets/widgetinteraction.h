@@ -7,6 +7,8 @@
 
 #include "core/userinteraction.h"
 
+#include <QFileDialog>
+
 #include <memory>
 
 class QMessageBox;
@@ -30,6 +32,8 @@ public:
                                                     QuestionNote note = QuestionNote::DefaultCancel);
     static std::unique_ptr<QMessageBox> savePromptBox(QWidget* parent, const QString& text,
                                                       const QString& informative);
+    // The options of the save chooser: it asks nothing about replacing a file.
+    static QFileDialog::Options saveDialogOptions();
 
     bool question(const QString& text, const QString& informative) override;
     SaveAnswer saveChanges(const QString& text, const QString& informative) override;

@@ -80,10 +80,10 @@ private slots:
         QCOMPARE(user.all("warning"), QString("title message"));
     }
 
-    // A save chooser that adds the file's ending writes another file than
-    // the one its replace question was about: a file of the completed name
-    // that is there already is asked about, by its own name, and Cancel
-    // writes nothing. A name with an ending of the filter is the chooser's.
+    // The chooser asks nothing about replacing a file: the file written,
+    // the name as typed or completed with its ending, is asked about by its
+    // own name when it is there already, and Cancel writes nothing. A file
+    // of the name as typed is not asked about when another is written.
     void saveChooserAsksAboutTheFileWritten_data()
     {
         QTest::addColumn<QString>("typed");       // in a scratch folder; empty: the chooser cancelled
@@ -93,33 +93,53 @@ private slots:
         QTest::addColumn<bool>("replace");        // the answer to a question
         QTest::addColumn<QString>("written");     // what comes back; empty: nothing to write
         QTest::addColumn<QString>("askedAbout");  // the file a question names; empty: none asked
+        QTest::addColumn<bool>("defaultEnding");  // only a bare name gets the ending (SaveEnding::Default)
 
         const QString prg = "Files (*.prg)";
         const QString table = "Files (airfoil.txt *.out *.txt *.dat)";
         QTest::newRow("bare name of a project there, Cancel")
-            << "des3" << prg << ".prg" << QStringList{"des3.prg"} << false << "" << "des3.prg";
+            << "des3" << prg << ".prg" << QStringList{"des3.prg"} << false << "" << "des3.prg" << false;
         QTest::newRow("bare name of a project there, OK")
-            << "des3" << prg << ".prg" << QStringList{"des3.prg"} << true << "des3.prg" << "des3.prg";
+            << "des3" << prg << ".prg" << QStringList{"des3.prg"} << true << "des3.prg" << "des3.prg" << false;
         QTest::newRow("bare name and a file of that name, Cancel")
-            << "des3" << prg << ".prg" << QStringList{"des3", "des3.prg"} << false << "" << "des3.prg";
+            << "des3" << prg << ".prg" << QStringList{"des3", "des3.prg"} << false << "" << "des3.prg" << false;
         QTest::newRow("bare name of a new project")
-            << "des3" << prg << ".prg" << QStringList{"des3"} << false << "des3.prg" << "";
-        QTest::newRow("full name: the chooser asked")
-            << "des3.prg" << prg << ".prg" << QStringList{"des3.prg"} << false << "des3.prg" << "";
+            << "des3" << prg << ".prg" << QStringList{"des3"} << false << "des3.prg" << "" << false;
+        QTest::newRow("full name of a project there, Cancel")
+            << "des3.prg" << prg << ".prg" << QStringList{"des3.prg"} << false << "" << "des3.prg" << false;
+        QTest::newRow("full name of a project there, OK")
+            << "des3.prg" << prg << ".prg" << QStringList{"des3.prg"} << true << "des3.prg" << "des3.prg" << false;
+        QTest::newRow("full name of a new project") << "des3.prg" << prg << ".prg" << QStringList{} << false
+                                                    << "des3.prg" << "" << false;
+        QTest::newRow("a project's name with another ending")
+            << "des3.v2" << prg << ".prg" << QStringList{"des3.v2"} << false << "des3.v2.prg" << "" << false;
         QTest::newRow("ending in a folder's name only")
-            << "set.prg.d/kite" << prg << ".prg" << QStringList{"set.prg.d/kite.prg"} << false << "" << "kite.prg";
+            << "set.prg.d/kite" << prg << ".prg" << QStringList{"set.prg.d/kite.prg"} << false << "" << "kite.prg" << false;
         QTest::newRow("a folder under the completed name: the write says why")
-            << "des3" << prg << ".prg" << QStringList{"des3.prg/x"} << false << "des3.prg" << "";
+            << "des3" << prg << ".prg" << QStringList{"des3.prg/x"} << false << "des3.prg" << "" << false;
         QTest::newRow("link to nowhere under the completed name")
-            << "des3" << prg << ".prg" << QStringList{"->des3.prg"} << false << "" << "des3.prg";
+            << "des3" << prg << ".prg" << QStringList{"->des3.prg"} << false << "" << "des3.prg" << false;
         QTest::newRow("table without ending, Cancel")
-            << "foil" << table << ".txt" << QStringList{"foil.txt"} << false << "" << "foil.txt";
+            << "foil" << table << ".txt" << QStringList{"foil.txt"} << false << "" << "foil.txt" << false;
         QTest::newRow("table with another ending of the filter")
-            << "foil.dat" << table << ".txt" << QStringList{"foil.dat", "foil.dat.txt"} << false << "foil.dat" << "";
+            << "foil.dat" << table << ".txt" << QStringList{"foil.dat", "foil.dat.txt"} << false << "" << "foil.dat"
+            << false;
+        // A table is any text file: a name typed with an ending keeps it.
+        QTest::newRow("table with an ending of its own")
+            << "t3.csv" << table << ".txt" << QStringList{"t3.csv.txt"} << false << "t3.csv" << "" << true;
+        QTest::newRow("table with an ending of its own there, OK")
+            << "t3.csv" << table << ".txt" << QStringList{"t3.csv"} << true << "t3.csv" << "t3.csv" << true;
+        QTest::newRow("table without ending beside a file of the bare name")
+            << "zz" << "Files (*.dat)" << ".dat" << QStringList{"zz"} << false << "zz.dat" << "" << true;
+        QTest::newRow("table without ending, a table there, Cancel")
+            << "zz" << "Files (*.dat)" << ".dat" << QStringList{"zz", "zz.dat"} << false << "" << "zz.dat" << true;
+        QTest::newRow("table with an ending in a folder's name only")
+            << "set.d/tbl" << "Files (*.dat)" << ".dat" << QStringList{"set.d/x"} << false << "set.d/tbl.dat" << ""
+            << true;
         QTest::newRow("spline without ending, OK")
-            << "wing" << "Files (*.spl)" << ".spl" << QStringList{"wing.spl"} << true << "wing.spl" << "wing.spl";
+            << "wing" << "Files (*.spl)" << ".spl" << QStringList{"wing.spl"} << true << "wing.spl" << "wing.spl" << false;
         QTest::newRow("chooser cancelled")
-            << "" << prg << ".prg" << QStringList{"des3.prg"} << true << "" << "";
+            << "" << prg << ".prg" << QStringList{"des3.prg"} << true << "" << "" << false;
     }
     void saveChooserAsksAboutTheFileWritten()
     {
@@ -130,6 +150,7 @@ private slots:
         QFETCH(bool, replace);
         QFETCH(QString, written);
         QFETCH(QString, askedAbout);
+        QFETCH(bool, defaultEnding);
         QTemporaryDir dir;
         for (const QString& name : present) {
             const QString path = dir.filePath(QString(name).remove("->"));
@@ -148,7 +169,8 @@ private slots:
             return typed.isEmpty() ? QString() : dir.filePath(typed);
         };
         user.answerQuestions(replace);
-        const QString chosen = Choose_Save_File("Save", dir.path(), filter, ending);
+        const QString chosen = Choose_Save_File("Save", dir.path(), filter, ending,
+                                                defaultEnding ? SaveEnding::Default : SaveEnding::Required);
         user.onSaveFile = nullptr;
         user.onQuestion = nullptr;
 
@@ -182,6 +204,9 @@ private slots:
         QCOMPARE(WidgetInteraction::boxTitle("  "), QGuiApplication::applicationDisplayName());
         QCOMPARE(WidgetInteraction::boxTitle("Load share"), QString("Load share"));
         QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+        // The save chooser leaves the question about replacing a file to
+        // Choose_Save_File, which asks about the file written.
+        QVERIFY(WidgetInteraction::saveDialogOptions().testFlag(QFileDialog::DontConfirmOverwrite));
         QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Cancel));
 
         const auto prompt = WidgetInteraction::savePromptBox(nullptr, "changed", "save?");
