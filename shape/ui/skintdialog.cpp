@@ -401,7 +401,16 @@ void SkintEdit::Airfoil_Inflation(QPainter* painter)
     painter->setPen(QPen(Qt::black, 1));
     painter->drawEllipse(foilPoint(F, design->billowLineIndex), 2, 9);
     painter->setBrush(Qt::NoBrush);
-    painter->drawText(CenterPoly(&F), QStringLiteral(" 2.5 x exaggerated"));
+    // Inside the rib where it is long enough to hold the words, else beside
+    // the picture: a rib drawn small among wide cells' cloth.
+    const QString words = QStringLiteral(" 2.5 x exaggerated");
+    const QFontMetricsF metrics(painter->font());
+    const QRectF rib = F.boundingRect();
+    const QPointF centre = CenterPoly(&F);
+    if (metrics.horizontalAdvance(words) < 0.6 * rib.width())
+        painter->drawText(centre, words);
+    else
+        painter->drawText(QPointF(picture.bounds.right() + 8, picture.bounds.center().y()), words);
 }
 
 // --- The extension window ------------------------------------------------------------

@@ -120,7 +120,7 @@ private slots:
     {
         QTest::addColumn<int>("cells");
         QTest::addColumn<QSize>("size");
-        for (int cells : {3, 5, 8, 34})
+        for (int cells : {3, 5, 8, 34, 120})
             for (const QSize& size : {QSize(912, 740), QSize(1600, 1000)})
                 QTest::addRow("%d cells, %dx%d", cells, size.width(), size.height()) << cells << size;
     }
