@@ -129,7 +129,8 @@ double SkinStrip::x(double index) const
 
 int SkinStrip::index(double at) const
 {
-    const double j = std::round(999.0 * (right - at) / (right - left));
+    // The inverse of x(): a marker pressed where it is drawn keeps its point.
+    const double j = std::round(1000.0 * (right - at) / (right - left));
     return int(std::clamp(std::isfinite(j) ? j : 0.0, 0.0, 999.0));
 }
 

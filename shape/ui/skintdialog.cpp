@@ -9,7 +9,6 @@
 #include "core/parastruct.h"
 #include "core/transf.h"
 #include "widgets/uihelpers.h"
-#include "core/billowarc.h"
 #include "core/canopy.h"
 #include "core/cellgrid.h"
 #include "core/skintension.h"

@@ -177,6 +177,47 @@ private slots:
             dialog->grab().save(QStringLiteral("%1/billow-%2cells-%3.png").arg(shots).arg(cells).arg(size.width()));
     }
 
+    // A file keeps the marker positions it was saved with, whatever window
+    // they came from: the editor places each marker by its airfoil point, and
+    // stores a position only for a marker the user moves, the same at every
+    // size of the window.
+    void storedMarkerPositionsAreKept()
+    {
+        dialog->hide();
+        const QPointF stored[6] = {{}, {5000, -3}, {12.5, 800}, {-40, 2}, {0, 0}, {977.25, 455.5}};
+        std::copy(std::begin(stored), std::end(stored), live->skinControlMarkers);
+        dialog->resize(912, 740);
+        dialog->show();
+        WAIT_FOR_EXPOSED(dialog.get());
+        dialog->grab();
+        for (int i = 1; i <= 5; ++i) {
+            QCOMPARE(e()->markerPosition(i).x(), e()->pos(live->skinControlIndex[i]));
+            QCOMPARE(live->skinControlMarkers[i], stored[i]);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("acceptButton")), Qt::LeftButton);
+        for (int i = 1; i <= 5; ++i)
+            QCOMPARE(live->skinControlMarkers[i], stored[i]);
+
+        // Marker 5 moved to one point at two sizes of the window stores one
+        // position.
+        QPointF moved[2];
+        for (int k = 0; k < 2; ++k) {
+            std::copy(std::begin(stored), std::end(stored), live->skinControlMarkers);
+            const int index = live->skinControlIndex[5];
+            dialog->resize(k == 0 ? QSize(912, 740) : QSize(1600, 1000));
+            dialog->show();
+            WAIT_FOR_EXPOSED(dialog.get());
+            dialog->grab();
+            dragMarker(5, e()->pos(index + 40));
+            QCOMPARE(live->skinControlIndex[5], index + 40);
+            moved[k] = live->skinControlMarkers[5];
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+            QCOMPARE(live->skinControlIndex[5], index);
+        }
+        QCOMPARE(moved[0], moved[1]);
+        QCOMPARE(moved[0], Stored_Skin_Marker(5, live->skinControlIndex[5] + 40));
+    }
+
     void markersStopAtTheirLimits()
     {
         dragMarker(4, e()->width());
