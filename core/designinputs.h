@@ -2,15 +2,16 @@
 
 // The numbers a user gives the design, and the values each may take: one
 // table that every door asks. The editors refuse a typed value outside it,
-// the project reader refuses a file holding one, and Save refuses to write a
-// design Open would refuse (core/projectsteps.h names these ranges for the
-// fields of the file, core/openfile.h checks them both ways).
+// the project reader refuses a file holding one (or brings one that an
+// earlier version wrote into it, below), and Save refuses to write a design
+// holding one (core/projectsteps.h names these ranges for the fields of the
+// file, core/openfile.h checks them both ways).
 //
 // The ranges hold every real wing, from a small model to a tandem or a kite,
 // and nothing that is not a wing: a span or hang height of zero would put
-// the pilot at a distance no number holds. They are also
-// what keeps the values the recompute derives and stores (the riser, the
-// line ends, their lengths) inside the ranges the reader accepts for those:
+// the pilot at a distance no number holds. They are also what keeps the
+// values the recompute derives and stores (the riser, the line ends, their
+// lengths) inside the ranges the reader accepts for those:
 // the bounds of the derived values follow from these (core/projectsteps.h
 // checks that at compile time), so that no design built from valid inputs is
 // refused when it is read again.
