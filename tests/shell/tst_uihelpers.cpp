@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QLabel>
 #include <QTabBar>
+#include <QScreen>
+#include <QTextLayout>
 
 #include "widgets/widgetinteraction.h"
 #include "tests/common/printtopdf.h"
@@ -214,6 +216,61 @@ private slots:
         QCOMPARE(static_cast<QAbstractButton*>(prompt->defaultButton()), prompt->button(QMessageBox::Save));
         QCOMPARE(prompt->informativeText(), QString("save?"));
         QCOMPARE(prompt->windowTitle(), QGuiApplication::applicationDisplayName());
+    }
+
+    // A message naming a file of 252 characters shows it whole: the box
+    // breaks the name where a line ends, within the screen, and shows the
+    // text as it was given.
+    void longNamesBreakWithinTheBox()
+    {
+        const QString text = "The new project could not be written:\n/home/pilot/Desktop/WL9work/Paragliders/"
+                           + QString(248, 'a') + ".prg\n\nChoose a shorter name.";
+        const QChar zeroWidthSpace(0x200B);
+        auto shown = [&](QString t) { return t.remove(zeroWidthSpace); };
+        const auto warning = WidgetInteraction::messageBox(nullptr, QMessageBox::Warning, "New", text);
+        const auto question = WidgetInteraction::questionBox(nullptr, text, text);
+        const auto prompt = WidgetInteraction::savePromptBox(nullptr, text, text);
+        QCOMPARE(shown(warning->text()), text);
+        QCOMPARE(warning->windowTitle(), QString("New"));
+        QCOMPARE(shown(question->text()), text);
+        QCOMPARE(shown(question->informativeText()), text + " (default cancel)");
+        QCOMPARE(shown(prompt->informativeText()), text);
+        for (QMessageBox* box : {warning.get(), question.get(), prompt.get()}) {
+            box->show();
+            box->adjustSize();
+            box->layout()->activate();
+            const QRect screen = box->screen()->availableGeometry();
+            QVERIFY2(box->width() <= screen.width(), qPrintable(QString::number(box->width())));
+            int labels = 0;
+            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                if (!shown(label->text()).startsWith(text))
+                    continue;
+                ++labels;
+                // Laid out by lines as wide as the label, as the label lays
+                // it out, no line runs past the label's edge.
+                QString lines = label->text();
+                lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+                QTextLayout layout(lines, label->font());
+                QTextOption wrap;
+                wrap.setWrapMode(QTextOption::WordWrap);
+                layout.setTextOption(wrap);
+                qreal widest = 0;
+                layout.beginLayout();
+                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                    line.setLineWidth(label->width());
+                    widest = std::max(widest, line.naturalTextWidth());
+                }
+                layout.endLayout();
+                QVERIFY2(widest <= label->width(),
+                         qPrintable(QString("a line of %1 px in a label of %2 px").arg(widest).arg(label->width())));
+            }
+            QVERIFY(labels >= 1);
+            box->hide();
+        }
+        // Texts with nothing long in them are left as they are.
+        QCOMPARE(Breakable_Text("The span takes a number from 1 to 50 m."),
+                 QString("The span takes a number from 1 to 50 m."));
+        QCOMPARE(Breakable_Text("/home/pilot/WL9work/a.prg"), QString("/home/pilot/WL9work/a.prg"));
     }
 
     void tabSelect()
