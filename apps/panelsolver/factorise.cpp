@@ -164,11 +164,11 @@ private:
 // A right-looking block LU: after block column b is factored, the block
 // columns to its right take its row interchanges and its row of U, then
 // every block below and right of it loses its product of L and U. Those
-// products are independent of one another and shared out block by block.
-// The next column's blocks go first, to member 0, which factors that column
-// while the others are still at the products: the narrow column, which one
-// thread works through, is then hidden behind the wide update instead of
-// holding every core up at each step.
+// products are independent of one another and shared out block by block,
+// the next column's first: as soon as they are done, one thread factors
+// that column while the others are still at the products, so that the
+// narrow column, which one thread works through, is hidden behind the wide
+// update instead of holding every core up at each step.
 int Factorise_LU(double* a, int n, int* pivots, int threads, const std::function<void(int)>& done)
 {
     if (n <= 0)
@@ -196,16 +196,16 @@ int Factorise_LU(double* a, int n, int* pivots, int threads, const std::function
                 for (int t; (t = nextRow++) < right;)
                     Solve_Row_Block(m, b, b + 1 + t, pivots);
             });
-            std::atomic<int> nextBlock{0};
-            crew.Run([&](int member) {
-                if (member == 0) {
-                    for (int i = b + 1; i < count; ++i)
-                        Update_Block(m, b, i, b + 1);
-                    columnInfo = Factor_Column(m, b + 1, pivots);
+            // The blocks column by column, the next column's first; the
+            // thread that finishes the last of those factors that column.
+            std::atomic<int> nextBlock{0}, nextColumnDone{0};
+            crew.Run([&](int) {
+                for (int t; (t = nextBlock++) < right * right;) {
+                    const int j = b + 1 + t / right;
+                    Update_Block(m, b, b + 1 + t % right, j);
+                    if (j == b + 1 && ++nextColumnDone == right)
+                        columnInfo = Factor_Column(m, b + 1, pivots);
                 }
-                // The blocks of the columns after the next, column by column.
-                for (int t; (t = nextBlock++) < (right - 1) * right;)
-                    Update_Block(m, b, b + 1 + t % right, b + 2 + t / right);
             });
             if (columnInfo < 0)
                 return columnInfo;
