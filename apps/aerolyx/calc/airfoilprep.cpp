@@ -4,6 +4,7 @@
 #include "apps/aerolyx/calc/conformalmap.h"
 #include "apps/aerolyx/calc/numutil.h"
 #include "apps/aerolyx/calc/flow.h"
+#include "apps/aerolyx/calc/vectorstate.h"
 #include "core/gslsetup.h"
 #include "core/mygsllib.h"
 
@@ -457,6 +458,7 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work)
 {
     if (data->zeroFoil.size() != kFoilPoints)
         return false;
+    Clear_Upper_Vector_State();
     const int n = kFoilPoints;
     data->iterationCount = 0;
     double scale = std::nan(""), lift = std::nan("");
@@ -567,6 +569,7 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
     for (const QPointF& q : points)
         if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
             return Refuse(why, QObject::tr("The file holds a coordinate that is not a number."));
+    Clear_Upper_Vector_State();
 
     // Resampled by arc length and normalised in the workspace's room.
     QPolygonF& normal = work.resampled;
