@@ -84,7 +84,7 @@ double ownPeakMegabytes()
 // mode asked for, formats the results and prints its peak.
 int peakChild(const char* mode, const char* path)
 {
-    Use_Free_Cores();
+    Use_All_Cores();
     SolverInput in;
     SolverResult res;
     SolverTimes t;
@@ -295,8 +295,8 @@ int main(int argc, char** argv)
             files.push_back(argv[k]);
     }
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
-    const int threads = Use_Free_Cores();
-    std::printf("%d thread%s (the cores the machine has free), medians of %d runs, times in s, peak memory in MB\n",
+    const int threads = Use_All_Cores();
+    std::printf("%d thread%s (the cores this process may run on), medians of %d runs, times in s, peak memory in MB\n",
                 threads, threads == 1 ? "" : "s", runs);
     std::printf("%-24s %7s %8s %-5s %8s %8s %8s %8s %8s %8s   %s\n", "input", "panels", "unknowns", "mode",
                 "assembly", "factor", "solve", "other", "total", "peak", "CLIFT at 0, 6, 12 deg");

@@ -39,7 +39,7 @@ int run(const std::string& base)
             w += p.isWake() ? 1 : 0;
         return w;
     }();
-    const int threads = Use_Free_Cores();
+    const int threads = Use_All_Cores();
     std::fprintf(stderr, "%zu surface panels, %zu wake panels, %zu cases, %d thread%s\n", in.panels.size() - wakes,
                  wakes, in.alpha.size(), threads, threads == 1 ? "" : "s");
     auto progress = [](const std::string& phase, int percent) {

@@ -4,6 +4,7 @@
 #include "apps/panelsolver/influence.h"
 
 #include <lapacke.h>
+#include <omp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -382,7 +383,7 @@ std::vector<Vec3> onsetsFor(const Classes& classes)
 // a panel turned against its neighbours, where the mesh folds over itself,
 // sums to about 0 and would spoil the whole solution.
 int assemble(const SolverInput& in, const Model& m, const Classes& classes, const std::vector<Vec3>& onsets,
-             double* A, std::vector<double>* rhs, const SolverProgress& progress)
+             double* A, std::vector<double>* rhs, int threads, const SolverProgress& progress)
 {
     int folded = -1;
     const int n = static_cast<int>(m.panels.size());
@@ -393,7 +394,7 @@ int assemble(const SolverInput& in, const Model& m, const Classes& classes, cons
     for (int s = 0; s < steps; ++s) {
         const int first = static_cast<int>(static_cast<long long>(u) * s / steps);
         const int last = static_cast<int>(static_cast<long long>(u) * (s + 1) / steps);
-#pragma omp parallel for schedule(dynamic, 8)
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 8)
         for (int r = first; r < last; ++r) {
             const int i = classes.first[r];
             double* row = A + static_cast<size_t>(r) * u;
@@ -680,7 +681,8 @@ bool Solve_Cases(const SolverInput& in, SolverResult* out, std::string* why, con
         *why = "not enough memory for the matrix of " + std::to_string(n) + " surface panels";
         return false;
     }
-    const int folded = assemble(in, m, classes, onsets, A.get(), &rhs, progress);
+    const int threads = options.threads > 0 ? options.threads : omp_get_max_threads();
+    const int folded = assemble(in, m, classes, onsets, A.get(), &rhs, threads, progress);
     t.assembly = msSince(start);
     if (folded >= 0) {
         const long long number = m.source[folded] - in.panels.data() + 1;
@@ -694,7 +696,7 @@ bool Solve_Cases(const SolverInput& in, SolverResult* out, std::string* why, con
     if (progress)
         progress("factorisation", 0);
     start = Clock::now();
-    int info = Factorise_LU(A.get(), u, pivots.data(), [&progress](int percent) {
+    int info = Factorise_LU(A.get(), u, pivots.data(), threads, [&progress](int percent) {
         if (progress && percent > 0)
             progress("factorisation", percent);
     });

@@ -58,6 +58,9 @@ struct SolverOptions {
     // Solve the half system when mesh and cases are mirror-symmetric; off,
     // the whole system is solved always.
     bool useSymmetry = true;
+    // Threads of the assembly and the factorisation; 0: as many as OpenMP
+    // gives a parallel loop (Use_All_Cores sets that to the process's cores).
+    int threads = 0;
 };
 
 // Milliseconds spent in each phase.

@@ -17,7 +17,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 using namespace aerolyx;
@@ -141,6 +143,33 @@ class TestAerolyxFlow : public QObject {
         return ok ? std::move(d) : nullptr;
     }
 
+    static void Same_Array(const double* a, const double* b, int n, const char* what)
+    {
+        QVERIFY2(std::memcmp(a, b, sizeof(double) * size_t(n)) == 0, what);
+    }
+
+    static void Same_Bits(const myData& a, const myData& b)
+    {
+        QCOMPARE(a.workFoil, b.workFoil);
+        QCOMPARE(a.zeroFoil, b.zeroFoil);
+        QCOMPARE(a.iterationCount, b.iterationCount);
+        const double scalars[][2] = {{a.foilTurn, b.foilTurn}, {a.zeroLiftAngle, b.zeroLiftAngle},
+                                     {a.mapScale, b.mapScale}, {a.mapShiftX, b.mapShiftX},
+                                     {a.mapShiftY, b.mapShiftY}};
+        for (const auto& pair : scalars)
+            Same_Array(&pair[0], &pair[1], 1, "a number of the map");
+        Same_Array(a.foilX, b.foilX, kFoilPoints, "foilX");
+        Same_Array(a.foilY, b.foilY, kFoilPoints, "foilY");
+        Same_Array(a.theta, b.theta, kFoilPoints, "theta");
+        Same_Array(a.circleX, b.circleX, kFoilPoints, "circleX");
+        Same_Array(a.circleY, b.circleY, kFoilPoints, "circleY");
+        Same_Array(a.thetaStep, b.thetaStep, kFoilPoints, "thetaStep");
+        Same_Array(a.mapX, b.mapX, kFoilPoints, "mapX");
+        Same_Array(a.mapY, b.mapY, kFoilPoints, "mapY");
+        Same_Array(a.mapCoefA, b.mapCoefA, kMapCoefs, "mapCoefA");
+        Same_Array(a.mapCoefB, b.mapCoefB, kMapCoefs, "mapCoefB");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -201,6 +230,45 @@ private slots:
         QCOMPARE(again->iterationCount, joukowski->iterationCount);
         QVERIFY(std::equal(again->theta, again->theta + 128, joukowski->theta));
         QVERIFY(std::equal(again->mapCoefB, again->mapCoefB + 64, joukowski->mapCoefB));
+    }
+
+    // The window keeps one workspace for all its analyses. What an analysis
+    // finds there from the ones before (arrays of other sizes, tables of
+    // other grids, a refused file's half-made outline) must not reach its
+    // result: every airfoil, analysed in a workspace used by the others in
+    // turn, gives the same record to the last bit as in a fresh one, and so
+    // does the mapping run again on it.
+    void usedWorkspaceGivesTheSameBits()
+    {
+        // Traced from the nose: refused once smoothed and resampled.
+        QPolygonF fromNose = Naca4(0.02, 0.4, 0.12);
+        std::rotate(fromNose.begin(), fromNose.begin() + fromNose.size() / 2, fromNose.end());
+        const QString files[] = {
+            foilgen::writeFile(dir.path(), "w-jouk.dat", foilgen::plainTable(foilgen::joukowski(0.1, 0.08, 161))),
+            foilgen::writeFile(dir.path(), "w-coarse.dat", foilgen::plainTable(Naca4(0.04, 0.4, 0.12))),
+            foilgen::writeFile(dir.path(), "w-refused.dat", foilgen::plainTable(fromNose)),
+            foilgen::writeFile(dir.path(), "w-blunt.dat",
+                               foilgen::plainTable(foilgen::naca4({0.02, 0.4, 0.15, false}, 31))),
+            foilgen::writeFile(dir.path(), "w-dense.dat",
+                               foilgen::plainTable(foilgen::naca4({0.06, 0.4, 0.09, true}, 3001))),
+        };
+        AnalysisWorkspace used;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const QString& path : files) {
+                myData fresh, kept;
+                QString why, keptWhy;
+                const bool loads = Load_Airfoil(&fresh, path, &why);
+                QCOMPARE(Load_Airfoil(&kept, path, &keptWhy, used), loads);
+                QCOMPARE(keptWhy, why);
+                if (!loads)
+                    continue;
+                Same_Bits(kept, fresh);
+                QVERIFY(Perform_Conform_Map(&kept, used));
+                AnalysisWorkspace again;
+                QVERIFY(Perform_Conform_Map(&fresh, again));
+                Same_Bits(kept, fresh);
+            }
+        }
     }
 
     // A contour symmetric about y = 0 has no turn and no zero-lift angle,

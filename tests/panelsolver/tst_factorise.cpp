@@ -1,18 +1,64 @@
 // The solver's block LU factorisation against what it must leave (P A = L U,
-// the pivots LAPACK's solver reads) and the thread cap against the load.
+// the pivots LAPACK's solver reads), the same factors from any number of
+// threads, and the threads the solver takes from the cores it may run on.
 
 #include "apps/panelsolver/factorise.h"
 
 #include <lapacke.h>
+#include <omp.h>
+#include <sched.h>
 
 #include <QObject>
 #include <QTest>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
 using namespace panelsolver;
+
+namespace {
+std::vector<double> randomMatrix(int n, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(-1, 1);
+    std::vector<double> a(size_t(n) * n);
+    for (double& v : a)
+        v = value(random);
+    return a;
+}
+
+// The calling thread kept to the first `count` cores of its mask for its
+// lifetime; `held` is false when the mask has fewer.
+class FewerCores {
+public:
+    explicit FewerCores(int count)
+    {
+        if (sched_getaffinity(0, sizeof before, &before) != 0 || CPU_COUNT(&before) < count)
+            return;
+        cpu_set_t fewer;
+        CPU_ZERO(&fewer);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+            if (CPU_ISSET(cpu, &before)) {
+                CPU_SET(cpu, &fewer);
+                ++taken;
+            }
+        held = sched_setaffinity(0, sizeof fewer, &fewer) == 0;
+    }
+    ~FewerCores()
+    {
+        if (held)
+            sched_setaffinity(0, sizeof before, &before);
+    }
+    FewerCores(const FewerCores&) = delete;
+    FewerCores& operator=(const FewerCores&) = delete;
+    bool held = false;
+
+private:
+    cpu_set_t before;
+};
+} // namespace
 
 class TestFactorise : public QObject {
     Q_OBJECT
@@ -34,9 +80,8 @@ private slots:
         QFETCH(int, n);
         std::mt19937 random(n);
         std::uniform_real_distribution<double> value(-1, 1);
-        std::vector<double> a(size_t(n) * n), x(n), b(n, 0.0);
-        for (double& v : a)
-            v = value(random);
+        const std::vector<double> a = randomMatrix(n, unsigned(n));
+        std::vector<double> x(n), b(n, 0.0);
         for (double& v : x)
             v = value(random);
         for (int c = 0; c < n; ++c)
@@ -45,7 +90,7 @@ private slots:
         std::vector<double> mine = a, theirs = a;
         std::vector<int> pivots(n), lapackPivots(n);
         std::vector<int> told;
-        QCOMPARE(Factorise_LU(mine.data(), n, pivots.data(), [&told](int p) { told.push_back(p); }), 0);
+        QCOMPARE(Factorise_LU(mine.data(), n, pivots.data(), 2, [&told](int p) { told.push_back(p); }), 0);
         QCOMPARE(LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, theirs.data(), n, lapackPivots.data()), 0);
         QCOMPARE(pivots, lapackPivots);
         for (size_t k = 0; k < mine.size(); ++k)
@@ -66,47 +111,68 @@ private slots:
     void singularMatrixIsReported()
     {
         const int n = 400;
-        std::mt19937 random(7);
-        std::uniform_real_distribution<double> value(-1, 1);
-        std::vector<double> a(size_t(n) * n);
-        for (double& v : a)
-            v = value(random);
+        std::vector<double> a = randomMatrix(n, 7);
         for (int r = 0; r < n; ++r)
             a[size_t(300) * n + r] = 0;
         std::vector<double> theirs = a;
         std::vector<int> pivots(n);
-        QCOMPARE(Factorise_LU(a.data(), n, pivots.data()), 301);
+        QCOMPARE(Factorise_LU(a.data(), n, pivots.data(), 3), 301);
         QCOMPARE(LAPACKE_dgetrf(LAPACK_COL_MAJOR, n, n, theirs.data(), n, pivots.data()), 301);
     }
 
-    void freeCores_data()
+    // The threads share the blocks out as they come free; every block takes
+    // the same operations whoever does it, so the factors and the pivots are
+    // the same bits from any number of threads, more threads than blocks
+    // included. The sizes leave a narrower last block, one with a zero
+    // pivot among them.
+    void sameFactorsFromAnyThreads_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<int>("zeroColumn");
+        QTest::newRow("2 threads, blocks of 256 and 89") << 345 << 2 << -1;
+        QTest::newRow("3 threads, 5 blocks") << 1100 << 3 << -1;
+        QTest::newRow("8 threads, 5 blocks") << 1100 << 8 << -1;
+        QTest::newRow("16 threads, 2 blocks") << 300 << 16 << -1;
+        QTest::newRow("4 threads, a zero column in the third block") << 900 << 4 << 600;
+    }
+    void sameFactorsFromAnyThreads()
+    {
+        QFETCH(int, n);
+        QFETCH(int, threads);
+        QFETCH(int, zeroColumn);
+        std::vector<double> one = randomMatrix(n, unsigned(n + threads));
+        if (zeroColumn >= 0)
+            std::fill(one.begin() + size_t(zeroColumn) * n, one.begin() + size_t(zeroColumn + 1) * n, 0.0);
+        std::vector<double> many = one;
+        std::vector<int> onePivots(n), manyPivots(n);
+        const int info = Factorise_LU(one.data(), n, onePivots.data(), 1);
+        QCOMPARE(info, zeroColumn + 1);
+        QCOMPARE(Factorise_LU(many.data(), n, manyPivots.data(), threads), info);
+        QCOMPARE(manyPivots, onePivots);
+        QVERIFY(std::memcmp(many.data(), one.data(), one.size() * sizeof(double)) == 0);
+    }
+
+    // One thread for each core of the process's affinity mask (what taskset
+    // grants), however busy the machine is; never more than the environment
+    // allows OpenMP.
+    void threadsFollowTheCoresGranted_data()
     {
         QTest::addColumn<int>("cores");
-        QTest::addColumn<double>("load");
-        QTest::addColumn<int>("wanted");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("idle machine") << 8 << 0.1 << 8 << 8;
-        QTest::newRow("fewer wanted") << 8 << 0.1 << 2 << 2;
-        QTest::newRow("half busy") << 8 << 3.6 << 8 << 4;
-        QTest::newRow("a quarter busy") << 8 << 2.2 << 8 << 6;
-        // A busy machine still gives the solver half of its cores: one
-        // thread there took three times as long as four.
-        QTest::newRow("nearly all busy") << 8 << 7.5 << 8 << 4;
-        QTest::newRow("busier than its cores") << 8 << 20.0 << 8 << 4;
-        QTest::newRow("odd cores, busy") << 5 << 9.0 << 8 << 3;
-        QTest::newRow("busy, fewer wanted than half") << 8 << 20.0 << 2 << 2;
-        QTest::newRow("load unknown") << 4 << std::nan("") << 8 << 4;
-        QTest::newRow("one core") << 1 << 0.0 << 8 << 1;
-        QTest::newRow("one core, busy") << 1 << 6.0 << 8 << 1;
-        QTest::newRow("two cores, busy") << 2 << 6.0 << 8 << 1;
+        QTest::newRow("one core") << 1;
+        QTest::newRow("two cores") << 2;
     }
-    void freeCores()
+    void threadsFollowTheCoresGranted()
     {
         QFETCH(int, cores);
-        QFETCH(double, load);
-        QFETCH(int, wanted);
-        QFETCH(int, expected);
-        QCOMPARE(Free_Cores(cores, load, wanted), expected);
+        const FewerCores fewer(cores);
+        if (!fewer.held)
+            QSKIP("the test may not run on that many cores");
+        QCOMPARE(Process_Cores(), cores);
+        const int allowed = omp_get_max_threads();
+        QCOMPARE(Use_All_Cores(), std::min(cores, allowed));
+        QCOMPARE(omp_get_max_threads(), std::min(cores, allowed));
+        omp_set_num_threads(allowed);
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cmath>
+#include <cstring>
 
 using namespace panelsolver;
 
@@ -361,6 +362,35 @@ private slots:
             QCOMPARE(res.surface[res.wakeUpper[i]], i * (J + 1));
             QCOMPARE(res.surface[res.wakeLower[i]], i * (J + 1) + J);
         }
+    }
+
+    // The solver's threads share the assembly row by row and the
+    // factorisation block by block, each row and block worked through the
+    // same way whoever takes it: one thread or several give the very same
+    // pressures, doublets and coefficients, so a run can be checked against
+    // another on any machine.
+    void sameResultsFromAnyThreads()
+    {
+        const testmesh::Mesh mesh = testmesh::Rectangular_Wing(canopy());
+        SolverInput in;
+        std::string why;
+        QVERIFY(Parse_Solver_Input(testmesh::Input_File(mesh).toStdString(), &in, &why));
+        SolverOptions options;
+        options.useSymmetry = false; // four blocks of unknowns
+        options.threads = 1;
+        SolverResult one, three;
+        QVERIFY(Solve_Cases(in, &one, &why, nullptr, nullptr, options));
+        options.threads = 3;
+        QVERIFY(Solve_Cases(in, &three, &why, nullptr, nullptr, options));
+        QVERIFY(one.unknowns > 768);
+        const auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+        };
+        QVERIFY(same(one.cp, three.cp));
+        QVERIFY(same(one.doublet, three.doublet));
+        QCOMPARE(three.cases.size(), one.cases.size());
+        for (size_t c = 0; c < one.cases.size(); ++c)
+            QVERIFY(std::memcmp(&one.cases[c], &three.cases[c], sizeof(CaseResult)) == 0);
     }
 
     // A mirror-symmetric mesh without sideslip is solved by halves, with

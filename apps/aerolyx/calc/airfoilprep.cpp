@@ -4,6 +4,7 @@
 #include "apps/aerolyx/calc/conformalmap.h"
 #include "apps/aerolyx/calc/numutil.h"
 #include "apps/aerolyx/calc/flow.h"
+#include "apps/aerolyx/calc/vectorstate.h"
 #include "core/gslsetup.h"
 #include "core/mygsllib.h"
 
@@ -17,37 +18,49 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <memory>
+#include <utility>
 #include <vector>
 
 namespace aerolyx {
 
-QPolygonF Natur_Airfoil(int n, const QPolygonF& p)
+namespace {
+// Natur_Airfoil into out, which must not be p, with arc for the length along
+// p at each of its points: the load keeps both in its workspace.
+void Resample_By_Arc(int n, const QPolygonF& p, QPolygonF* out, std::vector<double>* arc)
 {
+    out->clear();
     const int c = p.size();
     if (c < 1)
-        return QPolygonF();
-    std::vector<double> s(c);
+        return;
+    std::vector<double>& s = *arc;
+    s.resize(size_t(c));
     s[0] = 0;
     for (int i = 1; i < c; ++i)
         s[i] = s[i - 1] + std::hypot(p[i].x() - p[i - 1].x(), p[i].y() - p[i - 1].y());
     const double step = s[c - 1] / (n - 1);
-    QPolygonF out;
-    out.reserve(std::max(n, 2));
-    out << p[0];
+    out->reserve(std::max(n, 2));
+    *out << p[0];
     int k = 0;
     for (int j = 1; j <= n - 2; ++j) {
         const double d = j * step;
         while (k < c - 2 && !(d < s[k + 1]))
             ++k;
         if (c < 2 || !(s[k] <= d && d < s[k + 1])) {
-            out << p[c - 1];
+            *out << p[c - 1];
             continue;
         }
         const double f = (d - s[k]) / (s[k + 1] - s[k]);
-        out << p[k] + f * (p[k + 1] - p[k]);
+        *out << p[k] + f * (p[k + 1] - p[k]);
     }
-    out << p[c - 1];
+    *out << p[c - 1];
+}
+} // namespace
+
+QPolygonF Natur_Airfoil(int n, const QPolygonF& p)
+{
+    QPolygonF out;
+    std::vector<double> arc;
+    Resample_By_Arc(n, p, &out, &arc);
     return out;
 }
 
@@ -79,39 +92,45 @@ void Close_Trailing_Edge(QPolygonF* p)
     p->last() = QPointF(1.0, 0.0);
 }
 
-QPolygonF Normalize_Once(const QPolygonF& p)
+// False, with p left as it is, when p has no x-extent.
+bool Normalize_Once(QPolygonF* p)
 {
     double hi = -1000, lo = 1000;
-    for (const QPointF& q : p) {
+    for (const QPointF& q : std::as_const(*p)) {
         hi = std::max(hi, q.x());
         lo = std::min(lo, q.x());
     }
     const double chord = hi - lo;
     if (!(chord > 0) || !std::isfinite(chord))
-        return QPolygonF();
-    QPolygonF out;
-    out.reserve(p.size());
-    for (const QPointF& q : p)
-        out << q / chord;
+        return false;
+    for (QPointF& q : *p)
+        q = q / chord;
     // A blunt trailing edge has its two ends apart: the midpoint between
     // them is the trailing edge, and both ends move onto it. Putting the
     // first point there and leaving the last where it was would hang the
     // whole gap on the lower side, and the camber line would end off the
     // chord, which the zero-lift angle weighs heavily.
-    const QPointF te = (out.first() + out.last()) / 2.0;
+    const QPointF te = (p->first() + p->last()) / 2.0;
     const QPointF shift(1.0 - te.x(), -te.y());
-    for (QPointF& q : out)
+    for (QPointF& q : *p)
         q += shift;
-    Close_Trailing_Edge(&out);
-    return out;
+    Close_Trailing_Edge(p);
+    return true;
+}
+
+// Normalize_airfoil in place: p is emptied when it has no x-extent.
+void Normalize_In_Place(QPolygonF* p)
+{
+    if (!p->isEmpty() && !(Normalize_Once(p) && Normalize_Once(p)))
+        p->clear();
 }
 } // namespace
 
 QPolygonF Normalize_airfoil(const QPolygonF& p)
 {
-    if (p.isEmpty())
-        return QPolygonF();
-    return Normalize_Once(Normalize_Once(p));
+    QPolygonF out = p;
+    Normalize_In_Place(&out);
+    return out;
 }
 
 namespace {
@@ -194,11 +213,22 @@ bool Fill_ArcCos(int n, const double* x, double* t)
 
 QPolygonF Finterpol(int n, const QPolygonF& p)
 {
+    AnalysisWorkspace work;
+    return Finterpol(n, p, work);
+}
+
+QPolygonF Finterpol(int n, const QPolygonF& p, AnalysisWorkspace& work)
+{
     const int N = p.size();
     if (N < 1)
         return QPolygonF();
     const int m = N / 2;
-    std::vector<double> x(N), y(N), t(N);
+    std::vector<double>& x = work.x;
+    std::vector<double>& y = work.y;
+    std::vector<double>& t = work.t;
+    x.resize(size_t(N));
+    y.resize(size_t(N));
+    t.resize(size_t(N));
     for (int i = 0; i < N; ++i) {
         x[i] = p[i].x();
         y[i] = p[i].y();
@@ -210,11 +240,11 @@ QPolygonF Finterpol(int n, const QPolygonF& p)
     // The series below takes its N samples as one period: sampled at 2pi j/N
     // the closed outline's mirror points stay mirror images, so a symmetric
     // airfoil keeps its symmetry through the smoothing.
-    if (!Spline_Period_Samples(N, t.data(), x.data(), x.data())
-        || !Spline_Period_Samples(N, t.data(), y.data(), y.data()))
+    if (!Spline_Period_Samples(N, t.data(), x.data(), x.data(), work)
+        || !Spline_Period_Samples(N, t.data(), y.data(), y.data(), work))
         return QPolygonF();
     std::vector<double> X(n), Y(n);
-    if (!Fourier_Proc_XY(n, m, x.data(), y.data(), X.data(), Y.data()))
+    if (!Fourier_Proc_XY(n, m, x.data(), y.data(), X.data(), Y.data(), work))
         return QPolygonF();
     QPolygonF out;
     out.reserve(n);
@@ -424,10 +454,11 @@ private:
 
 } // namespace
 
-bool Perform_Conform_Map(myData* data)
+bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work)
 {
     if (data->zeroFoil.size() != kFoilPoints)
         return false;
+    Clear_Upper_Vector_State();
     const int n = kFoilPoints;
     data->iterationCount = 0;
     double scale = std::nan(""), lift = std::nan("");
@@ -436,7 +467,7 @@ bool Perform_Conform_Map(myData* data)
     std::vector<double> start(n);
     for (;;) {
         std::copy(data->theta, data->theta + n, start.begin());
-        const double r = PerformIterations(data, 0.99999, n);
+        const double r = PerformIterations(data, 0.99999, n, work);
         ++data->iterationCount;
         if (!std::isfinite(r))
             break;
@@ -456,7 +487,7 @@ bool Perform_Conform_Map(myData* data)
         }
         mixing.Next(data, start);
     }
-    PerformIterations(data, 0.999999, n);
+    PerformIterations(data, 0.999999, n, work);
     return std::isfinite(data->mapScale) && data->mapScale > 0 && std::isfinite(data->mapShiftX)
         && std::isfinite(data->mapShiftY);
 }
@@ -477,17 +508,24 @@ namespace {
 // many points the file has. A natural cubic spline through the points, over
 // the length along them, gives the curve between; the arc-length resampling
 // then walks that curve. Repeated points are dropped first; a file the
-// spline cannot take is walked as it is.
-QPolygonF Smooth_Outline(const QPolygonF& p)
+// spline cannot take is walked as it is. The curve goes into the
+// workspace's outline; the result is either that or p.
+const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work)
 {
-    QPolygonF q;
+    QPolygonF& q = work.distinct;
+    q.clear();
     for (const QPointF& v : p)
         if (q.isEmpty() || v != q.last())
             q << v;
     const int n = q.size();
     if (n < 4)
         return p;
-    std::vector<double> s(n), x(n), y(n);
+    std::vector<double>& s = work.arc;
+    std::vector<double>& x = work.x;
+    std::vector<double>& y = work.y;
+    s.resize(size_t(n));
+    x.resize(size_t(n));
+    y.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
         x[i] = q[i].x();
         y[i] = q[i].y();
@@ -500,42 +538,43 @@ QPolygonF Smooth_Outline(const QPolygonF& p)
     if (between == 1)
         return p;
     Gsl_Errors_Off();
-    gsl_spline* sx = gsl_spline_alloc(gsl_interp_cspline, n);
-    gsl_spline* sy = gsl_spline_alloc(gsl_interp_cspline, n);
-    gsl_interp_accel* acc = gsl_interp_accel_alloc();
-    QPolygonF out;
-    if (sx && sy && acc && gsl_spline_init(sx, s.data(), x.data(), n) == GSL_SUCCESS
-        && gsl_spline_init(sy, s.data(), y.data(), n) == GSL_SUCCESS) {
+    SplineTable& sx = work.outlineX;
+    SplineTable& sy = work.outlineY;
+    QPolygonF& out = work.outline;
+    out.clear();
+    if (sx.Ready(n, 0) && sy.Ready(n, 0) && gsl_spline_init(sx.spline, s.data(), x.data(), n) == GSL_SUCCESS
+        && gsl_spline_init(sy.spline, s.data(), y.data(), n) == GSL_SUCCESS) {
         out.reserve((n - 1) * between + 1);
         for (int i = 0; i + 1 < n; ++i) {
             out << q[i];
             for (int k = 1; k < between; ++k) {
                 const double t = s[i] + (s[i + 1] - s[i]) * k / between;
-                out << QPointF(gsl_spline_eval(sx, t, acc), gsl_spline_eval(sy, t, acc));
+                out << QPointF(gsl_spline_eval(sx.spline, t, sx.acc), gsl_spline_eval(sy.spline, t, sy.acc));
             }
         }
         out << q.last();
     }
-    gsl_spline_free(sx);
-    gsl_spline_free(sy);
-    gsl_interp_accel_free(acc);
-    for (const QPointF& v : out)
+    for (const QPointF& v : std::as_const(out))
         if (!std::isfinite(v.x()) || !std::isfinite(v.y()))
             return p;
     return out.isEmpty() ? p : out;
 }
 } // namespace
 
-bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& name, QString* why)
+bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& name, QString* why,
+                         AnalysisWorkspace& work)
 {
     if (points.isEmpty())
         return Refuse(why, QObject::tr("The file holds no airfoil coordinates in a known layout."));
     for (const QPointF& q : points)
         if (!std::isfinite(q.x()) || !std::isfinite(q.y()))
             return Refuse(why, QObject::tr("The file holds a coordinate that is not a number."));
+    Clear_Upper_Vector_State();
 
-    const QPolygonF even = Natur_Airfoil(kResamplePoints, Smooth_Outline(points));
-    const QPolygonF normal = Normalize_airfoil(even);
+    // Resampled by arc length and normalised in the workspace's room.
+    QPolygonF& normal = work.resampled;
+    Resample_By_Arc(kResamplePoints, Smooth_Outline(points, work), &normal, &work.arc);
+    Normalize_In_Place(&normal);
     if (points.size() < 3 || normal.isEmpty())
         return Refuse(why, QObject::tr("The airfoil has too few points or no length along x."));
     // The cosine parameter needs the outline to start at the trailing edge,
@@ -545,25 +584,31 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
         maxX = std::max(maxX, q.x());
     if (maxX - 1.0 > 0.01)
         return Refuse(why, QObject::tr("The outline does not start at the trailing edge."));
-    const QPolygonF foil = Finterpol(kFoilPoints, normal);
+    const QPolygonF foil = Finterpol(kFoilPoints, normal, work);
     if (foil.size() != kFoilPoints)
         return Refuse(why, QObject::tr("The outline does not run from the trailing edge around the nose "
                                        "and back, so it cannot be mapped."));
 
     // Work on a copy so that a refused airfoil leaves the record untouched.
-    auto next = std::make_unique<myData>(*data);
-    next->workFoil = foil;
-    next->inputFoil = foil;
-    next->foilName = name;
-    PrepareRotateAirfoil(next.get(), next->workFoil);
-    next->zeroLiftAngle = NON_Lift_Angle(next->workFoil);
-    if (!Perform_Conform_Map(next.get()))
+    myData next(*data);
+    next.workFoil = foil;
+    next.inputFoil = foil;
+    next.foilName = name;
+    PrepareRotateAirfoil(&next, next.workFoil, work);
+    next.zeroLiftAngle = NON_Lift_Angle(next.workFoil, work);
+    if (!Perform_Conform_Map(&next, work))
         return Refuse(why, QObject::tr("The conformal mapping of this airfoil failed."));
-    *data = *next;
+    *data = next;
     return true;
 }
 
 bool Load_Airfoil(myData* data, const QString& path, QString* why)
+{
+    AnalysisWorkspace work;
+    return Load_Airfoil(data, path, why, work);
+}
+
+bool Load_Airfoil(myData* data, const QString& path, QString* why, AnalysisWorkspace& work)
 {
     QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
@@ -572,7 +617,7 @@ bool Load_Airfoil(myData* data, const QString& path, QString* why)
     const QPolygonF points = Read_All_AirfoilTypes(path, AirfoilReader::Aerolyx, &reason);
     if (points.isEmpty() && !reason.isEmpty())
         return Refuse(why, reason);
-    return Load_Airfoil_Points(data, points, info.fileName(), why);
+    return Load_Airfoil_Points(data, points, info.fileName(), why, work);
 }
 
 } // namespace aerolyx

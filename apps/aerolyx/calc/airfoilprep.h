@@ -4,6 +4,7 @@
 // length, normalising to a unit chord, Fourier smoothing and the thickness.
 
 #include "apps/aerolyx/calc/analysisrecord.h"
+#include "apps/aerolyx/calc/workspace.h"
 
 #include <QPolygonF>
 #include <QString>
@@ -22,6 +23,8 @@ QPolygonF Natur_Airfoil(int n, const QPolygonF& p);
 QPolygonF Normalize_airfoil(const QPolygonF& p);
 // The closed outline p resampled to n points through its Fourier series in
 // the cosine parameter, normalised; empty when p cannot be parametrised.
+// Without a workspace, in one of its own.
+QPolygonF Finterpol(int n, const QPolygonF& p, AnalysisWorkspace& work);
 QPolygonF Finterpol(int n, const QPolygonF& p);
 // Cosine parameter of an outline traced from the trailing edge around the
 // nose: 0 at the trailing edge, pi at the nose, 2 pi back at the trailing
@@ -55,10 +58,13 @@ QString WriteFftTable(int n, int every, const double* v, bool withSum);
 // normalising, Fourier smoothing to 128 points, the solver's preparation, the
 // zero-lift angle and the mapping run. A file that cannot be read or whose
 // outline cannot be mapped leaves the record as it was; why then receives the
-// reason, for the user.
+// reason, for the user. Whoever analyses one airfoil after another keeps a
+// workspace for them all; without one, the analysis makes its own.
+bool Load_Airfoil(myData* data, const QString& path, QString* why, AnalysisWorkspace& work);
 bool Load_Airfoil(myData* data, const QString& path, QString* why);
 // The same for points already read; name becomes the record's foilName.
-bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& name, QString* why);
+bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& name, QString* why,
+                         AnalysisWorkspace& work);
 // Relative change of the map scale and of the lift between two iterations
 // below which the mapping counts as settled.
 constexpr double kSettled = 1e-7;
@@ -68,6 +74,6 @@ constexpr int kMaxIterations = 1001;
 // The mapping loop on the prepared record: iterations until the map has
 // settled (at most kMaxIterations, counted in iterationCount), then one
 // closing iteration. False when the map is unusable.
-bool Perform_Conform_Map(myData* data);
+bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work);
 
 } // namespace aerolyx

@@ -90,23 +90,29 @@ QPolygonF RotateFoilPoly(const myData*, const QPolygonF& foil, double angle)
     return out;
 }
 
-QPolygonF RotateFoilToZeroPosition(myData* data, const QPolygonF& foil)
+QPolygonF RotateFoilToZeroPosition(myData* data, const QPolygonF& foil, AnalysisWorkspace& work)
 {
     // The map takes the far flow along the x axis to zero circulation, so the
     // zero position must lay the airfoil's zero-lift line on that axis: the
     // flow angle is measured from it (alpha less the zero-lift angle).
-    const double d = -NON_Lift_Angle(foil);
+    const double d = -NON_Lift_Angle(foil, work);
     data->foilTurn += d;
     return RotateFoilPoly(data, foil, d);
 }
 
 void PrepareRotateAirfoil(myData* data, const QPolygonF& foil)
 {
+    AnalysisWorkspace work;
+    PrepareRotateAirfoil(data, foil, work);
+}
+
+void PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace& work)
+{
     const int n = foil.size();
     if (n < 3 || n > kFoilPoints)
         return;
     data->foilTurn = 0;
-    data->zeroFoil = RotateFoilToZeroPosition(data, foil);
+    data->zeroFoil = RotateFoilToZeroPosition(data, foil, work);
     for (int i = 0; i < n; ++i)
         data->phiGrid[i] = data->theta[i] = Uniform_Angle(i, n);
     data->phiGrid[0] = data->theta[0] = 0;
@@ -115,12 +121,12 @@ void PrepareRotateAirfoil(myData* data, const QPolygonF& foil)
         data->foilX[i] = data->zeroFoil[i].x();
         data->foilY[i] = data->zeroFoil[i].y();
     }
-    Poly_Fit(n, 32, data->phiGrid, data->foilX);
-    Poly_Fit(n, 32, data->phiGrid, data->foilY);
+    Poly_Fit(n, 32, data->phiGrid, data->foilX, work);
+    Poly_Fit(n, 32, data->phiGrid, data->foilY, work);
     std::copy(data->foilX, data->foilX + n, data->circleX);
     std::copy(data->foilY, data->foilY + n, data->circleY);
-    interpSpline(n, data->theta, data->circleX, data->circleX);
-    interpSpline(n, data->theta, data->circleY, data->circleY);
+    interpSpline(n, data->theta, data->circleX, data->circleX, work);
+    interpSpline(n, data->theta, data->circleY, data->circleY, work);
     data->foilX[0] = data->foilX[n - 1];
     data->foilY[0] = data->foilY[n - 1];
     data->circleX[0] = data->circleX[n - 1];
@@ -128,6 +134,12 @@ void PrepareRotateAirfoil(myData* data, const QPolygonF& foil)
 }
 
 double NON_Lift_Angle(const QPolygonF& foil)
+{
+    AnalysisWorkspace work;
+    return NON_Lift_Angle(foil, work);
+}
+
+double NON_Lift_Angle(const QPolygonF& foil, AnalysisWorkspace& work)
 {
     // The contour's last point repeats its first, so its samples have a
     // period of one less than their count; a cosine sum over any other period
@@ -139,7 +151,7 @@ double NON_Lift_Angle(const QPolygonF& foil)
     std::vector<double> y(n), a(h), b(h);
     for (int j = 0; j < n; ++j)
         y[j] = foil[j].y();
-    Period_Coefficients(n - 1, y.data(), h, a.data(), b.data());
+    Period_Coefficients(n - 1, y.data(), h, a.data(), b.data(), work);
     double alpha = 0;
     for (int k = 1; k < h; ++k)
         alpha += k * a[k];
@@ -163,19 +175,19 @@ bool Suma_Theta_Hi(int n, double* theta, double* thetaStep)
     return true;
 }
 
-double PerformIterations(myData* data, double relax, int n)
+double PerformIterations(myData* data, double relax, int n, AnalysisWorkspace& work)
 {
     if (n < 3 || n > kFoilPoints)
         return std::nan("");
     std::vector<double> cy(n), cx(n);
-    if (!interpSpline(n, data->theta, data->foilY, cy.data())
-        || !interpSpline(n, data->theta, data->foilX, cx.data()))
+    if (!interpSpline(n, data->theta, data->foilY, cy.data(), work)
+        || !interpSpline(n, data->theta, data->foilX, cx.data(), work))
         return std::nan("");
     std::copy(cy.begin(), cy.end(), data->circleY);
     std::copy(cx.begin(), cx.end(), data->circleX);
-    ConformalMappings(data, n, data->circleY);
+    ConformalMappings(data, n, data->circleY, work);
     Calc_dx_Hi(relax, n, data->circleX, data->mapX, data->thetaStep);
-    Poly_Fit(n, 11, data->phiGrid, data->thetaStep);
+    Poly_Fit(n, 11, data->phiGrid, data->thetaStep, work);
     if (!Suma_Theta_Hi(n, data->theta, data->thetaStep))
         return std::nan("");
 
@@ -185,15 +197,15 @@ double PerformIterations(myData* data, double relax, int n)
     return std::sqrt(sum);
 }
 
-void ConformalMappings(myData* data, int n, const double* y)
+void ConformalMappings(myData* data, int n, const double* y, AnalysisWorkspace& work)
 {
     const int h = n / 2;
     // The samples lie at the angles j 2pi/(n-1) and the last repeats the
     // first: the series over that period puts every y value at its own
     // station's angle, so the unit circle maps onto the contour itself.
     std::vector<double> a(h), b(h);
-    Period_Coefficients(n - 1, y, h, a.data(), b.data());
-    const double thetaLE = f_Theta_LE(h, a.data(), b.data());
+    Period_Coefficients(n - 1, y, h, a.data(), b.data(), work);
+    const double thetaLE = f_Theta_LE(h, a.data(), b.data(), work);
     const double lambda = f_lambda(h, a.data(), b.data(), thetaLE);
     const double x0 = 1.0 - 2.0 * lambda + Sum_B(h, b.data());
     const double y0 = a[0] / 2.0;
@@ -209,7 +221,7 @@ void ConformalMappings(myData* data, int n, const double* y)
     data->mapScale = lambda;
     data->mapShiftX = x0;
     data->mapShiftY = y0;
-    Map_Unit_Circle(Uniform_Harmonics(n), h, lambda, x0, y0, data->mapCoefA, data->mapCoefB, data->mapX,
+    Map_Unit_Circle(Uniform_Harmonics(n, work), h, lambda, x0, y0, data->mapCoefA, data->mapCoefB, data->mapX,
                     data->mapY);
     Normalize_Table(n, data->mapX);
 }
@@ -229,9 +241,9 @@ CircleHarmonics::CircleHarmonics(const std::vector<double>& angles, int terms)
     }
 }
 
-const CircleHarmonics& Uniform_Harmonics(int n)
+const CircleHarmonics& Uniform_Harmonics(int n, AnalysisWorkspace& work)
 {
-    thread_local std::unique_ptr<CircleHarmonics> made;
+    std::unique_ptr<CircleHarmonics>& made = work.uniform;
     if (!made || made->Count() != std::max(n, 0)) {
         std::vector<double> angles(size_t(std::max(n, 0)));
         for (int j = 0; j < n; ++j)
@@ -423,19 +435,19 @@ double minNoseTheta(int h, const double* a, const double* b, double lambda, doub
     return best;
 }
 
-double f_Theta_LE(int h, const double* a, const double* b)
+double f_Theta_LE(int h, const double* a, const double* b, AnalysisWorkspace& work)
 {
     // minNoseTheta and f_lambda pass after pass. The angle is pi or one of
     // the nose angles, and the series' part of x at those depends on the
     // coefficients alone: it is summed once for all passes, the passes only
     // move x0 and lambda.
-    // The harmonics of those angles are fixed too (kept per thread).
+    // The harmonics of those angles are fixed too (kept in the workspace).
     const int start = kNoseAngles;
     double angle[kNoseAngles + 1], series[kNoseAngles + 1];
     for (int k = 0; k < kNoseAngles; ++k)
         angle[k] = Nose_Angle(k);
     angle[start] = M_PI;
-    thread_local std::unique_ptr<CircleHarmonics> harmonics;
+    std::unique_ptr<CircleHarmonics>& harmonics = work.nose;
     if (!harmonics || harmonics->Terms() < h - 1)
         harmonics = std::make_unique<CircleHarmonics>(std::vector<double>(angle, angle + start + 1), h - 1);
     // f2valX at every angle, its terms in the same order.

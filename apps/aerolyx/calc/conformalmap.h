@@ -5,6 +5,7 @@
 
 #include "apps/aerolyx/calc/analysisrecord.h"
 #include "apps/aerolyx/calc/numutil.h"
+#include "apps/aerolyx/calc/workspace.h"
 
 #include <QPointF>
 #include <QPolygonF>
@@ -19,30 +20,33 @@ namespace aerolyx {
 
 // Turns foil into the zero position and initialises every table of the
 // record; nothing for an empty foil or one with more than kFoilPoints points.
+// Without a workspace, in one of its own.
+void PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace& work);
 void PrepareRotateAirfoil(myData* data, const QPolygonF& foil);
 // foil turned about (1, 0) so that its zero-lift line (NON_Lift_Angle) lies
 // along the x axis; the turn is added to foilTurn.
-QPolygonF RotateFoilToZeroPosition(myData* data, const QPolygonF& foil);
+QPolygonF RotateFoilToZeroPosition(myData* data, const QPolygonF& foil, AnalysisWorkspace& work);
 // foil with every point turned by angle about (1, 0); the record is not used.
 QPolygonF RotateFoilPoly(const myData* data, const QPolygonF& foil, double angle);
 // The angle that turns the mean of the points onto y = 0 through (1, 0).
 double Find_Tau(int n, const double* x, const double* y);
 // Zero-lift angle (radians) of a closed contour whose last point repeats the
 // first, from the camber part of its y coordinates.
+double NON_Lift_Angle(const QPolygonF& foil, AnalysisWorkspace& work);
 double NON_Lift_Angle(const QPolygonF& foil);
 
 // One iteration with relaxation relax; returns the norm of the angle
 // correction. When the corrected angles would no longer increase, or the
 // contour cannot be interpolated, the record keeps the map of this call's
 // start angles, theta is not changed and the result is not a number.
-double PerformIterations(myData* data, double relax, int n);
+double PerformIterations(myData* data, double relax, int n, AnalysisWorkspace& work);
 // Applies the correction: ramps thetaStep to zero over the first and last
 // 5 % of the points, then moves theta[1..n-2] by 0.8 thetaStep and pins
 // theta[0] = 0 and theta[n-1] = 2 pi. False, with theta unchanged, when the
 // corrected angles would stop increasing.
 bool Suma_Theta_Hi(int n, double* theta, double* thetaStep);
 // The map whose unit-circle image has exactly the n y values.
-void ConformalMappings(myData* data, int n, const double* y);
+void ConformalMappings(myData* data, int n, const double* y, AnalysisWorkspace& work);
 
 // The map and its derivative at circle points.
 QPointF f_conform(const myData* data, int m, double r, double phi, double x0, double y0,
@@ -72,8 +76,8 @@ private:
     std::vector<double> table;
 };
 // The harmonics of the n uniform circle angles Uniform_Angle(j, n), terms
-// 1..n/2; made once per thread and n.
-const CircleHarmonics& Uniform_Harmonics(int n);
+// 1..n/2; made once in the workspace for each n.
+const CircleHarmonics& Uniform_Harmonics(int n, AnalysisWorkspace& work);
 // fin2_X and fin2_Y with m coefficients on the unit circle at every angle of
 // the table (which must hold m - 1 terms), into x and y.
 void Map_Unit_Circle(const CircleHarmonics& at, int m, double lambda, double x0, double y0,
@@ -94,6 +98,6 @@ double fvalX(int h, const double* a, const double* b, double x0, double lambda, 
 double f2valX(int h, const double* a, const double* b, double theta);
 double f_lambda(int h, const double* a, const double* b, double theta);
 double minNoseTheta(int h, const double* a, const double* b, double lambda, double x0, double theta);
-double f_Theta_LE(int h, const double* a, const double* b);
+double f_Theta_LE(int h, const double* a, const double* b, AnalysisWorkspace& work);
 
 } // namespace aerolyx

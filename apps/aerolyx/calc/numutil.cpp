@@ -6,13 +6,13 @@
 #include <QDebug>
 
 #include <gsl/gsl_errno.h>
+#include <gsl/gsl_fft_real.h>
 #include <gsl/gsl_multifit.h>
 #include <gsl/gsl_poly.h>
 #include <gsl/gsl_spline.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 namespace aerolyx {
@@ -22,112 +22,24 @@ double Uniform_Angle(int j, int m)
     return j * 2.0 * M_PI / (m - 1);
 }
 
-namespace {
-// The design matrix of a least-squares polynomial fit on one grid, its
-// balanced singular value decomposition made once; each fit on that grid
-// is then the solve alone.
-class FitBasis
-{
-public:
-    FitBasis() = default;
-    FitBasis(const FitBasis&) = delete;
-    FitBasis& operator=(const FitBasis&) = delete;
-    ~FitBasis() { Release(); }
-
-    bool Holds(int n, int m, const double* x) const
-    {
-        return X && rows == n && cols == m && std::equal(grid.begin(), grid.end(), x);
-    }
-
-    bool Build(int n, int m, const double* x)
-    {
-        Release();
-        X = gsl_matrix_alloc(size_t(n), size_t(m));
-        Y = gsl_vector_alloc(size_t(n));
-        C = gsl_vector_alloc(size_t(m));
-        work = gsl_multifit_linear_alloc(size_t(n), size_t(m));
-        if (!X || !Y || !C || !work) {
-            Release();
-            return false;
-        }
-        // The powers by repeated multiplication, as the fit of this program
-        // forms them.
-        for (int i = 0; i < n; ++i) {
-            double v = 1.0;
-            for (int j = 0; j < m; ++j) {
-                gsl_matrix_set(X, size_t(i), size_t(j), v);
-                v *= x[i];
-            }
-        }
-        if (gsl_multifit_linear_bsvd(X, work) != GSL_SUCCESS) {
-            Release();
-            return false;
-        }
-        rows = n;
-        cols = m;
-        grid.assign(x, x + n);
-        return true;
-    }
-
-    bool Fit(const double* y, double* c)
-    {
-        for (int i = 0; i < rows; ++i)
-            gsl_vector_set(Y, size_t(i), y[i]);
-        double rnorm = 0, snorm = 0;
-        if (gsl_multifit_linear_solve(0.0, X, Y, C, &rnorm, &snorm, work) != GSL_SUCCESS)
-            return false;
-        for (int j = 0; j < cols; ++j) {
-            c[j] = gsl_vector_get(C, size_t(j));
-            if (!std::isfinite(c[j]))
-                return false;
-        }
-        return true;
-    }
-
-private:
-    void Release()
-    {
-        gsl_multifit_linear_free(work);
-        gsl_vector_free(C);
-        gsl_vector_free(Y);
-        gsl_matrix_free(X);
-        work = nullptr;
-        C = Y = nullptr;
-        X = nullptr;
-        rows = cols = 0;
-        grid.clear();
-    }
-
-    gsl_matrix* X = nullptr;
-    gsl_vector* Y = nullptr;
-    gsl_vector* C = nullptr;
-    gsl_multifit_linear_workspace* work = nullptr;
-    int rows = 0, cols = 0;
-    std::vector<double> grid;
-};
-} // namespace
-
-bool Poly_Fit(int n, int m, const double* x, double* y)
+bool Poly_Fit(int n, int m, const double* x, double* y, AnalysisWorkspace& work)
 {
     Gsl_Errors_Off();
     if (m < 1 || m > n)
         return false;
-    // The preparation fits one degree, every iteration another, on the
-    // same grid: a basis for each.
-    thread_local FitBasis bases[2];
-    thread_local int older = 0;
     FitBasis* basis = nullptr;
-    for (FitBasis& b : bases)
+    for (FitBasis& b : work.fits)
         if (b.Holds(n, m, x))
             basis = &b;
     if (!basis) {
-        basis = &bases[older];
-        older = 1 - older;
+        basis = &work.fits[work.olderFit];
+        work.olderFit = 1 - work.olderFit;
         if (!basis->Build(n, m, x))
             return false;
     }
-    std::vector<double> c(size_t(m), 0.0);
-    if (!basis || !basis->Fit(y, c.data()))
+    std::vector<double>& c = work.fitCoefficients;
+    c.assign(size_t(m), 0.0);
+    if (!basis->Fit(y, c.data()))
         return false;
     for (int i = 0; i < n; ++i)
         y[i] = gsl_poly_eval(c.data(), m, x[i]);
@@ -202,47 +114,9 @@ void Calc_dx_Hi(double relax, int n, const double* xt, const double* xm, double*
 namespace {
 // The natural cubic spline through (x[i], y[i]) evaluated at the m angles
 // 2pi j / step, j = 0..m-1, clamped to the table; out untouched on failure.
-//
-// One analysis builds splines of a few sizes, the resampled outline's of
-// some thousand points among them, again and again: the spline, its
-// accelerator and the values are kept per size and per thread and built
-// anew in place. Allocated and freed each time, their tens of kilobytes
-// made the heap grow and shrink at every call, and a good part of an
-// analysis was the system faulting the same pages in again.
-class SplineWorkspace
-{
-public:
-    SplineWorkspace() = default;
-    SplineWorkspace(const SplineWorkspace&) = delete;
-    SplineWorkspace& operator=(const SplineWorkspace&) = delete;
-    ~SplineWorkspace()
-    {
-        gsl_spline_free(spline);
-        gsl_interp_accel_free(acc);
-    }
-    bool Ready(int n, int m)
-    {
-        if (!acc)
-            acc = gsl_interp_accel_alloc();
-        if (!spline || size != n) {
-            gsl_spline_free(spline);
-            spline = gsl_spline_alloc(gsl_interp_cspline, size_t(n));
-            size = spline ? n : 0;
-        }
-        if (acc)
-            gsl_interp_accel_reset(acc);
-        values.resize(size_t(m));
-        return acc && spline;
-    }
-    gsl_interp_accel* acc = nullptr;
-    gsl_spline* spline = nullptr;
-    std::vector<double> values;
-
-private:
-    int size = 0;
-};
-
-bool Spline_At_Steps(int n, const double* x, const double* y, int m, double step, double* out)
+// The spline is built anew in the workspace's table of its size.
+bool Spline_At_Steps(int n, const double* x, const double* y, int m, double step, double* out,
+                     AnalysisWorkspace& work)
 {
     Gsl_Errors_Off();
     if (n < 3)
@@ -250,34 +124,35 @@ bool Spline_At_Steps(int n, const double* x, const double* y, int m, double step
     for (int i = 0; i < n; ++i)
         if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || (i > 0 && !(x[i] > x[i - 1])))
             return false;
-    // A few sizes are in use (the resampled outline, the mapped contour);
-    // an odd one now and then must not make the table grow for ever.
-    thread_local std::map<int, SplineWorkspace> bySize;
-    if (bySize.size() > 4 && bySize.find(n) == bySize.end())
-        bySize.clear();
-    SplineWorkspace& work = bySize[n];
-    if (!work.Ready(n, m))
+    SplineTable& table = work.Spline(n);
+    if (!table.Ready(n, m))
         return false;
-    bool ok = gsl_spline_init(work.spline, x, y, n) == GSL_SUCCESS;
+    bool ok = gsl_spline_init(table.spline, x, y, n) == GSL_SUCCESS;
     for (int j = 0; ok && j < m; ++j) {
         // The last uniform angle may round past the table's end.
         const double at = std::clamp(j * 2.0 * M_PI / step, x[0], x[n - 1]);
-        ok = gsl_spline_eval_e(work.spline, at, work.acc, &work.values[size_t(j)]) == GSL_SUCCESS;
+        ok = gsl_spline_eval_e(table.spline, at, table.acc, &table.values[size_t(j)]) == GSL_SUCCESS;
     }
     if (ok)
-        std::copy(work.values.begin(), work.values.begin() + m, out);
+        std::copy(table.values.begin(), table.values.begin() + m, out);
     return ok;
 }
 } // namespace
 
-bool interpSpline(int n, const double* x, const double* y, double* out)
+bool interpSpline(int n, const double* x, const double* y, double* out, AnalysisWorkspace& work)
 {
-    return Spline_At_Steps(n, x, y, n, n - 1, out);
+    return Spline_At_Steps(n, x, y, n, n - 1, out, work);
 }
 
-bool Spline_Period_Samples(int n, const double* x, const double* y, double* out)
+bool interpSpline(int n, const double* x, const double* y, double* out)
 {
-    return Spline_At_Steps(n, x, y, n, n, out);
+    AnalysisWorkspace work;
+    return interpSpline(n, x, y, out, work);
+}
+
+bool Spline_Period_Samples(int n, const double* x, const double* y, double* out, AnalysisWorkspace& work)
+{
+    return Spline_At_Steps(n, x, y, n, n, out, work);
 }
 
 namespace {
@@ -296,11 +171,23 @@ namespace {
 // smoothing; the series of an outline's two coordinates share the angles,
 // and so the turning on.
 template <int Sets>
-void Series_At_Angles(int n, int m, const double* const* a, const double* const* b, double* const* out)
+void Series_At_Angles(int n, int m, const double* const* a, const double* const* b, double* const* out,
+                      AnalysisWorkspace& work)
 {
     if (n < 1)
         return;
-    std::vector<double> t(n), c1(n), s1(n), c(n, 1.0), s(n, 0.0), v(static_cast<size_t>(Sets * n));
+    std::vector<double>& t = work.seriesAngle;
+    std::vector<double>& c1 = work.seriesCos1;
+    std::vector<double>& s1 = work.seriesSin1;
+    std::vector<double>& c = work.seriesCos;
+    std::vector<double>& s = work.seriesSin;
+    std::vector<double>& v = work.seriesSum;
+    t.resize(size_t(n));
+    c1.resize(size_t(n));
+    s1.resize(size_t(n));
+    c.assign(size_t(n), 1.0);
+    s.assign(size_t(n), 0.0);
+    v.resize(static_cast<size_t>(Sets * n));
     for (int k = 0; k < n; ++k) {
         t[k] = 2.0 * M_PI * k / (n - 1);
         c1[k] = std::cos(t[k]);
@@ -335,27 +222,53 @@ void Series_At_Angles(int n, int m, const double* const* a, const double* const*
 }
 } // namespace
 
+namespace {
+// fft_test of the n samples in (n a power of two), the transform made in
+// data instead of a copy of its own.
+void Fft_Coefficients(int n, const double* in, double* a, double* b, std::vector<double>& data)
+{
+    Gsl_Errors_Off();
+    const int half = n / 2;
+    std::fill(a, a + half, 0.0);
+    std::fill(b, b + half, 0.0);
+    data.assign(in, in + n);
+    if (gsl_fft_real_radix2_transform(data.data(), 1, size_t(n)) != GSL_SUCCESS)
+        return;
+    // Half-complex layout: data[k] = Re(X_k) for k <= n / 2, data[n - k] =
+    // Im(X_k) for 0 < k < n / 2. X_0 is real: it has no sine term.
+    for (int k = 0; k < half; ++k)
+        a[k] = 2.0 * data[size_t(k)] / n;
+    for (int k = 1; k < half; ++k)
+        b[k] = -2.0 * data[size_t(n - k)] / n;
+}
+} // namespace
+
 bool Fourier_Proc(int n, int m, const double* y, double* out, double* a, double* b)
 {
     if (m < 1 || !Is_Power_Of_Two(2 * m))
         return false;
     fft_test(2 * m, y, a, b);
-    Series_At_Angles<1>(n, m, &a, &b, &out);
+    AnalysisWorkspace work;
+    Series_At_Angles<1>(n, m, &a, &b, &out, work);
     return true;
 }
 
-bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* outX, double* outY)
+bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
+                     AnalysisWorkspace& work)
 {
     if (m < 1 || !Is_Power_Of_Two(2 * m))
         return false;
     const size_t h = static_cast<size_t>(m);
-    std::vector<double> ax(h), bx(h), ay(h), by(h);
-    fft_test(2 * m, x, ax.data(), bx.data());
-    fft_test(2 * m, y, ay.data(), by.data());
-    const double* a[2] = {ax.data(), ay.data()};
-    const double* b[2] = {bx.data(), by.data()};
+    work.ax.resize(h);
+    work.bx.resize(h);
+    work.ay.resize(h);
+    work.by.resize(h);
+    Fft_Coefficients(2 * m, x, work.ax.data(), work.bx.data(), work.transform);
+    Fft_Coefficients(2 * m, y, work.ay.data(), work.by.data(), work.transform);
+    const double* a[2] = {work.ax.data(), work.ay.data()};
+    const double* b[2] = {work.bx.data(), work.by.data()};
     double* out[2] = {outX, outY};
-    Series_At_Angles<2>(n, m, a, b, out);
+    Series_At_Angles<2>(n, m, a, b, out, work);
     return true;
 }
 
@@ -414,26 +327,32 @@ void Period_Terms(int period, const double* y, const double* c, const double* s,
 }
 } // namespace
 
-void Period_Coefficients(int period, const double* y, int h, double* a, double* b)
+void Period_Coefficients(int period, const double* y, int h, double* a, double* b, AnalysisWorkspace& work)
 {
     if (period < 1 || h < 1)
         return;
     // j k is taken modulo the period, so one table of angles serves every
     // term. The mapping takes the coefficients over the same period at
-    // every iteration: the table is kept (per thread) for the last period.
-    thread_local int tablePeriod = 0;
-    thread_local std::vector<double> c, s;
-    if (tablePeriod != period) {
+    // every iteration: the table is kept for the last period.
+    std::vector<double>& c = work.periodCos;
+    std::vector<double>& s = work.periodSin;
+    if (work.period != period) {
         c.resize(size_t(period));
         s.resize(size_t(period));
         for (int m = 0; m < period; ++m) {
             c[size_t(m)] = std::cos(2.0 * M_PI * m / period);
             s[size_t(m)] = std::sin(2.0 * M_PI * m / period);
         }
-        tablePeriod = period;
+        work.period = period;
     }
     for (int k = 0; k < h; k += 4)
         Period_Terms(period, y, c.data(), s.data(), k, std::min(4, h - k), a, b);
+}
+
+void Period_Coefficients(int period, const double* y, int h, double* a, double* b)
+{
+    AnalysisWorkspace work;
+    Period_Coefficients(period, y, h, a, b, work);
 }
 
 void Normalize_Table(int n, double* t)

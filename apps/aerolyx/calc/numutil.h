@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 
+#include "apps/aerolyx/calc/workspace.h"
 #include "core/mygsllib.h"
 
 namespace aerolyx {
@@ -45,9 +46,9 @@ inline bool polyfit(int n, int m, const double* x, const double* y, double* c)
 }
 // y replaced by its fit, as PolyFit does. The mapping fits samples on the
 // same angles at every iteration: the factorisation of the grid's design
-// matrix is kept from one call to the next (per thread) and only the
+// matrix is kept in the workspace from one call to the next and only the
 // samples change; the coefficients are the ones PolyFit finds.
-bool Poly_Fit(int n, int m, const double* x, double* y);
+bool Poly_Fit(int n, int m, const double* x, double* y, AnalysisWorkspace& work);
 
 // Tables of n entries.
 // out[0] = 0, out[i+1] = out[i] + |v[i+1] - v[i]|.
@@ -66,21 +67,24 @@ void Calc_dx_Hi(double relax, int n, const double* xt, const double* xm, double*
 
 // Natural cubic spline through (x[i], y[i]) (x strictly increasing),
 // evaluated at the n uniform angles into out (out may be y). False, with out
-// untouched, when the spline cannot be built.
+// untouched, when the spline cannot be built. The spline is built in the
+// workspace's table of its size; without one, in a table of its own.
+bool interpSpline(int n, const double* x, const double* y, double* out, AnalysisWorkspace& work);
 bool interpSpline(int n, const double* x, const double* y, double* out);
 // The same spline sampled over one period of a closed outline whose
 // parameter runs from 0 to 2pi: at the n angles 2pi j/n, j = 0..n-1 (2pi
 // itself is the start again). A Fourier series of n samples then puts each
 // sample at its own angle.
-bool Spline_Period_Samples(int n, const double* x, const double* y, double* out);
+bool Spline_Period_Samples(int n, const double* x, const double* y, double* out, AnalysisWorkspace& work);
 
 // Fourier series of the 2m samples y (2m a power of two): fills the
 // coefficients a[0..m-1], b[0..m-1] and out[k], the series at angle
 // 2pi k/(n-1) for k = 0..n-1. False when 2m is not a power of two.
 bool Fourier_Proc(int n, int m, const double* y, double* out, double* a, double* b);
 // Fourier_Proc of an outline's x and y samples, the two series summed
-// together at the same angles.
-bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* outX, double* outY);
+// together at the same angles, in the workspace's arrays.
+bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
+                     AnalysisWorkspace& work);
 // Value of the series at angle 2pi k/(n-1).
 double f_value(int n, int m, const double* a, const double* b, int k);
 // Its derivative with respect to the angle there: the sum over i = 1..m-1 of
@@ -94,7 +98,9 @@ bool F_coef(int m, const double* y, double* a, double* b);
 void Fourier_Skeleton(int n, int m, const double* y, double* out);
 // Coefficients of the samples y[0..period-1] of one period, taken as equally
 // spaced over it: a[k] = (2/period) sum y[j] cos(2pi jk/period) and b[k] the
-// same with sin, for k = 0..h-1.
+// same with sin, for k = 0..h-1. The angles' table is kept in the
+// workspace for the last period; without one, made for the call.
+void Period_Coefficients(int period, const double* y, int h, double* a, double* b, AnalysisWorkspace& work);
 void Period_Coefficients(int period, const double* y, int h, double* a, double* b);
 // Rescales t linearly so that its smallest entry is 0 and its largest 1; a
 // table without spread is left as it is.

@@ -107,7 +107,7 @@ QString MainWindow::strippedName(const QString& path)
 bool MainWindow::Open_Airfoil(const QString& path, QString* why)
 {
     QString reason;
-    if (!Load_Airfoil(record, path, &reason)) {
+    if (!Load_Airfoil(record, path, &reason, workspace)) {
         if (why)
             *why = reason;
         return false;
@@ -219,7 +219,7 @@ void MainWindow::on_conmapButton_pressed()
     if (loadCount < 1)
         return;
     setCursor(Qt::WaitCursor);
-    Perform_Conform_Map(record);
+    Perform_Conform_Map(record, workspace);
     nonliftangleEdit->setText(Zero_Lift_Text(record->zeroLiftAngle));
     setCursor(Qt::ArrowCursor);
     Repaint_All_Views();

@@ -5,6 +5,7 @@
 // views.
 
 #include "apps/aerolyx/calc/analysisrecord.h"
+#include "apps/aerolyx/calc/workspace.h"
 #include "ui_mainwindow.h"
 
 #include <QMainWindow>
@@ -86,6 +87,7 @@ private:
     QPolygonF foilPoly;       // the airfoil of the last completed load
     QPolygonF resampledPoly;  // the same 128 points, the resampling's result
     myData* record;
+    AnalysisWorkspace workspace; // kept from one analysis to the next
     bool fileOpened = false;  // no file stays open in the analyser
     double incidence = 0;
     int loadCount = 0;

@@ -1,0 +1,115 @@
+#pragma once
+
+// aerolyx: the work space of the analysis. One analysis walks the opened
+// outline through a few thousand points (a spline through the file's
+// points, the resampling by arc length, the Fourier smoothing) and then
+// iterates the map on tables that depend on the grid alone (the fits'
+// design matrices, the harmonics of the circle angles, the splines' state).
+// Made afresh for each analysis, those hundreds of kilobytes made the heap
+// grow and give its top back to the system every time, and the system then
+// faulted the same pages in again. Whoever analyses (the window, a bench, a
+// test) keeps one workspace and hands it to every analysis: its arrays keep
+// their room, its tables are made on first use and serve every analysis
+// after. It holds nothing an analysis reads as input: a result does not
+// depend on which workspace, fresh or used, it was computed in.
+
+#include <QPolygonF>
+
+#include <gsl/gsl_multifit.h>
+#include <gsl/gsl_spline.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace aerolyx {
+
+class CircleHarmonics;
+
+// A natural cubic spline of one size, its accelerator and its sampled
+// values, built anew in place for each table of that size.
+class SplineTable {
+public:
+    SplineTable() = default;
+    SplineTable(const SplineTable&) = delete;
+    SplineTable& operator=(const SplineTable&) = delete;
+    ~SplineTable();
+    // Ready for a table of n points and m samples; false when the spline
+    // cannot be had.
+    bool Ready(int n, int m);
+
+    gsl_interp_accel* acc = nullptr;
+    gsl_spline* spline = nullptr;
+    std::vector<double> values;
+
+private:
+    int size = 0;
+};
+
+// The design matrix of a least-squares polynomial fit on one grid, its
+// balanced singular value decomposition made once; each fit on that grid
+// is then the solve alone.
+class FitBasis {
+public:
+    FitBasis() = default;
+    FitBasis(const FitBasis&) = delete;
+    FitBasis& operator=(const FitBasis&) = delete;
+    ~FitBasis() { Release(); }
+
+    bool Holds(int n, int m, const double* x) const;
+    bool Build(int n, int m, const double* x);
+    // The m coefficients of the fit of the n samples y into c.
+    bool Fit(const double* y, double* c);
+
+private:
+    void Release();
+
+    gsl_matrix* X = nullptr;
+    gsl_vector* Y = nullptr;
+    gsl_vector* C = nullptr;
+    gsl_multifit_linear_workspace* work = nullptr;
+    int rows = 0, cols = 0;
+    std::vector<double> grid;
+};
+
+class AnalysisWorkspace {
+public:
+    AnalysisWorkspace();
+    ~AnalysisWorkspace();
+    AnalysisWorkspace(const AnalysisWorkspace&) = delete;
+    AnalysisWorkspace& operator=(const AnalysisWorkspace&) = delete;
+
+    // Tables that depend on the grid alone.
+    // The splines of the tables sampled at uniform angles, one per size: a
+    // few sizes are in use (the resampled outline, the mapped contour).
+    SplineTable& Spline(int n);
+    // The spline of each coordinate of the opened outline over its length.
+    SplineTable outlineX, outlineY;
+    // The preparation fits one degree, every iteration another, on the same
+    // grid: a basis for each, the older one rebuilt for a third.
+    FitBasis fits[2];
+    int olderFit = 0;
+    std::vector<double> fitCoefficients;
+    // cos and sin of 2 pi m / period, m = 0..period-1, for the last period.
+    int period = 0;
+    std::vector<double> periodCos, periodSin;
+    // The harmonics of the uniform circle angles, and of the angles the
+    // nose is sought among.
+    std::unique_ptr<CircleHarmonics> uniform, nose;
+
+    // Arrays of one analysis, kept with their room; the stages of the
+    // preparation take them in turn.
+    QPolygonF distinct;            // the file's points, repeats dropped
+    QPolygonF outline;             // ... with the spline between them
+    QPolygonF resampled;           // ... by arc length, normalised
+    std::vector<double> arc;       // length along an outline at each of its points
+    std::vector<double> x, y, t;   // an outline's coordinates and its cosine parameter
+    std::vector<double> transform; // one coordinate's samples through the real FFT
+    std::vector<double> ax, bx, ay, by; // their cosine and sine coefficients
+    std::vector<double> seriesAngle, seriesCos1, seriesSin1, seriesCos, seriesSin, seriesSum;
+
+private:
+    std::map<int, SplineTable> splines;
+};
+
+} // namespace aerolyx
