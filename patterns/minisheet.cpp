@@ -82,14 +82,19 @@ QList<QPolygonF> drawHolesInside(PieceSheet* out, const ParaStruct& design, cons
     return drawn;
 }
 
-// The label of a mini-rib (its closed cut line) where the writer puts it
-// when it fits there, else as near to the middle of the piece as it fits,
-// clear of the vent holes.
-void drawLabel(PieceSheet* out, const QPolygonF& cut, const QList<QPolygonF>& keepOff, QPointF at,
+// The label of a mini-rib where the writer puts it when it fits there, else
+// as near to the middle of the piece as it fits, clear of the vent holes.
+// It stays inside the sewing line (the outline, closed across the open end
+// of a front mini-rib, which is sewn too): the band between it and the cut
+// line goes into the seam, where a label would be sewn over.
+void drawLabel(PieceSheet* out, const QPolygonF& seam, const QList<QPolygonF>& keepOff, QPointF at,
                const QString& label, const QFont& font, int height, QStringList* beside)
 {
-    const LabelWish wish{label, at, at, 0, cut.boundingRect().center()};
-    Draw_Piece_Labels(out, Place_Piece_Labels(cut, keepOff, {wish}, height, out->scale()), label, font, height,
+    QPolygonF sewn = seam;
+    if (sewn.size() > 2 && sewn.first() != sewn.last())
+        sewn.append(sewn.first());
+    const LabelWish wish{label, at, at, 0, sewn.boundingRect().center()};
+    Draw_Piece_Labels(out, Place_Piece_Labels(sewn, keepOff, {wish}, height, out->scale()), label, font, height,
                       beside);
 }
 
@@ -243,7 +248,7 @@ PieceSheet miniRibSheet(const PatternSheet& sheet, const MiniRibEnd& end)
         piece.polyline(cut, label, 1);
         const QList<QPolygonF> holes =
             end.holes(&piece, design, &layout, rib.outline, P, 0, 0, label, Sheet_Shapes(marks));
-        drawLabel(&piece, cut, holes + Sheet_Shapes(marks), end.labelAt(P), label, font, height, sheet.labelsBeside);
+        drawLabel(&piece, P, holes + Sheet_Shapes(marks), end.labelAt(P), label, font, height, sheet.labelsBeside);
         pieces.append(piece);
         extents.append(Piece_Extent(piece));
     }

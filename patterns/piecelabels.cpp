@@ -697,7 +697,12 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
         turn = std::min(turn, 180 - turn);
         if (turn >= 10)
             angles.append(axis);
-        for (int h = height; h >= 1; h = std::min(h - 1, int(std::floor(0.85 * h)))) {
+        // A label the cutter writes smaller than the legible height cannot
+        // be read off the cloth: rather than that it stands beside the
+        // piece at its own height, and the sheet says so. One wished
+        // smaller than that keeps its height.
+        const int smallest = std::min(height, kLegibleLabelMm);
+        for (int h = height; h >= smallest; h = std::min(h - 1, int(std::floor(0.85 * h)))) {
             for (int angle : std::as_const(angles)) {
                 room.keepFirst(holesOnly);
                 QList<PlacedLabel> placed;

@@ -5,8 +5,9 @@
 // marks and off each other, reading upright. A label that fits where its
 // writer put it stays there, as large as it was; one that does not moves to
 // the nearest place where it fits, and shrinks (and turns along the piece)
-// only where it must. Where none fits, they stand below the piece, outside
-// it, and the sheet's writer says so.
+// only where it must, never below the height a label can be read at. Where
+// none fits, they stand below the piece, outside it, and the sheet's writer
+// says so.
 //
 // A label's box is taken as the file holds it (Sheet_Dxf_Bytes moves the
 // TEXT's insertion point by its letter count and 1.3 heights) and as wide as
@@ -21,6 +22,11 @@
 #include <QStringList>
 
 class PieceSheet;
+
+// The smallest height (mm) a label is shrunk to: technical drawings letter
+// no smaller than 2.5 mm to be read at all, and a pen on cloth blurs more
+// than on paper; the file holds heights in whole millimetres.
+constexpr int kLegibleLabelMm = 3;
 
 struct LabelWish {
     QString text;
@@ -50,8 +56,9 @@ QPolygonF Label_Box(QPointF at, int angle, int height, const QString& text, doub
 // either way (which would read upside down) is taken the other way round
 // over the same box. When every label fits as wished they are returned so;
 // otherwise all of them are placed anew, in order, at one height, the
-// largest at which all fit, along the first wish's angle or else along the
-// piece's long axis. When they fit nowhere on the piece they stand one under
+// largest at which all fit and not below kLegibleLabelMm (nor below the
+// wished height), along the first wish's angle or else along the piece's
+// long axis. When they fit nowhere on the piece they stand one under
 // the other below the piece and its holes, a clearance away, along the sheet
 // at the wished height, said not to fit (a piece or a wish holding a value
 // that is not a finite number: as wished, said not to fit).

@@ -134,10 +134,11 @@ PieceSheet Rib_Sheet(const PatternSheet& sheet)
         PieceSheet holes(out.scale());
         Acad_FoilHoles(&holes, design, &layout, r, 0, 0, label, design.diagTableD1[r].ribType, ribOutline, marks);
         // The label runs down from the trailing edge where the rib is thick
-        // enough there, else where it fits.
+        // enough there, else where it fits; inside the sewing line, since
+        // the band between it and the cut line goes into the seam.
         const QPointF p = ribOutline.first();
-        QPolygonF whole = cut;
-        if (whole.size() > 2)
+        QPolygonF whole = ribOutline;
+        if (whole.size() > 2 && whole.first() != whole.last())
             whole.append(whole.first());
         const LabelWish wish{label, p, p, -90, whole.boundingRect().center()};
         Draw_Piece_Labels(&piece, Place_Piece_Labels(whole, Sheet_Shapes(onRib) + Sheet_Shapes(holes), {wish}, height,

@@ -1,9 +1,11 @@
 #include "patterns/seamallowance.h"
 
+#include "core/geomconst.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
 #include "patterns/patterngeom.h"
 
+#include <cmath>
 #include <utility>
 
 void Setup_One_FinalPart(const ParaStruct* design, int cell, WholePoly* piece, FinalPart* out)
@@ -90,6 +92,28 @@ QList<int> Boundary_Segments(const QList<PntPart>& outline)
     return starts;
 }
 
+namespace {
+
+// Where the notch of an outline point inside a segment stands: its
+// allowance out from the point, straight across the outline there (halfway
+// between the normals of the two steps that meet at it), so that the sewer
+// who goes straight in from the notch comes to the point itself. The
+// cutting line takes each point out across the step after it; where the
+// outline bends (the tip rib's edge turns sharply round the nose) a notch
+// put there would stand ahead of its point by the allowance times the
+// tangent of half the bend, and its stretches would not be the rib's.
+QPointF notchAcross(double d, QPointF before, QPointF at, QPointF after)
+{
+    const QPointF in = at - before, out = after - at;
+    if (in.isNull() || out.isNull())
+        return uberLeft(d, at, after);
+    const double a = std::atan2(out.y(), out.x());
+    const double b = std::atan2(in.y(), in.x());
+    return at + RotFix(a + 0.5 * std::remainder(b - a, 2 * wl::FullPi), 0, 0, QPointF(0, d));
+}
+
+} // namespace
+
 QPolygonF Fill_partPoly(int s, int start, int end, double factor, QList<PntPart>* outline,
                         const QList<char>& kinds, QList<QPolygonF>* ribMarks, QList<QPolygonF>* cutMarks)
 {
@@ -101,8 +125,14 @@ QPolygonF Fill_partPoly(int s, int start, int end, double factor, QList<PntPart>
         const PntPart& p = outline->at(j);
         const QPointF q = uberLeft(factor * p.allowance, p.point, outline->at(j + 1).point);
         poly.append(q);
-        if (factor > 0)
-            ControlsInclude(p.control, s, q, kinds, ribMarks, cutMarks);
+        // The segment's first point has only the step after it on this
+        // segment: its notch stands across that step, on the cutting line.
+        if (factor > 0 && p.control)
+            ControlsInclude(true, s,
+                            j > start ? notchAcross(factor * p.allowance, outline->at(j - 1).point, p.point,
+                                                    outline->at(j + 1).point)
+                                      : q,
+                            kinds, ribMarks, cutMarks);
     }
     const int m = end - 1;
     const PntPart& last = outline->at(m);

@@ -43,7 +43,9 @@ QList<int> Boundary_Segments(const QList<PntPart>& outline);
 
 // The points start .. end - 1 of the outline, each moved outward by factor
 // times its allowance; with factor above 0 the marked points of segment s
-// are recorded on the mark list of the segment's kind.
+// are recorded on the mark list of the segment's kind, each its allowance
+// out straight across the outline at the point (the segment's ends across
+// their own step).
 QPolygonF Fill_partPoly(int s, int start, int end, double factor, QList<PntPart>* outline,
                         const QList<char>& kinds, QList<QPolygonF>* ribMarks, QList<QPolygonF>* cutMarks);
 

@@ -27,14 +27,18 @@ namespace panelcells {
 // lies in its cell's strip, y turned over as the sheet turns it, each cell
 // `column` plan units right of the one before: the piece of the cell (from the
 // layer's name) whose cutting outline is the layer's cut line (colour 1),
-// moved. A layer matching no piece stays where it is.
-inline void backIntoCells(QMap<QString, sewingcheck::Layer>* layers, const ParaStruct* d, bool lineSegments, double column)
+// moved. A layer matching no piece stays where it is. With onlyCell, only
+// the pieces of that cell are moved (and only its panels worked out).
+inline void backIntoCells(QMap<QString, sewingcheck::Layer>* layers, const ParaStruct* d, bool lineSegments, double column,
+                          int onlyCell = -1)
 {
     const double s = d->dxfScale;
     QList<Spline> lines;
     RecreateSplineList(d, &lines);
     QMap<int, QList<QPolygonF>> outlines; // per cell, in the file's millimetres, where the cell's strip lies
     for (int cell = 0; cell < d->lastRib; ++cell) {
+        if (onlyCell >= 0 && cell != onlyCell)
+            continue;
         QList<WholePoly> pieces;
         UnFolder strip;
         Longpattern_Manager(*d, cell, &lines, lineSegments, &pieces, nullptr, &strip);
@@ -64,6 +68,8 @@ inline void backIntoCells(QMap<QString, sewingcheck::Layer>* layers, const ParaS
         if (cut.size() < 3)
             continue;
         const int cell = name.section(QLatin1Char('.'), 1, 1).toInt();
+        if (onlyCell >= 0 && cell != onlyCell)
+            continue;
         for (const QPolygonF& o : outlines.value(cell)) {
             const QPointF shift = o.first() - cut.first();
             bool same = true;

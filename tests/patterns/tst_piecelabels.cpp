@@ -116,6 +116,41 @@ private slots:
         }
     }
 
+    // A label is never shrunk below 3 mm, which a pen's letters on cloth
+    // need to be read: on a strip only a smaller one would fit (4/3 h + 2 mm
+    // high) it stands beside the piece at its wished height, said not to
+    // fit. One wished smaller than that keeps its own height.
+    void noLabelShrinksBelowLegible_data()
+    {
+        QTest::addColumn<double>("stripHeight");
+        QTest::addColumn<int>("wished");
+        QTest::addColumn<bool>("fits");
+        QTest::addColumn<int>("height");
+        QTest::newRow("room for 3 mm") << 6.5 << 29 << true << 3;
+        QTest::newRow("room for 2 mm only") << 5.0 << 29 << false << 29;
+        QTest::newRow("room for 1 mm only") << 3.5 << 29 << false << 29;
+        QTest::newRow("wished 2 mm, room for it") << 5.0 << 2 << true << 2;
+        QTest::newRow("wished 2 mm, room for 1 mm only") << 3.5 << 2 << false << 2;
+    }
+    void noLabelShrinksBelowLegible()
+    {
+        QFETCH(double, stripHeight);
+        QFETCH(int, wished);
+        QFETCH(bool, fits);
+        QFETCH(int, height);
+        const QPolygonF piece = rectangle(360, stripHeight);
+        const LabelWish w{QStringLiteral("Strap.59.A"), QPointF(-50, -50), QPointF(), 0,
+                          QPointF(180, stripHeight / 2)};
+        const QList<PlacedLabel> p = Place_Piece_Labels(piece, {}, {w}, wished, 1.0);
+        QCOMPARE(p.size(), 1);
+        QCOMPARE(p.first().fits, fits);
+        QCOMPARE(p.first().height, height);
+        if (fits)
+            QVERIFY(inside(p.first().box, piece));
+        else
+            QVERIFY(apart(p.first().box, piece));
+    }
+
     // Several labels of one piece: one height, none over another or over a
     // hole, each inside.
     void labelsKeepApartAndOffHoles()

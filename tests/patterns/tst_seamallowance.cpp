@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringLiteral>
 
+#include <cmath>
+
 #include "patterns/cellstrip.h"
 #include "core/transf.h"
 #include "tests/patterns/outlinecheck.h"
@@ -51,6 +53,13 @@ bool containsNear(const QPolygonF& poly, QPointF p, double tol = 1e-9)
         if (QLineF(p, q).length() < tol)
             return true;
     return false;
+}
+
+// Distance from p to the line (not the segment) through a and b.
+double pointSegmentLine(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF u = b - a;
+    return std::abs(outlinecheck::cross(a, b, p)) / std::hypot(u.x(), u.y());
 }
 
 // A point of the boundary segment of the given kind.
@@ -97,6 +106,53 @@ private slots:
         o.last().kind = 'D';
         QCOMPARE(Boundary_Segments(o), (QList<int>{0, 7, 12, 19}));
         QVERIFY(Boundary_Segments({}).isEmpty());
+    }
+
+    // A rib's notch stands its allowance straight out from the point it
+    // marks, also where the edge bends there (the tip rib's edge turns
+    // sharply round the nose): on the line halfway between the normals of
+    // the two steps meeting at the point, as far from the line of either
+    // step. The notch of a segment's first point stands across the step
+    // after it, where the cutting line starts.
+    void notchesStandAcrossTheirPoint_data()
+    {
+        QTest::addColumn<double>("turn"); // degrees, counter-clockwise
+        QTest::newRow("straight") << 0.0;
+        QTest::newRow("7 degrees left") << 7.0;
+        QTest::newRow("7 degrees right") << -7.0;
+        QTest::newRow("30 degrees left") << 30.0;
+        QTest::newRow("30 degrees right") << -30.0;
+    }
+    void notchesStandAcrossTheirPoint()
+    {
+        QFETCH(double, turn);
+        const double a = 10.0, t = turn * M_PI / 180.0;
+        const QPointF bend(0, 0), along(std::cos(t), std::sin(t));
+        // steps of 1.5 before the bend and 0.7 after it, as round the tip rib's nose
+        QList<PntPart> edge;
+        for (int j = -10; j <= 10; ++j) {
+            PntPart p = named('R');
+            p.point = j <= 0 ? QPointF(1.5 * j, 0) : 0.7 * j * along;
+            p.allowance = a;
+            p.control = j == 0 || j == -10;
+            edge << p;
+        }
+        QList<QPolygonF> ribMarks(1), cutMarks(1);
+        const QPolygonF offset = Fill_partPoly(0, 0, int(edge.size()), 1.0, &edge, {'R'}, &ribMarks, &cutMarks);
+        QCOMPARE(offset.size(), edge.size());
+        QCOMPARE(ribMarks.first().size(), 2);
+        QVERIFY(cutMarks.first().isEmpty());
+        // the segment's first point: across its step, on the cutting line
+        QCOMPARE(ribMarks.first().first(), offset.first());
+        QVERIFY(std::abs(ribMarks.first().first().y() - a) < 1e-9);
+        const QPointF notch = ribMarks.first().last();
+        const double before = pointSegmentLine(notch, QPointF(-1.5, 0), bend);
+        const double after = pointSegmentLine(notch, bend, along);
+        QVERIFY2(std::abs(QLineF(notch, bend).length() - a) < 1e-9, qPrintable(QString::number(QLineF(notch, bend).length())));
+        QVERIFY2(std::abs(before - after) < 1e-9 && std::abs(before - a * std::cos(t / 2)) < 1e-9,
+                 qPrintable(QStringLiteral("%1 %2").arg(before).arg(after)));
+        // on the left of the edge (outside a clockwise outline)
+        QVERIFY(outlinecheck::cross(QPointF(-1.5, 0), bend, notch) > 0);
     }
 
     void flapShape()
