@@ -6,6 +6,7 @@
 #include "lines/linetree.h"
 #include "widgets/editsession.h"
 #include "widgets/uihelpers.h"
+#include "widgets/screenroom.h"
 
 #include <QResizeEvent>
 #include <QStyle>
@@ -15,6 +16,7 @@ MidLineDialog::MidLineDialog(QWidget* parent)
     : QDialog(parent), design(GetDataStruct()), session(new EditSession(this))
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     connect(exitButton, &QPushButton::pressed, this, &MidLineDialog::just_quit);
     initDialog();
 }

@@ -128,8 +128,8 @@ private slots:
         WPolar w;
         QCOMPARE(w.windowTitle(), QStringLiteral("aerodynamics - flow analysis"));
         QCOMPARE(w.windowModality(), Qt::WindowModal);
-        QCOMPARE(w.size(), QSize(1076, 710));
-        QCOMPARE(w.baseTable->minimumHeight(), 614);
+        QCOMPARE(w.size(), QSize(1076, 660));
+        QCOMPARE(w.baseTable->minimumHeight(), 420);
         QVERIFY(w.baseTable->isReadOnly());
         QCOMPARE(w.modelEdit->text(), QStringLiteral("SMOOTH"));
         QCOMPARE(w.filenamelabel->text(), QStringLiteral("fixture.prg"));
