@@ -219,11 +219,20 @@ inline QString controlProblems(const QWidget* window)
     return out.join("; ");
 }
 
+// With WL_SHOTS set: the window as it stands, NAME.png, and grown to its
+// screen's room as a maximized window would be, NAME-max.png.
 inline void saveShot(QWidget* window, const QString& name)
 {
     const QString dir = qEnvironmentVariable("WL_SHOTS");
-    if (!dir.isEmpty())
-        window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    if (dir.isEmpty())
+        return;
+    window->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    const QSize shown = window->size();
+    window->resize(window->screen()->availableGeometry().size().boundedTo(window->maximumSize()));
+    QCoreApplication::processEvents();
+    window->grab().save(QDir(dir).filePath(name + QStringLiteral("-max.png")));
+    window->resize(shown);
+    QCoreApplication::processEvents();
 }
 
 // The problems of the window as it stands, and on each page of each of its
