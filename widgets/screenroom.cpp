@@ -19,15 +19,21 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched != window || event->type() != QEvent::Show || event->spontaneous())
+            return false;
+        // The first time the window opens at the size its form or its
+        // program gives it; from then on it comes back as it was left.
         // Seen before the window's own show handling, so a dialog that
         // places itself over its parent does so at the size it opens at.
-        if (watched == window && event->type() == QEvent::Show && !event->spontaneous())
+        if (shownBefore)
             Bring_Inside_Screen(window);
+        shownBefore = true;
         return false;
     }
 
 private:
     QWidget* window;
+    bool shownBefore = false;
 };
 
 // Where `from` of length `length` starts when it has to lie within

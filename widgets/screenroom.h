@@ -35,8 +35,9 @@ QSize Largest_Window_Size(const QWidget* window);
 // or the window manager places itself keeps its place.
 void Bring_Inside_Screen(QWidget* window);
 
-// Brings the window inside its screen's room each time it is shown from now
-// on (a window restored from the task bar is not shown anew).
+// Brings the window inside its screen's room each time it is shown again
+// (a window restored from the task bar is not shown anew). It opens the first
+// time at the size its form or its program gives it.
 void Keep_Inside_Screen(QWidget* window);
 
 // Shows a program's main window maximized. Where no window manager

@@ -42,6 +42,9 @@ void MidLineDialog::fitHeader()
     Fit_Caption(label, bold, QTextDocumentFragment::fromHtml(label->text()).toPlainText(), room);
     const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth) + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 4;
     Fit_Caption(lineseq_checkBox, font(), lineseq_checkBox->text(), room, box);
+    // And each takes that room, no more: the box it stands in ends there.
+    label->resize(room, label->height());
+    lineseq_checkBox->resize(room, lineseq_checkBox->height());
 }
 
 void MidLineDialog::resizeEvent(QResizeEvent* event)

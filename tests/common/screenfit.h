@@ -34,9 +34,11 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +87,8 @@ public:
         const std::string screen = std::to_string(size.width()) + "x" + std::to_string(size.height()) + "x24";
         pid = ::fork();
         if (pid == 0) {
+            // The server goes with the test, however the test ends.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::close(fds[0]);
             const int quiet = ::open("/dev/null", O_WRONLY);
             if (quiet >= 0) {
@@ -278,8 +282,10 @@ inline QStringList windowProblems(QWidget* window, const QString& name)
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
         screenfit::ScreenServer screen;                                                            \
-        if (!screen.start(screenfit::screenSize()))                                                \
+        if (!screen.start(screenfit::screenSize())) {                                              \
+            std::fprintf(stderr, "the test's own X server (/usr/bin/Xvfb) did not start\n");      \
             return 1;                                                                              \
+        }                                                                                          \
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
         TestObject tc;                                                                             \
