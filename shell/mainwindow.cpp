@@ -30,6 +30,7 @@
 #include "structure/ui/crosslab_dialog.h"
 #include "structure/ui/diagdialog.h"
 #include "structure/ui/miscport_dialog.h"
+#include "widgets/screenroom.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -97,6 +98,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     Q_INIT_RESOURCE(shell_images);
     setupUi(this);
+    Keep_Inside_Screen(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint);
     glob = GetGlobClass();

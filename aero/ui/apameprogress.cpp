@@ -4,6 +4,7 @@
 
 #include "core/parastruct.h"
 #include "widgets/uihelpers.h"
+#include "widgets/screenroom.h"
 
 #include <QDir>
 
@@ -18,6 +19,7 @@ const char* const kTitle = "CFD analysis";
 ApameProgressDialog::ApameProgressDialog(ApameRun* run, QWidget* parent) : QDialog(parent), run_(run)
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     setWindowModality(Qt::WindowModal);
     connect(run_, &ApameRun::finished, this, [this] { done(QDialog::Accepted); });
     connect(&tick_, &QTimer::timeout, this, &ApameProgressDialog::showElapsed);

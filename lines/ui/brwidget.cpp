@@ -2,6 +2,7 @@
 
 #include "core/parastruct.h"
 #include "widgets/colorclass.h"
+#include "widgets/screenroom.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -38,6 +39,7 @@ BrWidget::BrWidget(QWidget* parent)
     , design(GetDataStruct())
     , copy(std::make_unique<BridleData>())
     , designWatch([this](const ParaStruct* changed) {
+    Keep_Inside_Screen(this);
         if (changed == design)
             update();
     })

@@ -6,6 +6,7 @@
 #include "shape/ui/datadialog.h"
 #include "patterns/patternsheet.h"
 #include "widgets/uihelpers.h"
+#include "widgets/screenroom.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +25,7 @@ const QString kTitle = QStringLiteral("Preview and export");
 DxfPreviewDialog::DxfPreviewDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     design = GetDataStruct();
     glob = GetGlobClass();
     overSew = std::make_unique<OverSewDataDialog>(nullptr);

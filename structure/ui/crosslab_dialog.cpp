@@ -11,6 +11,7 @@
 #include "widgets/uihelpers.h"
 #include "structure/ui/crosslab_edit.h"
 #include "structure/untwistedwing.h"
+#include "widgets/screenroom.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -28,6 +29,7 @@ CrossLabDialog::CrossLabDialog(QWidget* parent)
       flatWing(std::make_shared<UntwistedWing>())
 {
     ui->setupUi(this);
+    Keep_Inside_Screen(this);
     session = new EditSession(this);
     Set_Input_Range(ui->edgeBox, designinput::kHoleEdgeDistance);
     limitHoleCount();

@@ -233,7 +233,7 @@ private slots:
     void mapFunctionsFitTheirTab_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("opening size") << QSize(849, 737);
+        QTest::newRow("opening size") << QSize(849, 660);
         QTest::newRow("maximized") << QSize(1600, 1000);
     }
     void mapFunctionsFitTheirTab()
