@@ -1,6 +1,7 @@
 #include "patterns/ui/dxfpreviewdialog.h"
 
 #include "core/calcul3d.h"
+#include "core/outputfolder.h"
 #include "core/parastruct.h"
 #include "core/userinteraction.h"
 #include "shape/ui/datadialog.h"
@@ -96,6 +97,11 @@ void DxfPreviewDialog::Export_To_DXF()
         User().warning(kTitle, Export_All_Patterns(sheet).text());
         return;
     }
+    // Another project whose name begins the same writes into the same
+    // folder: its cut files are replaced only when the user says so.
+    const GlobClass* glob = GetGlobClass();
+    if (!Output_Folder_Agreed(glob->dxfDir, glob->prgPath, QStringLiteral("cut files")))
+        return;
     User().information(kTitle, QStringLiteral(" Export ALL to DXF subdirectory press OK and wait few moments ..."));
 
     QApplication::setOverrideCursor(Qt::WaitCursor);

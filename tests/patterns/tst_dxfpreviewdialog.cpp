@@ -152,6 +152,7 @@ private slots:
     {
         dialog->hide();
         user.reset();
+        GetGlobClass()->prgPath.clear();
     }
 
     void cleanupTestCase() { dialog.reset(); }
@@ -599,6 +600,71 @@ private slots:
                                              .arg(out->path(), QString::fromLocal8Bit(std::strerror(EISDIR)))),
                  qPrintable(told().at(1)));
         QVERIFY2(!told().at(1).contains(QStringLiteral("earlier")), qPrintable(told().at(1)));
+    }
+
+    // Two projects whose names share the part before the first '.' export
+    // into one folder. The first finds it without a mark, writes as before
+    // and marks it; the second is asked, naming the first, before anything
+    // is written: Cancel keeps the first's files, OK writes and marks the
+    // folder as the second's.
+    void anotherProjectsFolderIsAsked()
+    {
+        QTemporaryDir projects;
+        const QString first = projects.filePath(QStringLiteral("des3.prg"));
+        const QString second = projects.filePath(QStringLiteral("des3.PRG.prg"));
+        for (const QString& p : {first, second}) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        auto filesNow = [this] {
+            QMap<QString, QByteArray> files;
+            for (const QString& name : QDir(out->path()).entryList(QDir::Files | QDir::Hidden)) {
+                QFile f(out->filePath(name));
+                files.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+            }
+            return files;
+        };
+        const QString mark = QStringLiteral(".wingloft-project");
+        auto exportAll = [this] {
+            user->asked.clear();
+            dialog->dxf_tabWidget->setCurrentIndex(7);
+            dialog->dxf_tabWidget->setCurrentIndex(6);
+        };
+
+        GetGlobClass()->prgPath = first;
+        useDesign(3);
+        showFresh();
+        exportAll();
+        QCOMPARE(kinds(), (QStringList{"information", "information"}));
+        const QMap<QString, QByteArray> firsts = filesNow();
+        QCOMPARE(firsts.size(), 8);
+        QCOMPARE(firsts.value(mark), first.toUtf8() + '\n');
+
+        GetGlobClass()->prgPath = second;
+        useDesign(4);
+        user->answerQuestions(false);
+        exportAll();
+        QCOMPARE(kinds(), QStringList{"question"});
+        QCOMPARE(user->asked[0].title, QStringLiteral("Write into the output folder of another project?"));
+        QVERIFY2(user->asked[0].text.startsWith(QStringLiteral("The output folder\n%1\nholds the files of the "
+                                                               "project\n%2\n\nThe project open, %3, writes into "
+                                                               "that folder too")
+                                                    .arg(out->path(), first, second)),
+                 qPrintable(user->asked[0].text));
+        QVERIFY(user->asked[0].text.contains(QStringLiteral("Its cut files would replace")));
+        QVERIFY(filesNow() == firsts);
+
+        user->answerQuestions(true);
+        exportAll();
+        QCOMPARE(kinds(), (QStringList{"question", "information", "information"}));
+        const QMap<QString, QByteArray> seconds = filesNow();
+        QCOMPARE(seconds.keys(), firsts.keys());
+        QCOMPARE(seconds.value(mark), second.toUtf8() + '\n');
+        QVERIFY(seconds.value(QStringLiteral("ribs.dxf")) != firsts.value(QStringLiteral("ribs.dxf")));
+
+        // Its own folder now: no question.
+        exportAll();
+        QCOMPARE(kinds(), (QStringList{"information", "information"}));
     }
 
     // An output folder that cannot be made is told at once, with the folder
