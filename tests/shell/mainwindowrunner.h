@@ -18,7 +18,8 @@ inline const QStringList kProjectTests = {
     "failedSaveIsReported", "exitFollowsThePrompt", "saveIsAllOrNothing", "failedSaveAsKeepsEveryFile",
     "damagedProjectSaysWhy", "statusBarDoesNotGrow", "failedNewIsOneMessage", "nextProjectStartsClean",
     "saveRefusesWhatOpenWouldRefuse", "openingAStaleLinePlan", "statusSaysWhetherSaved",
-    "savedProjectLeavesWithoutAQuestion", "openWithoutDesignLineFile", "noProjectWrittenOverUnasked"};
+    "savedProjectLeavesWithoutAQuestion", "openWithoutDesignLineFile", "noProjectWrittenOverUnasked",
+    "readOnlyProjectIsKept", "newWritesTheProjectAsOneSet"};
 
 // Test functions of TestMainWindow that neither half names (and names in a
 // half that are no test function).
