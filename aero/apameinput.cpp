@@ -349,10 +349,10 @@ bool CreateApameInputFile(const ParaStruct* design, const GlobClass* glob, int v
     if (!glob || glob->dxfDir.isEmpty())
         return refuse(QStringLiteral("The project has no output directory for the solver input."));
 
-    // Written aside and moved into place: a failed write never leaves a
-    // half-written input for the solver.
-    // The folder is marked as the project's with the input, in the same
-    // save: the results the run puts beside it are that project's.
+    // Written aside and moved into place, in one save with the folder's
+    // mark naming the project: a failed write never leaves a half-written
+    // input for the solver, and the results the run puts beside it are
+    // known as that project's.
     const QString path = QDir(glob->dxfDir).filePath(QStringLiteral("wings.inp"));
     QList<FileContent> files{{path, bytes}};
     if (!glob->prgPath.isEmpty())

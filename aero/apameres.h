@@ -56,7 +56,8 @@ struct AnalysisSource {
 // The source a run of the design as it stands, in the project open
 // (GlobClass::prgPath), would have.
 AnalysisSource Analysis_Source_Of(const ParaStruct& design);
-// An unknown source that names the results file as it is now.
+// An unknown source that names the results file as it is now, and the
+// project its folder's mark names (core/outputfolder.h).
 AnalysisSource Results_File_Identity(const QString& path);
 
 class ApameRes;

@@ -83,8 +83,8 @@ bool Output_Folder_Agreed(const QString& dir, const QString& project, const QStr
     if (project.isEmpty() || dir.isEmpty())
         return true;
     const OutputFolderOwner owner = Output_Folder_Owner(dir, project);
-    const QString ending = QStringLiteral("The project open, %1, writes into that folder too: its name comes from "
-                                          "the part of the project's file name before the first \".\". Its %2 "
+    const QString ending = QStringLiteral("The project open,\n%1\nwrites its %2 into the same folder (the folder "
+                                          "is named after the part of the file name before the first \".\") and "
                                           "would replace the files of the same names there.\n\nOK writes them and "
                                           "marks the folder as this project's; Cancel writes nothing.")
                                .arg(native(project), what);
@@ -104,7 +104,7 @@ bool Output_Folder_Agreed(const QString& dir, const QString& project, const QStr
     case OutputFolderOwner::Unreadable:
         return User().question(QStringLiteral("Write into an output folder that may be another project's?"),
                                QStringLiteral("The output folder\n%1\nis marked with the project it belongs to, "
-                                              "but the mark %2 cannot be read: %3.\n\n")
+                                              "but the mark\n%2\ncannot be read: %3.\n\n")
                                        .arg(native(dir), native(Output_Folder_Stamp_Path(dir)), owner.problem)
                                    + ending);
     }

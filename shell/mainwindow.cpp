@@ -448,7 +448,7 @@ bool MainWindow::saveProject(const QString& path, const QString& cnpSource)
             text = "The project was not saved: " + name + " is read-only.\n" + result.path
                  + "\n\nA read-only file is kept as it is, and the files of a project are saved together, so "
                    "nothing was written: every file of the project on disk is as it was.\n\nTo save the design, "
-                   "use File > Save As and give it another name, or make " + name + " writable (chmod u+w) and "
+                   "use File > Save as and give it another name, or make " + name + " writable (chmod u+w) and "
                    "save again.";
         } else {
             text = "The project could not be saved: " + strippedName(result.path) + " could not be written.\n"

@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(user.asked.last().title, QStringLiteral("Write into the output folder of another project?"));
         QVERIFY2(user.asked.last().text.contains("holds the files of the project\n/designs/des3.prg"),
                  qPrintable(user.asked.last().text));
-        QVERIFY(user.asked.last().text.contains("Its solver input and results would replace"));
+        QVERIFY(user.asked.last().text.contains("writes its solver input and results into the same folder"));
         QVERIFY(warnings.isEmpty());
         QCOMPARE(runs(), 1);
         QCOMPARE(fileBytes(output->filePath("wings.inp")), input);

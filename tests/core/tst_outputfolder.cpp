@@ -151,16 +151,17 @@ private slots:
         QCOMPARE(user.asked[0].title, asked);
         const QString text = user.asked[0].text;
         QVERIFY2(text.contains("The output folder\n" + out() + "\n"), qPrintable(text));
-        QVERIFY2(text.contains("The project open, " + project("des3.prg") + ", writes into that folder too"),
+        QVERIFY2(text.contains("The project open,\n" + project("des3.prg") + "\nwrites its cut files into the same "
+                               "folder (the folder is named after the part of the file name before the first \".\") "
+                               "and would replace the files of the same names there.\n\n"),
                  qPrintable(text));
-        QVERIFY2(text.contains("Its cut files would replace the files of the same names there."), qPrintable(text));
         QVERIFY2(text.endsWith("OK writes them and marks the folder as this project's; Cancel writes nothing."),
                  qPrintable(text));
         if (asked.startsWith("Write into the output folder of"))
             QVERIFY2(text.contains("holds the files of the project\n" + project("des3.PRG.prg") + "\n\n"),
                      qPrintable(text));
         else
-            QVERIFY2(text.contains("but the mark " + stamp() + " cannot be read: it does not hold the path of a "
+            QVERIFY2(text.contains("but the mark\n" + stamp() + "\ncannot be read: it does not hold the path of a "
                                    "project."),
                      qPrintable(text));
         // Asking writes nothing.
@@ -177,7 +178,7 @@ private slots:
         QVERIFY(!Output_Folder_Agreed(out(), project("des3.prg"), "solver input and results"));
         QVERIFY2(user.asked[0].text.contains(project("gone.prg") + " (no file of that name is there any more)\n"),
                  qPrintable(user.asked[0].text));
-        QVERIFY(user.asked[0].text.contains("Its solver input and results would replace"));
+        QVERIFY(user.asked[0].text.contains("writes its solver input and results into the same folder"));
         user.asked.clear();
         QVERIFY(Output_Folder_Agreed(out(), QString(), "cut files"));
         QVERIFY(user.asked.isEmpty());

@@ -647,11 +647,10 @@ private slots:
         QCOMPARE(kinds(), QStringList{"question"});
         QCOMPARE(user->asked[0].title, QStringLiteral("Write into the output folder of another project?"));
         QVERIFY2(user->asked[0].text.startsWith(QStringLiteral("The output folder\n%1\nholds the files of the "
-                                                               "project\n%2\n\nThe project open, %3, writes into "
-                                                               "that folder too")
+                                                               "project\n%2\n\nThe project open,\n%3\nwrites its "
+                                                               "cut files into the same folder")
                                                     .arg(out->path(), first, second)),
                  qPrintable(user->asked[0].text));
-        QVERIFY(user->asked[0].text.contains(QStringLiteral("Its cut files would replace")));
         QVERIFY(filesNow() == firsts);
 
         user->answerQuestions(true);

@@ -1023,7 +1023,7 @@ private slots:
         QCOMPARE(told[0].more, "The project was not saved: " + named + " is read-only.\n" + projects() + "/" + named
                                    + "\n\nA read-only file is kept as it is, and the files of a project are saved "
                                      "together, so nothing was written: every file of the project on disk is as it "
-                                     "was.\n\nTo save the design, use File > Save As and give it another name, or "
+                                     "was.\n\nTo save the design, use File > Save as and give it another name, or "
                                      "make " + named + " writable (chmod u+w) and save again.");
         QCOMPARE(w->currentFileName(), openBefore);
         const QString shown = statusTexts().join('|');
