@@ -8,7 +8,7 @@ mode=${1:-run}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-packages=(cmake ninja-build g++ ccache pkg-config
+packages=(cmake ninja-build g++ clang ccache pkg-config
           qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
           libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libgsl-dev
           xvfb xauth python3 python3-ezdxf

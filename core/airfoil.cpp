@@ -4,6 +4,7 @@
 #include "core/notify.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QRegularExpression>
 
@@ -66,14 +67,24 @@ bool splitExponentLine(const QString& line, QString* fields)
     return true;
 }
 
+// Control characters alone (a DOS end-of-file mark, stray carriage returns)
+// make a blank line.
+bool isBlank(const QString& cleaned)
+{
+    for (QChar c : cleaned)
+        if (!c.isSpace() && c.category() != QChar::Other_Control)
+            return false;
+    return true;
+}
+
 // Cleans one line of the file and, when it is a data line, splits it into
-// the three number fields. Returns false for headers, comments and empty lines.
+// the three number fields. Returns false for headers, comments and blank lines.
 bool splitDataLine(const QString& raw, QString* fields, QString* cleaned = nullptr)
 {
     const QString line = clean(raw);
     if (cleaned)
         *cleaned = line;
-    if (line.isEmpty())
+    if (isBlank(line))
         return false;
     if (!isLatString(line)) {
         FindNumericSubStrings(line, fields);
@@ -111,6 +122,7 @@ public:
         file.setFileName(path);
         return file.open(QIODevice::ReadOnly | QIODevice::Text);
     }
+    qint64 size() const { return file.size(); }
     bool atEnd() const { return file.atEnd(); }
     QString readLine()
     {
@@ -213,6 +225,85 @@ bool isSeparateSidesFile(const QString& path)
     const double hi = *std::max_element(x.begin(), x.end());
     const double near = 0.01 * (hi - lo);
     return hi > lo && x.first() - lo <= near && x[restart] - lo <= near && hi - x[restart - 1] <= near;
+}
+
+// A line of the file as a message shows it: what cannot be shown becomes
+// '?', and a long line is cut.
+QString shownLine(const QString& raw)
+{
+    QString shown;
+    for (QChar c : raw)
+        shown.append(c == u'\t' ? QChar(u' ') : c.isPrint() && c != QChar::ReplacementCharacter ? c : QChar(u'?'));
+    shown = shown.simplified();
+    constexpr int kLongest = 40;
+    if (shown.size() > kLongest)
+        shown = shown.left(kLongest - 3) + QStringLiteral("...");
+    return shown;
+}
+
+// Why a cleaned line is not a line of a table of `least` to `most` numbers
+// (a point); empty when it is one. A number is written as the readers take
+// it (digits, a point, a sign, an exponent), finite, and within what single
+// precision holds, which the companions read in.
+QString lineProblem(const QString& cleaned, int least, int most)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QString shape = most == 3 && least == 3 ? QObject::tr("is not three numbers, x, y and y2")
+                                                  : QObject::tr("is not two numbers, x and y");
+    const QStringList tokens = cleaned.split(blanks, Qt::SkipEmptyParts);
+    for (const QString& written : tokens) {
+        constexpr int kLongest = 24;
+        const QString token = written.size() > kLongest ? written.left(kLongest - 3) + QStringLiteral("...") : written;
+        const QString t = Repair_NumString(written);
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (isPlainNumber(t) || isExponentNumber(t)) {
+            if (!ok || !std::isfinite(v))
+                return QObject::tr("holds %1, which is not a finite number").arg(token);
+            if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+                return QObject::tr("holds %1, which is too large for a coordinate").arg(token);
+        } else if (ok && !std::isfinite(v)) { // "nan", "inf"
+            return QObject::tr("holds %1, which is not a finite number").arg(token);
+        } else {
+            return shape;
+        }
+    }
+    if (tokens.size() < least || tokens.size() > most)
+        return shape;
+    return QString();
+}
+
+// The first line that an airfoil table of `columns` numbers a line does not
+// hold after its first data line, named with the reason; empty when there is
+// none. With firstFree the first data line, which the symmetric reader
+// passes over (it holds the point counts), may hold one to three numbers.
+QString firstUnsoundLine(const QString& path, int least, int most, bool firstFree)
+{
+    LineReader in;
+    if (!in.open(path))
+        return QObject::tr("The file cannot be opened.");
+    QString fields[3];
+    QString cleaned;
+    bool data = false;
+    for (int number = 1; !in.atEnd(); ++number) {
+        const QString raw = in.readLine();
+        if (!data) {
+            // Names and comments come before the table.
+            if (!splitDataLine(raw, fields, &cleaned))
+                continue;
+            data = true;
+            if (firstFree && lineProblem(cleaned, 1, 3).isEmpty())
+                continue;
+        } else {
+            cleaned = clean(raw);
+            if (isBlank(cleaned))
+                continue;
+        }
+        const QString problem = lineProblem(cleaned, least, most);
+        if (!problem.isEmpty())
+            return QObject::tr("Line %1 (\"%2\") %3.").arg(number).arg(shownLine(raw), problem);
+    }
+    return QString();
 }
 
 } // namespace
@@ -323,9 +414,16 @@ QPolygonF Read_All_AirfoilTypes(const QString& path, AirfoilReader variant, QStr
             *why = text;
         return QPolygonF();
     };
+    if (path.isEmpty())
+        return refuse(QObject::tr("No file was named."));
     LineReader in;
-    if (!in.open(path))
+    if (!QFileInfo(path).isFile() || !in.open(path))
         return refuse(QObject::tr("The file cannot be opened."));
+    if (in.size() > kLargestAirfoilFile)
+        return refuse(QObject::tr("The file holds %1 MB; an airfoil file holds some kilobytes, and none of more "
+                                  "than %2 MB is read.")
+                          .arg(double(in.size()) / (1 << 20), 0, 'f', 1)
+                          .arg(kLargestAirfoilFile >> 20));
     if (isSeparateSidesFile(path))
         return refuse(QObject::tr("The file lists the upper and the lower side separately, each from the "
                                   "leading edge, after a line with their point counts. That layout is not "
@@ -368,18 +466,54 @@ QPolygonF Read_All_AirfoilTypes(const QString& path, AirfoilReader variant, QStr
     // A file of fewer than three data lines leaves the later values unset
     // (NaN), so every comparison below fails and it reads as a plain table.
     const double a = values[0], b = values[1], c = values[2];
+    enum class Layout { None, Symmetric, Plain, ThreeColumns };
+    Layout layout = Layout::None;
     switch (pointCount) {
     case 1:
-        return Read_Symetric(path);
+        layout = Layout::Symmetric;
+        break;
     case 2:
-        if (a >= 1.0 && b <= 0.0 && c > 0.0)
-            return Read_Symetric(path);
-        return Read_Normal(path, variant);
+        layout = a >= 1.0 && b <= 0.0 && c > 0.0 ? Layout::Symmetric : Layout::Plain;
+        break;
     case 3:
-        return Read_Eppler(path);
+        layout = Layout::ThreeColumns;
+        break;
     default:
+        break;
+    }
+
+    // Every line of the table is a point of its layout: a line the readers
+    // would pass over or read as 0 is the sign of a file that is not (all)
+    // an airfoil, and the user is told which line it is. A file no layout
+    // matches is named by its first line that is not a point, if any.
+    const int columns = layout == Layout::ThreeColumns ? 3 : 2;
+    const QString unsound = layout == Layout::None
+                              ? firstUnsoundLine(path, 2, 3, false)
+                              : firstUnsoundLine(path, columns, columns, layout == Layout::Symmetric);
+    if (!unsound.isEmpty())
+        return refuse(unsound);
+
+    QPolygonF points;
+    switch (layout) {
+    case Layout::Symmetric:
+        points = Read_Symetric(path);
+        break;
+    case Layout::Plain:
+        points = Read_Normal(path, variant);
+        break;
+    case Layout::ThreeColumns:
+        points = Read_Eppler(path);
+        break;
+    case Layout::None:
         return refuse(QObject::tr("The file holds no airfoil coordinates in a known layout."));
     }
+    if (points.size() < 3)
+        return refuse(points.size() == 1 ? QObject::tr("The file holds one airfoil point; an airfoil needs three at "
+                                                       "least.")
+                                         : QObject::tr("The file holds %1 airfoil points; an airfoil needs three at "
+                                                       "least.")
+                                               .arg(points.size()));
+    return points;
 }
 
 // --------------------------------------------------------------- geometry

@@ -6,6 +6,7 @@
 // edge). No widgets: the companion programs link the readers too.
 
 #include <QPointF>
+#include <QtGlobal>
 #include <QPolygonF>
 #include <QString>
 
@@ -19,14 +20,27 @@ enum class AirfoilReader { Main, Aerolyx, Splinora };
 // Capacity of the symmetric and the three-column reader, in data lines.
 constexpr int kReaderLineCapacity = 1000;
 
+// The largest file the reader reads. The densest tables of the airfoil
+// collections hold a few thousand points, some 100 KB; 100 000 points written
+// with every digit of a double take some 4 MB. A larger file is no airfoil (a
+// picture, an archive, a disk image chosen by mistake) and is refused by its
+// size before a line of it is read: reading it first held the programs for
+// a minute.
+constexpr qint64 kLargestAirfoilFile = qint64(4) << 20;
+
 // Reads an airfoil coordinate file in any of the three layouts (plain
 // two-column table, half contour of a symmetric airfoil, three-column
 // table); the layout is chosen from the first three data lines. Returns the
-// raw contour in file units, or an empty polygon when the path is empty, the
-// file cannot be opened or no layout matches; why then receives the reason,
-// for the user. A file that lists the two sides separately from the leading
-// edge, after a line with their point counts, is such a file: no layout
-// reads it as it is meant.
+// raw contour in file units, or an empty polygon when the file is no
+// airfoil; why then receives the reason, for the user (the caller names the
+// file). Refused are: an empty path, a file that cannot be opened or is
+// larger than kLargestAirfoilFile; a line after the first data line that is
+// not the layout's two (three) numbers, or holds a number that is not finite
+// (the line's number and its text are named); a file that no layout matches,
+// or that gives fewer than three points. Lines before the first data line
+// (the name, comments) and blank lines are passed over. A file that lists
+// the two sides separately from the leading edge, after a line with their
+// point counts, is refused too: no layout reads it as it is meant.
 QPolygonF Read_All_AirfoilTypes(const QString& path, AirfoilReader variant = AirfoilReader::Main,
                                 QString* why = nullptr);
 

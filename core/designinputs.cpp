@@ -70,11 +70,21 @@ std::optional<double> Input_From_Text(const DesignInput& input, const QString& t
 
 QString Input_Range_Text(const DesignInput& input)
 {
-    QString text = QStringLiteral("from %1 to %2").arg(Shortest_Number(input.range.lo), Shortest_Number(input.range.hi));
-    const QString unit = QString::fromUtf8(input.unit);
+    const ValueRange& r = input.range;
+    const bool lo = std::isfinite(r.lo), hi = std::isfinite(r.hi);
+    QString unit = QString::fromUtf8(input.unit);
     if (!unit.isEmpty())
-        text += QLatin1Char(' ') + unit;
-    return text;
+        unit.prepend(QLatin1Char(' '));
+    if (lo && hi && !r.loExcluded)
+        return QStringLiteral("from %1 to %2%3").arg(Shortest_Number(r.lo), Shortest_Number(r.hi), unit);
+    if (lo && hi)
+        return QStringLiteral("above %1 up to %2%3").arg(Shortest_Number(r.lo), Shortest_Number(r.hi), unit);
+    if (lo)
+        return r.loExcluded ? QStringLiteral("above %1%2").arg(Shortest_Number(r.lo), unit)
+                            : QStringLiteral("of %1%2 or more").arg(Shortest_Number(r.lo), unit);
+    if (hi)
+        return QStringLiteral("of %1%2 or less").arg(Shortest_Number(r.hi), unit);
+    return QString();
 }
 
 QString Input_Refusal_Title(const DesignInput& input)
@@ -98,8 +108,10 @@ QString Input_Refusal_Text(const DesignInput& input, const QString& typed, const
         what = QStringLiteral("\"%1...\" (%2 characters) is not one").arg(t.left(kLongest - 4)).arg(t.size());
     else
         what = QStringLiteral("\"%1\" is not one").arg(t);
-    return QStringLiteral("The %1 takes a number %2 (a decimal comma will do for the point); %3.\nThe %1 keeps %4.")
-        .arg(name, Input_Range_Text(input), what, kept.trimmed());
+    const QString range = Input_Range_Text(input);
+    const QString takes = range.isEmpty() ? QStringLiteral("any finite number") : QStringLiteral("a number ") + range;
+    return QStringLiteral("The %1 takes %2 (a decimal comma will do for the point); %3.\nThe %1 keeps %4.")
+        .arg(name, takes, what, kept.trimmed());
 }
 
 void Refuse_Input(const DesignInput& input, const QString& typed, const QString& kept)

@@ -381,8 +381,7 @@ QString FileSaveResult::reason() const
 QString FileSaveResult::advice() const
 {
     if (readOnly)
-        return QStringLiteral("Nothing was written, and the file is as it was. To replace it, make it writable "
-                              "(chmod u+w) and try again.");
+        return QStringLiteral("To replace it, make it writable (chmod u+w) and try again.");
     return File_Error_Advice(code);
 }
 

@@ -8,10 +8,15 @@
 #include <QTextStream>
 #include <QVersionNumber>
 
+#include <QtEndian>
+
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <memory>
 #include <type_traits>
+
+#include <unistd.h>
 
 #include "core/designedit.h"
 #include "core/designinputs.h"
@@ -27,6 +32,9 @@ using namespace projectfile;
 constexpr QDataStream::Version kProjectStreamVersion = QDataStream::Qt_4_8; // 12
 const QString kVersionTag = QStringLiteral("7.0.0.0");
 constexpr int kLastStep = 40;
+// The longest version tag taken for the start of a project file, in
+// characters.
+constexpr int kLongestTag = 64;
 
 // How a version tag stands to the version this program reads and writes.
 // The tag is compared as a version: "17.0.0.0" is not "7.0.0.0" with a
@@ -110,10 +118,48 @@ QString outsideRange(const QString& field, const QString& value, Range range, in
         .arg(part);
 }
 
+// Open's reading brings a user's number that earlier versions wrote outside
+// today's range into it; Save's check of the bytes it is about to write
+// holds every number to its range.
+enum class EarlierValues { BringIntoRange, Refuse };
+
+int intoRange(int x, Range r) { return std::clamp(x, int(std::ceil(r.lo)), int(std::floor(r.hi))); }
+double intoRange(double x, Range r) { return std::clamp(x, r.lo, r.hi); }
+
+// Whether the first bytes of a file that ended inside its version tag are
+// the start of a project file: the length of a short tag (its characters
+// take two bytes each), then digits and points. Anything else, a text file
+// or other bytes, is no project cut short.
+bool startsAsProject(const QByteArray& head)
+{
+    if (head.size() < 4)
+        return std::all_of(head.begin(), head.end(), [](char c) { return c == 0; });
+    const quint32 length = qFromBigEndian<quint32>(head.constData());
+    if (length == 0 || length % 2 != 0 || length > 2 * kLongestTag)
+        return false;
+    for (qsizetype k = 4; k + 1 < head.size() && k < 4 + qsizetype(length); k += 2) {
+        const QChar c(qFromBigEndian<quint16>(head.constData() + k));
+        if (!c.isDigit() && c != QLatin1Char('.'))
+            return false;
+    }
+    return true;
+}
+
+bool printable(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
 class StreamReader
 {
 public:
-    explicit StreamReader(QDataStream& s) : s(s) {}
+    StreamReader(QDataStream& s, EarlierValues earlier) : s(s), earlier(earlier)
+    {
+        // Kept to tell a file cut short in its version tag from one that
+        // is no project at all.
+        if (s.device())
+            head = s.device()->peek(4 + 2 * kLongestTag);
+    }
 
     template <class T>
     void v(T& value)
@@ -124,20 +170,34 @@ public:
 
     // A number that is not finite, or far outside what any wing has, would
     // run through every computation, view and output file of the design:
-    // the whole file is refused, naming the first such field. A whole number
-    // named here is one the user gives, held to the editors' range.
+    // the whole file is refused, naming the first such field. A number the
+    // user gives that earlier versions wrote outside today's range is
+    // brought into it and noted. A text that cannot be read is named too.
     template <class T>
     void v(T& value, const Field& field)
     {
-        static_assert(kFloating<T> || std::is_same_v<T, int>,
-                      "only floating-point fields and the user's whole numbers are checked");
+        static_assert(kFloating<T> || std::is_same_v<T, int> || std::is_same_v<T, QString>,
+                      "only numbers and texts are checked");
         s >> value;
-        if (s.status() != QDataStream::Ok)
-            return;
-        if (!finite(value))
-            refuseNumber(field.text(), shown(value));
-        else if (!within(value, field.range))
-            refuseRange(field.text(), shown(value), field.range);
+        if constexpr (std::is_same_v<T, QString>) {
+            if (s.status() == QDataStream::ReadCorruptData && unreadableText.isEmpty())
+                unreadableText = field.text();
+        } else {
+            if (s.status() != QDataStream::Ok)
+                return;
+            if (!finite(value)) {
+                refuseNumber(field.text(), shown(value));
+            } else if (!within(value, field.range)) {
+                // The user's numbers are single numbers.
+                if constexpr (std::is_arithmetic_v<T>) {
+                    if (earlier == EarlierValues::BringIntoRange && field.input && within(value, field.earlier)) {
+                        bringIntoRange(value, field);
+                        return;
+                    }
+                }
+                refuseRange(field.text(), shown(value), field.range);
+            }
+        }
     }
 
     // Counts are checked before anything is allocated for the points.
@@ -149,7 +209,11 @@ public:
         if (s.status() != QDataStream::Ok)
             return;
         if (n > quint32(kAirfoilPoints)) {
-            fail(QStringLiteral("a polygon of %1 points is stored where at most %2 fit").arg(n).arg(kAirfoilPoints));
+            fail(QStringLiteral("the field %1 holds a polygon of %2 points, where at most %3 fit (in part %4 of 40)")
+                     .arg(field.text())
+                     .arg(n)
+                     .arg(kAirfoilPoints)
+                     .arg(lastStep + 1));
             return;
         }
         p.reserve(int(n));
@@ -171,8 +235,20 @@ public:
     bool versionAccepted(const QString& tag)
     {
         versionTag = tag;
-        if (s.status() != QDataStream::Ok) {
-            fail(QStringLiteral("the file is empty or cut short"));
+        // A project file begins with its version tag: a file that does not,
+        // a text among them, is no project, while one that ends inside the
+        // tag was cut short.
+        const bool readable = s.status() == QDataStream::Ok && !tag.isEmpty() && printable(tag);
+        if (!readable) {
+            if (s.status() == QDataStream::ReadPastEnd && startsAsProject(head)) {
+                fail(head.isEmpty() ? QStringLiteral("the file is empty")
+                                    : QStringLiteral("the file is cut short (in its version tag)"));
+            } else {
+                notAProject = true;
+                fail(QStringLiteral("it is not a wingloft project: a project file begins with its version tag "
+                                    "(\"%1\"), and this file does not")
+                         .arg(kVersionTag));
+            }
             return false;
         }
         switch (tagAge(tag)) {
@@ -194,9 +270,14 @@ public:
     {
         if (s.status() != QDataStream::Ok) {
             if (reason.isEmpty()) {
-                fail(s.status() == QDataStream::ReadPastEnd
-                         ? QStringLiteral("the file is cut short (in part %1 of 40)").arg(step)
-                         : QStringLiteral("the file holds unreadable data (in part %1 of 40)").arg(step));
+                if (s.status() == QDataStream::ReadPastEnd)
+                    fail(QStringLiteral("the file is cut short (in part %1 of 40)").arg(step));
+                else if (!unreadableText.isEmpty())
+                    fail(QStringLiteral("the field %1 holds a text that cannot be read (in part %2 of 40)")
+                             .arg(unreadableText)
+                             .arg(step));
+                else
+                    fail(QStringLiteral("the file holds unreadable data (in part %1 of 40)").arg(step));
             }
             return false;
         }
@@ -213,6 +294,14 @@ public:
         if (step == kLastStep && s.device())
             unread = s.device()->bytesAvailable();
         return true;
+    }
+
+    template <class T>
+    void bringIntoRange(T& value, const Field& field)
+    {
+        const T was = value;
+        value = intoRange(value, field.range);
+        changed.append({field.text(), shown(was), shown(value), field.input});
     }
 
     void refuseNumber(const QString& field, const QString& value)
@@ -241,9 +330,14 @@ public:
     }
 
     QDataStream& s;
+    const EarlierValues earlier;
+    QByteArray head; // the first bytes, before anything was read
     QString reason;
     QString versionTag;
+    QString unreadableText; // the first text field that could not be read
+    QList<BroughtIntoRange> changed;
     bool wrongVersion = false;
+    bool notAProject = false;
     bool notFinite = false;
     bool outOfRange = false;
     int lastStep = 0;
@@ -251,25 +345,23 @@ public:
 };
 
 // ---------------------------------------------------------------------------
-// Values the record uses as indexes or counts must fit its tables.
-
-// Bounds of stored counts and sizes that no wing comes near.
-constexpr int kMaxCount = 100000;
-
-QString rangeError(const char* name, int value, int lo, int hi)
-{
-    return QStringLiteral("%1 = %2 is outside %3 .. %4").arg(QLatin1String(name)).arg(value).arg(lo).arg(hi);
-}
+// What can only be checked with the whole record: the rib bookkeeping
+// against the cell count, and the lines of a line group against its nodes.
+// Every other stored number is held to its range as it is read.
 
 // A wing with more ribs on a side than the per-rib tables hold.
 bool tooManyRibs(const ParaStruct& d)
 {
-    return d.lastRib > kRibSlots;
+    return Rib_Layout(d.cells).lastRib > kRibSlots;
 }
 
 QString tooManyRibsText(const ParaStruct& d)
 {
-    return QStringLiteral("the wing has %1 ribs on a side where at most %2 fit").arg(d.lastRib).arg(kRibSlots);
+    return QStringLiteral("the field cells holds %1: a wing of %1 cells has %2 ribs on a side, where at most %3 fit "
+                          "(in part 2 of 40)")
+        .arg(d.cells)
+        .arg(Rib_Layout(d.cells).lastRib)
+        .arg(kRibSlots);
 }
 
 // The cell count is held to the editors' range once the record is read (it
@@ -283,128 +375,53 @@ QString cellCountRefusal(const ParaStruct& d)
     return outsideRange(QString::fromLatin1(designinput::kCells.field), QString::number(d.cells), cells, 2);
 }
 
+QString shown(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+
 QString checkRecord(const ParaStruct& d)
 {
     {
+        // Stored in part 8, and made from the cell count.
         const RibLayout r = Rib_Layout(d.cells);
-        if (d.firstRib != r.firstRib || d.sideCells != r.sideCells || d.lastRib != r.lastRib
-            || d.lastCell != r.lastCell || d.centreCell != r.centreCell || d.centreRib != r.centreRib)
-            return QStringLiteral("the rib bookkeeping does not match %1 cells").arg(d.cells);
+        auto differs = [&](const char* field, const QString& stored, const QString& made) {
+            return QStringLiteral("the field %1 holds %2, where a wing of %3 cells has %4 (in part 8 of 40)")
+                .arg(QLatin1String(field), stored)
+                .arg(d.cells)
+                .arg(made);
+        };
+        if (d.sideCells != r.sideCells)
+            return differs("sideCells", shown(d.sideCells), shown(r.sideCells));
+        if (d.firstRib != r.firstRib)
+            return differs("firstRib", shown(d.firstRib), shown(r.firstRib));
+        if (d.lastRib != r.lastRib)
+            return differs("lastRib", shown(d.lastRib), shown(r.lastRib));
+        if (d.lastCell != r.lastCell)
+            return differs("lastCell", shown(d.lastCell), shown(r.lastCell));
+        if (d.centreRib != r.centreRib)
+            return differs("centreRib", shown(d.centreRib), shown(r.centreRib));
+        if (d.centreCell != r.centreCell)
+            return differs("centreCell", shown(d.centreCell), shown(r.centreCell));
     }
 
-    auto inRange = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
-    const int lastPoint = kAirfoilPoints - 1;
-
-    for (int i = 0; i < kRibSlots; ++i) {
-        if (!inRange(d.noseIndex[i], 0, lastPoint))
-            return rangeError("a nose index", d.noseIndex[i], 0, lastPoint);
-        if (!inRange(d.topIndex[i], 0, lastPoint))
-            return rangeError("a top index", d.topIndex[i], 0, lastPoint);
-        if (!inRange(d.bottomIndex[i], 0, lastPoint))
-            return rangeError("a bottom index", d.bottomIndex[i], 0, lastPoint);
-        for (int r = 0; r < kLineRows; ++r)
-            if (!inRange(d.lineIndex[r][i], 0, lastPoint))
-                return rangeError("a line attachment index", d.lineIndex[r][i], 0, lastPoint);
-        if (!inRange(d.diagTableD1[i].rib, -1, kStructSlots - 1))
-            return rangeError("a rib of the diagonal table D1", d.diagTableD1[i].rib, -1, kStructSlots - 1);
-        if (!inRange(d.diagTableD2[i].rib, -1, kStructSlots - 1))
-            return rangeError("a rib of the diagonal table D2", d.diagTableD2[i].rib, -1, kStructSlots - 1);
-    }
-    for (int r = 0; r < kLineRows; ++r)
-        if (!inRange(d.rowCentreIndex[r], -1, lastPoint))
-            return rangeError("a line row index", d.rowCentreIndex[r], -1, lastPoint);
-    for (int k = 0; k < 8; ++k)
-        if (!inRange(d.upControlIndex[k], 0, lastPoint))
-            return rangeError("an upper control index", d.upControlIndex[k], 0, lastPoint);
-    if (!inRange(d.billowLineIndex, 0, lastPoint))
-        return rangeError("the billow line index", d.billowLineIndex, 0, lastPoint);
-    if (!inRange(d.brakeCentreRib, 0, kRibSlots - 1))
-        return rangeError("the brake centre rib", d.brakeCentreRib, 0, kRibSlots - 1);
-    if (!inRange(d.chordStationCount, 0, kChordStations - 1))
-        return rangeError("the number of chord stations", d.chordStationCount, 0, kChordStations - 1);
-
-    // Counts and point offsets that the computations take as they stand:
-    // plausible bounds, far from where their arithmetic would overflow. Point
-    // indexes and offsets that the computations clamp or derive may lie
-    // beyond the airfoil (a fresh record's billow controls do).
-    const int pointLimit = 10 * kAirfoilPoints;
-    for (int k = 0; k < 2; ++k) {
-        if (!inRange(d.rod1.index[k], -pointLimit, pointLimit))
-            return rangeError("a point count of the upper nose rod", d.rod1.index[k], -pointLimit, pointLimit);
-        if (!inRange(d.rod2.index[k], -pointLimit, pointLimit))
-            return rangeError("a point count of the lower nose rod", d.rod2.index[k], -pointLimit, pointLimit);
-    }
-    for (int k = 0; k < 6; ++k)
-        if (!inRange(d.skinControlIndex[k], -pointLimit, pointLimit))
-            return rangeError("a billow control index", d.skinControlIndex[k], -pointLimit, pointLimit);
-    for (int v : {d.minirib.frontRibStart, d.minirib.frontRibEnd, d.minirib.mylarStart, d.minirib.mylarEnd})
-        if (!inRange(v, 0, kAirfoilPoints))
-            return rangeError("a mini-rib or mylar extent", v, 0, kAirfoilPoints);
-    if (!inRange(d.cellWidthStep, -kMaxCount, kMaxCount))
-        return rangeError("the cell width step", d.cellWidthStep, -kMaxCount, kMaxCount);
-    // Airfoil point indexes the structure computations derive and store.
-    struct IndexTable {
-        const char* name;
-        const int* values;
-        int count;
-    };
-    const IndexTable derived[] = {
-        {"a diagonal start index", &d.diagStartIndexA, 1},
-        {"a diagonal start index", &d.diagStartIndexB, 1},
-        {"a diagonal row index", d.diagRowIndexA, 8},
-        {"a diagonal row index", d.diagRowIndexB, 8},
-        {"a cut-out index", d.trapIndexA, 9},
-        {"a cut-out index", d.trapIndexB, 9},
-        {"a cross-port index", d.crossPortTriIndex, 13},
-        {"a diagonal index", &d.diagIndexTableA[0][0], 8 * kRibSlots},
-        {"a diagonal index", &d.diagIndexTableB[0][0], 8 * kRibSlots},
-    };
-    const int lo = -pointLimit, hi = pointLimit;
-    for (const IndexTable& t : derived)
-        for (int k = 0; k < t.count; ++k)
-            if (!inRange(t.values[k], lo, hi))
-                return rangeError(t.name, t.values[k], lo, hi);
-    for (int i = 0; i < kStoredRibs; ++i) {
-        for (const DiagonalRow* row : {&d.diagTableD1[i], &d.diagTableD2[i]}) {
-            if (!inRange(row->heightPercent, -kMaxCount, kMaxCount))
-                return rangeError("the height of a diagonal end", row->heightPercent, -kMaxCount, kMaxCount);
-            for (int k : row->lineIndex)
-                if (!inRange(k, lo, hi))
-                    return rangeError("a diagonal end index", k, lo, hi);
-        }
-    }
-
-    auto checkGroup = [&](const BridleGroup& g, bool attachments) -> QString {
-        const int counts[5] = {g.idCount, g.pointCount, g.lineCount, g.pairCount, g.attachmentCount};
-        for (int c : counts)
-            if (!inRange(c, 0, kLineEntries))
-                return rangeError("a line group count", c, 0, kLineEntries);
+    // The nodes each line of a group joins, as far as the group has lines:
+    // the entries past them are not used.
+    const Range node{0, kLineEntries - 1};
+    auto checkPairs = [&](const BridleGroup& g, const QString& group, bool riser) -> QString {
         for (int e = 0; e < g.pairCount; ++e) {
             const QPoint& p = g.pairArray[e];
-            if (!inRange(p.x(), 0, kLineEntries - 1) || !inRange(p.y(), 0, kLineEntries - 1))
-                return QStringLiteral("a line of a line group joins nodes (%1, %2) outside 0 .. %3")
-                    .arg(p.x()).arg(p.y()).arg(kLineEntries - 1);
-        }
-        if (attachments) {
-            for (const origRLS& a : g.attachArray) {
-                if (!inRange(a.rib, -1, kRibSlots - 1))
-                    return rangeError("the rib of a line attachment", a.rib, -1, kRibSlots - 1);
-                if (!inRange(a.row, -1, kFrameSlots - 1))
-                    return rangeError("the frame slot of a line attachment", a.row, -1, kFrameSlots - 1);
-                if (!inRange(a.side, -1, 1))
-                    return rangeError("the side of a line attachment", a.side, -1, 1);
-                if (!inRange(a.node, -1, kLineEntries - 1))
-                    return rangeError("the node of a line attachment", a.node, -1, kLineEntries - 1);
-            }
+            if (node.holds(p.x()) && node.holds(p.y()))
+                continue;
+            const int part = riser ? 33 : e < kStoredRiserLines ? 30 : 39;
+            return outsideRange(QStringLiteral("%1.pairArray[%2]").arg(group).arg(e),
+                                QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()), node, part);
         }
         return QString();
     };
-    for (const BridleGroup& g : d.bridle.groups) {
-        const QString why = checkGroup(g, true);
+    for (int g = 0; g < kLineGroupSlots; ++g) {
+        const QString why = checkPairs(d.bridle.groups[g], QStringLiteral("bridle.groups[%1]").arg(g), false);
         if (!why.isEmpty())
             return why;
     }
-    return checkGroup(d.bridle.riserGroup, false);
+    return checkPairs(d.bridle.riserGroup, QStringLiteral("bridle.riserGroup"), true);
 }
 
 } // namespace
@@ -420,28 +437,36 @@ QDataStream& operator<<(QDataStream& stream, const ParaStruct& design)
 
 namespace {
 using namespace projectfile;
-enum class Refusal { None, WrongVersion, NotFinite, OutOfRange, TooManyRibs, Other };
+enum class Refusal { None, NotAProject, WrongVersion, NotFinite, OutOfRange, TooManyRibs, Other };
 
-// Reads and checks; the reason of a refusal goes to *reason, its kind to
-// *kind, the version tag read to *tag.
-bool readChecked(QDataStream& stream, ParaStruct& design, QString* reason, Refusal* kind, QString* tag = nullptr,
-                 qint64* unread = nullptr)
+// What a read found besides the record: why it refused the file and what
+// kind of refusal that is, the version tag, the bytes left unread and the
+// values it brought into their ranges.
+struct ReadOutcome {
+    QString reason;
+    Refusal kind = Refusal::None;
+    QString tag;
+    qint64 unread = 0;
+    QList<BroughtIntoRange> changed;
+};
+
+bool readChecked(QDataStream& stream, ParaStruct& design, EarlierValues earlier, ReadOutcome* outcome = nullptr)
 {
-    StreamReader reader(stream);
+    ReadOutcome scratch;
+    ReadOutcome& out = outcome ? *outcome : scratch;
+    StreamReader reader(stream, earlier);
     projectSteps(reader, design);
-    if (tag)
-        *tag = reader.versionTag;
-    if (unread)
-        *unread = reader.unread;
-    if (kind)
-        *kind = reader.wrongVersion ? Refusal::WrongVersion
-              : reader.notFinite    ? Refusal::NotFinite
-              : reader.outOfRange   ? Refusal::OutOfRange
-              : stream.status() != QDataStream::Ok ? Refusal::Other
-                                                    : Refusal::None;
+    out.tag = reader.versionTag;
+    out.unread = reader.unread;
+    out.changed = reader.changed;
+    out.kind = reader.notAProject  ? Refusal::NotAProject
+             : reader.wrongVersion ? Refusal::WrongVersion
+             : reader.notFinite    ? Refusal::NotFinite
+             : reader.outOfRange   ? Refusal::OutOfRange
+             : stream.status() != QDataStream::Ok ? Refusal::Other
+                                                   : Refusal::None;
     if (stream.status() != QDataStream::Ok) {
-        if (reason)
-            *reason = reader.reason.isEmpty() ? QStringLiteral("the file cannot be read") : reader.reason;
+        out.reason = reader.reason.isEmpty() ? QStringLiteral("the file cannot be read") : reader.reason;
         return false;
     }
     Refusal refusal = Refusal::Other;
@@ -456,23 +481,20 @@ bool readChecked(QDataStream& stream, ParaStruct& design, QString* reason, Refus
     }
     if (!why.isEmpty()) {
         stream.setStatus(QDataStream::ReadCorruptData);
-        if (reason)
-            *reason = why;
-        if (kind)
-            *kind = refusal;
+        out.reason = why;
+        out.kind = refusal;
         return false;
     }
     return true;
 }
 
-bool readProject(QIODevice* device, ParaStruct* into, QString* reason, Refusal* kind, QString* tag = nullptr,
-                 qint64* unread = nullptr)
+bool readProject(QIODevice* device, ParaStruct* into, ReadOutcome* outcome)
 {
     QDataStream stream(device);
     stream.setVersion(kProjectStreamVersion);
     // A fresh record: working and derived members start from their defaults.
     auto fresh = std::make_unique<ParaStruct>();
-    if (!readChecked(stream, *fresh, reason, kind, tag, unread))
+    if (!readChecked(stream, *fresh, EarlierValues::BringIntoRange, outcome))
         return false;
     *into = *fresh;
     return true;
@@ -481,7 +503,7 @@ bool readProject(QIODevice* device, ParaStruct* into, QString* reason, Refusal* 
 
 QDataStream& operator>>(QDataStream& stream, ParaStruct& design)
 {
-    readChecked(stream, design, nullptr, nullptr);
+    readChecked(stream, design, EarlierValues::BringIntoRange);
     return stream;
 }
 
@@ -493,9 +515,15 @@ bool Write_Project(QIODevice* device, const ParaStruct& design)
     return stream.status() == QDataStream::Ok;
 }
 
-bool Read_Project(QIODevice* device, ParaStruct* into, QString* reason)
+bool Read_Project(QIODevice* device, ParaStruct* into, QString* reason, QList<BroughtIntoRange>* changed)
 {
-    return readProject(device, into, reason, nullptr);
+    ReadOutcome outcome;
+    const bool read = readProject(device, into, &outcome);
+    if (reason)
+        *reason = outcome.reason;
+    if (changed)
+        *changed = outcome.changed;
+    return read;
 }
 
 QByteArray Project_File_Bytes(const ParaStruct& design)
@@ -515,18 +543,63 @@ QByteArray Checked_Project_File_Bytes(const ParaStruct& design, QString* refusal
     if (bytes.isEmpty()) {
         why = QStringLiteral("the design could not be put into the file format");
     } else {
-        // Read back as Open reads a file: the same steps, ranges and checks.
+        // Read back as Open reads a file: the same steps, ranges and checks;
+        // a value outside its range is not written, whatever an earlier
+        // version wrote.
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QDataStream stream(&buffer);
         stream.setVersion(kProjectStreamVersion);
         auto scratch = std::make_unique<ParaStruct>();
-        if (readChecked(stream, *scratch, &why, nullptr))
+        ReadOutcome outcome;
+        if (readChecked(stream, *scratch, EarlierValues::Refuse, &outcome))
             return bytes;
+        why = outcome.reason;
     }
     if (refusal)
         *refusal = why;
     return QByteArray();
+}
+
+QString Brought_Into_Range_Text(const QList<BroughtIntoRange>& changed)
+{
+    // Fields of one kind changed alike (the rounding of every cross-port
+    // hole of a new design) make one line, with the indexes they span.
+    struct Line {
+        QString pattern; // the field with its indexes as "[]"
+        QString was, now;
+        const DesignInput* input;
+        QStringList fields;
+    };
+    static const QRegularExpression index(QStringLiteral("\\[\\d+\\]"));
+    QList<Line> lines;
+    for (const BroughtIntoRange& c : changed) {
+        QString pattern = c.field;
+        pattern.replace(index, QStringLiteral("[]"));
+        auto same = std::find_if(lines.begin(), lines.end(), [&](const Line& l) {
+            return l.pattern == pattern && l.was == c.was && l.now == c.now;
+        });
+        if (same == lines.end())
+            lines.append({pattern, c.was, c.now, c.input, {c.field}});
+        else
+            same->fields << c.field;
+    }
+    QStringList out;
+    for (const Line& l : std::as_const(lines)) {
+        QString unit;
+        if (l.input && *l.input->unit)
+            unit = QLatin1Char(' ') + QString::fromUtf8(l.input->unit);
+        QString where = l.fields.first();
+        if (l.fields.size() == 2)
+            where += QStringLiteral(" and ") + l.fields.last();
+        else if (l.fields.size() > 2)
+            where += QStringLiteral(" and %1 more of its kind, up to %2").arg(l.fields.size() - 1).arg(l.fields.last());
+        QString line = QStringLiteral("%1: %2%4, now %3%4").arg(where, l.was, l.now, unit);
+        if (l.input)
+            line += QStringLiteral(" (the %1, %2)").arg(QString::fromUtf8(l.input->name), Input_Range_Text(*l.input));
+        out << line;
+    }
+    return out.join(QLatin1Char('\n'));
 }
 
 bool Version_Tag_Is_Newer(const QString& tag)
@@ -538,6 +611,52 @@ bool Version_Tag_Is_Newer(const QString& tag)
 
 namespace {
 const QString kProjectFilter = QStringLiteral("Files (*.prg)");
+
+// A save writes the new file first under a hidden name beside it, 14 bytes
+// longer (".NAME.new-12345678", core/filesave.cpp), so that a failed save
+// leaves the old file whole: a project's name must leave that room in what
+// the folder takes.
+constexpr int kSaveNameRoom = 14;
+
+// Why the project cannot be saved under that name, or nothing when it can.
+// The system's own refusal ("File name too long") would come only once the
+// save failed, with no word of what to shorten.
+QString nameTooLong(const QString& path)
+{
+    const QFileInfo file(path);
+    const long folderTakes = ::pathconf(QFile::encodeName(file.absolutePath()).constData(), _PC_NAME_MAX);
+    const int most = int(folderTakes > 0 ? folderTakes : 255) - kSaveNameRoom;
+    const qsizetype bytes = QFile::encodeName(file.fileName()).size();
+    if (bytes <= most)
+        return QString();
+    const QString more = bytes == file.fileName().size()
+                             ? QString()
+                             : QStringLiteral(" (%1 characters: a letter outside English takes two bytes or more)")
+                                   .arg(file.fileName().size());
+    return QStringLiteral("This name is too long for a project:\n%1\n\nIt has %2 bytes%3. A project saved in this "
+                          "folder may have a name of at most %4 bytes, with its ending \".prg\": the folder takes "
+                          "names of up to %5 bytes, and a save first writes the file under a name %6 bytes longer, so "
+                          "that a save that fails leaves the old file whole.\n\nChoose a shorter name. Nothing was "
+                          "written.")
+        .arg(file.fileName())
+        .arg(bytes)
+        .arg(more)
+        .arg(most)
+        .arg(most + kSaveNameRoom)
+        .arg(kSaveNameRoom);
+}
+
+QString chooseProjectFile(const QString& caption, const QString& dir)
+{
+    const QString path = Choose_Save_File(caption, dir, kProjectFilter, ".prg");
+    if (path.isEmpty())
+        return path;
+    if (const QString why = nameTooLong(path); !why.isEmpty()) {
+        User().warning(QStringLiteral("Name too long"), why);
+        return QString();
+    }
+    return path;
+}
 } // namespace
 
 myOpenFile::myOpenFile(QObject* parent) : QObject(parent) {}
@@ -597,6 +716,7 @@ bool myOpenFile::ReadParaStream(const QString& path, ParaStruct* into, Report)
     message.clear();
     versionTag.clear();
     unreadBytes = 0;
+    broughtIntoRange.clear();
     if (path.isEmpty()) {
         readStatus = EmptyPath;
         return false;
@@ -612,10 +732,14 @@ bool myOpenFile::ReadParaStream(const QString& path, ParaStruct* into, Report)
         message = path + QStringLiteral(" warning *** :file is missing ");
         return false;
     }
-    Refusal kind = Refusal::None;
-    QString reason;
-    if (!readProject(&file, into, &reason, &kind, &versionTag, &unreadBytes)) {
-        switch (kind) {
+    ReadOutcome outcome;
+    const bool read = readProject(&file, into, &outcome);
+    versionTag = outcome.tag;
+    unreadBytes = outcome.unread;
+    if (!read) {
+        const QString reason = outcome.reason;
+        switch (outcome.kind) {
+        case Refusal::NotAProject: readStatus = NotAProject; break;
         case Refusal::WrongVersion: readStatus = WrongVersion; break;
         case Refusal::NotFinite: readStatus = NotFinite; break;
         case Refusal::OutOfRange: readStatus = OutOfRange; break;
@@ -626,6 +750,7 @@ bool myOpenFile::ReadParaStream(const QString& path, ParaStruct* into, Report)
         message = path + QStringLiteral(" warning *** :the file was not opened: ") + reason;
         return false;
     }
+    broughtIntoRange = outcome.changed;
     readStatus = ReadOk;
     return true;
 }
@@ -637,12 +762,12 @@ QString myOpenFile::DialogReadFromFile(const QString& dir)
 
 QString myOpenFile::DialogWriteToFile(const QString& dir)
 {
-    return Choose_Save_File(QStringLiteral("Save File [as .. select a name]"), dir, kProjectFilter, ".prg");
+    return chooseProjectFile(QStringLiteral("Save File [as .. select a name]"), dir);
 }
 
 QString myOpenFile::DialogNewFile(const QString& dir)
 {
-    return Choose_Save_File(QStringLiteral("Enter New file [name.prg] and Save "), dir, kProjectFilter, ".prg");
+    return chooseProjectFile(QStringLiteral("Enter New file [name.prg] and Save "), dir);
 }
 
 void WriteLogFile(const QString& text)

@@ -5,6 +5,7 @@
 // the append-only log file of the project's output directory.
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -13,6 +14,7 @@
 class QDataStream;
 class QIODevice;
 class ParaStruct;
+struct DesignInput;
 
 // Writes the project file fields of the design, all forty steps.
 QDataStream& operator<<(QDataStream& stream, const ParaStruct& design);
@@ -41,19 +43,36 @@ QByteArray Checked_Project_File_Bytes(const ParaStruct& design, QString* refusal
 // earlier one and for a tag that is not a version number ("WL 8.0").
 bool Version_Tag_Is_Newer(const QString& tag);
 
+// A number of the user's that an earlier version wrote outside the range
+// this version takes, and that Open brought into it (core/designinputs.h).
+struct BroughtIntoRange {
+    QString field; // as the reader names it ("strapWidth[8]")
+    QString was;   // the value in the file
+    QString now;   // the nearest value of the range
+    const DesignInput* input;
+};
+
 // Reads one project file from the device into a fresh record and checks it;
 // only an accepted file replaces *into. On refusal *into is untouched and
-// *reason (when given) says why.
-bool Read_Project(QIODevice* device, ParaStruct* into, QString* reason = nullptr);
+// *reason (when given) says why. *changed (when given) lists the values
+// brought into their ranges, in the order of the file.
+bool Read_Project(QIODevice* device, ParaStruct* into, QString* reason = nullptr,
+                  QList<BroughtIntoRange>* changed = nullptr);
+
+// The values brought into their ranges, a line each for the user: field,
+// value in the file, value now, and the range; fields of one kind changed
+// alike share a line.
+QString Brought_Into_Range_Text(const QList<BroughtIntoRange>& changed);
 
 class myOpenFile : public QObject
 {
 public:
-    // NotFinite: a field holds NaN or an infinity; OutOfRange: a number far
-    // outside what any wing has; the reason names the field. TooManyRibs: the
-    // wing has more ribs on a side than the record holds.
+    // NotAProject: the file does not begin as a project file begins (a text,
+    // other bytes). NotFinite: a field holds NaN or an infinity; OutOfRange:
+    // a number far outside what any wing has; the reason names the field.
+    // TooManyRibs: the wing has more ribs on a side than the record holds.
     enum ReadStatus { ReadOk, EmptyPath, FileMissing, CannotOpen, WrongVersion, Corrupt, NotFinite, OutOfRange,
-                      TooManyRibs };
+                      TooManyRibs, NotAProject };
 
     explicit myOpenFile(QObject* parent = nullptr);
     ~myOpenFile() override;
@@ -85,6 +104,9 @@ public:
     // The bytes after the last part of the file last read: this program
     // does not read them, and a save does not write them.
     qint64 lastUnreadBytes() const { return unreadBytes; }
+    // The values of the file last read that an earlier version wrote
+    // outside their ranges, as the design now holds them.
+    const QList<BroughtIntoRange>& lastBroughtIntoRange() const { return broughtIntoRange; }
     const FileSaveResult& lastSaveError() const { return saveError; }
     // Why the last save failed, in words, with advice where there is some.
     QString lastSaveFailure() const;
@@ -92,7 +114,9 @@ public:
 
     // The choosers of a project file in dir: the path chosen, or an empty
     // string when cancelled. A name to write comes with its ".prg", and a
-    // project it would replace has been agreed to (Choose_Save_File).
+    // project it would replace has been agreed to (Choose_Save_File); a name
+    // too long to be saved in its folder is refused with the reason and the
+    // longest name the folder takes, and gives an empty string.
     static QString DialogReadFromFile(const QString& dir);
     static QString DialogWriteToFile(const QString& dir);
     static QString DialogNewFile(const QString& dir);
@@ -101,6 +125,7 @@ private:
     ReadStatus readStatus = ReadOk;
     QString versionTag;
     qint64 unreadBytes = 0;
+    QList<BroughtIntoRange> broughtIntoRange;
     FileSaveResult saveError;
     QString saveRefusal;
     QString error;

@@ -4,10 +4,13 @@
 // IO is a writer (R = const ParaStruct) or a reader (R = ParaStruct) with
 //   v(value)          one value in the data stream's own encoding,
 //   v(value, field)   the same for a value made of floating-point numbers,
-//                     or for a whole number a user gives, which carries where
-//                     it lives and its plausible range: the reader refuses a
-//                     number that is not finite or lies outside the range,
-//                     and names the field,
+//                     a whole number, or a text, which carries where it
+//                     lives and, for a number, its plausible range: the
+//                     reader refuses a number that is not finite or lies
+//                     outside the range, and a text it cannot read, and
+//                     names the field; a number of the user's that earlier
+//                     versions wrote outside its range is brought into it
+//                     (core/designinputs.h),
 //   polygon(p, field) a point count followed by the points,
 //   versionAccepted(tag) false stops right after the version tag,
 //   stepDone(step)    false stops after the step.
@@ -59,6 +62,25 @@ static_assert(designinput::kTransitionRib.range.hi <= kRibSlots, "a transition r
 static_assert(kPlanUnits.hi * designinput::kSpan.range.hi / 2000 <= kMetres.hi,
               "a length on the plan of a valid design must fit the metre range");
 
+// Whole numbers the record uses as indexes and counts, and the plausible
+// bounds of those the computations take as they stand: far from where their
+// arithmetic would overflow. Point indexes and offsets that the computations
+// clamp or derive may lie beyond the airfoil (a fresh record's billow
+// controls do).
+constexpr Range kPointIndex{0, kAirfoilPoints - 1};           // a point of a rib's airfoil
+constexpr Range kPointOffset{-10 * kAirfoilPoints, 10 * kAirfoilPoints};
+constexpr Range kPointExtent{0, kAirfoilPoints};             // where a stretch of points starts or ends
+constexpr Range kRowPoint{-1, kAirfoilPoints - 1};            // -1: a row with no point
+constexpr Range kRibSlot{0, kRibSlots - 1};
+constexpr Range kStructRib{-1, kStructSlots - 1};             // -1: no rib
+constexpr Range kChordStation{0, kChordStations - 1};
+constexpr Range kStoredCount{-100000, 100000};                // counts and steps no wing comes near
+constexpr Range kEntryCount{0, kLineEntries};                 // entries of a line group
+constexpr Range kAttachedRib{-1, kRibSlots - 1};              // -1: attached to no rib
+constexpr Range kFrameSlot{-1, kFrameSlots - 1};
+constexpr Range kSide{-1, 1};
+constexpr Range kNode{-1, kLineEntries - 1};
+
 // Where a value lives in the record, for the reader's refusals: a member
 // path holding %1, %2, %3 for the indexes in the order they were given, and
 // up to two members of sub-records below it.
@@ -67,22 +89,27 @@ struct Field {
     int index[3] = {-1, -1, -1};
     const char* members[2] = {nullptr, nullptr};
     Range range = kAnyValue;
+    // What earlier versions wrote, the range included (core/designinputs.h),
+    // and the user's number the field holds, if it is one.
+    Range earlier = kAnyValue;
+    const DesignInput* input = nullptr;
 
     Field(const char* path) : path(path) {}
     Field(const char* path, int a) : path(path), index{a, -1, -1} {}
     Field(const char* path, int a, int b) : path(path), index{a, b, -1} {}
-    Field(const char* path, Range r) : path(path), range(r) {}
-    Field(const char* path, int a, Range r) : path(path), index{a, -1, -1}, range(r) {}
-    Field(const char* path, int a, int b, Range r) : path(path), index{a, b, -1}, range(r) {}
+    Field(const char* path, Range r) : path(path), range(r), earlier(r) {}
+    Field(const char* path, int a, Range r) : path(path), index{a, -1, -1}, range(r), earlier(r) {}
+    Field(const char* path, int a, int b, Range r) : path(path), index{a, b, -1}, range(r), earlier(r) {}
     // A number the user gives: named and bounded as the editors name and
     // bound it.
-    Field(const DesignInput& input) : path(input.field), range(input.range) {}
+    Field(const DesignInput& input) : path(input.field), range(input.range), earlier(input.earlier), input(&input) {}
 
     // The same field with another range.
     Field within(Range r) const
     {
         Field f = *this;
         f.range = r;
+        f.earlier = r;
         return f;
     }
 
@@ -148,15 +175,17 @@ void lineEntry(IO& io, L& line, const Field& field)
 }
 
 template <class IO, class A>
-void attachEntry(IO& io, A& a)
+void attachEntry(IO& io, A& a, const Field& field)
 {
     io.v(a.attached);
-    io.v(a.rib);
-    io.v(a.row);
-    io.v(a.side);
-    io.v(a.node);
+    io.v(a.rib, field.dot("rib").within(kAttachedRib));
+    io.v(a.row, field.dot("row").within(kFrameSlot));
+    io.v(a.side, field.dot("side").within(kSide));
+    io.v(a.node, field.dot("node").within(kNode));
 }
 
+// The nodes a line joins (pairArray) are held to the nodes of the group
+// where the group's line count is known, with the record (core/openfile.cpp).
 template <class IO, class G>
 void groupLine(IO& io, G& g, int e, const Field& group)
 {
@@ -167,12 +196,12 @@ void groupLine(IO& io, G& g, int e, const Field& group)
 }
 
 template <class IO, class G>
-void groupHead(IO& io, G& g)
+void groupHead(IO& io, G& g, const Field& group)
 {
-    io.v(g.idCount);
-    io.v(g.pointCount);
-    io.v(g.lineCount);
-    io.v(g.pairCount);
+    io.v(g.idCount, group.dot("idCount").within(kEntryCount));
+    io.v(g.pointCount, group.dot("pointCount").within(kEntryCount));
+    io.v(g.lineCount, group.dot("lineCount").within(kEntryCount));
+    io.v(g.pairCount, group.dot("pairCount").within(kEntryCount));
 }
 
 template <class IO, class F>
@@ -185,12 +214,12 @@ void frameCell(IO& io, F& f, const Field& field)
 }
 
 template <class IO, class Row>
-void diagonalRow(IO& io, Row& row)
+void diagonalRow(IO& io, Row& row, const Field& field)
 {
-    io.v(row.rib);
+    io.v(row.rib, field.dot("rib").within(kStructRib));
     io.v(row.connectNext);
-    io.v(row.heightPercent);
-    each(io, row.lineIndex, 8);
+    io.v(row.heightPercent, field.dot("heightPercent").within(kStoredCount));
+    each(io, row.lineIndex, 8, field.dot("lineIndex[%2]").within(kPointOffset));
 }
 
 // The holes of one cross-port shape; `holes`, `rounding` and `web` name the
@@ -233,10 +262,10 @@ template <class IO, class R>
 void projectSteps(IO& io, R& d)
 {
     // 1
-    io.v(d.version);
+    io.v(d.version, Field("version"));
     if (!io.versionAccepted(d.version))
         return;
-    io.v(d.projectName);
+    io.v(d.projectName, Field("projectName"));
     if (!io.stepDone(1)) return;
     // 2
     inputValue(io, d, designvalue::kSpan);
@@ -252,7 +281,7 @@ void projectSteps(IO& io, R& d)
     io.v(d.reservedRecords[0].value, {"reservedRecords[0].value"});
     if (!io.stepDone(2)) return;
     // 3
-    io.v(d.cellWidthStep);
+    io.v(d.cellWidthStep, {"cellWidthStep", kStoredCount});
     io.v(d.legaX, {"legaX", kMetres});
     io.v(d.hangingPoint, {"hangingPoint", kMetres});
     each(io, d.seamAllowance, 4, designinput::kSeamAllowance);
@@ -273,9 +302,9 @@ void projectSteps(IO& io, R& d)
     io.v(d.reservedDouble3, {"reservedDouble3"});
     if (!io.stepDone(5)) return;
     // 6
-    io.v(d.brakeCentreRib);
+    io.v(d.brakeCentreRib, {"brakeCentreRib", kRibSlot});
     inputValue(io, d, designvalue::kOswaldFactor);
-    io.v(d.chordStationCount);
+    io.v(d.chordStationCount, {"chordStationCount", kChordStation});
     if (!io.stepDone(6)) return;
     // 7
     io.v(d.billowReductionDown, {"billowReductionDown", kPercent});
@@ -300,14 +329,14 @@ void projectSteps(IO& io, R& d)
     if (!io.stepDone(8)) return;
     // 9
     io.v(d.billowLineOffset, {"billowLineOffset", kPlanUnits});
-    io.v(d.billowLineIndex);
+    io.v(d.billowLineIndex, {"billowLineIndex", kPointIndex});
     each(io, d.reservedRecords[0].params, 6);
     io.v(d.reservedDouble4, {"reservedDouble4"});
-    io.v(d.minirib.frontRibStart);
-    io.v(d.minirib.frontRibEnd);
+    io.v(d.minirib.frontRibStart, {"minirib.frontRibStart", kPointExtent});
+    io.v(d.minirib.frontRibEnd, {"minirib.frontRibEnd", kPointExtent});
     io.v(d.billowLineOnTop);
-    io.v(d.minirib.mylarStart);
-    io.v(d.minirib.mylarEnd);
+    io.v(d.minirib.mylarStart, {"minirib.mylarStart", kPointExtent});
+    io.v(d.minirib.mylarEnd, {"minirib.mylarEnd", kPointExtent});
     if (!io.stepDone(9)) return;
     // 10
     inputValue(io, d, designvalue::kProfileAlignment);
@@ -322,7 +351,7 @@ void projectSteps(IO& io, R& d)
     if (!io.stepDone(10)) return;
     // 11
     for (int k = 0; k < 3; ++k) {
-        io.v(d.designAirfoilNames[k]);
+        io.v(d.designAirfoilNames[k], {"designAirfoilNames[%1]", k});
         io.polygon(d.designAirfoils[k], {"designAirfoils[%1]", k, kChordUnits});
     }
     if (!io.stepDone(11)) return;
@@ -337,9 +366,9 @@ void projectSteps(IO& io, R& d)
         io.v(d.frontZ[i], {"frontZ[%1]", i, kPlanUnits});
         io.v(d.twistedLeadingEdgeX[i], {"twistedLeadingEdgeX[%1]", i, kPlanUnits});
         io.v(d.ribAngle[i], {"ribAngle[%1]", i, kDegrees});
-        io.v(d.noseIndex[i]);
-        io.v(d.topIndex[i]);
-        io.v(d.bottomIndex[i]);
+        io.v(d.noseIndex[i], {"noseIndex[%1]", i, kPointIndex});
+        io.v(d.topIndex[i], {"topIndex[%1]", i, kPointIndex});
+        io.v(d.bottomIndex[i], {"bottomIndex[%1]", i, kPointIndex});
         io.v(d.reservedRibTable1[i], {"reservedRibTable1[%1]", i});
         io.v(d.reservedRibTable2[i], {"reservedRibTable2[%1]", i});
         io.v(d.reservedRibTable3[i], {"reservedRibTable3[%1]", i});
@@ -347,10 +376,10 @@ void projectSteps(IO& io, R& d)
         io.v(d.reservedRibTable5[i], {"reservedRibTable5[%1]", i});
         io.v(d.reservedRibTable6[i], {"reservedRibTable6[%1]", i});
         for (int r = 0; r < kLineRows; ++r)
-            io.v(d.lineIndex[r][i]);
+            io.v(d.lineIndex[r][i], {"lineIndex[%1][%2]", r, i, kPointIndex});
         io.v(d.ribShift[i], {"ribShift[%1]", i, kPlanUnits});
         io.polygon(d.ribAirfoils[i], {"ribAirfoils[%1]", i, kChordUnits});
-        diagonalRow(io, d.diagTableD1[i]);
+        diagonalRow(io, d.diagTableD1[i], {"diagTableD1[%1]", i});
         for (int k = 0; k < 4; ++k) {
             io.v(d.reservedRibInts1[k][i]);
             io.v(d.reservedRibInts2[k][i]);
@@ -363,11 +392,11 @@ void projectSteps(IO& io, R& d)
     // 13
     for (int k = 0; k < 8; ++k) {
         io.v(d.upControlMarkers[k], {"upControlMarkers[%1]", k, kPlanUnits});
-        io.v(d.upControlIndex[k]);
+        io.v(d.upControlIndex[k], {"upControlIndex[%1]", k, kPointIndex});
     }
     for (int k = 0; k < 6; ++k) {
         io.v(d.skinControlMarkers[k], {"skinControlMarkers[%1]", k, kPlanUnits});
-        io.v(d.skinControlIndex[k]);
+        io.v(d.skinControlIndex[k], {"skinControlIndex[%1]", k, kPointOffset});
     }
     if (!io.stepDone(13)) return;
     // 14
@@ -387,7 +416,7 @@ void projectSteps(IO& io, R& d)
         io.v(d.reservedFlags2[k]);
         for (int c = 0; c < 5; ++c) {
             io.v(d.reservedTableValues[k][c], {"reservedTableValues[%1][%2]", k, c});
-            io.v(d.reservedTableNames[k][c]);
+            io.v(d.reservedTableNames[k][c], {"reservedTableNames[%1][%2]", k, c});
         }
     }
     if (!io.stepDone(15)) return;
@@ -395,7 +424,7 @@ void projectSteps(IO& io, R& d)
     for (int r = 0; r < kLineRows; ++r) {
         io.v(d.rowPercent[r], Field(designinput::kRowPosition).at(r));
         io.v(d.rowMarkers[r], {"rowMarkers[%1]", r, kPlanUnits});
-        io.v(d.rowCentreIndex[r]);
+        io.v(d.rowCentreIndex[r], {"rowCentreIndex[%1]", r, kRowPoint});
     }
     if (!io.stepDone(16)) return;
     // 17
@@ -411,10 +440,10 @@ void projectSteps(IO& io, R& d)
     // 19
     for (int k = 0; k < 2; ++k) {
         io.v(d.rod1.controlA[k], {"rod1.controlA[%1]", k, kPlanUnits});
-        io.v(d.rod1.index[k]);
+        io.v(d.rod1.index[k], {"rod1.index[%1]", k, kPointOffset});
         io.v(d.rod1.controlB[k], {"rod1.controlB[%1]", k, kPlanUnits});
         io.v(d.rod2.controlA[k], {"rod2.controlA[%1]", k, kPlanUnits});
-        io.v(d.rod2.index[k]);
+        io.v(d.rod2.index[k], {"rod2.index[%1]", k, kPointOffset});
         io.v(d.rod2.controlB[k], {"rod2.controlB[%1]", k, kPlanUnits});
     }
     if (!io.stepDone(19)) return;
@@ -433,7 +462,7 @@ void projectSteps(IO& io, R& d)
     // 22
     for (int i = 0; i < kStoredRibs; ++i)
         io.v(d.diagTableD1[i].ribType);
-    each(io, d.crossPortTriIndex, 13);
+    each(io, d.crossPortTriIndex, 13, {"crossPortTriIndex[%1]", kPointOffset});
     if (!io.stepDone(22)) return;
     // 23
     for (int g = 0; g < kCrossPortGroups; ++g) {
@@ -446,23 +475,23 @@ void projectSteps(IO& io, R& d)
     }
     if (!io.stepDone(23)) return;
     // 24
-    io.v(d.diagStartIndexA);
-    io.v(d.diagStartIndexB);
+    io.v(d.diagStartIndexA, {"diagStartIndexA", kPointOffset});
+    io.v(d.diagStartIndexB, {"diagStartIndexB", kPointOffset});
     for (int k = 0; k < 8; ++k) {
-        io.v(d.diagRowIndexA[k]);
-        io.v(d.diagRowIndexB[k]);
+        io.v(d.diagRowIndexA[k], {"diagRowIndexA[%1]", k, kPointOffset});
+        io.v(d.diagRowIndexB[k], {"diagRowIndexB[%1]", k, kPointOffset});
     }
     io.v(d.diagMask1, designinput::kDiagonalCopyStart);
     io.v(d.diagMask2, designinput::kDiagonalCopyCells);
     if (!io.stepDone(24)) return;
     // 25
     for (int i = 0; i < kStoredRibs; ++i)
-        diagonalRow(io, d.diagTableD2[i]);
+        diagonalRow(io, d.diagTableD2[i], {"diagTableD2[%1]", i});
     if (!io.stepDone(25)) return;
     // 26
     for (int k = 0; k < 9; ++k) {
-        io.v(d.trapIndexA[k]);
-        io.v(d.trapIndexB[k]);
+        io.v(d.trapIndexA[k], {"trapIndexA[%1]", k, kPointOffset});
+        io.v(d.trapIndexB[k], {"trapIndexB[%1]", k, kPointOffset});
     }
     if (!io.stepDone(26)) return;
     // 27
@@ -487,14 +516,14 @@ void projectSteps(IO& io, R& d)
     // 29
     for (int i = 0; i < kStoredRibs; ++i) {
         for (int r = 0; r < 8; ++r) {
-            io.v(d.diagIndexTableA[r][i]);
-            io.v(d.diagIndexTableB[r][i]);
+            io.v(d.diagIndexTableA[r][i], {"diagIndexTableA[%1][%2]", r, i, kPointOffset});
+            io.v(d.diagIndexTableB[r][i], {"diagIndexTableB[%1][%2]", r, i, kPointOffset});
         }
     }
     if (!io.stepDone(29)) return;
     // 30
     for (int g = 0; g < kLineGroupSlots; ++g) {
-        groupHead(io, d.bridle.groups[g]);
+        groupHead(io, d.bridle.groups[g], {"bridle.groups[%1]", g});
         for (int e = 0; e < kStoredRiserLines; ++e)
             groupLine(io, d.bridle.groups[g], e, {"bridle.groups[%1]", g});
     }
@@ -508,7 +537,7 @@ void projectSteps(IO& io, R& d)
     each(io, d.lineWeights, 7, designinput::kLineWeight);
     if (!io.stepDone(32)) return;
     // 33
-    groupHead(io, d.bridle.riserGroup);
+    groupHead(io, d.bridle.riserGroup, {"bridle.riserGroup"});
     for (int e = 0; e < kStoredRiserLines; ++e)
         groupLine(io, d.bridle.riserGroup, e, {"bridle.riserGroup"});
     if (!io.stepDone(33)) return;
@@ -521,13 +550,13 @@ void projectSteps(IO& io, R& d)
     if (!io.stepDone(34)) return;
     // 35
     for (int g = 0; g < kLineGroupSlots; ++g) {
-        io.v(d.bridle.groups[g].attachmentCount);
+        io.v(d.bridle.groups[g].attachmentCount, Field("bridle.groups[%1].attachmentCount", g, kEntryCount));
         for (int e = 0; e < kStoredRiserLines; ++e)
-            attachEntry(io, d.bridle.groups[g].attachArray[e]);
+            attachEntry(io, d.bridle.groups[g].attachArray[e], Field("bridle.groups[%1].attachArray[%2]", g, e));
     }
     if (!io.stepDone(35)) return;
     // 36
-    io.v(d.designAirfoilNames[3]);
+    io.v(d.designAirfoilNames[3], Field("designAirfoilNames[3]"));
     io.polygon(d.designAirfoils[3], {"designAirfoils[3]", kChordUnits});
     each(io, d.positionAirfoilIndex, 4, designinput::kPositionAirfoil);
     if (!io.stepDone(36)) return;
@@ -544,7 +573,7 @@ void projectSteps(IO& io, R& d)
     for (int g = 0; g < kLineGroupSlots; ++g) {
         for (int e = kStoredRiserLines; e < kLineEntries; ++e) {
             groupLine(io, d.bridle.groups[g], e, {"bridle.groups[%1]", g});
-            attachEntry(io, d.bridle.groups[g].attachArray[e]);
+            attachEntry(io, d.bridle.groups[g].attachArray[e], Field("bridle.groups[%1].attachArray[%2]", g, e));
         }
     }
     if (!io.stepDone(39)) return;

@@ -93,21 +93,23 @@ bool Matches_Filter(const QString& path, const QString& filter)
 
 } // namespace
 
-QString Choose_Save_File(const QString& caption, const QString& dir, const QString& filter, const QString& ending)
+QString Choose_Save_File(const QString& caption, const QString& dir, const QString& filter, const QString& ending,
+                         SaveEnding rule)
 {
     const QString chosen = User().saveFileName(caption, dir, filter);
     if (chosen.isEmpty())
         return {};
-    if (Matches_Filter(chosen, filter))
-        return chosen;
-    const QString path = chosen + ending;
+    const bool asTyped =
+        Matches_Filter(chosen, filter) || (rule == SaveEnding::Default && !QFileInfo(chosen).suffix().isEmpty());
+    const QString path = asTyped ? chosen : chosen + ending;
     // A folder of that name is not replaced: the write fails and says so.
     const QFileInfo file(path);
     if ((!file.exists() && !file.isSymLink()) || file.isDir())
         return path;
-    const bool replace =
-        User().question(file.fileName() + " already exists. Do you want to replace it?",
-                        "The name \"" + QFileInfo(chosen).fileName() + "\" is saved with its ending, as\n"
-                            + QDir::toNativeSeparators(path) + "\nOK replaces that file, Cancel saves nothing.");
+    const QString where = asTyped ? QDir::toNativeSeparators(path)
+                                  : "The name \"" + QFileInfo(chosen).fileName() + "\" is saved with its ending, as\n"
+                                        + QDir::toNativeSeparators(path);
+    const bool replace = User().question(file.fileName() + " already exists. Do you want to replace it?",
+                                         where + "\nOK replaces that file, Cancel saves nothing.");
     return replace ? path : QString();
 }

@@ -40,6 +40,9 @@ public:
     virtual void about(const QString& title, const QString& text, const QString& informative,
                        const QImage& picture) = 0;
     // File choosers: the chosen path, or an empty string when cancelled.
+    // The save chooser asks nothing about a file of the chosen name: the
+    // file written may carry another name (Choose_Save_File adds an ending),
+    // so the question comes after it, about the file written.
     virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     // Number and text input: nothing when cancelled.
@@ -67,9 +70,16 @@ UserInteraction* Install_User_Interaction(UserInteraction* user);
 // when OK was pressed.
 bool Break_Question(const QString& text, const QString& informative);
 
-// The save chooser of a file that must carry its ending: the path to write,
-// or an empty string when the user cancelled. A chosen name that matches none
-// of the filter's patterns gets `ending` added. The chooser asked whether to
-// replace the name as typed; the file written is the completed one, so when
-// that is another file that exists already, the user is asked about it here.
-QString Choose_Save_File(const QString& caption, const QString& dir, const QString& filter, const QString& ending);
+// Which chosen names get the ending: every name that matches none of the
+// filter's patterns (a project, a spline: Open finds them by their ending),
+// or only a bare name, one without a '.' ending of its own (a table: any
+// text file will do, and "tbl.txt" is meant as typed).
+enum class SaveEnding { Required, Default };
+
+// The save chooser of a file that carries an ending: the path to write, or
+// an empty string when the user cancelled. A chosen name gets `ending` added
+// as `rule` says. When the file to write exists already, the user is asked
+// about that file, by its name, before anything replaces it; Cancel gives
+// the empty string.
+QString Choose_Save_File(const QString& caption, const QString& dir, const QString& filter, const QString& ending,
+                         SaveEnding rule = SaveEnding::Required);

@@ -161,6 +161,36 @@ bool SplineEditor::Selected_Is_End() const
     return Point_Is_Selected() && (selectedPoint == 0 || selectedPoint == workLine.pointCount - 1);
 }
 
+QStringList SplineEditor::Selection_Lines() const
+{
+    QStringList lines;
+    const int points = std::clamp(workLine.pointCount, 0, kSplinePoints);
+    const QString pointCount =
+        points == 1 ? QStringLiteral("1 point") : QStringLiteral("%1 points").arg(points);
+    if (Line_Is_Current()) {
+        // Counted as the user sees them: the lines of this side, in order.
+        int number = 0, count = 0;
+        for (int i = 0; i < lineList.size(); ++i) {
+            if (lineList.at(i).side != side())
+                continue;
+            ++count;
+            if (i <= currentLine)
+                number = count;
+        }
+        lines << QStringLiteral("Line %1 of %2: %3").arg(number).arg(count).arg(pointCount);
+    } else if (points > 0) {
+        lines << QStringLiteral("New line: %1").arg(pointCount);
+    } else {
+        return lines;
+    }
+    if (Point_Is_Selected()) {
+        const QPointF p = workLine.points[selectedPoint];
+        lines << QStringLiteral("Point %1 selected").arg(selectedPoint + 1)
+              << QStringLiteral("at x %1, y %2").arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2);
+    }
+    return lines;
+}
+
 void SplineEditor::putPoint(int i, QPointF q)
 {
     // The ends of a line lie on ribs: the panels are cut from rib to rib.

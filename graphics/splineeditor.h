@@ -16,6 +16,7 @@
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include "core/designspline.h"
 
@@ -77,6 +78,10 @@ public:
     bool Line_Is_Current() const { return currentLine >= 0 && currentLine < lineList.size(); }
     bool Point_Is_Selected() const { return selectedPoint >= 0 && selectedPoint < workLine.pointCount; }
     bool Selected_Is_End() const;
+    // What is being edited, in words, one line each: the line (which of the
+    // side's lines, or a new one, with its points) and the selected point
+    // with its place; nothing while no line is being drawn or edited.
+    QStringList Selection_Lines() const;
 
     // Rebuilds linePath (Set_MyPainterPath of the side).
     void SetMyPainterPath();

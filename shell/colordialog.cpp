@@ -1,6 +1,7 @@
 #include "shell/colordialog.h"
 #include "ui_colordialog.h"
 #include "widgets/colorclass.h"
+#include "core/savefailure.h"
 #include "core/userinteraction.h"
 
 #include <QPainter>
@@ -90,7 +91,11 @@ void ColorDialog::showEvent(QShowEvent* event)
 
 void ColorDialog::on_okButton_clicked()
 {
-    WriteColorsStream();
+    const FileSaveResult saved = WriteColorsStream();
+    if (!saved.ok())
+        User().warning(QStringLiteral("Colors"),
+                       Save_Failure_Text(QStringLiteral("The display colours"), saved)
+                           + QStringLiteral("\nThe views show the colours chosen until the program ends."));
     hide();
 }
 

@@ -645,6 +645,17 @@ void MainWindow::OpenMyFile()
     mainwidget_show();
     openglwidget->holdUntilDrawn(std::move(busy));
     takeAsSaved("  opened file:  ");
+    if (const QList<BroughtIntoRange>& changed = openFile->lastBroughtIntoRange(); !changed.isEmpty()) {
+        // The design differs from its file: leaving asks, and Save writes
+        // the values brought in.
+        savedRecord.clear();
+        showProjectState();
+        Show_Warning("Open", "The project " + QDir::toNativeSeparators(name) + " was written by an earlier version "
+                             "of wingloft. It holds values outside the ranges this version takes; each was brought "
+                             "to the nearest value in its range:\n\n" + Brought_Into_Range_Text(changed)
+                             + "\n\nThe project is open with these values and counts as changed: Save writes "
+                               "them. Until then the file stays as it was.");
+    }
     if (linesMissing)
         Show_Warning("Open", "The design-line file of this project is missing:\n"
                                  + QDir::toNativeSeparators(glob->dsgPath) + "\n\nIt is not beside the project file "
@@ -690,6 +701,14 @@ void MainWindow::explainRefusal(const QString& path)
         break;
     }
     const QString why = openFile->lastError();
+    if (openFile->lastReadStatus() == myOpenFile::NotAProject) {
+        QString what = why;
+        what[0] = what[0].toUpper();
+        Show_Warning("Open", "The file could not be opened:\n" + path + "\n\n" + what
+                                 + ".\n\nChoose a project file that wingloft wrote (its name ends in \".prg\").\n"
+                                   "The file stays as it is.");
+        return;
+    }
     QString advice;
     if (openFile->lastReadStatus() == myOpenFile::CannotOpen)
         advice = "Check that you may read the file.";

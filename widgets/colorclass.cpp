@@ -86,14 +86,14 @@ void ReadColorsStream()
     colors->backgroundColor = read.backgroundColor;
 }
 
-void WriteColorsStream()
+FileSaveResult WriteColorsStream()
 {
-    QFile file(colorsPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    QDataStream out(&file);
-    out.setVersion(kColorsStreamVersion);
-    const ColorClass* colors = GetColorClass();
-    out << colors->canopyColor << colors->backgroundColor;
-    file.close();
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(kColorsStreamVersion);
+        const ColorClass* colors = GetColorClass();
+        out << colors->canopyColor << colors->backgroundColor;
+    }
+    return Save_File(colorsPath(), bytes);
 }

@@ -3,6 +3,8 @@
 
 // The 3-D views' two display colours and their file "colors.ini".
 
+#include "core/filesave.h"
+
 #include <QColor>
 
 class QIODevice;
@@ -27,7 +29,8 @@ void ReadColorsStream();
 // after it, and otherwise (cut inside a colour, longer, an unknown spec,
 // unreadable) both invalid.
 ColorClass Read_Colors(QIODevice* device);
-// Saves both colours to "colors.ini"; a failed write is silent.
-void WriteColorsStream();
+// Saves both colours to "colors.ini", whole or not at all (Save_File); the
+// result says why it failed.
+FileSaveResult WriteColorsStream();
 
 #endif

@@ -40,6 +40,40 @@ private:
 };
 } // namespace
 
+QString Breakable_Text(const QString& text)
+{
+    // A line breaks at blanks and after a slash; a longer stretch without
+    // either (a file name of 250 characters) would run past the box's
+    // widest, where the box cuts it off. A zero-width space after each of
+    // its characters lets the line break anywhere in it and shows nothing.
+    constexpr int kLongest = 40;
+    const QChar zeroWidthSpace(0x200B);
+    QString out;
+    out.reserve(text.size());
+    int start = 0;
+    auto flush = [&](int end) {
+        const QStringView run = QStringView(text).mid(start, end - start);
+        if (run.size() <= kLongest) {
+            out += run;
+            return;
+        }
+        for (const QChar c : run) {
+            out += c;
+            out += zeroWidthSpace;
+        }
+    };
+    for (int k = 0; k < text.size(); ++k) {
+        const QChar c = text[k];
+        if (c.isSpace() || c == QLatin1Char('/') || c == zeroWidthSpace) {
+            flush(k);
+            out += c;
+            start = k + 1;
+        }
+    }
+    flush(int(text.size()));
+    return out;
+}
+
 QString WidgetInteraction::boxTitle(const QString& title)
 {
     return title.trimmed().isEmpty() ? QGuiApplication::applicationDisplayName() : title;
@@ -50,8 +84,9 @@ std::unique_ptr<QMessageBox> WidgetInteraction::questionBox(QWidget* parent, con
 {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(boxTitle(QString()));
-    box->setText(text);
-    box->setInformativeText(note == QuestionNote::DefaultCancel ? informative + " (default cancel)" : informative);
+    box->setText(Breakable_Text(text));
+    box->setInformativeText(
+        Breakable_Text(note == QuestionNote::DefaultCancel ? informative + " (default cancel)" : informative));
     box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
     return box;
@@ -62,8 +97,8 @@ std::unique_ptr<QMessageBox> WidgetInteraction::savePromptBox(QWidget* parent, c
 {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(boxTitle(QString()));
-    box->setText(text);
-    box->setInformativeText(informative);
+    box->setText(Breakable_Text(text));
+    box->setInformativeText(Breakable_Text(informative));
     box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Save);
     return box;
@@ -91,16 +126,23 @@ UserInteraction::SaveAnswer WidgetInteraction::saveChanges(const QString& text, 
     }
 }
 
+std::unique_ptr<QMessageBox> WidgetInteraction::messageBox(QWidget* parent, QMessageBox::Icon icon,
+                                                            const QString& title, const QString& text)
+{
+    auto box = std::make_unique<QMessageBox>(icon, boxTitle(title), Breakable_Text(text), QMessageBox::Ok, parent);
+    return box;
+}
+
 void WidgetInteraction::warning(const QString& title, const QString& text)
 {
     const PointerWhileAsked pointer;
-    QMessageBox::warning(parentWindow(), boxTitle(title), text);
+    messageBox(parentWindow(), QMessageBox::Warning, title, text)->exec();
 }
 
 void WidgetInteraction::information(const QString& title, const QString& text)
 {
     const PointerWhileAsked pointer;
-    QMessageBox::information(parentWindow(), boxTitle(title), text);
+    messageBox(parentWindow(), QMessageBox::Information, title, text)->exec();
 }
 
 void WidgetInteraction::about(const QString& title, const QString& text, const QString& informative,
@@ -123,10 +165,17 @@ QString WidgetInteraction::openFileName(const QString& caption, const QString& d
     return QFileDialog::getOpenFileName(parentWindow(), caption, dir, filter);
 }
 
+QFileDialog::Options WidgetInteraction::saveDialogOptions()
+{
+    return QFileDialog::DontConfirmOverwrite;
+}
+
 QString WidgetInteraction::saveFileName(const QString& caption, const QString& dir, const QString& filter)
 {
     const PointerWhileAsked pointer;
-    return QFileDialog::getSaveFileName(parentWindow(), caption, dir, filter);
+    // The question about replacing a file is asked by the caller, about the
+    // file it writes (Choose_Save_File).
+    return QFileDialog::getSaveFileName(parentWindow(), caption, dir, filter, nullptr, saveDialogOptions());
 }
 
 std::optional<double> WidgetInteraction::number(const QString& title, const QString& label, double value,

@@ -7,10 +7,16 @@
 
 #include "core/userinteraction.h"
 
+#include <QFileDialog>
+#include <QMessageBox>
+
 #include <memory>
 
-class QMessageBox;
 class QWidget;
+
+// The text as a message box shows it: a stretch too long for a line (a long
+// file name) may break anywhere, so that the box shows it whole.
+QString Breakable_Text(const QString& text);
 
 class WidgetInteraction final : public UserInteraction
 {
@@ -30,6 +36,11 @@ public:
                                                     QuestionNote note = QuestionNote::DefaultCancel);
     static std::unique_ptr<QMessageBox> savePromptBox(QWidget* parent, const QString& text,
                                                       const QString& informative);
+    // The options of the save chooser: it asks nothing about replacing a file.
+    static QFileDialog::Options saveDialogOptions();
+    // The box of a warning or a notice, built but not shown.
+    static std::unique_ptr<QMessageBox> messageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                                   const QString& text);
 
     bool question(const QString& text, const QString& informative) override;
     SaveAnswer saveChanges(const QString& text, const QString& informative) override;

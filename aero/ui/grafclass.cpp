@@ -50,12 +50,11 @@ void grafClass::store(ChartMode mode, int n, const double* x, const double* y, c
     calcMinMax(points, &xMin, &xMax, &yMin, &yMax);
     xRange = xMax - xMin;
     yRange = yMax - yMin;
-    // Worked out here, once per chart, not on every paint.
-    xLabelValues.clear();
-    if (finesseMode) {
-        for (const QPointF& p : points)
-            xLabelValues.append(calculate_displacement_shift(*design, p.x()));
-    }
+    // Worked out here, once per chart, not on every paint. The points stand
+    // at their calage, so a grid line's value is the displacement of the
+    // calage at its place, not that of the point with its number.
+    displacementAt0 = calculate_displacement_shift(*design, 0.0);
+    displacementPerU = calculate_displacement_shift(*design, 1.0) - displacementAt0;
     // A best glide at an end of the speeds is not marked (-1): the tangent
     // would miss the curve.
     optimum = velocityMode ? Speed_Polar_Best_Point(points) : opt_Vx_poly(points);
@@ -127,9 +126,8 @@ QStringList grafClass::xTickTexts() const
     QStringList texts;
     const QList<double> us = gridValues(xMin, xMax, xGrid);
     for (int i = 0; i < us.size(); ++i) {
-        double value = us.at(i) * xScale;
-        if (finesseMode)
-            value = i < xLabelValues.size() ? xLabelValues.at(i) * xScale : qQNaN();
+        const double u = us.at(i);
+        const double value = finesseMode ? (displacementAt0 + displacementPerU * u) * xScale : u * xScale;
         texts.append(Tick_Text(value, xDecimals));
     }
     return texts;
@@ -170,16 +168,11 @@ QList<grafClass::TickLabel> grafClass::tickLabels() const
     // written either.
     QList<TickLabel> out;
     const QFontMetricsF small(font());
-    const QList<double> us = gridValues(xMin, xMax, xGrid);
-    const QStringList xTexts = xTickTexts();
-    for (int i = 0; i < us.size(); ++i) {
-        const double X = screenX(us.at(i));
-        if (X < plotRect.left() - 0.5 || X > plotRect.right() + 0.5)
-            continue;
-        const double w = small.horizontalAdvance(xTexts.at(i));
-        const double x = X - charWidth / 2;
-        out.append({QRectF(x, charHeight - small.ascent(), w, small.height()), xTexts.at(i)});
-        out.append({QRectF(x, viewHeight - small.height(), w, small.height()), xTexts.at(i)});
+    for (const AxisValue& value : xAxisValues()) {
+        const double w = small.horizontalAdvance(value.text);
+        const double x = value.x - charWidth / 2;
+        out.append({QRectF(x, charHeight - small.ascent(), w, small.height()), value.text});
+        out.append({QRectF(x, viewHeight - small.height(), w, small.height()), value.text});
     }
     const QList<double> vs = gridValues(yMin, yMax, yGrid);
     const QStringList yTexts = yTickTexts();
@@ -190,6 +183,20 @@ QList<grafClass::TickLabel> grafClass::tickLabels() const
         out.append({QRectF(charWidth * 1.2, Y + charHeight / 2 - small.ascent(),
                            small.horizontalAdvance(yTexts.at(i)), small.height()),
                     yTexts.at(i)});
+    }
+    return out;
+}
+
+QList<grafClass::AxisValue> grafClass::xAxisValues() const
+{
+    QList<AxisValue> out;
+    const QList<double> us = gridValues(xMin, xMax, xGrid);
+    const QStringList texts = xTickTexts();
+    for (int i = 0; i < us.size(); ++i) {
+        const double X = screenX(us.at(i));
+        if (X < plotRect.left() - 0.5 || X > plotRect.right() + 0.5)
+            continue;
+        out.append({X, texts.at(i)});
     }
     return out;
 }

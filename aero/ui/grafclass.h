@@ -35,8 +35,8 @@ public:
     explicit grafClass(QWidget* parent = nullptr);
 
     // A curve over the angle of attack (values 1 .. n-2), the glide angle
-    // over the calage (all values, x labels the pilot displacements of the
-    // points) and the speed polar (values 1 .. n-2, with the tangent).
+    // over the calage (all values; each x label the pilot displacement at
+    // its grid line) and the speed polar (values 1 .. n-2, with the tangent).
     void setGrafArray(int n, const double* x, const double* y, const QString& title, const QString& xCaption,
                       const QString& yCaption, double sx, double sy, int gx, int gy);
     void setGrafFinesse(int n, const double* x, const double* y, const QString& title, const QString& xCaption,
@@ -72,6 +72,13 @@ public:
     const QRectF& plotArea() const { return plotRect; }
     // The boxes of the grid values drawn at the present zoom and pan.
     QList<QRectF> tickLabelBoxes() const;
+    // The values written along the x axis at the present zoom and pan: each
+    // with the pixel column of its grid line.
+    struct AxisValue {
+        double x;
+        QString text;
+    };
+    QList<AxisValue> xAxisValues() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -112,7 +119,9 @@ private:
     double xScale = 1, yScale = 1;
     bool velocityMode = false;
     bool finesseMode = false;
-    QList<double> xLabelValues; // the calage chart's pilot displacements of the points
+    // The calage chart writes the pilot displacement, which follows the
+    // calage linearly: displacement = at0 + perU x u.
+    double displacementAt0 = 0, displacementPerU = 0;
     int charWidth = 0, charHeight = 0;
     int optimum = 0;
     QString optimumText = QStringLiteral("XXX");

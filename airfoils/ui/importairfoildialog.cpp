@@ -7,12 +7,12 @@
 #include "core/designinputs.h"
 #include "core/parastruct.h"
 #include "widgets/editsession.h"
+#include "core/savefailure.h"
 #include "core/transf.h"
 #include "core/userinteraction.h"
 #include "widgets/numberfield.h"
 #include "widgets/uihelpers.h"
 
-#include <QFile>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -345,24 +345,20 @@ void ImportAirFoilDialog::on_saveButton_clicked()
 
 void ImportAirFoilDialog::Save_airfoil_table()
 {
-    // A table keeps the ending the airfoil choosers look for.
-    const QString path =
-        Choose_Save_File(tr("Save File as"), QString(), tr("Files (airfoil.txt *.out *.txt *.dat)"), ".txt");
+    // A bare name gets the ending the airfoil choosers look for; a name
+    // typed with an ending is meant as typed.
+    const QString path = Choose_Save_File(tr("Save File as"), QString(), tr("Files (airfoil.txt *.out *.txt *.dat)"),
+                                          ".txt", SaveEnding::Default);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        Show_Warning("save airfoil as...", " the airfoil table could not be written: " + path);
-        return;
-    }
     QString text = path + " \t\n";
     text += tableLine(1.0, 0.0);
     for (int i = 1; i < working.size(); i += 10)
         text += tableLine(working[i].x(), working[i].y());
     text += tableLine(1.0, 0.0);
-    const QByteArray bytes = text.toLatin1();
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        Show_Warning("save airfoil as...", " the airfoil table could not be written: " + path);
+    const FileSaveResult saved = Save_File(path, text.toLatin1());
+    if (!saved.ok())
+        Show_Warning("save airfoil as...", Save_Failure_Text("The airfoil table", saved));
 }
 
 void ImportAirFoilDialog::Set_LineInd_by_LinePos()

@@ -1,12 +1,41 @@
 #include "apps/driftline/mainwindow.h"
 
+#include "core/designinputs.h"
 #include "core/userinteraction.h"
+#include "widgets/numberfield.h"
+
 #include <QFont>
+
+#include <limits>
 
 namespace {
 QString number(double v)
 {
     return QString::number(v, 'g', 6);
+}
+
+// What each field takes, read as every number field of the programs reads.
+// A glide needs a mass and a wing area: with none (0), or a negative one, the
+// simulation's forces are infinite or point the wrong way and the path is no
+// glide. Every other number is the user's to choose, as long as it is one.
+constexpr double kNoBound = std::numeric_limits<double>::infinity();
+constexpr DesignInput kMass{"M", "mass", "kg", {0.0, kNoBound, true}};
+constexpr DesignInput kArea{"S", "wing area", "m²", {0.0, kNoBound, true}};
+constexpr DesignInput kStartSpeed{"V0", "start speed V0", "m/s", {-kNoBound, kNoBound}};
+constexpr DesignInput kTriggerSpeed{"imp_V", "impulse's trigger velocity", "km/h", {-kNoBound, kNoBound}};
+constexpr DesignInput kImpulseWidth{"imp_tw", "impulse's time width", "s", {-kNoBound, kNoBound}};
+constexpr DesignInput kImpulseAngle{"imp_maxatt", "impulse's largest attack angle increase", "degrees",
+                                    {-kNoBound, kNoBound}};
+
+// Gives the view the field's value through set. A text that is no value of
+// the input leaves the view's value (current) as it was and puts it back in
+// the field, and the user is told what the field takes.
+template <typename Set>
+void takeField(QLineEdit *field, const DesignInput &input, double current, Set set)
+{
+    double value = current;
+    if (Take_Input(field, input, &value, number(current)))
+        set(value);
 }
 } // namespace
 
@@ -92,32 +121,33 @@ void MainWindow::on_imp_checkBox_clicked()
 
 void MainWindow::on_M_Edit_editingFinished()
 {
-    ws_widget->set_M(M_Edit->text().toDouble());
+    takeField(M_Edit, kMass, ws_widget->M, [this](double v) { ws_widget->set_M(v); });
 }
 
 void MainWindow::on_S_Edit_editingFinished()
 {
-    ws_widget->set_S(S_Edit->text().toDouble());
+    takeField(S_Edit, kArea, ws_widget->S, [this](double v) { ws_widget->set_S(v); });
 }
 
 void MainWindow::on_V0_Edit_editingFinished()
 {
-    ws_widget->set_V0(V0_Edit->text().toDouble());
+    takeField(V0_Edit, kStartSpeed, ws_widget->V0, [this](double v) { ws_widget->set_V0(v); });
 }
 
 void MainWindow::on_imp_V_Edit_editingFinished()
 {
-    ws_widget->set_imp_V(imp_V_Edit->text().toDouble());
+    takeField(imp_V_Edit, kTriggerSpeed, ws_widget->imp_V, [this](double v) { ws_widget->set_imp_V(v); });
 }
 
 void MainWindow::on_imp_tw_Edit_editingFinished()
 {
-    ws_widget->set_imp_tw(imp_tw_Edit->text().toDouble());
+    takeField(imp_tw_Edit, kImpulseWidth, ws_widget->imp_tw, [this](double v) { ws_widget->set_imp_tw(v); });
 }
 
 void MainWindow::on_imp_maxatt_Edit_editingFinished()
 {
-    ws_widget->set_imp_maxatt(imp_maxatt_Edit->text().toDouble());
+    takeField(imp_maxatt_Edit, kImpulseAngle, ws_widget->imp_maxatt,
+              [this](double v) { ws_widget->set_imp_maxatt(v); });
 }
 
 void MainWindow::on_actionExit_triggered()

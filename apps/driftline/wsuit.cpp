@@ -119,7 +119,7 @@ QList<NetLabel> Net_Labels(QPointF origin, QSizeF extent, double xRange, double 
                            const std::function<double(const QString &)> &textWidth, double ascent, double lineHeight)
 {
     // A distance label goes down its line (beside it, left, when the line
-    // itself is taken), a height label left of its line, or along it.
+    // itself is taken).
     QList<QPointF> down, along{QPointF(-1.1, 0)};
     for (int k = 1; k <= 12; ++k)
         down << QPointF(0, 0.5 * k) << QPointF(-1.1, 0.5 * k);
@@ -127,26 +127,68 @@ QList<NetLabel> Net_Labels(QPointF origin, QSizeF extent, double xRange, double 
         along << QPointF(0.25 * k, 0);
     QList<NetLabel> labels;
     QList<QRectF> taken = keepOff;
-    auto place = [&](const QRectF &wanted, const QString &text, const QList<QPointF> &moves) {
+    auto place = [&](const QRectF &wanted, const QString &text, const QList<QPointF> &moves, bool height) {
         const QRectF at = Place_Labels({wanted}, moves, QRectF(), taken).first();
         if (at.isNull())
             return;
-        labels.append({at, text});
+        labels.append({at, text, height});
         taken.append(at);
+    };
+    const auto free = [&taken](const QRectF &box) {
+        if (box.left() < 0)
+            return false;
+        for (const QRectF &t : taken)
+            if (t.intersects(box))
+                return false;
+        return true;
     };
     if (xRange > 0) {
         for (double X = 0; X <= xRange; X += 0.1 * xRange) {
             const QString text = fixed(X, 1);
             const int sx = int(origin.x() + extent.width() * X / xRange);
-            place(QRectF(sx, int(origin.y()) - ascent, textWidth(text), lineHeight), text, down);
+            place(QRectF(sx, int(origin.y()) - ascent, textWidth(text), lineHeight), text, down, false);
         }
     }
     if (yRange > 0) {
         // The origin is labelled once, by the distance axis.
+        QStringList texts;
+        QList<double> tops;
+        double widest = 0;
         for (double Y = 0.1 * yRange; Y <= yRange; Y += 0.1 * yRange) {
-            const QString text = fixed(Y, 1);
-            const int sy = int(origin.y() + extent.height() * Y / yRange);
-            place(QRectF(int(origin.x()), sy - ascent, textWidth(text), lineHeight), text, along);
+            texts << fixed(Y, 1);
+            tops << int(origin.y() + extent.height() * Y / yRange) - ascent;
+            widest = std::max(widest, textWidth(texts.last()));
+        }
+        // One column for all, read as one scale: the first of these that
+        // holds every height, else the one that holds the most.
+        const auto boxAt = [&](int i, double left, bool rightAligned) {
+            const double w = textWidth(texts[i]);
+            return QRectF(rightAligned ? left + widest - w : left, tops[i], w, lineHeight);
+        };
+        QList<QPair<double, bool>> columns{{origin.x(), false}, {origin.x() - 4 - widest, true}};
+        for (int k = 1; k <= 24; ++k)
+            columns << QPair<double, bool>(origin.x() + 0.25 * k * widest, false);
+        QPair<double, bool> best = columns.first();
+        int bestCount = -1;
+        for (const auto &column : columns) {
+            int count = 0;
+            for (int i = 0; i < texts.size(); ++i)
+                count += free(boxAt(i, column.first, column.second));
+            if (count > bestCount) {
+                best = column;
+                bestCount = count;
+            }
+            if (count == texts.size())
+                break;
+        }
+        for (int i = 0; i < texts.size(); ++i) {
+            const QRectF box = boxAt(i, best.first, best.second);
+            if (free(box)) {
+                labels.append({box, texts[i], true});
+                taken.append(box);
+            } else {
+                place(boxAt(i, origin.x(), false), texts[i], along, true);
+            }
         }
     }
     return labels;

@@ -50,11 +50,14 @@ struct PolarChart {
 // yRange metres run. A label that would cover something to keep off (an
 // input field, the glide's path and its time labels) moves along its grid
 // line until it covers nothing: a distance label down (and to the left of
-// its line), a height label to the left of its line or on to the right; one
-// that finds no such place nearby is left out.
+// its line); one that finds no such place nearby is left out. The heights
+// stand in one column, read down the left line: on it, left of it, or as
+// little to the right as clears them all; only a height that no column
+// holds is moved on its own.
 struct NetLabel {
     QRectF box;
     QString text;
+    bool height = false; // a height (else a distance)
 };
 QList<NetLabel> Net_Labels(QPointF origin, QSizeF extent, double xRange, double yRange, const QList<QRectF> &keepOff,
                            const std::function<double(const QString &)> &textWidth, double ascent, double lineHeight);

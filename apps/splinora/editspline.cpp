@@ -398,15 +398,9 @@ void EditSpline::Generate_symetric_spline()
     pnt_selected = -1;
 }
 
-void EditSpline::Save_airfoil_table(const QString& filename)
+FileSaveResult EditSpline::Save_airfoil_table(const QString& filename)
 {
-    if (filename.isEmpty())
-        return;
-    QFile file(filename);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
-    file.write(Airfoil_Table_FileText(filename, normalize_FromScreen(spline_poly)).toUtf8());
-    file.close();
+    return Save_File(filename, Airfoil_Table_FileText(filename, normalize_FromScreen(spline_poly)).toUtf8());
 }
 
 // --- Normalisation ----------------------------------------------------------

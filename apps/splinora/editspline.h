@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "apps/splinora/parastruct.h"
+#include "core/filesave.h"
 #include "widgets/view2d.h"
 
 class QPainter;
@@ -66,7 +67,9 @@ public:
     void ScaleFoil(double fac);
     void RotateSpline(double fi);
     void Generate_symetric_spline();
-    void Save_airfoil_table(const QString& filename);
+    // Writes the curve as an airfoil table, whole or not at all (Save_File);
+    // the result says why it failed.
+    FileSaveResult Save_airfoil_table(const QString& filename);
 
     void AdjustSpline_TE();
     void Normalize_Spline_Poly();

@@ -4,6 +4,7 @@
 #include "core/userinteraction.h"
 #include <QDebug>
 #include <QFile>
+#include <QObject>
 #include <QTextEdit>
 #include <QTextStream>
 
@@ -15,10 +16,19 @@
 
 namespace splinora {
 
-QPolygonF airfoil_Read(const QString& fileName)
+QPolygonF airfoil_Read(const QString& fileName, QString* why)
 {
-    const QPolygonF poly = airfoil_Read_All(fileName);
-    return Normalize_airfoil2(Normalize_airfoil2(poly, 1), 1);
+    QString reason;
+    const QPolygonF poly = airfoil_Read_All(fileName, &reason);
+    const QPolygonF foil = Normalize_airfoil2(Normalize_airfoil2(poly, 1), 1);
+    if (poly.isEmpty() || foil.size() < 3) {
+        if (why)
+            *why = !reason.isEmpty() ? reason
+                                     : QObject::tr("The points do not run from a trailing edge round a nose: fewer "
+                                                   "than three of them lie within the chord.");
+        return {};
+    }
+    return foil;
 }
 
 QPolygonF Normalize_airfoil2(const QPolygonF& poly, int rot)

@@ -12,8 +12,10 @@ class QTextEdit;
 namespace splinora {
 
 // The background airfoil of a coordinate file: read with the program's
-// reader, then normalised twice. Empty when the file yields no usable points.
-QPolygonF airfoil_Read(const QString& fileName);
+// reader, then normalised twice. Empty when the file is no airfoil or yields
+// fewer than three points within its chord; why then receives the reason,
+// for the user.
+QPolygonF airfoil_Read(const QString& fileName, QString* why = nullptr);
 
 // Scales the airfoil to unit chord (y multiplied by rot), moves its first
 // point to (1, 0) and keeps the points whose x lies in [0, 1]. Empty for an

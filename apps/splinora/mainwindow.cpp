@@ -1,6 +1,8 @@
 #include "apps/splinora/mainwindow.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
+#include "core/savefailure.h"
 #include "core/userinteraction.h"
 
 #include "apps/splinora/editspline.h"
@@ -25,8 +27,16 @@ void MainWindow::on_actionOpen_backround_template_triggered()
     const QString path = opf->DialogReadFromFile();
     if (path.isEmpty())
         return;
+    // The airfoil shown stays until another one has been read.
+    QString why;
+    const QPolygonF airfoil = airfoil_Read(path, &why);
+    if (airfoil.isEmpty()) {
+        User().warning(QStringLiteral("Show background airfoil"),
+                       QStringLiteral("The airfoil \"%1\" cannot be shown.\n%2").arg(QFileInfo(path).fileName(), why));
+        return;
+    }
     p->baseAirfoilName = path;
-    p->baseAirfoil = airfoil_Read(path);
+    p->baseAirfoil = airfoil;
     Write_BaseTable(p->baseAirfoil);
     emit repaint_all();
 }
@@ -48,7 +58,12 @@ void MainWindow::on_actionOpen_foil_spline_triggered()
 
 void MainWindow::on_actionSave_as_table_triggered()
 {
-    spline_widget->Save_airfoil_table(opf->DialogWriteToFile());
+    const QString path = opf->DialogWriteToFile();
+    if (path.isEmpty())
+        return;
+    const FileSaveResult saved = spline_widget->Save_airfoil_table(path);
+    if (!saved.ok())
+        User().warning(QStringLiteral("Save as table"), Save_Failure_Text(QStringLiteral("The airfoil table"), saved));
 }
 
 void MainWindow::on_actionSave_as_spline_file_triggered()
@@ -126,8 +141,15 @@ void MainWindow::JustSaveSplineFile(const QString& filename)
 {
     if (filename.isEmpty())
         return;
+    // The file carries its own name; a spline that was not saved keeps the
+    // name it had.
+    const QString before = p->spline.airfoilName;
     p->spline.airfoilName = filename;
-    opf->WriteParaStream(filename);
+    const FileSaveResult saved = opf->WriteParaStream(filename);
+    if (saved.ok())
+        return;
+    p->spline.airfoilName = before;
+    User().warning(QStringLiteral("Save as spline file"), Save_Failure_Text(QStringLiteral("The spline"), saved));
 }
 
 void MainWindow::Write_BaseTable(const QPolygonF& poly)

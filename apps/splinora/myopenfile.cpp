@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <cmath>
 
 #include "apps/splinora/shared_links.h"
@@ -169,7 +170,8 @@ QString myOpenFile::DialogReadSplineFromFile()
 
 QString myOpenFile::DialogWriteToFile()
 {
-    return Choose_Save_File("Save File (...as)", mydir, tr("Files (*.txt *.dat)"), ".txt");
+    // Any text file holds a table: only a bare name gets the ending.
+    return Choose_Save_File("Save File (...as)", mydir, tr("Files (*.txt *.dat)"), ".txt", SaveEnding::Default);
 }
 
 QString myOpenFile::DialogWriteSplineToFile()
@@ -183,19 +185,18 @@ QString myOpenFile::OpenFileName(const QString& title, const QString& filter)
     return User().openFileName(title, mydir, "Files (" + filter + ")");
 }
 
-bool myOpenFile::WriteParaStream(const QString& filename)
+FileSaveResult myOpenFile::WriteParaStream(const QString& filename)
 {
     if (filename.isEmpty())
-        return false;
-    QFile file(filename);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QDataStream out(&file);
-    out.setVersion(splineStreamVersion);
-    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
-    out << *p;
-    file.close();
-    return true;
+        return {filename, ENOENT, {}};
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(splineStreamVersion);
+        out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        out << *p;
+    }
+    return Save_File(filename, bytes);
 }
 
 bool myOpenFile::ReadParaStream(const QString& filename)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "apps/splinora/parastruct.h"
+#include "core/filesave.h"
 
 namespace splinora {
 
@@ -39,14 +40,17 @@ public:
 
     QString DialogReadFromFile();
     QString DialogReadSplineFromFile();
-    // The name of a table or a spline file to write, with its ending, and
-    // agreed to when it replaces a file (Choose_Save_File); empty when
+    // The name of a table or a spline file to write, and agreed to when it
+    // replaces a file (Choose_Save_File): a spline file always ends in
+    // ".spl", a table gets ".txt" when typed without an ending. Empty when
     // cancelled.
     QString DialogWriteToFile();
     QString DialogWriteSplineToFile();
     QString OpenFileName(const QString& title, const QString& filter);
 
-    bool WriteParaStream(const QString& filename);
+    // Writes the spline file, whole or not at all (Save_File); the result
+    // says why it failed.
+    FileSaveResult WriteParaStream(const QString& filename);
     bool ReadParaStream(const QString& filename);
 
     QString mydir;

@@ -7,10 +7,11 @@
 
 namespace splinora {
 
-// The program's copy of the layout-detecting airfoil reader.
-inline QPolygonF airfoil_Read_All(const QString& path)
+// The program's copy of the layout-detecting airfoil reader: the main
+// program's reader with its checks; why receives the reason of a refusal.
+inline QPolygonF airfoil_Read_All(const QString& path, QString* why = nullptr)
 {
-    return ::airfoil_Read_All(path, AirfoilReader::Splinora);
+    return Read_All_AirfoilTypes(path, AirfoilReader::Splinora, why);
 }
 
 } // namespace splinora

@@ -308,17 +308,11 @@ void EditSplineUP::paintEvent(QPaintEvent*)
 
 void EditSplineUP::Paint_Info(QPainter* painter)
 {
-    // In widget coordinates, with the painter's pen.
+    // In widget coordinates, with the painter's pen, right of the drawing.
     const int x = int(0.8 * (width() - 1));
-    const SplineEditor& e = edit;
-    painter->drawText(x, 6 * textLine + 10, QStringLiteral(" current point id: %1").arg(e.selectedPoint));
-    painter->drawText(x, 8 * textLine + 10, QStringLiteral("  spline poly size: %1").arg(e.workLine.curve.size()));
-    painter->drawText(x, 10 * textLine + 10, QStringLiteral(" scale factor: %1").arg(scale, 0, 'f', 3));
-    if (e.Point_Is_Selected()) {
-        const QPointF p = e.workLine.points[e.selectedPoint];
-        painter->drawText(x, 12 * textLine + 10,
-                          QStringLiteral("selected point: [%1 , %2]").arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2));
-    }
+    const QStringList lines = edit.Selection_Lines();
+    for (int i = 0; i < lines.size(); ++i)
+        painter->drawText(x, (6 + 2 * i) * textLine + 10, lines.at(i));
 }
 
 void EditSplineUP::Coor_System(QPainter* painter)

@@ -299,6 +299,15 @@ void LineMorph::keyPressEvent(QKeyEvent* event)
     update();
 }
 
+QString LineMorph::selectionText() const
+{
+    if (selectedButton < 0 || currentRib < 0)
+        return QString();
+    const QString point = QStringLiteral("Row %1, rib %2 selected").arg(LineLetter(currentRow)).arg(currentRib);
+    // Ribs before the first one that carries lines keep their points.
+    return canMoveSelection() ? point : point + QStringLiteral(" (fixed)");
+}
+
 // ---------------------------------------------------------------- drawing
 
 void LineMorph::paintEvent(QPaintEvent*)
@@ -309,10 +318,7 @@ void LineMorph::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::black);
     // The painter's default black pen would not show on the black ground.
     painter.setPen(Qt::white);
-    painter.drawText(QPointF(int(0.3 * width()), 50), QStringLiteral(" current Line:%1  Rib:%2  button:%3")
-                                                          .arg(currentRow)
-                                                          .arg(currentRib)
-                                                          .arg(selectedButton));
+    painter.drawText(QPointF(int(0.3 * width()), 50), selectionText());
     applyView(painter);
     painter.save();
     drawCoordinates(painter);

@@ -42,6 +42,8 @@ public:
     int currentRibIndex() const { return currentRib; }
     int selection() const { return selectedButton; }
     int cell() const { return selectedCell; }
+    // The point picked, in words over the plan; empty while none is.
+    QString selectionText() const;
     int workIndex(int row, int rib) const { return dynIndex[row][rib]; }
     QPointF pointPosition(int point) const { return buttonPos[point]; }
     bool pointValid(int point) const { return valid[point]; }

@@ -15,7 +15,10 @@
 #include "widgets/view2d.h"
 
 #include <QGraphicsScene>
+#include <QHideEvent>
 #include <QKeyEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QScrollBar>
@@ -309,7 +312,7 @@ void BezierFace::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 // --- The view ----------------------------------------------------------------
 
 FaceWidget::FaceWidget(QWidget* parent)
-    : QGraphicsView(parent), design(GetDataStruct()), fits(this, [this] { return fitDrawing(); })
+    : QGraphicsView(parent), design(GetDataStruct()), fits([this] { return fitDrawing(); })
 {
     auto* scene = new QGraphicsScene(this);
     scene->setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -356,7 +359,25 @@ void FaceWidget::FaceNodesPositions()
     }
     // The dialog places the nodes as it is shown, after the view itself
     // was shown.
-    fits.drawingReady();
+    fits.drawingReady(this);
+}
+
+void FaceWidget::showEvent(QShowEvent* event)
+{
+    QGraphicsView::showEvent(event);
+    fits.shown(this, event);
+}
+
+void FaceWidget::hideEvent(QHideEvent* event)
+{
+    QGraphicsView::hideEvent(event);
+    fits.hidden(this);
+}
+
+void FaceWidget::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    fits.resized(this);
 }
 
 void FaceWidget::scaleView(double factor)

@@ -129,6 +129,12 @@ protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawNetBackground(QPainter* painter);
     void keyPressEvent(QKeyEvent* event) override;
+    // The view hands its fit session these itself: a graphics view lays out
+    // its viewport in its own resize handler, after an event filter has
+    // seen the resize, and a fit must see the new viewport.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool fitDrawing();

@@ -9,7 +9,6 @@
 #include "core/parastruct.h"
 #include "core/transf.h"
 #include "widgets/uihelpers.h"
-#include "core/billowarc.h"
 #include "core/canopy.h"
 #include "core/cellgrid.h"
 #include "core/skintension.h"
@@ -45,6 +44,14 @@ QPointF foilPoint(const QPolygonF& foil, int i)
 
 // --- The marker strip ----------------------------------------------------------
 
+namespace {
+
+// The wheel's factor at every show: the curves then rise one strip half
+// height above the strip at their highest.
+constexpr double kOpeningWheel = 7.0;
+
+} // namespace
+
 SkintEdit::SkintEdit(QWidget* parent)
     : View2D(parent), design(GetDataStruct())
 {
@@ -61,75 +68,82 @@ void SkintEdit::showEvent(QShowEvent* event)
         return;
     }
     initSkintEdit();
-    Billow_Compensation();
-    wheelScale = 7.0;
+    takeDesign();
+    wheelScale = kOpeningWheel;
     repaint();
     QWidget::showEvent(event);
+}
+
+void SkintEdit::takeDesign()
+{
+    billow = Design_Nose_Billow(design);
+    rib = Inflated_Rib(design);
+    folds = Crosses_Itself(rib.inflated);
+    takeCurves();
+}
+
+void SkintEdit::takeCurves()
+{
+    const int r = std::clamp(currentRib, 0, kRibSlots - 1);
+    halfOversize.resize(kAirfoilPoints);
+    tension.resize(kAirfoilPoints);
+    double row[kAirfoilPoints];
+    Skin_Norma_Tension_Row(design, r, row);
+    for (int k = 0; k < kAirfoilPoints; ++k) {
+        halfOversize[k] = 2.5 * Delta_Half(design, r, k);
+        tension[k] = 2.5 * row[k];
+    }
+    // The trailing edge stays on the strip.
+    halfOversize.last() = 0.0;
+    tension.last() = 0.0;
 }
 
 void SkintEdit::set_curr_rib(int rib)
 {
     currentRib = std::max(rib, 1);
+    takeCurves();
     repaint();
 }
 
 void SkintEdit::initSkintEdit()
 {
-    const QRect r = rect();
-    W = r.right() - r.left();
-    H = r.bottom() - r.top();
     QFont f = font();
     f.setPixelSize(12);
     f.setBold(true);
     const QRect xr = QFontMetrics(f).boundingRect(QStringLiteral("X"));
     cw = xr.right() - xr.left();
-    w1 = 0.95 * W;
-    h1 = 0.7 * H;
-    m = 0.005 * w1;
-    x0 = w1 - m;
-    A = x0 - m;
-    if (A <= 0)
-        A = 1;
-    yc = 0.85 * h1;
-    dy = 0.1 * h1;
-    for (int i : {1, 2, 4, 5})
-        design->skinControlMarkers[i] = QPointF(pos(design->skinControlIndex[i]), yc + 2 * dy);
-    design->skinControlMarkers[3] = QPointF(pos(design->skinControlIndex[3]), yc - 2 * dy);
+    const QRect r = rect();
+    strip = SkinStrip::inPane(QSizeF(r.right() - r.left(), r.bottom() - r.top()));
 }
 
-int SkintEdit::find_j_pos(double x) const
-{
-    const long j = std::lround(999.0 * (x0 - x) / A);
-    return int(std::clamp<long>(j, 0, 999));
-}
-
-void SkintEdit::Control_Skint_Pos_Index(int i)
+QPointF SkintEdit::markerPosition(int i) const
 {
     if (i < 1 || i > 5)
+        return QPointF();
+    return strip.marker(i, design->skinControlIndex[i]);
+}
+
+void SkintEdit::moveMarkerTo(int i, int index)
+{
+    if (!Move_Skin_Marker(design, i, index))
         return;
-    Limit_Skin_Marker(design, i);
-    const IndexRange range = Skin_Marker_Range(*design, i);
-    QPointF& marker = design->skinControlMarkers[i];
-    marker.setX(std::max(pos(range.hi), std::min(pos(range.lo), marker.x())));
+    // The billow is worked out on the wing the moved marker makes.
+    Apply_Edit(design, DesignEdit::Wing);
+    Billow_Compensation();
 }
 
 void SkintEdit::MoveButton(int i, double x)
 {
     if (i < 1 || i > 5)
         return;
-    design->skinControlMarkers[i].setX(x);
-    design->skinControlIndex[i] = find_j_pos(x);
-    Control_Skint_Pos_Index(i);
-    // The billow is worked out on the wing the moved marker makes.
-    Apply_Edit(design, DesignEdit::Wing);
-    Billow_Compensation();
+    moveMarkerTo(i, find_j_pos(x));
 }
 
 void SkintEdit::select_button()
 {
     selectedMarker = 0;
     for (int i = 1; i <= 5; ++i)
-        if (Dist2(design->skinControlMarkers[i], QPointF(mousePos)) < 16) {
+        if (Dist2(markerPosition(i), QPointF(mousePos)) < 16) {
             selectedMarker = i;
             return;
         }
@@ -148,7 +162,8 @@ void SkintEdit::BillowInfo()
 
 void SkintEdit::Billow_Compensation()
 {
-    billow = ::Billow_Compensation(design);
+    ::Billow_Compensation(design);
+    takeDesign();
 }
 
 void SkintEdit::mousePressEvent(QMouseEvent* event)
@@ -186,12 +201,16 @@ void SkintEdit::mouseReleaseEvent(QMouseEvent*)
 
 void SkintEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (selectedMarker >= 1 && selectedMarker <= 5) {
-        const double x = design->skinControlMarkers[selectedMarker].x();
-        if (event->key() == Qt::Key_Left)
-            MoveButton(selectedMarker, x - 2);
-        else if (event->key() == Qt::Key_Right)
-            MoveButton(selectedMarker, x + 2);
+    const int i = selectedMarker;
+    if (i >= 1 && i <= 5 && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        // Two pixels, and one point at the least where the strip is wider
+        // than the airfoil has points; left is toward the higher points.
+        const bool left = event->key() == Qt::Key_Left;
+        const int at = design->skinControlIndex[i];
+        int to = find_j_pos(markerPosition(i).x() + (left ? -2 : 2));
+        if (to == at)
+            to = at + (left ? 1 : -1);
+        moveMarkerTo(i, to);
     }
     repaint();
 }
@@ -229,6 +248,7 @@ void SkintEdit::PaintShema(QPainter* painter)
     const int nose = design->noseIndex[1];
     const int o1 = design->lineIndex[0][1];
     const int o2 = design->lineIndex[1][1];
+    const double m = strip.left, x0 = strip.right, yc = strip.centre, dy = strip.halfHeight;
     painter->setPen(QPen(Qt::blue, 1));
     painter->drawLine(QPointF(m, yc - dy), QPointF(x0, yc - dy));
     painter->drawLine(QPointF(m, yc + dy), QPointF(x0, yc + dy));
@@ -247,33 +267,44 @@ void SkintEdit::PaintShema(QPainter* painter)
         painter->drawLine(QPointF(pos(i), yc - dy), QPointF(pos(i), yc + dy));
 }
 
+QList<QPolygonF> SkintEdit::tensionCurves() const
+{
+    // Lengths on the plan drawn in proportion to the strip: at the opening
+    // wheel the highest of the curves rises one strip half height above it,
+    // whatever the cell width makes of the oversize.
+    double highest = 0.0;
+    for (const QList<double>* values : {&halfOversize, &tension})
+        for (double v : *values)
+            if (std::isfinite(v))
+                highest = std::max(highest, std::fabs(v));
+    const double unit = highest > 0 ? strip.halfHeight / (kOpeningWheel * highest) : 0.0;
+    const double k = unit * wheelScale;
+    const double above = strip.centre - strip.halfHeight;
+    const double below = strip.centre + strip.halfHeight;
+    QPolygonF half, upper, lower;
+    for (int i = 0; i < halfOversize.size() && i < tension.size(); ++i) {
+        const double x = pos(i);
+        half << QPointF(x, above - k * halfOversize.at(i));
+        upper << QPointF(x, above - k * tension.at(i));
+        lower << QPointF(x, below + k * tension.at(i));
+    }
+    return {half, upper, lower};
+}
+
 void SkintEdit::Paint_PatternTension(QPainter* painter)
 {
-    const int rib = std::clamp(currentRib, 0, kRibSlots - 1);
-    QPolygonF base;
-    for (int i = 0; i < 1000; ++i)
-        base << QPointF(pos(i), 0);
-    QPen cyan(Qt::cyan, 1, Qt::DotLine);
-    painter->setPen(cyan);
-    QPolygonF half = skint_dinamic(design, rib, 'H', wheelScale, base);
-    half.translate(0, yc - dy);
-    painter->drawPolyline(half);
-
+    const QList<QPolygonF> curves = tensionCurves();
+    painter->setPen(QPen(Qt::cyan, 1, Qt::DotLine));
+    painter->drawPolyline(curves.at(0));
     painter->setPen(QPen(Qt::red, 1, Qt::SolidLine));
-    const QPolygonF R = skint_dinamic(design, rib, 'R', 1.0, base);
-    QPolygonF upper;
-    QPolygonF lower;
-    for (const QPointF& p : R) {
-        upper << QPointF(p.x(), p.y() * wheelScale + yc - dy);
-        lower << QPointF(p.x(), -p.y() * wheelScale + yc + dy);
-    }
-    painter->drawPolyline(upper);
-    painter->drawPolyline(lower);
+    painter->drawPolyline(curves.at(1));
+    painter->drawPolyline(curves.at(2));
 }
 
 void SkintEdit::PaintInfoVertical(QPainter* painter, double x, int marker, bool withText)
 {
     const int ix = int(x);
+    const double yc = strip.centre, dy = strip.halfHeight;
     const double top = yc - 2 * dy - (marker == 3 ? 20 : 0);
     painter->drawLine(QPointF(ix, top), QPointF(ix, yc + 2 * dy));
     if (!withText)
@@ -294,7 +325,7 @@ void SkintEdit::PaintInfoVertical(QPainter* painter, double x, int marker, bool 
 void SkintEdit::Paint_SkinTenPoints(QPainter* painter)
 {
     for (int i = 1; i <= 5; ++i) {
-        const QPointF p = design->skinControlMarkers[i];
+        const QPointF p = markerPosition(i);
         paint_button(painter, p, i);
         painter->setPen(QPen(Qt::black, 0));
         PaintInfoVertical(painter, p.x(), i, true);
@@ -324,6 +355,7 @@ void SkintEdit::paint_billow_line(QPainter* painter)
 {
     if (!billow.found())
         return;
+    const double yc = strip.centre, dy = strip.halfHeight;
     painter->setPen(QPen(Qt::red, 2, Qt::DotLine));
     painter->drawLine(QPointF(pos(billow.lineIndex), yc - dy), QPointF(pos(billow.lineIndex), yc + dy));
 }
@@ -335,38 +367,49 @@ QRectF SkintEdit::pictureBand() const
     QFont f = font();
     f.setPixelSize(12);
     f.setBold(true);
-    const double labelTop = yc - 2 * dy - 20 - QFontMetricsF(f).ascent() - 6;
+    const double labelTop = strip.centre - 2 * strip.halfHeight - 20 - QFontMetricsF(f).ascent() - 6;
     const double top = childrenRect().isValid() ? childrenRect().bottom() + 8.0 : 8.0;
-    return QRectF(QPointF(m, top), QPointF(x0, std::max(top, labelTop)));
+    return QRectF(QPointF(strip.left, top), QPointF(strip.right, std::max(top, labelTop)));
+}
+
+InflatedRibPicture SkintEdit::ribPicture() const
+{
+    return Inflated_Rib_Picture(rib, pictureBand());
 }
 
 void SkintEdit::Airfoil_Inflation(QPainter* painter)
 {
-    const int first = std::clamp(design->firstRib, 0, kAirfoilSlots - 1);
-    const InflatedRibPicture picture = Inflated_Rib_Picture(design, pictureBand());
+    const InflatedRibPicture picture = ribPicture();
     const QPolygonF& F = picture.foil;
     const QPolygonF& D = picture.inflated;
     if (F.size() < 2)
         return;
-    const int N = std::clamp(design->noseIndex[first], 0, int(F.size()) - 1);
 
-    const bool folded = Nose_Folded(D, N);
     painter->setPen(QPen(Qt::blue, 0));
-    painter->setBrush(folded ? Qt::red : Qt::cyan);
+    painter->setBrush(folds ? Qt::red : Qt::cyan);
     painter->drawPolygon(D);
 
     painter->setBrush(Qt::lightGray);
     painter->drawPolygon(F);
     painter->setPen(QPen(Qt::green, 1));
-    painter->drawEllipse(foilPoint(F, design->topIndex[first]), 5, 5);
-    painter->drawEllipse(foilPoint(F, design->bottomIndex[first]), 5, 5);
+    painter->drawEllipse(foilPoint(F, design->topIndex[1]), 5, 5);
+    painter->drawEllipse(foilPoint(F, design->bottomIndex[1]), 5, 5);
     painter->setPen(QPen(Qt::cyan, 1));
-    painter->drawEllipse(foilPoint(F, design->lineIndex[0][first]), 6, 6);
-    painter->drawEllipse(foilPoint(F, design->lineIndex[1][first]), 6, 6);
+    painter->drawEllipse(foilPoint(F, design->lineIndex[0][1]), 6, 6);
+    painter->drawEllipse(foilPoint(F, design->lineIndex[1][1]), 6, 6);
     painter->setPen(QPen(Qt::black, 1));
     painter->drawEllipse(foilPoint(F, design->billowLineIndex), 2, 9);
     painter->setBrush(Qt::NoBrush);
-    painter->drawText(CenterPoly(&F), QStringLiteral(" 2.5 x exaggerated"));
+    // Inside the rib where it is long enough to hold the words, else beside
+    // the picture: a rib drawn small among wide cells' cloth.
+    const QString words = QStringLiteral(" 2.5 x exaggerated");
+    const QFontMetricsF metrics(painter->font());
+    const QRectF rib = F.boundingRect();
+    const QPointF centre = CenterPoly(&F);
+    if (metrics.horizontalAdvance(words) < 0.6 * rib.width())
+        painter->drawText(centre, words);
+    else
+        painter->drawText(QPointF(picture.bounds.right() + 8, picture.bounds.center().y()), words);
 }
 
 // --- The extension window ------------------------------------------------------------

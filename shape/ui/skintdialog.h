@@ -6,7 +6,8 @@
 // tension curves, an exaggerated picture of the inflated rib, and in a window
 // of its own the relative cloth extension of both sides against theory. The
 // strip is drawn in the editor's own pixels; its wheel scales the tension
-// curves, by the factor a notch zooms the other views.
+// curves, by the factor a notch zooms the other views. The editor's pixels
+// never reach the design: a marker is the airfoil point it marks.
 
 #include <QDialog>
 #include <QPoint>
@@ -35,16 +36,21 @@ class SkintEdit : public View2D
 public:
     explicit SkintEdit(QWidget* parent = nullptr);
 
+    // Lays the strip out for the editor's present size.
     void initSkintEdit();
-    int find_j_pos(double x) const;
-    double pos(double index) const { return x0 - index * A / 1000.0; }
-    void Control_Skint_Pos_Index(int i);
+    int find_j_pos(double x) const { return strip.index(x); }
+    double pos(double index) const { return strip.x(index); }
+    // Where marker i stands in the editor: at its airfoil point on the strip
+    // as laid out now. The design holds the point; the pixels are the editor's.
+    QPointF markerPosition(int i) const;
+    // Moves marker i to the point under x (kept inside its range); a marker
+    // that changes its point is an edit of the wing.
     void MoveButton(int i, double x);
     void select_button();
     void BillowInfo();
-    // Recomputes the nose billow tables and the design's billow line from
-    // the markers and the skin tension: after every change of either, so
-    // that painting only draws.
+    // Recomputes the nose billow tables and stores the design's billow line
+    // from the markers and the skin tension: after every edit of either, so
+    // that showing or painting the editor leaves the design as it was.
     void Billow_Compensation();
 
     int currentRib = 1;
@@ -55,12 +61,18 @@ public:
 
     // Layout of the last paint or show: where the marker strip lies, which
     // the labels above the markers and the rib picture keep to.
-    double stripCentre() const { return yc; }
-    double stripHalfHeight() const { return dy; }
+    double stripCentre() const { return strip.centre; }
+    double stripHalfHeight() const { return strip.halfHeight; }
 
     // Where the picture of the inflated rib is drawn: between the controls
     // and the marker strip's labels.
     QRectF pictureBand() const;
+    // The picture as drawn, and whether its inflated outline folds over itself.
+    InflatedRibPicture ribPicture() const;
+    bool ribFolds() const { return folds; }
+    // The tension curves as drawn: the theoretical half oversize above the
+    // strip, the skin tension above it and mirrored below it.
+    QList<QPolygonF> tensionCurves() const;
 
     // The nose billow tables of the last computation.
     const NoseBillow& noseBillow() const { return billow; }
@@ -80,6 +92,11 @@ protected:
     void wheelTurned(int angleDeltaY, QPointF at) override;
 
 private:
+    // The values the editor draws, taken from the design after every change
+    // of it and of the rib shown; the design is only read.
+    void takeDesign();
+    void takeCurves();
+    void moveMarkerTo(int i, int index);
     void PaintShema(QPainter* painter);
     void Paint_PatternTension(QPainter* painter);
     void PaintInfoVertical(QPainter* painter, double x, int marker, bool withText);
@@ -89,8 +106,15 @@ private:
     void Airfoil_Inflation(QPainter* painter);
 
     ParaStruct* design;
-    double W = 0, H = 0, w1 = 0, h1 = 0, m = 0, x0 = 0, A = 1, yc = 0, dy = 0, cw = 0;
+    SkinStrip strip;
+    double cw = 0;
     NoseBillow billow;
+    InflatedRib rib;
+    bool folds = false;
+    // Per airfoil point of the rib shown, in plan units: the theoretical half
+    // oversize and the skin tension, each 2.5 times as the rib picture.
+    QList<double> halfOversize;
+    QList<double> tension;
 };
 
 class ViewCross : public QDialog

@@ -5,8 +5,9 @@
 #include "structure/diagonals.h"
 #include "structure/diagshape.h"
 #include "structure/structfun.h"
-#include "structure/ui/painterfont.h"
+#include "core/chartlabels.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -82,14 +83,16 @@ QRectF DiaCrossPort::drawingExtent() const
     }
     for (const QPointF& c : shown.flatControls)
         extent |= QRectF(sheet(c), QSizeF(0, 0));
-    // The tab widths are written from their points to the right and up.
-    return extent.adjusted(-4, -10, 20, 4);
+    // The points' rings.
+    return extent.adjusted(-3, -3, 3, 3);
 }
 
 std::optional<ViewFit> DiaCrossPort::fittedView()
 {
     const QRectF drawing = drawingExtent();
-    const QRectF area = QRectF(rect()).adjusted(kFitMargin, kHeadingBand, -kFitMargin, -kFitMargin);
+    // Room beyond the drawing for the tab widths, written outside it.
+    const double room = kFitMargin + QFontMetricsF(labelFont()).height() + 6;
+    const QRectF area = QRectF(rect()).adjusted(room, kHeadingBand, -room, -room);
     if (drawing.isEmpty() || area.isEmpty())
         return std::nullopt;
     return Fit_In(drawing, area);
@@ -120,6 +123,103 @@ void DiaCrossPort::Refresh_DiaCrossPort()
     rebuild();
     drawingReady();
     repaint();
+}
+
+QFont DiaCrossPort::labelFont() const
+{
+    // Written in the widget's pixels, at one size whatever the zoom.
+    QFont f = font();
+    f.setPointSize(9);
+    f.setWeight(QFont::Normal);
+    return f;
+}
+
+QList<QPolygonF> DiaCrossPort::shownLines() const
+{
+    QList<QPolygonF> lines;
+    if (!showing)
+        return lines;
+    const auto shownPoly = [this](const QPolygonF& poly) {
+        QPolygonF out;
+        for (const QPointF& p : sheet(poly))
+            out << toView(p);
+        return out;
+    };
+    lines << shownPoly(shown.flatOutline);
+    const QPointF* A = shown.first.flatPoints;
+    const QPointF* B = shown.second.flatPoints;
+    for (int k = 0; k < 7; ++k)
+        lines << shownPoly(QPolygonF({A[k], A[k + 1], B[k + 1], B[k], A[k]}));
+    // (a hole is drawn closed)
+    for (QPolygonF hole : shown.flatHoles) {
+        if (!hole.isEmpty() && !hole.isClosed())
+            hole << hole.first();
+        lines << shownPoly(hole);
+    }
+    return lines;
+}
+
+QList<QRectF> DiaCrossPort::shownPoints() const
+{
+    QList<QRectF> rings;
+    if (!showing)
+        return rings;
+    // As drawn: radius 1 and 2 (the edge points), 2 (the controls), and
+    // the pen's width.
+    const auto ring = [this](QPointF p, double r) {
+        const double R = r * zoom() + 1.5;
+        return QRectF(toView(sheet(p)) - QPointF(R, R), QSizeF(2 * R, 2 * R));
+    };
+    for (int k = 0; k < 8; ++k)
+        rings << ring(shown.first.flatPoints[k], 1) << ring(shown.second.flatPoints[k], 2);
+    for (const QPointF& c : shown.flatControls)
+        rings << ring(c, 2);
+    return rings;
+}
+
+QList<QRectF> DiaCrossPort::tabWidthBoxes() const
+{
+    QList<QRectF> boxes;
+    if (!showing)
+        return boxes;
+    const QFontMetricsF metrics(labelFont());
+    const QStringList texts = tabWidthLabels();
+    const QList<QPolygonF> lines = shownLines();
+    const QList<QRectF> rings = shownPoints();
+    const QRectF pane = QRectF(rect()).adjusted(2, kHeadingBand, -2, -2);
+    const QPointF* A = shown.first.flatPoints;
+    const QPointF* B = shown.second.flatPoints;
+    QList<QList<QRectF>> candidates;
+    for (int k = 0; k < 4; ++k) {
+        // Outward: from the tab's middle away from the top edge.
+        const QPointF a = toView(sheet(A[2 * k])), b = toView(sheet(A[2 * k + 1]));
+        const QPointF mid = 0.5 * (a + b);
+        const QPointF top = 0.5 * (toView(sheet(B[2 * k])) + toView(sheet(B[2 * k + 1])));
+        QPointF out = mid - top;
+        const double length = std::hypot(out.x(), out.y());
+        out = length > 0 ? out / length : QPointF(0, 1);
+        const QSizeF size(metrics.horizontalAdvance(texts[k]), metrics.height());
+        // The reach of the box along `out`, so that its near side stands
+        // `gap` from the tab's middle.
+        const double reach = 0.5 * (std::fabs(out.x()) * size.width() + std::fabs(out.y()) * size.height());
+        QList<QRectF> places;
+        for (const double side : {1.0, -1.0})
+            for (int step = 0; step < 6; ++step) {
+                const QPointF centre = mid + side * (reach + 4 + 3 * step) * out;
+                places << QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+            }
+        candidates << places;
+    }
+    const auto refused = [&](int, const QRectF& box) {
+        if (!pane.contains(box))
+            return true;
+        for (const QPolygonF& line : lines)
+            for (int i = 1; i < line.size(); ++i)
+                if (Segment_Meets_Rect(line[i - 1], line[i], box))
+                    return true;
+        return false;
+    };
+    return Place_Labels_Among(candidates, rings, refused);
 }
 
 QStringList DiaCrossPort::tabWidthLabels() const
@@ -172,11 +272,6 @@ void DiaCrossPort::paintEvent(QPaintEvent*)
         painter.drawEllipse(sheet(A[k]), 1, 1);
         painter.drawEllipse(sheet(B[k]), 2, 2);
     }
-    setMyFont(6, false, false, &painter);
-    const QStringList widths = tabWidthLabels();
-    for (int k = 0; k < 4; ++k)
-        painter.drawText(sheet(A[2 * k]), widths[k]);
-
     painter.setPen(QPen(Qt::green, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(sheet(shown.flatOutline));
@@ -188,4 +283,14 @@ void DiaCrossPort::paintEvent(QPaintEvent*)
     painter.setPen(QPen(Qt::blue, 1));
     for (const QPointF& c : shown.flatControls)
         painter.drawEllipse(sheet(c), 2, 2);
+
+    // The tab widths in the widget's own pixels, where no line runs.
+    painter.resetTransform();
+    painter.setFont(labelFont());
+    painter.setPen(Qt::black);
+    const QStringList widths = tabWidthLabels();
+    const QList<QRectF> boxes = tabWidthBoxes();
+    for (int k = 0; k < boxes.size() && k < widths.size(); ++k)
+        if (!boxes[k].isNull())
+            painter.drawText(boxes[k], Qt::AlignCenter, widths[k]);
 }

@@ -3,13 +3,18 @@
 // The actual view of one generated diagonal rib, flat as it is cut: its
 // seven trapezes between the bottom and the top edge points, its cross-port
 // holes, its cutting outline, its edge and control points and the widths of
-// its four bottom tabs in millimetres. The diagonal is a completed copy;
+// its four bottom tabs in millimetres, each written beside its tab where no
+// line of the drawing runs. The diagonal is a completed copy;
 // the design's list keeps its records as the generation made them. It opens
 // fitted into the pane (widgets/view2d.h).
 
 #include <QPoint>
 #include <QPointF>
+#include <QFont>
+#include <QList>
+#include <QPolygonF>
 #include <QRectF>
+#include <QStringList>
 
 #include "core/structuredata.h"
 #include "widgets/view2d.h"
@@ -38,6 +43,16 @@ public:
     bool hasDiagonal() const { return showing; }
     // The widths of the four bottom tabs in mm, as labelled.
     QStringList tabWidthLabels() const;
+    // Where they are written, in widget pixels for the present view: each
+    // outside its tab (or, where that is taken, inside it), off every line
+    // and point of the drawing; null where none of the places is free.
+    QList<QRectF> tabWidthBoxes() const;
+    // The lines of the drawing as shown now, in widget pixels: the cutting
+    // outline, the trapezes and the holes; and the rings of the points:
+    // bottom edge point k at 2k, top edge point k at 2k + 1, then the
+    // control points.
+    QList<QPolygonF> shownLines() const;
+    QList<QRectF> shownPoints() const;
     // The shown diagonal with its marks and labels, in drawing units: what
     // a fit shows whole.
     QRectF drawingExtent() const;
@@ -54,6 +69,7 @@ protected:
 
 private:
     void rebuild();
+    QFont labelFont() const;
 
     ParaStruct* design;
     int diagCurrent = 0;

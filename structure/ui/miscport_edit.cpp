@@ -222,13 +222,13 @@ QRectF CrossEdit::drawingExtent() const
 
 std::optional<ViewFit> CrossEdit::fittedView()
 {
-    // The whole rib in the view, clear of its edges, at most at its own
-    // size.
+    // The whole rib in the view, clear of its edges, as large as the pane
+    // holds it: a maximized window shows it larger.
     const QRectF drawing = drawingExtent();
     const QRectF area = QRectF(rect()).adjusted(8, 8, -8, -8);
     if (drawing.isEmpty() || area.isEmpty())
         return std::nullopt;
-    return Fit_In(drawing, area, 1.0);
+    return Fit_In(drawing, area);
 }
 
 void CrossEdit::showEvent(QShowEvent* event)

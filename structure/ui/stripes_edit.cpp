@@ -169,6 +169,20 @@ QList<QLineF> StripesEdit::Strap_Lines() const
     return lines;
 }
 
+QString StripesEdit::selectionText() const
+{
+    if (selectedButton < 0 || currentRow < 0 || currentRib < 0)
+        return QString();
+    const QString button = QStringLiteral("Row %1, rib %2").arg(LineLetter(currentRow)).arg(currentRib);
+    // A strap runs from its button to the next rib's along the row; the
+    // tip rib's button has none beyond it.
+    if (currentRib >= lastRib || !exists[f_LineRibID(currentRow, currentRib + 1)])
+        return button;
+    return design->lineStrips[currentRow][currentRib]
+               ? QStringLiteral("%1: strap to rib %2").arg(button).arg(currentRib + 1)
+               : QStringLiteral("%1: no strap to rib %2").arg(button).arg(currentRib + 1);
+}
+
 // ---------------------------------------------------------------- events
 
 void StripesEdit::mousePressEvent(QMouseEvent* event)
@@ -220,8 +234,7 @@ void StripesEdit::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.fillRect(rect(), Qt::darkYellow);
-    painter.drawText(QPointF(300, 25),
-                     QStringLiteral(" current Line:%1  Rib:%2 ").arg(currentRow).arg(currentRib));
+    painter.drawText(QPointF(300, 25), selectionText());
     applyView(painter);
 
     // frame and flat shape

@@ -46,6 +46,9 @@ public:
     bool buttonExists(int id) const { return exists[id]; }
     QPointF buttonPosition(int id) const { return buttonPos[id]; }
     bool lastToggleState() const { return rowToggleState; }
+    // The button last clicked and its strap, in words over the plan; empty
+    // while none is.
+    QString selectionText() const;
     // The half wing with its buttons, rib numbers and row letters, in plan
     // units: what a fit shows whole.
     QRectF drawingExtent() const;

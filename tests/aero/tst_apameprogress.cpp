@@ -271,14 +271,12 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("told");   // %1: the file's path
         QTest::newRow("solver input") << "wings.inp"
-                                      << "The solver input %1 cannot be written: The file is read-only. Nothing was "
-                                         "written, and the file is as it was. To replace it, make it writable "
-                                         "(chmod u+w) and try again.";
+                                      << "The solver input %1 cannot be written: The file is read-only. To replace "
+                                         "it, make it writable (chmod u+w) and try again.";
         QTest::newRow("folder's mark") << ".wingloft-project"
                                        << "The solver input was not written: the mark %1, which names the project "
                                           "that the folder's files belong to, could not be written: The file is "
-                                          "read-only. Nothing was written, and the file is as it was. To replace "
-                                          "it, make it writable (chmod u+w) and try again.";
+                                          "read-only. To replace it, make it writable (chmod u+w) and try again.";
         QTest::newRow("results") << "wings.res"
                                  << "The solver was not started: the results file %1 is read-only, and the run "
                                     "would replace it. A read-only file is kept as it is: make it writable "

@@ -401,6 +401,78 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
+    // The calage chart is read by its x values: at the place of every point
+    // the values of the grid lines, read between the two lines around it,
+    // give the pilot displacement the table gives for that angle of attack
+    // (the table's rows at whole degrees are the chart's points), at the
+    // window's size, maximized and zoomed in.
+    void calageChartReadsTheTable_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("notches");
+        QTest::newRow("opening size") << QSize(1076, 710) << 0;
+        QTest::newRow("1600 x 1000") << QSize(1600, 1000) << 0;
+        QTest::newRow("zoomed in") << QSize(1600, 1000) << 2;
+    }
+    void calageChartReadsTheTable()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, notches);
+        WPolar w;
+        w.resize(size);
+        w.show();
+        WAIT_FOR_EXPOSED(&w);
+        w.cd_clButton->click();
+        grafClass* chart = w.grafclasswidget;
+        QVERIFY(chart->finesse());
+        for (int k = 0; k < notches; ++k)
+            chartWheel(chart, 120);
+        // The table's rows at whole degrees: glide angle and displacement.
+        QList<QPair<double, double>> table;
+        for (const QString& line : w.baseTable->toPlainText().split(QLatin1Char('\n'))) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            if (f.size() < 6 || !f[2].startsWith(QLatin1String("1:")))
+                continue;
+            const double alfa = f[4].toDouble();
+            if (alfa == std::round(alfa))
+                table.append({f[3].toDouble(), f[5].toDouble()});
+        }
+        QVERIFY(table.size() >= 8);
+        const QList<grafClass::AxisValue> values = chart->xAxisValues();
+        QVERIFY(values.size() >= 4);
+        const QPolygonF curve = chart->screenCurve();
+        const QPolygonF points = chart->chartPoints();
+        int checked = 0;
+        for (const auto& [gama, displacement] : table) {
+            // The point of the row: the one with its glide angle (v = -gama).
+            int nearest = 0;
+            for (int i = 1; i < points.size(); ++i)
+                if (std::fabs(points[i].y() + gama) < std::fabs(points[nearest].y() + gama))
+                    nearest = i;
+            QVERIFY2(std::fabs(points[nearest].y() + gama) < 0.006, qPrintable(QString::number(gama)));
+            const double px = curve[nearest].x();
+            for (int j = 0; j + 1 < values.size(); ++j) {
+                const grafClass::AxisValue& a = values[j];
+                const grafClass::AxisValue& b = values[j + 1];
+                // (the last point stands on the last line)
+                if (px < a.x - 1e-6 || px > b.x + 1e-6)
+                    continue;
+                const double read =
+                    a.text.toDouble() + (b.text.toDouble() - a.text.toDouble()) * (px - a.x) / (b.x - a.x);
+                // The values are written with one decimal, the table with two.
+                QVERIFY2(std::fabs(read - displacement) < 0.06,
+                         qPrintable(QStringLiteral("a glide angle of %1 deg reads %2 %, the table says %3 %")
+                                        .arg(gama)
+                                        .arg(read, 0, 'f', 2)
+                                        .arg(displacement)));
+                ++checked;
+                break;
+            }
+        }
+        QVERIFY(checked >= (notches == 0 ? int(table.size()) : 2));
+        keepPicture(&w, QStringLiteral("polar-calage-%1-%2").arg(size.width()).arg(notches));
+    }
+
     // The curve and the best-glide tangent run over the plot, never through
     // the grid values around it, nor do the title and the captions stand on
     // them: at the start view and zoomed in with the chart moved about.

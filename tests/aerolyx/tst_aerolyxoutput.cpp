@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -65,7 +66,7 @@ private slots:
     {
         auto d = std::make_unique<myData>();
         const QString path = dir.filePath("empty.dat");
-        QVERIFY(Write_Airfoil_Table(d.get(), path));
+        QVERIFY(Write_Airfoil_Table(d.get(), path).ok());
         const QStringList lines = Lines_Of(path);
         QCOMPARE(lines.size(), 67);
         for (int i = 2; i < 66; ++i)
@@ -80,9 +81,9 @@ private slots:
         QString why;
         QVERIFY2(Load_Airfoil(d.get(), foil, &why), qPrintable(why));
         const QString path = dir.filePath("table.dat");
-        QVERIFY(Write_Airfoil_Table(d.get(), path));
+        QVERIFY(Write_Airfoil_Table(d.get(), path).ok());
         // Saving again replaces the file.
-        QVERIFY(Write_Airfoil_Table(d.get(), path));
+        QVERIFY(Write_Airfoil_Table(d.get(), path).ok());
         const QStringList lines = Lines_Of(path);
         QCOMPARE(lines.size(), 67);
         QCOMPARE(lines[0], path + " \t");
@@ -147,9 +148,9 @@ private slots:
     void unwritablePlaces()
     {
         auto d = std::make_unique<myData>();
-        QVERIFY(!Write_Airfoil_Table(d.get(), QString()));
-        QVERIFY(!Write_Airfoil_Table(d.get(), dir.filePath("no/such/folder/table.dat")));
-        QVERIFY(!Write_Dcp_Polar(dir.filePath("no/such/folder"), DcpResults{0, 0, 0, 0, 0}));
+        QCOMPARE(Write_Airfoil_Table(d.get(), QString()).code, ENOENT);
+        QCOMPARE(Write_Airfoil_Table(d.get(), dir.filePath("no/such/folder/table.dat")).code, ENOENT);
+        QCOMPARE(Write_Dcp_Polar(dir.filePath("no/such/folder"), DcpResults{0, 0, 0, 0, 0}).code, ENOENT);
     }
 };
 

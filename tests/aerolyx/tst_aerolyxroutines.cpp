@@ -250,7 +250,8 @@ private slots:
         myOpenFile files;
         QCOMPARE(files.DialogReadFromTextFile("/work"), QString("/chosen"));
         QCOMPARE(files.DialogReadFromFile("/work"), QString("/chosen"));
-        QCOMPARE(files.DialogWriteToFile(), QString("/chosen"));
+        // A project's name carries its ending.
+        QCOMPARE(files.DialogWriteToFile(), QString("/chosen.prg"));
         QCOMPARE(seen, (QStringList{"Open File in work directory|/work|Files (*.txt)",
                                     "Open File in work directory|/work|Files (*.prg)", "Save File||Files (*.prg)"}));
         user.onOpenFile = nullptr;

@@ -516,8 +516,16 @@ private slots:
                 QCOMPARE(texts.size(), expected.size());
                 for (const QString& t : expected)
                     QVERIFY2(texts.contains(t), qPrintable(t));
-                for (const PolarView::AxisLabel& a : view->Angle_Labels())
+                // The angles keep off the curve and the points' rings too
+                // (the lift curve crosses the axis near the zero-lift
+                // angle, a ring stood on the "-6").
+                for (const PolarView::AxisLabel& a : view->Angle_Labels()) {
                     boxes << a.box;
+                    QVERIFY2(!Polyline_Crosses(view->Curve(), a.box), qPrintable(a.text));
+                    for (const QPointF& p : view->Curve())
+                        QVERIFY2(!a.box.intersects(QRectF(p - QPointF(3, 3), QSizeF(6, 6))),
+                                 qPrintable(QStringLiteral("%1 at %2 x 470").arg(a.text).arg(width)));
+                }
                 QVERIFY(!Labels_Overlap(boxes));
             }
             view->resize(560, 470);

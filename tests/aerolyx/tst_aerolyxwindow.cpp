@@ -2,6 +2,8 @@
 // the slider and the edit, loading, printing through the print dialog seam.
 
 #include "apps/aerolyx/calc/flow.h"
+#include "core/filesave.h"
+#include "tests/common/damagedairfoils.h"
 #include "tests/common/foilgen.h"
 #include "apps/aerolyx/ui/mainwindow.h"
 #include "tests/common/scripteduser.h"
@@ -9,6 +11,7 @@
 #include "tests/common/statewait.h"
 #include "apps/aerolyx/ui/mapviews.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -19,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 #include <QAction>
 #include <QByteArray>
@@ -33,6 +37,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <memory>
 
 using namespace aerolyx;
@@ -221,8 +226,10 @@ private slots:
     }
 
     // The "Map functions" chart takes its tab: at the size the window opens
-    // with and maximized it lies inside the tab, and so does every point of
-    // its curves.
+    // with and maximized it lies inside the tab; its frame (angles 0 to 2 pi,
+    // values from 0 to 1 and as far as the curves go) lies inside the chart,
+    // and every point of its curves inside the frame, the circle's y, which
+    // swings below zero, among them.
     void mapFunctionsFitTheirTab_data()
     {
         QTest::addColumn<QSize>("size");
@@ -248,12 +255,25 @@ private slots:
                                 .arg(tab->width()).arg(tab->height())));
         // It uses the tab, not a corner of it.
         QVERIFY(chart->width() > tab->width() - 40 && chart->height() > tab->height() - 40);
-        const double W = chart->width() - 1, H = chart->height() - 1;
+        const QRectF frame = chart->Frame();
+        QVERIFY(QRectF(chart->rect()).contains(frame));
+        QVERIFY(frame.width() > 0.8 * chart->width() && frame.height() > 0.7 * chart->height());
+        double least = 0;
         for (const QPolygonF& curve : chart->Curves())
             for (const QPointF& p : curve) {
-                const QPointF s(0.1 * W + 0.85 * W / (2.0 * M_PI) * p.x(), 0.85 * H - 0.75 * H * p.y());
-                QVERIFY(QRectF(0, 0, W, H).contains(s));
+                least = std::min(least, p.y());
+                const QPointF s = chart->To_Screen(p);
+                QVERIFY2(frame.adjusted(-0.5, -0.5, 0.5, 0.5).contains(s),
+                         qPrintable(QString("(%1, %2) at (%3, %4), frame %5, %6 to %7, %8")
+                                        .arg(p.x()).arg(p.y()).arg(s.x()).arg(s.y())
+                                        .arg(frame.left()).arg(frame.top()).arg(frame.right()).arg(frame.bottom())));
             }
+        QVERIFY(least < 0); // the case the frame widens for
+        // The frame's ends are 0 and 2 pi across, 0 and 1 stand on their
+        // lines inside it.
+        QCOMPARE(chart->To_Screen(QPointF(0, 0)).x(), frame.left());
+        QCOMPARE(chart->To_Screen(QPointF(2 * M_PI, 0)).x(), frame.right());
+        QVERIFY(chart->To_Screen(QPointF(0, 1)).y() < chart->To_Screen(QPointF(0, 0)).y());
         const QString shots = qEnvironmentVariable("AEROLYX_SHOTS");
         if (!shots.isEmpty())
             w->grab().save(QString("%1/mapfunctions-%2.png").arg(shots).arg(size.width()));
@@ -302,7 +322,7 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("two points") << "GEN\n1.0 0.0\n0.0 0.0\n" << "too few points";
+        QTest::newRow("two points") << "GEN\n1.0 0.0\n0.0 0.0\n" << "needs three at least";
         const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, false}, 61);
         QTest::newRow("separate sides")
             << foilgen::separateSidesTable(foilgen::upperSide(contour), foilgen::lowerSide(contour)) << "separately";
@@ -328,6 +348,38 @@ private slots:
         QCOMPARE(d->workFoil, before.workFoil);
         QCOMPARE(d->mapScale, before.mapScale);
         QCOMPARE(d->zeroLiftAngle, before.zeroLiftAngle);
+    }
+
+    // Files that are no airfoil, or only part of one, chosen through the
+    // menu: each is refused with one message naming the file, the line and
+    // what is wrong, and the airfoil analysed before stays.
+    void damagedFilesThroughTheMenu_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("told");
+        for (const damagedairfoils::Damaged& d : damagedairfoils::files(dir.path()))
+            QTest::newRow(d.row) << d.path << d.told;
+    }
+    void damagedFilesThroughTheMenu()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, told);
+        QVERIFY(w->Open_Airfoil(foil));
+        const myData before = *GetMyData();
+        const QStringList panel{w->currentFileLabel->text(), w->thicknessEdit->text(), w->nonliftangleEdit->text()};
+        user.texts.clear();
+        user.chooseFile(path);
+        w->actionOpen->trigger();
+        user.chooseFile(QString());
+        QCOMPARE(user.texts.size(), 1);
+        const QString text = user.texts.first();
+        QVERIFY2(text.startsWith(QString("The airfoil \"%1\" cannot be analysed.\n").arg(QFileInfo(path).fileName())),
+                 qPrintable(text));
+        QVERIFY2(text.contains(told), qPrintable(text));
+        QCOMPARE((QStringList{w->currentFileLabel->text(), w->thicknessEdit->text(), w->nonliftangleEdit->text()}),
+                 panel);
+        QCOMPARE(GetMyData()->workFoil, before.workFoil);
+        QCOMPARE(GetMyData()->foilName, before.foilName);
     }
 
     void printMenuEntries()
@@ -389,9 +441,11 @@ private slots:
         Keep(pdf);
     }
 
-    // A table saved under a bare name gets its ".dat"; a table of that name
-    // there already is asked about by that name, and Cancel leaves it as it
-    // was.
+    // A table saved under a bare name gets its ".dat"; a name typed with an
+    // ending keeps it. The file written, when it is there already, is asked
+    // about by its name (the chooser asks nothing), and Cancel leaves it as
+    // it was; a file of the bare name is not asked about, since it is not
+    // written.
     void airfoilTableAsksAboutTheFileWritten_data()
     {
         QTest::addColumn<QString>("typed");
@@ -401,6 +455,9 @@ private slots:
         QTest::newRow("bare name of a table there, Cancel") << "kept" << false << "" << "kept.dat";
         QTest::newRow("bare name of a table there, OK") << "kept" << true << "kept.dat" << "kept.dat";
         QTest::newRow("bare name of a new table") << "fresh" << false << "fresh.dat" << "";
+        QTest::newRow("full name of a table there, Cancel") << "kept.dat" << false << "" << "kept.dat";
+        QTest::newRow("name with another ending") << "tbl.txt" << false << "tbl.txt" << "";
+        QTest::newRow("bare name of a file there that is no table") << "zz" << false << "zz.dat" << "";
     }
     void airfoilTableAsksAboutTheFileWritten()
     {
@@ -411,8 +468,8 @@ private slots:
         QVERIFY(w->Load_Count() > 0);
         const QByteArray users = "an airfoil of the user's";
         QTemporaryDir folder;
-        {
-            QFile f(folder.filePath("kept.dat"));
+        for (const char* name : {"kept.dat", "zz"}) {
+            QFile f(folder.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(users);
         }
@@ -426,20 +483,70 @@ private slots:
         QCOMPARE(user.count("question"), askedAbout.isEmpty() ? 0 : 1);
         if (!askedAbout.isEmpty())
             QVERIFY2(user.all("question").startsWith(askedAbout + " "), qPrintable(user.all("question")));
-        QVERIFY(!QFile::exists(folder.filePath(typed)));
+        QCOMPARE(user.count("warning"), 0);
         const auto bytesOf = [&folder](const QString& name) {
             QFile f(folder.filePath(name));
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
-        for (const QString& name : {QString("kept.dat"), QString("fresh.dat")}) {
+        QStringList there{"kept.dat", "zz"};
+        if (!written.isEmpty() && !there.contains(written))
+            there << written;
+        there.sort();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), there);
+        for (const QString& name : there) {
             if (name == written)
                 QVERIFY2(bytesOf(name).startsWith((folder.filePath(name) + " \t\n").toUtf8()),
                          bytesOf(name).left(80).constData());
-            else if (name == "kept.dat")
-                QCOMPARE(bytesOf(name), users);
             else
-                QVERIFY(!QFile::exists(folder.filePath(name)));
+                QCOMPARE(bytesOf(name), users);
         }
+    }
+
+    // A save that fails says why, in the system's words, and leaves the
+    // table there as it was and no file beside it: a folder that may not be
+    // written, a full disk, a replace that fails after the new table was
+    // written whole.
+    void failedTableSaveIsTold_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("step");
+        QTest::newRow("read-only folder") << EACCES << int(FileSaveStep::Write);
+        QTest::newRow("full disk") << ENOSPC << int(FileSaveStep::Write);
+        QTest::newRow("replace fails") << EIO << int(FileSaveStep::Replace);
+    }
+    void failedTableSaveIsTold()
+    {
+        QFETCH(int, code);
+        QFETCH(int, step);
+        QVERIFY(w->Load_Count() > 0);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("kept.dat");
+        const QByteArray users = "an airfoil of the user's";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(users);
+        }
+        user.texts.clear();
+        user.chooseFile(path);
+        user.answerQuestions(true);
+        Set_File_Save_Fault([&](FileSaveStep s, const QString&) { return int(s) == step ? code : 0; });
+        w->actionSave_aifroil_table->trigger();
+        Set_File_Save_Fault(nullptr);
+        user.chooseFile(QString());
+        user.onQuestion = nullptr;
+
+        QCOMPARE(user.texts.size(), 1);
+        const QString text = user.texts.first();
+        QVERIFY2(text.startsWith("The airfoil table could not be saved: kept.dat could not be written.\n" + path),
+                 qPrintable(text));
+        QVERIFY2(text.contains(File_Error_Reason(code) + ". " + File_Error_Advice(code)), qPrintable(text));
+        QVERIFY2(text.endsWith("Nothing was written: a file of that name is as it was."), qPrintable(text));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), users);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{"kept.dat"});
     }
 };
 

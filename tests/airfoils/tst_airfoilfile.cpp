@@ -1,5 +1,6 @@
 #include <QTest>
 #include <QByteArray>
+#include <QLineF>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -147,37 +148,73 @@ private slots:
         }
     }
 
-    // Lines after the deciding ones, where the scan's offset no longer looks.
+    // Lines after the deciding ones, where the scan's offset no longer looks:
+    // a line that is the layout's two numbers is a point; any other line
+    // refuses the file, naming the line (its number in the file and its
+    // text) and what is wrong with it, in every program.
     void dataLineContent_data()
     {
         QTest::addColumn<QString>("line");
-        QTest::addColumn<bool>("isData");
-        QTest::addColumn<QPointF>("expected");
-        QTest::newRow("comma and blank") << "0.5, 0.3" << true << QPointF(0.0, 0.3);
-        QTest::newRow("one number") << "0.4" << true << QPointF(0.4, 0.0);
-        QTest::newRow("comment word") << "0.4 0.3 upper" << false << QPointF();
-        QTest::newRow("nan text") << "nan nan" << false << QPointF();
-        QTest::newRow("exponent with comment") << "1.0E-01 2.0E-01 x" << false << QPointF();
-        QTest::newRow("exponent and plain") << "1.0E-01 0.2" << true << QPointF(0.1, 0.2);
-        QTest::newRow("three exponents") << "1.0E-01 2.0E-01 3.0E-01" << true << QPointF(0.1, 0.2);
-        QTest::newRow("four exponents") << "1.0E-01 2.0E-01 3.0E-01 4.0E-01" << false << QPointF();
-        QTest::newRow("lone e") << "e 1 2" << false << QPointF();
-        QTest::newRow("too large") << "1" + QString(400, u'0') + ".5 0.1" << true << QPointF(0.0, 0.1);
-        QTest::newRow("extra numbers") << "0.4 0.3 7 8 9" << true << QPointF(0.4, 0.3);
+        QTest::addColumn<QPointF>("expected"); // the point the line gives
+        QTest::addColumn<QString>("reason");   // empty: taken
+        const QString notTwo = "is not two numbers, x and y";
+        QTest::newRow("comma and blank") << "0.5, 0.3" << QPointF() << notTwo;
+        QTest::newRow("one number") << "0.4" << QPointF() << notTwo;
+        QTest::newRow("comment word") << "0.4 0.3 upper" << QPointF() << notTwo;
+        QTest::newRow("letters after digits") << "0.4 12abc" << QPointF() << notTwo;
+        QTest::newRow("letters alone") << "12abc" << QPointF() << notTwo;
+        QTest::newRow("nan text") << "nan nan" << QPointF() << "holds nan, which is not a finite number";
+        QTest::newRow("infinite") << "0.4 -inf" << QPointF() << "holds -inf, which is not a finite number";
+        QTest::newRow("beyond a double") << "0.4 1e999" << QPointF() << "holds 1e999, which is not a finite number";
+        QTest::newRow("beyond a float") << "1e300 0.1" << QPointF() << "holds 1e300, which is too large for a coordinate";
+        QTest::newRow("exponent with comment") << "1.0E-01 2.0E-01 x" << QPointF() << notTwo;
+        QTest::newRow("exponent and plain") << "1.0E-01 0.2" << QPointF(0.1, 0.2) << "";
+        QTest::newRow("three exponents") << "1.0E-01 2.0E-01 3.0E-01" << QPointF() << notTwo;
+        QTest::newRow("four exponents") << "1.0E-01 2.0E-01 3.0E-01 4.0E-01" << QPointF() << notTwo;
+        QTest::newRow("lone e") << "e 1 2" << QPointF() << notTwo;
+        QTest::newRow("too large") << "1" + QString(400, u'0') + ".5 0.1" << QPointF()
+                                   << "holds 100000000000000000000..., which is not a finite number";
+        QTest::newRow("extra numbers") << "0.4 0.3 7 8 9" << QPointF() << notTwo;
+        QTest::newRow("joined by minus") << "0.4-0.3" << QPointF() << notTwo;
+        QTest::newRow("signs and blanks") << "  +0.4\t-0.3  " << QPointF(0.4, -0.3) << "";
+        QTest::newRow("control characters") << QString("0.4 0.3\x01\x02") << QPointF() << notTwo;
     }
     void dataLineContent()
     {
         QFETCH(QString, line);
-        QFETCH(bool, isData);
         QFETCH(QPointF, expected);
+        QFETCH(QString, reason);
         const QString path =
-            file("content.dat", "GEN\n1.0 0.0\n0.8 0.03\n0.6 0.04\n0.5 0.05\n" + line + "\n0.0 0.0\n");
-        const QPolygonF p = Read_All_AirfoilTypes(path);
-        QCOMPARE(p.size(), isData ? 6 : 5);
-        if (isData)
-            QCOMPARE(p[4], expected);
-        for (const QPointF& q : p)
-            QVERIFY(std::isfinite(q.x()) && std::isfinite(q.y()));
+            file("content.dat", "GEN\n1.0 0.0\n0.8 0.03\n0.6 0.04\n\n0.5 0.05\n" + line + "\n0.0 0.0\n");
+        for (AirfoilReader variant : {AirfoilReader::Main, AirfoilReader::Aerolyx, AirfoilReader::Splinora}) {
+            QString why;
+            const QPolygonF p = Read_All_AirfoilTypes(path, variant, &why);
+            if (reason.isEmpty()) {
+                QCOMPARE(p.size(), 6);
+                // The companions read in single precision.
+                QVERIFY2(QLineF(p[4], expected).length() < 1e-7, qPrintable(QString::number(p[4].y())));
+                QVERIFY(why.isEmpty());
+                continue;
+            }
+            QVERIFY(p.isEmpty());
+            // Line 7 of the file; the blank line 5 counts too.
+            QVERIFY2(why.startsWith("Line 7 (\""), qPrintable(why));
+            QVERIFY2(why.contains(reason), qPrintable(why));
+            QVERIFY2(why.size() < 160, qPrintable(why));
+        }
+    }
+
+    // A name line, blank lines between the points and a DOS end-of-file
+    // mark are no reason to refuse a table.
+    void tableAroundThePoints()
+    {
+        QString why;
+        const QPolygonF p = Read_All_AirfoilTypes(
+            file("around.dat", "NACA 0012 (test)\nsecond header line\n\n1.0 0.0\n\n0.5 0.06\n0.0 0.0\n"
+                               "0.5 -0.06\n1.0 0.0\n\n\x1a\n"),
+            AirfoilReader::Main, &why);
+        QCOMPARE(p.size(), 5);
+        QVERIFY(why.isEmpty());
     }
 
     // Files as airfoil tools write them: a name line, then the contour from
@@ -366,27 +403,34 @@ private slots:
 
     void hostileFiles()
     {
-        QCOMPARE(Read_All_AirfoilTypes(QString()).size(), 0);
-        QCOMPARE(Read_All_AirfoilTypes(dir.filePath("missing.dat")).size(), 0);
-        QCOMPARE(Read_All_AirfoilTypes(dir.path()).size(), 0);
-        QCOMPARE(Read_All_AirfoilTypes(file("empty.dat", QString())).size(), 0);
-        QCOMPARE(Read_All_AirfoilTypes(file("header.dat", "NACA 0012\nno points here\n")).size(), 0);
+        const auto refusal = [](const QString& path) {
+            QString why;
+            const QPolygonF p = Read_All_AirfoilTypes(path, AirfoilReader::Main, &why);
+            return p.isEmpty() ? why : QStringLiteral("read %1 points").arg(p.size());
+        };
+        QCOMPARE(refusal(QString()), QString("No file was named."));
+        QCOMPARE(refusal(dir.filePath("missing.dat")), QString("The file cannot be opened."));
+        QCOMPARE(refusal(dir.path()), QString("The file cannot be opened."));
+        QCOMPARE(refusal(file("empty.dat", QString())), QString("The file holds no airfoil coordinates in a known layout."));
+        QCOMPARE(refusal(file("header.dat", "NACA 0012\nno points here\n")),
+                 QString("The file holds no airfoil coordinates in a known layout."));
 
         QByteArray binary;
         for (int i = 0; i < 70000; ++i)
             binary.append(char((i * 7919 + 13) % 256));
-        const QPolygonF b = Read_All_AirfoilTypes(foilgen::writeFile(dir.path(), "binary.dat", binary));
-        for (const QPointF& q : b)
-            QVERIFY(std::isfinite(q.x()) && std::isfinite(q.y()));
+        const QString binaryRefusal = refusal(foilgen::writeFile(dir.path(), "binary.dat", binary));
+        QVERIFY2(binaryRefusal.startsWith("Line ") || binaryRefusal.contains("known layout"), qPrintable(binaryRefusal));
 
         // Byte-order mark and Windows line ends.
         const QPolygonF bom = Read_All_AirfoilTypes(
             foilgen::writeFile(dir.path(), "bom.dat", QByteArray("\xEF\xBB\xBF" "1.0 0.0\r\n0.5 0.05\r\n0.0 0.0\r\n")));
         QCOMPARE(bom, QPolygonF({QPointF(1, 0), QPointF(0.5, 0.05), QPointF(0, 0)}));
 
-        // One or two points come back as read; the import refuses them later.
-        QCOMPARE(Read_All_AirfoilTypes(file("one.dat", "GEN\n0.5 0.1\n")), QPolygonF({QPointF(0.5, 0.1)}));
-        QCOMPARE(Read_All_AirfoilTypes(file("two.dat", "GEN\n1.0 0.0\n0.0 0.0\n")).size(), 2);
+        // One or two points are no airfoil.
+        QCOMPARE(refusal(file("one.dat", "GEN\n0.5 0.1\n")),
+                 QString("The file holds one airfoil point; an airfoil needs three at least."));
+        QCOMPARE(refusal(file("two.dat", "GEN\n1.0 0.0\n0.0 0.0\n")),
+                 QString("The file holds 2 airfoil points; an airfoil needs three at least."));
 
         // Many lines: the plain reader keeps them all, the symmetric and the
         // three-column reader stop at their capacity.
@@ -397,16 +441,38 @@ private slots:
         QCOMPARE(Read_Symetric(file("many.dat", many)).size(), 2 * kReaderLineCapacity - 3);
         QCOMPARE(Read_Eppler(file("many.dat", many)).size(), 2 * kReaderLineCapacity);
 
-        // A 10 MB line of numbers is one data line of three numbers at most.
+        // A 10 MB line of numbers: refused by the file's size, before a line
+        // is read.
         QString longLine = "GEN\n1.0 0.0\n0.5 0.05\n0.3 0.04\n";
         QString numbers;
         numbers.reserve(10'000'000);
         while (numbers.size() < 10'000'000)
             numbers += QStringLiteral("0.25 ");
         longLine += numbers + "\n";
-        const QPolygonF l = Read_All_AirfoilTypes(file("long.dat", longLine));
-        QCOMPARE(l.size(), 4);
-        QCOMPARE(l.last(), QPointF(0.25, 0.25));
+        QCOMPARE(refusal(file("long.dat", longLine)),
+                 QString("The file holds 9.5 MB; an airfoil file holds some kilobytes, and none of more than 4 MB is read."));
+    }
+
+    // The bound lies between the largest table of points and what is no
+    // airfoil: a table of full-precision numbers just inside it is read, one
+    // byte more is refused by its size, whatever it holds.
+    void sizeBound()
+    {
+        QByteArray table = "GEN\n";
+        QByteArray line = "0.5000000000000000  0.0500000000000000\n";
+        table += "1.0 0.0\n0.0 0.0\n";
+        while (table.size() + line.size() + 8 <= kLargestAirfoilFile)
+            table += line;
+        table += "1.0 0.0\n";
+        table += QByteArray(kLargestAirfoilFile - table.size(), ' ');
+        QCOMPARE(qint64(table.size()), kLargestAirfoilFile);
+        const QString path = foilgen::writeFile(dir.path(), "bound.dat", table);
+        QString why;
+        QVERIFY2(Read_All_AirfoilTypes(path, AirfoilReader::Main, &why).size() > 100000, qPrintable(why));
+        table += ' ';
+        foilgen::writeFile(dir.path(), "bound.dat", table);
+        QVERIFY(Read_All_AirfoilTypes(path, AirfoilReader::Main, &why).isEmpty());
+        QCOMPARE(why, QString("The file holds 4.0 MB; an airfoil file holds some kilobytes, and none of more than 4 MB is read."));
     }
 
     void polygonSquare()

@@ -16,12 +16,14 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
 #include "tests/core/designfixture.h"
 #include "core/airfoil.h"
 #include "core/calcul3d.h"
+#include "core/filesave.h"
 #include "airfoils/ui/editairfoildialog.h"
 #include "tests/common/foilgen.h"
 #include "airfoils/ui/importairfoildialog.h"
@@ -401,8 +403,10 @@ private slots:
     }
 
     // A table saved under a bare name gets the ".txt" the airfoil choosers
-    // look for; a table of that name there already is asked about by that
-    // name, and Cancel leaves it as it was.
+    // look for; a name typed with an ending keeps it. The file written, when
+    // it is there already, is asked about by its name (the chooser asks
+    // nothing), and Cancel leaves it as it was; a file of the bare name is
+    // not asked about, since it is not written.
     void tableSaveAsksAboutTheFileWritten_data()
     {
         QTest::addColumn<QString>("typed");
@@ -412,7 +416,10 @@ private slots:
         QTest::newRow("bare name of a table there, Cancel") << "kept" << false << "" << "kept.txt";
         QTest::newRow("bare name of a table there, OK") << "kept" << true << "kept.txt" << "kept.txt";
         QTest::newRow("bare name of a new table") << "fresh" << false << "fresh.txt" << "";
-        QTest::newRow("name with an ending of the filter") << "kept.dat" << false << "kept.dat" << "";
+        QTest::newRow("name with an ending of the filter, Cancel") << "kept.dat" << false << "" << "kept.dat";
+        QTest::newRow("name with an ending of the filter, OK") << "kept.dat" << true << "kept.dat" << "kept.dat";
+        QTest::newRow("name with another ending") << "t3.csv" << false << "t3.csv" << "";
+        QTest::newRow("bare name of a file there that is no table") << "zz" << false << "zz.txt" << "";
     }
     void tableSaveAsksAboutTheFileWritten()
     {
@@ -422,7 +429,7 @@ private slots:
         QFETCH(QString, askedAbout);
         const QByteArray users = "an airfoil of the user's";
         QTemporaryDir folder;
-        for (const char* name : {"kept.txt", "kept.dat"}) {
+        for (const char* name : {"kept.txt", "kept.dat", "zz"}) {
             QFile f(folder.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(users);
@@ -441,26 +448,66 @@ private slots:
             QFile f(folder.filePath(name));
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         };
-        // Only the file named is written; a bare name is never a file.
-        QVERIFY(typed.contains('.') || !QFile::exists(folder.filePath(typed)));
-        for (const QString& name : {QString("kept.txt"), QString("kept.dat"), QString("fresh.txt")}) {
+        // Only the file named is written: the others, the file of the bare
+        // name among them, are as they were, and nothing else is there.
+        for (const QString& name : {QString("kept.txt"), QString("kept.dat"), QString("zz"), QString("fresh.txt"),
+                                    QString("t3.csv"), QString("zz.txt")}) {
             if (name == written)
                 QVERIFY2(bytesOf(name).startsWith((folder.filePath(name) + " \t\n1.00000   0.00000 \t\n").toUtf8()),
                          bytesOf(name).left(80).constData());
-            else if (name.startsWith("kept"))
+            else if (name.startsWith("kept") || name == "zz")
                 QCOMPARE(bytesOf(name), users);
             else
                 QVERIFY(!QFile::exists(folder.filePath(name)));
         }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3 + !written.isEmpty()
+                                                                                  - written.startsWith("kept"));
     }
 
+    // A save that fails says why, in the system's words, and leaves the
+    // table there as it was and no file beside it: a folder that may not be
+    // written, a full disk, a replace that fails after the new table was
+    // written whole, a folder that is not there.
+    void unwritableTableIsReported_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("read-only folder") << EACCES << int(FileSaveStep::Write) << "t.txt";
+        QTest::newRow("full disk") << ENOSPC << int(FileSaveStep::Write) << "t.txt";
+        QTest::newRow("replace fails") << EIO << int(FileSaveStep::Replace) << "t.txt";
+        QTest::newRow("no such folder") << ENOENT << -1 << "no/such/dir/t.txt";
+    }
     void unwritableTableIsReported()
     {
+        QFETCH(int, code);
+        QFETCH(int, step);
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        const QByteArray old = "the table before";
+        const QString path = folder.filePath("t.txt");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
         importFile(plainFile);
-        chosen = work.path() + "/no/such/dir/t.txt";
+        chosen = folder.filePath(name);
+        user.answerQuestions(true);
+        Set_File_Save_Fault([&](FileSaveStep s, const QString&) { return int(s) == step ? code : 0; });
         dialog->saveButton->click();
+        Set_File_Save_Fault(nullptr);
+        user.onQuestion = nullptr;
+
         QCOMPARE(warnings.size(), 1);
-        QVERIFY(!QFile::exists(chosen));
+        QVERIFY2(warnings[0].contains("The airfoil table could not be saved: t.txt could not be written."),
+                 qPrintable(warnings[0]));
+        QVERIFY2(warnings[0].contains(File_Error_Reason(code) + ". " + File_Error_Advice(code)), qPrintable(warnings[0]));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{"t.txt"});
     }
 };
 

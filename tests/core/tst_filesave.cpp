@@ -369,8 +369,7 @@ private slots:
         QCOMPARE(r.code, EACCES);
         QCOMPARE(r.path, path(names[readOnly]));
         QCOMPARE(r.reason(), QStringLiteral("The file is read-only"));
-        QVERIFY2(r.advice().contains("Nothing was written") && r.advice().contains("chmod u+w"),
-                 qPrintable(r.advice()));
+        QCOMPARE(r.advice(), QStringLiteral("To replace it, make it writable (chmod u+w) and try again."));
         for (int k = 0; k < names.size(); ++k) {
             if (!modes[k])
                 continue;

@@ -35,7 +35,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "tests/common/projectfields.h"
 #include "tests/common/scripteduser.h"
+#include "core/filesave.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
 #include "core/projectsteps.h"
@@ -245,6 +247,7 @@ struct FieldCensus {
     template <class T>
     void v(const T& x) { s << x; }
     void v(int x, const projectfile::Field&) { s << x; }
+    void v(const QString& x, const projectfile::Field&) { s << x; }
     void v(double x, const projectfile::Field& f) { note(f, false); s << x; }
     void v(const QPointF& x, const projectfile::Field& f) { note(f, false); s << x; }
     void v(const QVector3D& x, const projectfile::Field& f) { note(f, true); s << x; }
@@ -268,6 +271,7 @@ struct UnboundedFields {
     void v(const T&) {}
     template <class T>
     void v(const T&, const projectfile::Field& f) { note(f); }
+    void v(const QString&, const projectfile::Field&) {} // a text has no range
     void polygon(const QPolygonF&, const projectfile::Field& f) { note(f); }
     void note(const projectfile::Field& f)
     {
@@ -611,7 +615,8 @@ private slots:
         QTest::newRow("version inside") << "x7.0.0.0-5" << corrupt << false;
         QTest::newRow("later, with text") << "WL 10.2 beta" << corrupt << false;
         QTest::newRow("no number") << "garbage" << corrupt << false;
-        QTest::newRow("empty") << "" << corrupt << false;
+        // Every project file begins with a tag.
+        QTest::newRow("empty") << "" << int(myOpenFile::NotAProject) << false;
         QTest::newRow("beyond any segment") << "7.99999999999999999999" << corrupt << false;
     }
 
@@ -641,8 +646,78 @@ private slots:
             QCOMPARE(live->span, 3.0);
             QCOMPARE(messages.size(), 1);
             QVERIFY(messages[0].startsWith(path("tag.prg")));
-            QVERIFY2(messages[0].contains(QStringLiteral("\"%1\"").arg(tag)), qPrintable(messages[0]));
+            if (status == myOpenFile::NotAProject)
+                QVERIFY2(messages[0].contains(QStringLiteral("it is not a wingloft project")), qPrintable(messages[0]));
+            else
+                QVERIFY2(messages[0].contains(QStringLiteral("\"%1\"").arg(tag)), qPrintable(messages[0]));
         }
+    }
+
+    // A file that does not begin as a project file begins (a text, the
+    // README, other bytes) is no project, and is called so; a project file
+    // cut short, even inside its version tag, is called cut short.
+    void notAProjectOrCutShort_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        const int no = myOpenFile::NotAProject, corrupt = myOpenFile::Corrupt;
+        const QString notOne = "it is not a wingloft project: a project file begins with its version tag "
+                               "(\"7.0.0.0\"), and this file does not";
+        QTest::newRow("a text") << 0 << no << notOne;
+        QTest::newRow("the README") << 1 << no << notOne;
+        QTest::newRow("random bytes") << 2 << no << notOne;
+        QTest::newRow("one letter") << 3 << no << notOne;
+        QTest::newRow("bytes of 0xff") << 4 << no << notOne;
+        QTest::newRow("an odd tag length") << 5 << no << notOne;
+        QTest::newRow("a tag of control characters") << 6 << no << notOne;
+        QTest::newRow("empty") << 10 << corrupt << "the file is empty";
+        QTest::newRow("cut in the tag's length") << 11 << corrupt << "the file is cut short (in its version tag)";
+        QTest::newRow("cut in the tag") << 12 << corrupt << "the file is cut short (in its version tag)";
+        QTest::newRow("cut after the tag") << 13 << corrupt << "the file is cut short (in part 1 of 40)";
+        QTest::newRow("cut in the rib tables") << 14 << corrupt << "the file is cut short (in part 12 of 40)";
+    }
+    void notAProjectOrCutShort()
+    {
+        QFETCH(int, which);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        const QByteArray project = encode(*validRecord());
+        QByteArray bytes;
+        switch (which) {
+        case 0: bytes = "span 12.5\nhang height 7\n"; break;
+        case 1: {
+            QFile readme(qEnvironmentVariable("WL_SOURCE_DIR") + QStringLiteral("/README.md"));
+            QVERIFY(readme.open(QIODevice::ReadOnly));
+            bytes = readme.readAll();
+            break;
+        }
+        case 2: {
+            QRandomGenerator random(62);
+            for (int k = 0; k < 5000; ++k)
+                bytes.append(char(random.bounded(256)));
+            break;
+        }
+        case 3: bytes = "x"; break;
+        case 4: bytes = QByteArray(100, '\xff'); break;
+        case 5: bytes = QByteArray::fromHex("0000000d0037002e0030002e0030002e00") + project.mid(18); break;
+        case 6: bytes = QByteArray::fromHex("00000004000100020000") + project.mid(18); break;
+        case 10: break;
+        case 11: bytes = project.left(3); break;
+        case 12: bytes = project.left(11); break;
+        case 13: bytes = project.left(20); break;
+        case 14: bytes = project.left(3000); break;
+        }
+        writeBytes("what.prg", bytes);
+        auto live = validRecord();
+        live->span = 6.5;
+        myOpenFile files;
+        QVERIFY(!files.ReadParaStream(path("what.prg"), live.get()));
+        QCOMPARE(int(files.lastReadStatus()), status);
+        QCOMPARE(files.lastError(), reason);
+        QCOMPARE(live->span, 6.5);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages[0].endsWith(reason));
     }
 
     void olderFileEndsAfterStep35()
@@ -780,11 +855,12 @@ private slots:
         QTest::newRow("rib angle") << 8 << "the field ribAngle[2] holds 1000, outside";
         // No wing: the least span and hang height a design may have.
         QTest::newRow("no span") << 9 << "the field span holds 0, outside the plausible range 1 .. 50";
-        QTest::newRow("span 1e-300") << 10 << "the field span holds 1e-300, outside the plausible range 1 .. 50";
+        // (A span or hang height above 0 an earlier version wrote: see
+        // earlierValuesAreBroughtIntoRange.)
         QTest::newRow("negative span") << 11 << "the field span holds -11, outside";
-        QTest::newRow("hang height 1e-300") << 12 << "the field hangHeight holds 1e-300, outside the plausible range 0.25 .. 40";
+        QTest::newRow("negative hang height") << 12 << "the field hangHeight holds -1e-300, outside the plausible range 0.25 .. 40";
         // A value is quoted with the digits that tell it from the bound.
-        QTest::newRow("just beyond a bound") << 13 << "the field span holds 50.00000000000001, outside";
+        QTest::newRow("just beyond what earlier versions wrote") << 13 << "the field span holds 10000.000000000002, outside the plausible range 1 .. 50";
         QTest::newRow("far beyond a bound") << 14 << "the field span holds 10000.000000000002, outside";
         QTest::newRow("chord just beyond") << 15 << "the field chord[4] holds 100000.00000000001, outside the plausible range -100000 .. 100000";
         QTest::newRow("3-D line end just beyond") << 16 << "the field bridle.groups[1].lineArray[3].q1 holds (0, 100000.01, 0), outside";
@@ -807,10 +883,9 @@ private slots:
         case 7: d->crossPorts[0].traps[1].corner[2] = QPointF(0, -1e9); break;
         case 8: d->ribAngle[2] = 1000; break;
         case 9: d->span = 0; break;
-        case 10: d->span = 1e-300; break;
         case 11: d->span = -11; break;
-        case 12: d->hangHeight = 1e-300; break;
-        case 13: d->span = std::nextafter(50.0, 100.0); break;
+        case 12: d->hangHeight = -1e-300; break;
+        case 13: d->span = std::nextafter(1e4, 1e5); break;
         case 14: d->span = 10000.000000000002; break;
         case 15: d->chord[4] = std::nextafter(1e5, 1e6); break;
         case 16: d->bridle.groups[1].lineArray[3].q1 = QVector3D(0, std::nextafter(1e5f, 1e6f), 0); break;
@@ -886,32 +961,92 @@ private slots:
         QCOMPARE(files.lastUnreadBytes(), qint64(0));
     }
 
+    // Every refusal of a stored value names its field as the file
+    // description names it, with the value, the values it may take and the
+    // part of the file: the reasons written out by hand.
     void storedValuesMustFitTheRecord_data()
     {
         QTest::addColumn<int>("which");
+        QTest::addColumn<int>("status");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("bookkeeping") << 1 << "bookkeeping";
-        QTest::newRow("line index") << 3 << "line attachment index";
-        QTest::newRow("line count") << 4 << "line group count";
-        QTest::newRow("attachment rib") << 6 << "rib of a line attachment";
-        QTest::newRow("pair node") << 7 << "joins nodes";
-        QTest::newRow("nose index") << 8 << "nose index";
-        QTest::newRow("negative count") << 9 << "line group count";
-        QTest::newRow("nose rod") << 10 << "point count of the upper nose rod";
-        QTest::newRow("billow control") << 11 << "billow control index";
-        QTest::newRow("mini-rib extent") << 12 << "mini-rib or mylar extent";
-        QTest::newRow("diagonal index") << 15 << "diagonal index";
+        const int range = myOpenFile::OutOfRange, corrupt = myOpenFile::Corrupt;
+        QTest::newRow("bookkeeping")
+            << 1 << corrupt << "the field lastRib holds 20, where a wing of 34 cells has 17 (in part 8 of 40)";
+        QTest::newRow("bookkeeping: centre cell")
+            << 2 << corrupt << "the field centreCell holds true, where a wing of 34 cells has false (in part 8 of 40)";
+        QTest::newRow("line index")
+            << 3 << range << "the field lineIndex[4][60] holds 1000, outside the plausible range 0 .. 999 (in part 12 of 40)";
+        QTest::newRow("line count")
+            << 4 << range << "the field bridle.riserGroup.lineCount holds 1171, outside the plausible range 0 .. 1170 (in part 33 of 40)";
+        QTest::newRow("id count, not a \"line group count\"")
+            << 5 << range << "the field bridle.groups[2].idCount holds 1171, outside the plausible range 0 .. 1170 (in part 30 of 40)";
+        QTest::newRow("attachment rib")
+            << 6 << range << "the field bridle.groups[2].attachArray[1000].rib holds 65, outside the plausible range -1 .. 64 (in part 39 of 40)";
+        QTest::newRow("pair node")
+            << 7 << corrupt << "the field bridle.groups[3].pairArray[1] holds (0, -1), outside the plausible range 0 .. 1169 (in part 30 of 40)";
+        QTest::newRow("nose index")
+            << 8 << range << "the field noseIndex[0] holds -1, outside the plausible range 0 .. 999 (in part 12 of 40)";
+        QTest::newRow("negative count")
+            << 9 << range << "the field bridle.groups[0].attachmentCount holds -1, outside the plausible range 0 .. 1170 (in part 35 of 40)";
+        QTest::newRow("nose rod")
+            << 10 << range << "the field rod1.index[1] holds -2147483648, outside the plausible range -10000 .. 10000 (in part 19 of 40)";
+        QTest::newRow("billow control")
+            << 11 << range << "the field skinControlIndex[4] holds 50000, outside the plausible range -10000 .. 10000 (in part 13 of 40)";
+        QTest::newRow("mini-rib extent")
+            << 12 << range << "the field minirib.mylarEnd holds 2147483647, outside the plausible range 0 .. 1000 (in part 9 of 40)";
+        QTest::newRow("top index")
+            << 13 << range << "the field topIndex[64] holds 1000, outside the plausible range 0 .. 999 (in part 12 of 40)";
+        QTest::newRow("brake centre rib")
+            << 14 << range << "the field brakeCentreRib holds 65, outside the plausible range 0 .. 64 (in part 6 of 40)";
+        QTest::newRow("diagonal index")
+            << 15 << range << "the field diagIndexTableB[3][40] holds -900000, outside the plausible range -10000 .. 10000 (in part 29 of 40)";
+        QTest::newRow("chord stations")
+            << 16 << range << "the field chordStationCount holds 70, outside the plausible range 0 .. 69 (in part 6 of 40)";
+        QTest::newRow("row index")
+            << 17 << range << "the field rowCentreIndex[8] holds -2, outside the plausible range -1 .. 999 (in part 16 of 40)";
+        QTest::newRow("diagonal row's rib")
+            << 18 << range << "the field diagTableD2[7].rib holds 66, outside the plausible range -1 .. 65 (in part 25 of 40)";
+        QTest::newRow("diagonal row's end")
+            << 19 << range << "the field diagTableD1[3].lineIndex[5] holds 10001, outside the plausible range -10000 .. 10000 (in part 12 of 40)";
+        QTest::newRow("diagonal row's height")
+            << 20 << range << "the field diagTableD1[0].heightPercent holds 100001, outside the plausible range -100000 .. 100000 (in part 12 of 40)";
+        QTest::newRow("cell width step")
+            << 21 << range << "the field cellWidthStep holds -100001, outside the plausible range -100000 .. 100000 (in part 3 of 40)";
+        QTest::newRow("cut-out index")
+            << 22 << range << "the field trapIndexB[8] holds 20000, outside the plausible range -10000 .. 10000 (in part 26 of 40)";
+        QTest::newRow("cross-port index")
+            << 23 << range << "the field crossPortTriIndex[12] holds 20000, outside the plausible range -10000 .. 10000 (in part 22 of 40)";
+        QTest::newRow("attachment side")
+            << 24 << range << "the field bridle.groups[5].attachArray[3].side holds 2, outside the plausible range -1 .. 1 (in part 35 of 40)";
+        QTest::newRow("attachment frame slot")
+            << 25 << range << "the field bridle.groups[1].attachArray[0].row holds 9, outside the plausible range -1 .. 8 (in part 35 of 40)";
+        QTest::newRow("attachment node")
+            << 26 << range << "the field bridle.groups[4].attachArray[599].node holds 1170, outside the plausible range -1 .. 1169 (in part 35 of 40)";
+        QTest::newRow("diagonal start index")
+            << 27 << range << "the field diagStartIndexB holds 10001, outside the plausible range -10000 .. 10000 (in part 24 of 40)";
+        QTest::newRow("billow line index")
+            << 28 << range << "the field billowLineIndex holds 1000, outside the plausible range 0 .. 999 (in part 9 of 40)";
+        QTest::newRow("upper control index")
+            << 29 << range << "the field upControlIndex[7] holds -1, outside the plausible range 0 .. 999 (in part 13 of 40)";
+        QTest::newRow("pair node of a late line")
+            << 30 << corrupt << "the field bridle.groups[0].pairArray[700] holds (1170, 0), outside the plausible range 0 .. 1169 (in part 39 of 40)";
+        QTest::newRow("ribs beyond the tables")
+            << 31 << int(myOpenFile::TooManyRibs)
+            << "the field cells holds 200: a wing of 200 cells has 100 ribs on a side, where at most 65 fit (in part 2 of 40)";
     }
 
     void storedValuesMustFitTheRecord()
     {
         QFETCH(int, which);
+        QFETCH(int, status);
         QFETCH(QString, reason);
         auto d = validRecord();
         switch (which) {
         case 1: d->lastRib = 20; break;
+        case 2: d->centreCell = true; break;
         case 3: d->lineIndex[4][60] = 1000; break;
         case 4: d->bridle.riserGroup.lineCount = 1171; break;
+        case 5: d->bridle.groups[2].idCount = 1171; break;
         case 6: d->bridle.groups[2].attachArray[1000].rib = 65; break;
         case 7: d->bridle.groups[3].pairCount = 2; d->bridle.groups[3].pairArray[1] = QPoint(0, -1); break;
         case 8: d->noseIndex[0] = -1; break;
@@ -919,18 +1054,238 @@ private slots:
         case 10: d->rod1.index[1] = std::numeric_limits<int>::min(); break;
         case 11: d->skinControlIndex[4] = 50000; break;
         case 12: d->minirib.mylarEnd = std::numeric_limits<int>::max(); break;
+        case 13: d->topIndex[64] = 1000; break;
+        case 14: d->brakeCentreRib = 65; break;
         case 15: d->diagIndexTableB[3][40] = -900000; break;
+        case 16: d->chordStationCount = 70; break;
+        case 17: d->rowCentreIndex[8] = -2; break;
+        case 18: d->diagTableD2[7].rib = 66; break;
+        case 19: d->diagTableD1[3].lineIndex[5] = 10001; break;
+        case 20: d->diagTableD1[0].heightPercent = 100001; break;
+        case 21: d->cellWidthStep = -100001; break;
+        case 22: d->trapIndexB[8] = 20000; break;
+        case 23: d->crossPortTriIndex[12] = 20000; break;
+        case 24: d->bridle.groups[5].attachArray[3].side = 2; break;
+        case 25: d->bridle.groups[1].attachArray[0].row = 9; break;
+        case 26: d->bridle.groups[4].attachArray[599].node = 1170; break;
+        case 27: d->diagStartIndexB = 10001; break;
+        case 28: d->billowLineIndex = 1000; break;
+        case 29: d->upControlIndex[7] = -1; break;
+        case 30: d->bridle.groups[0].pairCount = 701; d->bridle.groups[0].pairArray[700] = QPoint(1170, 0); break;
+        case 31: d->cells = 200; d->Reset_CellsNumber(); break;
         }
         writeBytes("bad.prg", encode(*d));
         auto live = validRecord();
         live->span = 4.0;
         myOpenFile files;
         QVERIFY(!files.ReadParaStream(path("bad.prg"), live.get()));
-        QCOMPARE(files.lastReadStatus(), myOpenFile::Corrupt);
-        QVERIFY2(files.lastError().contains(reason), qPrintable(files.lastError()));
+        QCOMPARE(int(files.lastReadStatus()), status);
+        QCOMPARE(files.lastError(), reason);
         QCOMPARE(live->span, 4.0);
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].startsWith(path("bad.prg")));
+        QVERIFY(messages[0].endsWith(reason));
+    }
+
+    // A refusal of the file's structure names its field too: a point count
+    // beyond a polygon's room, a text that cannot be read.
+    void structuralRefusalsNameTheirField_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("design airfoil's points")
+            << 0 << "the field designAirfoils[1] holds a polygon of 1001 points, where at most 1000 fit (in part 11 of 40)";
+        QTest::newRow("rib airfoil's points")
+            << 1 << "the field ribAirfoils[0] holds a polygon of 2147483647 points, where at most 1000 fit (in part 12 of 40)";
+        QTest::newRow("project name")
+            << 2 << "the field projectName holds a text that cannot be read (in part 1 of 40)";
+        QTest::newRow("name of a design airfoil")
+            << 3 << "the field designAirfoilNames[2] holds a text that cannot be read (in part 11 of 40)";
+    }
+    void structuralRefusalsNameTheirField()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, reason);
+        auto d = validRecord();
+        d->projectName = QStringLiteral("ab");
+        d->designAirfoilNames[2] = QStringLiteral("cd");
+        QByteArray bytes = encode(*d);
+        // The count before the points, or the byte count before a text,
+        // written over: an odd byte count is no text of two-byte characters.
+        auto put = [&bytes](qint64 at, quint32 value) {
+            const QByteArray v = QByteArray::fromHex(QByteArray::number(value, 16).rightJustified(8, '0'));
+            bytes.replace(at, 4, v);
+        };
+        switch (which) {
+        case 0: put(stepOffset(*d, 11) + S(d->designAirfoilNames[0]) + Poly(d->designAirfoils[0])
+                        + S(d->designAirfoilNames[1]), 1001); break;
+        case 1: put(stepOffset(*d, 12) + 9 * D + 3 * I + 6 * D + 9 * I + D, 0x7fffffff); break;
+        case 2: put(S(d->version), 3); break;
+        case 3: put(stepOffset(*d, 11) + S(d->designAirfoilNames[0]) + Poly(d->designAirfoils[0])
+                        + S(d->designAirfoilNames[1]) + Poly(d->designAirfoils[1]), 3); break;
+        }
+        writeBytes("structure.prg", bytes);
+        auto live = validRecord();
+        myOpenFile files;
+        QVERIFY(!files.ReadParaStream(path("structure.prg"), live.get()));
+        QCOMPARE(files.lastReadStatus(), myOpenFile::Corrupt);
+        QCOMPARE(files.lastError(), reason);
+    }
+
+    // A number of the user's that an earlier version wrote outside today's
+    // range opens, brought onto the nearest bound: the reader says which
+    // field, the value in the file and the value now. Save writes the value
+    // brought in, and that file opens without a change; the value from the
+    // file itself Save does not write.
+    void earlierValuesAreBroughtIntoRange_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("span just above 0")
+            << 0 << "span: 1e-300 m, now 1 m (the span, from 1 to 50 m)";
+        QTest::newRow("span just beyond its range")
+            << 1 << "span: 50.00000000000001 m, now 50 m (the span, from 1 to 50 m)";
+        QTest::newRow("hang height just above 0")
+            << 2 << "hangHeight: 1e-300 m, now 0.25 m (the hang height, from 0.25 to 40 m)";
+        QTest::newRow("strap 9 mm")
+            << 3 << "strapWidth[2]: 9 mm, now 10 mm (the strap width, from 10 to 900 mm)";
+        QTest::newRow("no strap in the last slot")
+            << 4 << "strapWidth[8]: 0 mm, now 10 mm (the strap width, from 10 to 900 mm)";
+        QTest::newRow("diagonal's holes not rounded")
+            << 5 << "diagModelTriangle.cornerCount: 0, now 1 (the corner rounding of a diagonal's holes, from 1 to 10)";
+        QTest::newRow("no cross-port triangle's holes rounded")
+            << 6 << "crossPorts[0].triangles[0].cornerCount and 59 more of its kind, up to "
+                    "crossPorts[4].triangles[11].cornerCount: 0, now 1 (the corner rounding of cross-port holes, from 1 "
+                    "to 5)";
+        QTest::newRow("twist")
+            << 7 << "maxTwistAngle: -20 degrees, now -12 degrees (the twist angle, from -12 to 12 degrees)";
+        QTest::newRow("light weight")
+            << 8 << "totalWeight: 0.05 kg, now 0.1 kg (the total weight, from 0.1 to 1000 kg)";
+        QTest::newRow("diagonals copied from rib 99")
+            << 9 << "diagMask1: 99, now 64 (the first rib of the copied diagonals, from 0 to 64)";
+        QTest::newRow("Oswald factor")
+            << 10 << "oswaldFactor: 2, now 1.4 (the Oswald factor, from 0.9 to 1.4)";
+        QTest::newRow("negative seam")
+            << 11 << "seamAllowance[1]: -3 mm, now 0 mm (the seam allowance, from 0 to 100 mm)";
+        // A line each, in the order of the file.
+        QTest::newRow("two kinds")
+            << 12 << "crossPorts[2].traps[5].cornerCount: 0, now 1 (the corner rounding of cross-port holes, from 1 to "
+                     "5)\nstrapWidth[8]: 0 mm, now 10 mm (the strap width, from 10 to 900 mm)";
+        QTest::newRow("two of a kind")
+            << 13 << "crossPorts[0].traps[1].cornerCount and crossPorts[0].traps[2].cornerCount: 0, now 1 (the corner "
+                     "rounding of cross-port holes, from 1 to 5)";
+        QTest::newRow("pilot far ahead")
+            << 14 << "pilotShiftPercent: -60 %, now -50 % (the pilot displacement, from -50 to 150 %)";
+    }
+    void earlierValuesAreBroughtIntoRange()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, said);
+        auto d = validRecord();
+        switch (which) {
+        case 0: d->span = 1e-300; break;
+        case 1: d->span = std::nextafter(50.0, 100.0); break;
+        case 2: d->hangHeight = 1e-300; break;
+        case 3: d->strapWidth[2] = 9; break;
+        case 4: d->strapWidth[8] = 0; break;
+        case 5: d->diagModelTriangle.cornerCount = 0; break;
+        case 6:
+            for (CrossPorts& g : d->crossPorts)
+                for (auto& t : g.triangles)
+                    t.cornerCount = 0;
+            break;
+        case 7: d->maxTwistAngle = -20; break;
+        case 8: d->totalWeight = 0.05; break;
+        case 9: d->diagMask1 = 99; break;
+        case 10: d->oswaldFactor = 2; break;
+        case 11: d->seamAllowance[1] = -3; break;
+        case 12: d->strapWidth[8] = 0; d->crossPorts[2].traps[5].cornerCount = 0; break;
+        case 13: d->crossPorts[0].traps[1].cornerCount = 0; d->crossPorts[0].traps[2].cornerCount = 0; break;
+        case 14: d->pilotShiftPercent = -60; break;
+        }
+        // Save does not write what lies outside the range.
+        QString refusal;
+        QVERIFY(Checked_Project_File_Bytes(*d, &refusal).isEmpty());
+        QVERIFY2(refusal.contains(QStringLiteral("outside the plausible range")), qPrintable(refusal));
+        const QByteArray written = encode(*d);
+        writeBytes("earlier.prg", written);
+
+        auto live = validRecord();
+        myOpenFile files;
+        QVERIFY2(files.ReadParaStream(path("earlier.prg"), live.get()), qPrintable(files.lastError()));
+        QCOMPARE(Brought_Into_Range_Text(files.lastBroughtIntoRange()), said);
+        QVERIFY(messages.isEmpty());
+        // The reader of a device lists the same.
+        QBuffer buffer;
+        buffer.setData(written);
+        buffer.open(QIODevice::ReadOnly);
+        QList<BroughtIntoRange> changed;
+        auto again = validRecord();
+        QVERIFY(Read_Project(&buffer, again.get(), nullptr, &changed));
+        QCOMPARE(Brought_Into_Range_Text(changed), said);
+        QCOMPARE(encode(*again), encode(*live));
+
+        // The bound in the design, every other value as the file had it.
+        const QStringList differences = projectfields::differences(*d, *live, 1000);
+        QCOMPARE(differences.size(), int(files.lastBroughtIntoRange().size()));
+        for (const BroughtIntoRange& c : files.lastBroughtIntoRange())
+            QVERIFY2(differences.filter(QStringLiteral(" %1: ").arg(c.field)).size() == 1, qPrintable(c.field));
+
+        // Saved, it holds valid values and opens without a change.
+        QVERIFY(files.WriteParaStream(path("resaved.prg"), *live));
+        auto back = validRecord();
+        QVERIFY(files.ReadParaStream(path("resaved.prg"), back.get()));
+        QVERIFY(files.lastBroughtIntoRange().isEmpty());
+        QCOMPARE(encode(*back), encode(*live));
+    }
+
+    // Every project file an earlier version wrote opens: the fixtures of the
+    // corpus, kept as those versions wrote them and never written again.
+    // Each says which values it brought into today's ranges; saved again,
+    // the file holds valid values and opens without a change.
+    void earlierVersionsFilesOpen_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("said");
+        const QString roundings =
+            "crossPorts[0].triangles[0].cornerCount and 59 more of its kind, up to "
+            "crossPorts[4].triangles[11].cornerCount: 0, now 1 (the corner rounding of cross-port holes, from 1 to 5)\n"
+            "crossPorts[0].traps[0].cornerCount and 79 more of its kind, up to crossPorts[4].traps[15].cornerCount: 0, "
+            "now 1 (the corner rounding of cross-port holes, from 1 to 5)\n"
+            "diagModelTriangle.cornerCount: 0, now 1 (the corner rounding of a diagonal's holes, from 1 to 10)";
+        const QMap<QString, QString> expected{
+            // The default design of 2026-12-10, and its 35 cells ending after
+            // part 35 as older files do (the last strap slot keeps a new
+            // record's width).
+            {"written-2026-12-10-template-34.prg",
+             roundings + "\nstrapWidth[8]: 0 mm, now 10 mm (the strap width, from 10 to 900 mm)"},
+            {"written-2026-12-10-older-35-cells-35-steps.prg", roundings},
+            // The default design of 2026-12-12.
+            {"template-34.prg", ""},
+            {"older-35-cells-35-steps.prg", ""},
+        };
+        const QDir corpus(qEnvironmentVariable("WL_SOURCE_DIR") + QStringLiteral("/tests/fuzz/corpus/prg"));
+        const QStringList files = corpus.entryList({QStringLiteral("*.prg")}, QDir::Files);
+        QVERIFY(files.size() >= 4);
+        for (const QString& f : files)
+            QTest::newRow(qPrintable(f)) << corpus.filePath(f) << expected.value(f, QStringLiteral("(no row)"));
+    }
+    void earlierVersionsFilesOpen()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, said);
+        QVERIFY2(said != QStringLiteral("(no row)"), "every project file of the corpus says what opening it changes");
+        auto live = validRecord();
+        myOpenFile files;
+        QVERIFY2(files.ReadParaStream(file, live.get()), qPrintable(files.lastError()));
+        QCOMPARE(Brought_Into_Range_Text(files.lastBroughtIntoRange()), said);
+        QVERIFY(messages.isEmpty());
+        const auto opened = std::make_unique<ParaStruct>(*live);
+        QVERIFY(files.WriteParaStream(path("resaved.prg"), *live));
+        auto back = validRecord();
+        QVERIFY(files.ReadParaStream(path("resaved.prg"), back.get()));
+        QVERIFY(files.lastBroughtIntoRange().isEmpty());
+        QCOMPARE(projectfields::differences(*opened, *back), QStringList());
     }
 
     // More ribs on a side than the tables hold is a refusal of its own kind.
@@ -986,8 +1341,10 @@ private slots:
         QTest::newRow("121 cells") << 0 << 121 << "the field cells holds 121, outside the plausible range 2 .. 120";
         QTest::newRow("126 cells, as the tables hold") << 0 << 126 << "the field cells holds 126, outside";
         QTest::newRow("one cell") << 0 << 1 << "the field cells holds 1, outside";
-        QTest::newRow("strap 9 mm")
-            << 1 << 9 << "the field strapWidth[2] holds 9, outside the plausible range 10 .. 900";
+        // (Straps down to 0 mm an earlier version wrote: see
+        // earlierValuesAreBroughtIntoRange.)
+        QTest::newRow("strap -1 mm")
+            << 1 << -1 << "the field strapWidth[2] holds -1, outside the plausible range 10 .. 900";
         QTest::newRow("strap 901 mm") << 1 << 901 << "the field strapWidth[2] holds 901, outside";
         QTest::newRow("strap -4 mm") << 1 << -4 << "the field strapWidth[2] holds -4, outside";
         QTest::newRow("airfoil of a position")
@@ -1000,7 +1357,15 @@ private slots:
         QTest::newRow("one line group") << 6 << 1 << "the field lineGroupCount holds 1, outside the plausible range 2 .. 4";
         QTest::newRow("line weight") << 7 << 100 << "the field lineWeights[7] holds 100, outside the plausible range 0 .. 99";
         QTest::newRow("diagonal tab") << 8 << 100 << "the field diagBottomWidth holds 100, outside the plausible range 1 .. 99";
-        QTest::newRow("hole rounding") << 9 << 0 << "the field diagModelTriangle.cornerCount holds 0, outside";
+        QTest::newRow("hole rounding") << 9 << -1 << "the field diagModelTriangle.cornerCount holds -1, outside the plausible range 1 .. 10";
+        QTest::newRow("hole rounding 11") << 9 << 11 << "the field diagModelTriangle.cornerCount holds 11, outside";
+        QTest::newRow("cross-port rounding")
+            << 11 << 6 << "the field crossPorts[3].traps[2].cornerCount holds 6, outside the plausible range 1 .. 5";
+        QTest::newRow("copied diagonals") << 12 << 100 << "the field diagMask2 holds 100, outside the plausible range 0 .. 64";
+        // The twist's editor never gave more than 12 degrees.
+        QTest::newRow("twist") << 13 << 13 << "the field maxTwistAngle holds 13, outside the plausible range -12 .. 12";
+        // A weight of nothing no version wrote.
+        QTest::newRow("no weight") << 14 << 0 << "the field totalWeight holds 0, outside the plausible range 0.1 .. 1000";
         QTest::newRow("brake slack") << 10 << 1 << "the field brakeEdgeRelax holds 0.501, outside the plausible range 0 .. 0.5";
     }
     void userNumbersOutsideTheirRange()
@@ -1021,6 +1386,10 @@ private slots:
         case 8: d->diagBottomWidth = value; break;
         case 9: d->diagModelTriangle.cornerCount = value; break;
         case 10: d->brakeEdgeRelax = 0.501; break;
+        case 11: d->crossPorts[3].traps[2].cornerCount = value; break;
+        case 12: d->diagMask2 = value; break;
+        case 13: d->maxTwistAngle = value; break;
+        case 14: d->totalWeight = value; break;
         }
         writeBytes("outside.prg", encode(*d));
         auto live = validRecord();
@@ -1187,6 +1556,62 @@ private slots:
         QCOMPARE(seen, QStringList({"open|Open File in work directory|/w|Files (*.prg)",
                                     "save|Save File [as .. select a name]|/w|Files (*.prg)",
                                     "save|Enter New file [name.prg] and Save |/w|Files (*.prg)"}));
+    }
+
+    // A project's name must leave room in what the folder takes for the
+    // hidden name a save writes first: a name too long is refused when it is
+    // chosen, saying why and what the folder takes, and nothing is written.
+    // The longest name taken saves; one byte more the system refuses (the
+    // bound is the system's, not the program's).
+    void projectNameTooLongForTheFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told"); // empty when the name is taken
+        const QString a252 = QString(252, 'a');
+        QTest::newRow("252 characters, completed to 256")
+            << a252
+            << "This name is too long for a project:\n" + a252 + ".prg\n\nIt has 256 bytes. A project saved in this "
+               "folder may have a name of at most 241 bytes, with its ending \".prg\": the folder takes names of up to "
+               "255 bytes, and a save first writes the file under a name 14 bytes longer, so that a save that fails "
+               "leaves the old file whole.\n\nChoose a shorter name. Nothing was written.";
+        QTest::newRow("252 characters with the ending")
+            << QString(248, 'a') + ".prg" << "It has 252 bytes. A project saved in this folder may have a name of at most 241 bytes";
+        QTest::newRow("one byte more than the folder's room")
+            << QString(238, 'b') + ".prg" << "It has 242 bytes.";
+        QTest::newRow("letters of two bytes")
+            << QString(130, QChar(0xE9)) << "It has 264 bytes (134 characters: a letter outside English takes two bytes or more).";
+        QTest::newRow("the longest name taken") << QString(237, 'c') + ".prg" << QString();
+    }
+    void projectNameTooLongForTheFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        QTemporaryDir folder;
+        user.onSaveFile = [&](const QString&, const QString&, const QString&) { return folder.filePath(typed); };
+        const QString chosen = myOpenFile::DialogWriteToFile(folder.path());
+        const QString new_ = myOpenFile::DialogNewFile(folder.path());
+        user.onSaveFile = nullptr;
+        const QString completed = folder.filePath(typed.endsWith(".prg") ? typed : typed + ".prg");
+        if (told.isEmpty()) {
+            QCOMPARE(chosen, completed);
+            QCOMPARE(new_, completed);
+            QVERIFY(messages.isEmpty());
+            myOpenFile files;
+            QVERIFY2(files.WriteParaStream(chosen, *validRecord()), qPrintable(files.lastSaveFailure()));
+            // One byte more, and the save fails as the chooser says.
+            QCOMPARE(Save_File(folder.filePath("d" + typed), QByteArray("x")).code, ENAMETOOLONG);
+            return;
+        }
+        QVERIFY(chosen.isEmpty());
+        QVERIFY(new_.isEmpty());
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(user.asked.last().title, QString("Name too long"));
+        QVERIFY2(messages[0].contains(told), qPrintable(messages[0]));
+        QCOMPARE(messages[0], messages[1]);
+        QVERIFY(messages[0].endsWith("Choose a shorter name. Nothing was written."));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        // The system refuses to save it too.
+        QCOMPARE(Save_File(completed, QByteArray("x")).code, ENAMETOOLONG);
     }
 
     // Damaged files never crash the reader and never make it allocate much;

@@ -29,9 +29,12 @@
 #include "apps/driftline/mainwindow.h"
 #include "apps/driftline/wsuit.h"
 #include "core/chartlabels.h"
+#include "tests/common/scripteduser.h"
 #include "tests/common/statewait.h"
+#include "tests/common/typednumbers.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -87,6 +90,10 @@ class TestDriftlineGui : public QObject
 {
     Q_OBJECT
 private:
+    ScriptedUser user;
+    // The window the typed texts go into, one for the whole table.
+    std::unique_ptr<MainWindow> typing;
+
     template <typename T> T *child(QWidget &w, const char *name)
     {
         T *c = w.findChild<T *>(QLatin1String(name));
@@ -96,6 +103,8 @@ private:
     }
 
 private slots:
+    void cleanupTestCase() { typing.reset(); }
+
     void windowStartsWithTheDefaults()
     {
         MainWindow w;
@@ -152,17 +161,98 @@ private slots:
         QCOMPARE(view->S, 1.8);
         replaceText(child<QLineEdit>(w, "imp_tw_Edit"), QStringLiteral("7.5"));
         QCOMPARE(view->imp_tw, 7.5);
-        // Text that is no number reads as 0; a comma is no decimal point.
-        replaceText(child<QLineEdit>(w, "M_Edit"), QStringLiteral("abc"));
-        QCOMPARE(view->M, 0.0);
+        // A decimal comma will do for the point, as in every number field.
         replaceText(child<QLineEdit>(w, "V0_Edit"), QStringLiteral("2,5"));
-        QCOMPARE(view->V0, 0.0);
+        QCOMPARE(view->V0, 2.5);
 
         QCheckBox *box = child<QCheckBox>(w, "imp_checkBox");
         QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
         QVERIFY(view->imp_mode);
         QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
         QVERIFY(!view->imp_mode);
+    }
+
+    // What a user types into the six fields. A glide needs a mass and a wing
+    // area above 0, and every number a finite one: a text that is no such
+    // number is refused with one message naming what the field takes, and
+    // the field and the glide keep the value from before the typing. Every
+    // other number is taken as typed.
+    void typedTexts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("takes"); // what the message says the field takes
+        const struct {
+            const char *field;
+            QString takes;
+            bool positive;
+        } fields[] = {
+            {"M_Edit", "a number above 0 kg", true},
+            {"S_Edit", "a number above 0 m²", true},
+            {"V0_Edit", "any finite number", false},
+            {"imp_V_Edit", "any finite number", false},
+            {"imp_tw_Edit", "any finite number", false},
+            {"imp_maxatt_Edit", "any finite number", false},
+        };
+        for (const auto &f : fields) {
+            for (const auto &[name, text] : noFieldNumbers())
+                if (QString(name) != "1e300")
+                    QTest::addRow("%s: %s", f.field, name) << f.field << text << false << 0.0 << f.takes;
+            QTest::addRow("%s: 12abc", f.field) << f.field << "12abc" << false << 0.0 << f.takes;
+            QTest::addRow("%s: 1e400", f.field) << f.field << "1e400" << false << 0.0 << f.takes;
+            QTest::addRow("%s: 1e300", f.field) << f.field << "1e300" << true << 1e300 << f.takes;
+            QTest::addRow("%s: decimal comma", f.field) << f.field << " 0,5 " << true << 0.5 << f.takes;
+            QTest::addRow("%s: tiny", f.field) << f.field << "1e-300" << true << 1e-300 << f.takes;
+            QTest::addRow("%s: 0", f.field) << f.field << "0" << !f.positive << 0.0 << f.takes;
+            QTest::addRow("%s: -1", f.field) << f.field << "-1" << !f.positive << -1.0 << f.takes;
+            QTest::addRow("%s: -0", f.field) << f.field << "-0" << !f.positive << 0.0 << f.takes;
+        }
+    }
+    void typedTexts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        QFETCH(double, value);
+        QFETCH(QString, takes);
+        if (!typing) {
+            typing = std::make_unique<MainWindow>();
+            typing->show();
+            WAIT_FOR_EXPOSED(typing.get());
+        }
+        WSuit *view = child<WSuit>(*typing, "ws_widget");
+        QLineEdit *edit = child<QLineEdit>(*typing, field.toLatin1().constData());
+        const auto valueOf = [&]() -> double {
+            if (field == "M_Edit")
+                return view->M;
+            if (field == "S_Edit")
+                return view->S;
+            if (field == "V0_Edit")
+                return view->V0;
+            if (field == "imp_V_Edit")
+                return view->imp_V;
+            if (field == "imp_tw_Edit")
+                return view->imp_tw;
+            return view->imp_maxatt;
+        };
+        replaceText(edit, QStringLiteral("7"));
+        QCOMPARE(valueOf(), 7.0);
+        user.texts.clear();
+        edit->setFocus();
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (taken) {
+            QCOMPARE(user.texts.size(), 0);
+            QCOMPARE(valueOf(), value);
+            QCOMPARE(edit->text(), text);
+            return;
+        }
+        const QString problem = refusalProblem(user, takes, text, QStringLiteral("7"));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(valueOf(), 7.0);
+        QCOMPARE(edit->text(), QStringLiteral("7"));
     }
 
     void showingAgainKeepsWhatWasTyped()
@@ -447,6 +537,28 @@ private slots:
             for (int j = 0; j < k; ++j)
                 QVERIFY(!times[j].intersects(t));
         }
+        // The heights read as one scale: one column, every box starting (or,
+        // left of the line, ending) where the others do; none stands apart.
+        // (Not in the small window: there the fields cover the left of the
+        // plane down to 600 m, and a glide of 20 degrees and more crosses
+        // the 100 m line over its whole width, so no column holds them all.)
+        QList<QRectF> heights;
+        for (const NetLabel &l : grid)
+            if (l.height && QRectF(view->rect()).intersects(l.box))
+                heights << l.box;
+        QVERIFY(heights.size() >= 8);
+        bool lefts = true, rights = true;
+        for (const QRectF &h : heights) {
+            lefts = lefts && std::fabs(h.left() - heights.first().left()) < 0.5;
+            rights = rights && std::fabs(h.right() - heights.first().right()) < 0.5;
+        }
+        QStringList where;
+        for (const QRectF &h : heights)
+            where << QStringLiteral("%1-%2").arg(h.left()).arg(h.right());
+        if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty())
+            w.grab().save(QStringLiteral("%1/driftline-%2-%3.png").arg(shots).arg(slider).arg(size.width()));
+        if (size.width() >= 832)
+            QVERIFY2(lefts || rights, qPrintable(where.join(' ')));
         // (900 m of distance lie at the right edge, 1000 m beyond both.)
         for (int m = 100; m <= 800; m += 100)
             QVERIFY2(texts.count(QString::number(m) + ".0") == 2, qPrintable(texts.join(' ')));

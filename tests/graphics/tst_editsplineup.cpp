@@ -17,6 +17,7 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QString>
+#include <QStringList>
 
 #include "core/parastruct.h"
 #include "geom/designcurves.h"
@@ -505,6 +506,37 @@ private slots:
         QVERIFY(!shown.curve.isEmpty());
         QCOMPARE(design->designSplines[0].points[0], s.points[0]);
         QCOMPARE(design->designSplines[0].points[2], s.points[2]);
+    }
+
+    // What the editor says beside the side: nothing until a line is drawn
+    // or picked; then which line (numbered among the lines of this side, a
+    // line of the other side left out), its points, and the point picked
+    // with its place. No number stands for "none".
+    void selectionInWords()
+    {
+        view->setCurrentside('D');
+        view->Action_From_Menu(QPoint(200, 700), 1);
+        view->Action_From_Menu(QPoint(400, 700), 1);
+        view->Update_Spline_list();
+        view->setCurrentside('U');
+        QCOMPARE(view->editor().Selection_Lines(), QStringList());
+        view->Action_From_Menu(widgetPos(topPoint(2, 0.5)), 1);
+        QCOMPARE(view->editor().Selection_Lines(), QStringList{QStringLiteral("New line: 1 point")});
+        view->Action_From_Menu(widgetPos(topPoint(6, 0.4)), 1);
+        QCOMPARE(view->editor().Selection_Lines(), QStringList{QStringLiteral("New line: 2 points")});
+        click(QPoint(5, view->height() - 5), Qt::LeftButton);
+        QCOMPARE(view->editor().Selection_Lines(), QStringList());
+        buildLine({topPoint(9, 0.5), topPoint(12, 0.3), topPoint(15, 0.5)});
+        QCOMPARE(view->editor().lineList.size(), 3); // one of the bottom side
+        pickLine(2);
+        QCOMPARE(view->editor().Selection_Lines(), QStringList{QStringLiteral("Line 2 of 2: 3 points")});
+        pickPoint(1);
+        const QPointF p = view->editor().workLine.points[1];
+        QCOMPARE(view->editor().Selection_Lines(),
+                 (QStringList{QStringLiteral("Line 2 of 2: 3 points"), QStringLiteral("Point 2 selected"),
+                              QStringLiteral("at x %1, y %2").arg(p.x(), 0, 'f', 2).arg(p.y(), 0, 'f', 2)}));
+        click(QPoint(5, view->height() - 5), Qt::LeftButton);
+        QCOMPARE(view->editor().Selection_Lines(), QStringList());
     }
 
     void screenshots()

@@ -167,21 +167,30 @@ private slots:
         QCOMPARE(fileBytes(again), fileBytes(path));
     }
 
-    // A file whose line store cannot be right is refused with the reason;
-    // the live design stays as it was.
+    // A file whose line store cannot be right is refused with the reason,
+    // naming the field; the live design stays as it was.
     void damagedLineStoreRefused_data()
     {
         QTest::addColumn<int>("which");
+        QTest::addColumn<int>("status");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("line count beyond the store") << 0 << "line group count";
-        QTest::newRow("negative pair count") << 1 << "line group count";
-        QTest::newRow("line to a node beyond the store") << 2 << "joins nodes";
-        QTest::newRow("attachment beyond the frame") << 3 << "frame slot of a line attachment";
-        QTest::newRow("riser count beyond the store") << 4 << "line group count";
+        const int range = myOpenFile::OutOfRange;
+        QTest::newRow("line count beyond the store")
+            << 0 << range << "the field bridle.groups[2].lineCount holds 1171, outside the plausible range 0 .. 1170";
+        QTest::newRow("negative pair count")
+            << 1 << range << "the field bridle.groups[4].pairCount holds -2, outside the plausible range 0 .. 1170";
+        QTest::newRow("line to a node beyond the store")
+            << 2 << int(myOpenFile::Corrupt)
+            << "the field bridle.groups[1].pairArray[3] holds (5, 4000), outside the plausible range 0 .. 1169";
+        QTest::newRow("attachment beyond the frame")
+            << 3 << range << "the field bridle.groups[5].attachArray[0].row holds 9, outside the plausible range -1 .. 8";
+        QTest::newRow("riser count beyond the store")
+            << 4 << range << "the field bridle.riserGroup.pointCount holds 5000, outside the plausible range 0 .. 1170";
     }
     void damagedLineStoreRefused()
     {
         QFETCH(int, which);
+        QFETCH(int, status);
         QFETCH(QString, reason);
         auto bad = defaultDesign(34);
         QVERIFY(bad);
@@ -204,8 +213,8 @@ private slots:
         NotifySpy spy;
         myOpenFile files;
         QVERIFY(!files.ReadParaStream(path, live.get()));
-        QCOMPARE(files.lastReadStatus(), myOpenFile::Corrupt);
-        QVERIFY2(files.lastError().contains(reason), qPrintable(files.lastError()));
+        QCOMPARE(int(files.lastReadStatus()), status);
+        QVERIFY2(files.lastError().startsWith(reason), qPrintable(files.lastError()));
         QCOMPARE(spy.texts.size(), 1);
         QVERIFY(spy.texts[0].contains(reason));
         QCOMPARE(bytesOf(*live), before);

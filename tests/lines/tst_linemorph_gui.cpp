@@ -418,6 +418,7 @@ private slots:
         const int atRib0 = view()->workIndex(8, 0);
         drag(at(8, 0), at(8, 0) + QPoint(0, -30));
         QCOMPARE(view()->selection(), 8 * kRibSlots);
+        QCOMPARE(view()->selectionText(), QStringLiteral("Row G, rib 0 selected (fixed)"));
         QCOMPARE(view()->workIndex(8, 0), atRib0);
         QTest::keyClick(view(), Qt::Key_Up);
         QCOMPARE(view()->workIndex(8, 0), atRib0);
@@ -427,11 +428,15 @@ private slots:
         QVERIFY(view()->workIndex(8, 1) != atRib1);
     }
 
-    // The status line (current row, rib and button) is readable on the
-    // black ground.
+    // The status line names the point picked in words, readable on the
+    // black ground, and says nothing while no point is picked.
     void statusLineShows()
     {
         open();
+        QCOMPARE(view()->selectionText(), QString());
+        QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, at(8, 5));
+        QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, at(8, 5));
+        QCOMPARE(view()->selectionText(), QStringLiteral("Row G, rib 5 selected"));
         // Pan the drawing out of sight: only the status line is left.
         const QPoint from(200, 300), to(200, 300 + 4 * view()->height());
         QTest::mousePress(view(), Qt::MiddleButton, Qt::NoModifier, from);
@@ -439,12 +444,29 @@ private slots:
                          Qt::NoModifier);
         QCoreApplication::sendEvent(view(), &move);
         QTest::mouseRelease(view(), Qt::MiddleButton, Qt::NoModifier, to);
-        const QImage image = view()->grab().toImage();
-        const int x0 = int(0.3 * view()->width());
-        int light = 0;
-        for (int y = 30; y <= 55; ++y)
-            for (int x = x0; x < std::min(x0 + 300, image.width()); ++x)
-                light += qGray(image.pixel(x, y)) > 128;
+        const auto lightPixels = [this] {
+            const QImage image = view()->grab().toImage();
+            const int x0 = int(0.3 * view()->width());
+            int light = 0;
+            for (int y = 30; y <= 55; ++y)
+                for (int x = x0; x < std::min(x0 + 300, image.width()); ++x)
+                    light += qGray(image.pixel(x, y)) > 128;
+            return light;
+        };
+        // (the middle button picked nothing)
+        QCOMPARE(view()->selection(), -1);
+        QCOMPARE(view()->selectionText(), QString());
+        QCOMPARE(lightPixels(), 0);
+        // Panned back, a point picked again.
+        QTest::mousePress(view(), Qt::MiddleButton, Qt::NoModifier, to);
+        QMouseEvent back(QEvent::MouseMove, from, view()->mapToGlobal(from), Qt::NoButton, Qt::MiddleButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(view(), &back);
+        QTest::mouseRelease(view(), Qt::MiddleButton, Qt::NoModifier, from);
+        QTest::mousePress(view(), Qt::LeftButton, Qt::NoModifier, at(8, 5));
+        QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, at(8, 5));
+        QCOMPARE(view()->selectionText(), QStringLiteral("Row G, rib 5 selected"));
+        const int light = lightPixels();
         QVERIFY2(light > 20, qPrintable(QString::number(light)));
     }
 

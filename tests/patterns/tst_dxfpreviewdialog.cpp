@@ -145,6 +145,8 @@ private slots:
         out = std::make_unique<QTemporaryDir>();
         GetGlobClass()->dxfDir = out->path();
         user = std::make_unique<ScriptedUser>();
+        // "Export all" asks before it writes; this user says OK.
+        user->answerQuestions(true);
     }
 
     // The dialog is modal: it does not stay open between the tests.
@@ -387,15 +389,14 @@ private slots:
         useDesign(34);
         showFresh();
         dialog->dxf_tabWidget->setCurrentIndex(6);
-        QCOMPARE(kinds(), (QStringList{"information", "information"}));
-        QCOMPARE(told().at(0), QStringLiteral(" Export ALL to DXF subdirectory press OK and wait few moments ..."));
-        QVERIFY(told().at(1).contains(QStringLiteral("    longpatt.dxf")));
-        QVERIFY(!told().at(1).contains(QStringLiteral("Not written")));
+        QCOMPARE(kinds(), (QStringList{"question", "information"}));
+        QVERIFY(told().at(0).contains(QStringLiteral("    longpatt.dxf")));
+        QVERIFY(!told().at(0).contains(QStringLiteral("Not written")));
         QCOMPARE(dialog->progressBar->value(), 100);
         QStringList all;
         for (const PatternWriter& w : Pattern_Writers()) {
             all << w.fileName;
-            QVERIFY2(told().at(1).contains(QStringLiteral("    ") + w.fileName), qPrintable(w.fileName));
+            QVERIFY2(told().at(0).contains(QStringLiteral("    ") + w.fileName), qPrintable(w.fileName));
         }
         QStringList files = outputFiles();
         files.sort();
@@ -419,6 +420,34 @@ private slots:
         QCOMPARE(QFileInfo(path).lastModified().toUTC(), written);
         QCOMPARE(QFileInfo(path).size(), size);
         QCOMPARE(outputFiles().size(), all.size());
+    }
+
+    // Choosing "Export all" asks first, in a box that says what it writes
+    // and where; Cancel writes nothing, neither new files nor over the
+    // files of an earlier export, and tells nothing more.
+    void exportAllAsksFirst()
+    {
+        useDesign(34);
+        showFresh();
+        const QString earlier = out->filePath(QStringLiteral("ribs.dxf"));
+        {
+            QFile file(earlier);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("from an earlier export");
+        }
+        user->answerQuestions(false);
+        dialog->dxf_tabWidget->setCurrentIndex(6);
+        QCOMPARE(kinds(), QStringList{"question"});
+        const AskedEntry& asked = user->asked.first();
+        QVERIFY2(asked.title.startsWith(QStringLiteral("Export all")), qPrintable(asked.title));
+        for (const PatternWriter& w : Pattern_Writers())
+            QVERIFY2(asked.text.contains(w.fileName), qPrintable(w.fileName));
+        QVERIFY2(asked.text.contains(QDir::toNativeSeparators(out->path())), qPrintable(asked.text));
+        QCOMPARE(outputFiles(), QStringList{QStringLiteral("ribs.dxf")});
+        QFile file(earlier);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("from an earlier export"));
+        QCOMPARE(dialog->progressBar->value(), 0);
     }
 
     // What "Export all" writes does not depend on the window: the dialog at
@@ -463,9 +492,9 @@ private slots:
         showFresh();
         user->asked.clear();
         dialog->dxf_tabWidget->setCurrentIndex(6);
-        QCOMPARE(kinds(), (QStringList{"information", "warning"}));
+        QCOMPARE(kinds(), (QStringList{"question", "warning"}));
         QCOMPARE(user->asked.last().title, QStringLiteral("Preview and export"));
-        const QString report = told().at(1);
+        const QString report = told().at(0);
         QVERIFY2(report.contains(QStringLiteral("    Wl9_3D.dxf")), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("Left out:\n    Wl9_3D.dxf: the suspension lines, as the design has "
                                                 "none (a change of the cell count erases them)")),
@@ -592,21 +621,22 @@ private slots:
         QVERIFY(QDir(out->path()).mkdir(QStringLiteral("longpatt.dxf")));
         showFresh();
         dialog->dxf_tabWidget->setCurrentIndex(6);
-        QCOMPARE(kinds(), (QStringList{"information", "warning"}));
+        QCOMPARE(kinds(), (QStringList{"question", "warning"}));
         // The folder, the file and the system's reason; the set is not
         // written, and a folder in a file's place is no earlier file.
-        QVERIFY2(told().at(1).startsWith(QStringLiteral("Nothing was written into %1: longpatt.dxf could not be "
+        QVERIFY2(told().at(0).startsWith(QStringLiteral("Nothing was written into %1: longpatt.dxf could not be "
                                                         "written: %2.")
                                              .arg(out->path(), QString::fromLocal8Bit(std::strerror(EISDIR)))),
-                 qPrintable(told().at(1)));
-        QVERIFY2(!told().at(1).contains(QStringLiteral("earlier")), qPrintable(told().at(1)));
+                 qPrintable(told().at(0)));
+        QVERIFY2(!told().at(0).contains(QStringLiteral("earlier")), qPrintable(told().at(0)));
     }
 
     // Two projects whose names share the part before the first '.' export
-    // into one folder. The first finds it without a mark, writes as before
-    // and marks it; the second is asked, naming the first, before anything
-    // is written: Cancel keeps the first's files, OK writes and marks the
-    // folder as the second's.
+    // into one folder. The first finds it without a mark, is asked as
+    // before, writes and marks it; the second is asked instead whether to
+    // write into the first's folder, naming it, before anything is written:
+    // Cancel keeps the first's files, OK writes and marks the folder as the
+    // second's.
     void anotherProjectsFolderIsAsked()
     {
         QTemporaryDir projects;
@@ -634,8 +664,11 @@ private slots:
         GetGlobClass()->prgPath = first;
         useDesign(3);
         showFresh();
+        const QString plain = QStringLiteral("Export all: write every pattern file of the design?");
+        const QString another = QStringLiteral("Write into the output folder of another project?");
         exportAll();
-        QCOMPARE(kinds(), (QStringList{"information", "information"}));
+        QCOMPARE(kinds(), (QStringList{"question", "information"}));
+        QCOMPARE(user->asked[0].title, plain);
         const QMap<QString, QByteArray> firsts = filesNow();
         QCOMPARE(firsts.size(), 8);
         QCOMPARE(firsts.value(mark), first.toUtf8() + '\n');
@@ -645,7 +678,7 @@ private slots:
         user->answerQuestions(false);
         exportAll();
         QCOMPARE(kinds(), QStringList{"question"});
-        QCOMPARE(user->asked[0].title, QStringLiteral("Write into the output folder of another project?"));
+        QCOMPARE(user->asked[0].title, another);
         QVERIFY2(user->asked[0].text.startsWith(QStringLiteral("The output folder\n%1\nholds the files of the "
                                                                "project\n%2\n\nThe project open,\n%3\nwrites its "
                                                                "cut files into the same folder")
@@ -655,15 +688,17 @@ private slots:
 
         user->answerQuestions(true);
         exportAll();
-        QCOMPARE(kinds(), (QStringList{"question", "information", "information"}));
+        QCOMPARE(kinds(), (QStringList{"question", "information"}));
+        QCOMPARE(user->asked[0].title, another);
         const QMap<QString, QByteArray> seconds = filesNow();
         QCOMPARE(seconds.keys(), firsts.keys());
         QCOMPARE(seconds.value(mark), second.toUtf8() + '\n');
         QVERIFY(seconds.value(QStringLiteral("ribs.dxf")) != firsts.value(QStringLiteral("ribs.dxf")));
 
-        // Its own folder now: no question.
+        // Its own folder now: asked as before.
         exportAll();
-        QCOMPARE(kinds(), (QStringList{"information", "information"}));
+        QCOMPARE(kinds(), (QStringList{"question", "information"}));
+        QCOMPARE(user->asked[0].title, plain);
     }
 
     // An output folder that cannot be made is told at once, with the folder

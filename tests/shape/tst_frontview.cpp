@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <cmath>
 #include <memory>
 
 #include "shape/ui/frontviewdialog.h"
@@ -180,6 +181,34 @@ private slots:
         WAIT_FOR_EXPOSED(dialog.get());
         problem = shownWhole();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // Opened at the form's size and then maximized (or made smaller again),
+    // the editor that the user has not zoomed shows the drawing whole in
+    // the new pane and filling it, not at the old size in a corner.
+    void followsTheWindowAfterOpening()
+    {
+        dialog->hide();
+        dialog->resize(665, 542);
+        dialog->show();
+        WAIT_FOR_EXPOSED(dialog.get());
+        for (const QSize window : {QSize(1600, 1000), QSize(700, 560)}) {
+            dialog->resize(window);
+            WAIT_FOR_EQUAL(dialog->size(), window);
+            const QRectF shown = view()->mapFromScene(view()->drawingExtent()).boundingRect();
+            const QRectF pane = view()->viewport()->rect();
+            const QString where = QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                      .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                                      .arg(pane.width()).arg(pane.height());
+            if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty())
+                dialog->grab().save(QStringLiteral("%1/baseline-%2.png").arg(shots).arg(window.width()));
+            QVERIFY2(pane.contains(shown), qPrintable(where));
+            QVERIFY2(shown.width() >= 0.8 * pane.width() || shown.height() >= 0.8 * pane.height(), qPrintable(where));
+            // Centred: as much room on either side.
+            QVERIFY2(std::fabs(shown.center().x() - pane.center().x()) < 0.1 * pane.width() &&
+                         std::fabs(shown.center().y() - pane.center().y()) < 0.1 * pane.height(),
+                     qPrintable(where));
+        }
     }
 
     void shortHandleLinesAreNotDrawn()

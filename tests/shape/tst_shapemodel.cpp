@@ -179,10 +179,11 @@ private slots:
         QCOMPARE(d->billowLineOffset, b.lineOffset);
         // the inflated cloth is longer than the flat outline
         QVERIFY(b.lineLength > 0);
+        // the flat rib at its size on the plan, as the patterns are cut
         double flat = 0;
         const QPolygonF& F = d->ribAirfoils[1];
         for (int j = N; j >= N - 60; --j)
-            flat += std::hypot(F.at(j + 1).x() - F.at(j).x(), F.at(j + 1).y() - F.at(j).y());
+            flat += d->chord[1] * std::hypot(F.at(j + 1).x() - F.at(j).x(), F.at(j + 1).y() - F.at(j).y());
         QVERIFY(b.lineLength > flat);
         QVERIFY(near(d->billowLineOffset, 0.5 * (b.lineLength - flat), 1e-9));
 
@@ -257,25 +258,41 @@ private slots:
         QCOMPARE(Chord_Percent(straightOutline(10, 0.0), 5, 2), 0.0);
     }
 
-    void noseFolding()
+    // An outline folds over itself where two edges that are not neighbours
+    // cross or touch; the edge that closes it joins its last point to its
+    // first.
+    void outlineCrossingItself_data()
     {
-        // x falls toward the nose at point 10
-        QPolygonF outline;
-        for (int j = 0; j <= 20; ++j)
-            outline << QPointF(std::abs(j - 10), j < 10 ? 1 : -1);
-        QVERIFY(!Nose_Folded(outline, 10));
-        QPolygonF folded = outline;
-        folded[7].setX(-0.5); // one of the four points before the nose lies ahead of it
-        QVERIFY(Nose_Folded(folded, 10));
-        QPolygonF touching = outline;
-        touching[8].setX(0.00005); // closer than 0.0001 behind the nose
-        QVERIFY(Nose_Folded(touching, 10));
-        QPolygonF beyond = outline;
-        beyond[4].setX(-1); // further back than the points checked
-        QVERIFY(!Nose_Folded(beyond, 10));
-        QVERIFY(!Nose_Folded(outline, 4));
-        QVERIFY(!Nose_Folded(outline, 21));
-        QVERIFY(!Nose_Folded(QPolygonF(), 10));
+        QTest::addColumn<QPolygonF>("outline");
+        QTest::addColumn<bool>("crosses");
+        const QPolygonF square{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        QTest::newRow("square") << square << false;
+        QTest::newRow("square closed") << QPolygonF{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}} << false;
+        QTest::newRow("bow tie") << QPolygonF{{0, 0}, {1, 1}, {1, 0}, {0, 1}} << true;
+        // an upper side that turns back over itself before the nose
+        QTest::newRow("upper side looped")
+            << QPolygonF{{4, 1}, {0, 1}, {1, 0}, {0.5, 1.5}, {-1, 0}, {4, -1}} << true;
+        // a point before the nose standing ahead of it folds nothing
+        QTest::newRow("upper side ahead of the nose")
+            << QPolygonF{{4, 1}, {1, 1}, {-1, 0.5}, {-0.8, 0}, {4, -1}} << false;
+        QTest::newRow("an edge touching another")
+            << QPolygonF{{0, 0}, {4, 0}, {4, 2}, {2, 0}, {0, 2}} << true;
+        QTest::newRow("points repeated in one place")
+            << QPolygonF{{0, 0}, {1, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 1}} << false;
+        QTest::newRow("too few points") << QPolygonF{{0, 0}, {1, 1}, {1, 0}} << false;
+        QTest::newRow("none") << QPolygonF() << false;
+    }
+    void outlineCrossingItself()
+    {
+        QFETCH(QPolygonF, outline);
+        QFETCH(bool, crosses);
+        QCOMPARE(Crosses_Itself(outline), crosses);
+        // the same outline from another corner and the other way round
+        QPolygonF turned = outline;
+        if (!turned.isEmpty())
+            std::rotate(turned.begin(), turned.begin() + 1, turned.end());
+        std::reverse(turned.begin(), turned.end());
+        QCOMPARE(Crosses_Itself(turned), crosses);
     }
 
     // --- front view ------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "core/transf.h"
 #include "core/billowarc.h"
 #include "shape/billow.h"
+#include "tools/template/defaultdesign.h"
 
 // The billow-compensation editor on a realistic test wing: marker limits,
 // wheel steps, selection, the log lines written at OK, Cancel, and the nose
@@ -49,7 +50,7 @@ class TestSkint : public QObject
     }
     void dragMarker(int i, double toX)
     {
-        const QPointF from = live->skinControlMarkers[i];
+        const QPointF from = e()->markerPosition(i);
         send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
         send(QEvent::MouseMove, QPointF(toX, from.y()), Qt::NoButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, QPointF(toX, from.y()), Qt::LeftButton, Qt::NoButton);
@@ -91,7 +92,7 @@ private slots:
         dialog->resize(size);
         WAIT_FOR_EQUAL(dialog->size(), size);
         e()->repaint();
-        const InflatedRibPicture picture = Inflated_Rib_Picture(live, e()->pictureBand());
+        const InflatedRibPicture picture = e()->ribPicture();
         QVERIFY(picture.foil.size() > 100);
         const QRectF shown = picture.bounds;
         // Below every control on the strip.
@@ -110,11 +111,119 @@ private slots:
             dialog->grab().save(QStringLiteral("%1/billow-%2.png").arg(shots).arg(size.width()));
     }
 
+    // The default design of few and of many cells: the rib and its inflated
+    // outline drawn true (one scale for both, neither folded over itself,
+    // the cloth outside the rib), in their band clear of the controls and
+    // of the marker labels, and the tension curves inside the pane, at the
+    // size the window opens with and maximized.
+    void billowPictureAtEveryCellCount_data()
+    {
+        QTest::addColumn<int>("cells");
+        QTest::addColumn<QSize>("size");
+        for (int cells : {3, 5, 8, 34, 120})
+            for (const QSize& size : {QSize(912, 740), QSize(1600, 1000)})
+                QTest::addRow("%d cells, %dx%d", cells, size.width(), size.height()) << cells << size;
+    }
+    void billowPictureAtEveryCellCount()
+    {
+        QFETCH(int, cells);
+        QFETCH(QSize, size);
+        dialog.reset();
+        live = GetDataStruct();
+        *live = *Build_Default_Design(cells);
+        dialog = std::make_unique<SkintDialog>();
+        dialog->resize(size);
+        dialog->show();
+        WAIT_FOR_EXPOSED(dialog.get());
+        WAIT_FOR_EQUAL(dialog->size(), size);
+        e()->repaint();
+
+        const InflatedRibPicture picture = e()->ribPicture();
+        QCOMPARE(picture.foil.size(), live->ribAirfoils[1].size());
+        QCOMPARE(picture.inflated.size(), picture.foil.size());
+        QVERIFY(!Crosses_Itself(picture.foil));
+        QVERIFY(!Crosses_Itself(picture.inflated));
+        QVERIFY(!e()->ribFolds());
+        // Drawn at one scale: the rib keeps its chord-to-thickness ratio.
+        const QRectF foilBox = picture.foil.boundingRect();
+        const QRectF ribBox = Inflated_Rib(live).rib.boundingRect();
+        QVERIFY(qAbs(foilBox.width() / foilBox.height() - ribBox.width() / ribBox.height())
+                < 1e-9 * ribBox.width() / ribBox.height());
+        // The cloth bulges outward: the inflated outline holds the rib.
+        QVERIFY(picture.inflated.boundingRect().adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(foilBox));
+        const QRectF band = e()->pictureBand();
+        QVERIFY2(band.adjusted(-1e-6, -1e-6, 1e-6, 1e-6).contains(picture.bounds),
+                 qPrintable(QStringLiteral("picture %1,%2 %3x%4 outside its band %5,%6 %7x%8")
+                                .arg(picture.bounds.x()).arg(picture.bounds.y())
+                                .arg(picture.bounds.width()).arg(picture.bounds.height())
+                                .arg(band.x()).arg(band.y()).arg(band.width()).arg(band.height())));
+        for (QWidget* control : e()->findChildren<QWidget*>())
+            QVERIFY2(picture.bounds.top() > control->geometry().bottom(), qPrintable(control->objectName()));
+        // As large as the band lets it be.
+        QVERIFY(picture.bounds.width() > 0.99 * band.width() || picture.bounds.height() > 0.99 * band.height());
+
+        const QRectF pane(e()->rect());
+        const QList<QPolygonF> curves = e()->tensionCurves();
+        QCOMPARE(curves.size(), 3);
+        for (const QPolygonF& curve : curves) {
+            QCOMPARE(curve.size(), kAirfoilPoints);
+            QVERIFY2(pane.contains(curve.boundingRect()),
+                     qPrintable(QStringLiteral("a tension curve reaches %1 .. %2 in a pane %3 high")
+                                    .arg(curve.boundingRect().top()).arg(curve.boundingRect().bottom())
+                                    .arg(pane.height())));
+        }
+        const QString shots = qEnvironmentVariable("WL_SHOTS");
+        if (!shots.isEmpty())
+            dialog->grab().save(QStringLiteral("%1/billow-%2cells-%3.png").arg(shots).arg(cells).arg(size.width()));
+    }
+
+    // A file keeps the marker positions it was saved with, whatever window
+    // they came from: the editor places each marker by its airfoil point, and
+    // stores a position only for a marker the user moves, the same at every
+    // size of the window.
+    void storedMarkerPositionsAreKept()
+    {
+        dialog->hide();
+        const QPointF stored[6] = {{}, {5000, -3}, {12.5, 800}, {-40, 2}, {0, 0}, {977.25, 455.5}};
+        std::copy(std::begin(stored), std::end(stored), live->skinControlMarkers);
+        dialog->resize(912, 740);
+        dialog->show();
+        WAIT_FOR_EXPOSED(dialog.get());
+        dialog->grab();
+        for (int i = 1; i <= 5; ++i) {
+            QCOMPARE(e()->markerPosition(i).x(), e()->pos(live->skinControlIndex[i]));
+            QCOMPARE(live->skinControlMarkers[i], stored[i]);
+        }
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("acceptButton")), Qt::LeftButton);
+        for (int i = 1; i <= 5; ++i)
+            QCOMPARE(live->skinControlMarkers[i], stored[i]);
+
+        // Marker 5 moved to one point at two sizes of the window stores one
+        // position.
+        QPointF moved[2];
+        for (int k = 0; k < 2; ++k) {
+            std::copy(std::begin(stored), std::end(stored), live->skinControlMarkers);
+            const int index = live->skinControlIndex[5];
+            dialog->resize(k == 0 ? QSize(912, 740) : QSize(1600, 1000));
+            dialog->show();
+            WAIT_FOR_EXPOSED(dialog.get());
+            dialog->grab();
+            dragMarker(5, e()->pos(index + 40));
+            QCOMPARE(live->skinControlIndex[5], index + 40);
+            moved[k] = live->skinControlMarkers[5];
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("cancelButton")), Qt::LeftButton);
+            QCOMPARE(live->skinControlIndex[5], index);
+        }
+        QCOMPARE(moved[0], moved[1]);
+        QCOMPARE(moved[0], Stored_Skin_Marker(5, live->skinControlIndex[5] + 40));
+    }
+
     void markersStopAtTheirLimits()
     {
         dragMarker(4, e()->width());
         QCOMPARE(live->skinControlIndex[4], 3);
-        QCOMPARE(live->skinControlMarkers[4].x(), e()->pos(3));
+        QCOMPARE(e()->markerPosition(4).x(), e()->pos(3));
+        QCOMPARE(live->skinControlMarkers[4], Stored_Skin_Marker(4, 3));
         dragMarker(5, -50);
         QCOMPARE(live->skinControlIndex[5], 997);
         dragMarker(1, e()->width());
@@ -147,7 +256,7 @@ private slots:
 
     void clickAwayClearsTheSelection()
     {
-        const QPointF m2 = live->skinControlMarkers[2];
+        const QPointF m2 = e()->markerPosition(2);
         send(QEvent::MouseButtonPress, m2, Qt::LeftButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, m2, Qt::LeftButton, Qt::NoButton);
         QCOMPARE(e()->selectedMarker, 2);
@@ -233,7 +342,11 @@ private slots:
         live->skinControlIndex[3] = I;
         e()->Billow_Compensation();
         QCOMPARE(live->billowLineIndex, I);
-        const QPolygonF F = live->ribAirfoils[1];
+        // The rib at its size on the plan, inflated outward (y downward: the
+        // left of the way from the upper trailing edge over the nose).
+        QPolygonF F;
+        for (const QPointF& p : live->ribAirfoils[1])
+            F << QPointF(p.x(), -p.y()) * live->chord[1];
         const QPolygonF D = skint_dinamic(live, 1, 'D', 1.0, F);
         double a = 0, b = 0;
         for (int j = N; j >= I; --j) {
@@ -241,6 +354,7 @@ private slots:
             b += Dist2(D.at(j + 1), D.at(j));
         }
         QVERIFY(std::isfinite(live->billowLineOffset));
+        QVERIFY2(b > a, "the inflated cloth runs the longer way");
         QVERIFY(qAbs(live->billowLineOffset - 0.5 * std::fabs(a - b)) < 1e-9 * (1 + b));
     }
 
@@ -255,7 +369,7 @@ private slots:
         QCOMPARE(live->billowLineIndex, 3);
         QCOMPARE(live->billowLineOffset, 42.0);
 
-        dragMarker(3, live->skinControlMarkers[3].x() + 12);
+        dragMarker(3, e()->markerPosition(3).x() + 12);
         QCOMPARE(live->billowLineIndex, live->skinControlIndex[3]);
         const NoseBillow expected = Design_Nose_Billow(live);
         QCOMPARE(live->billowLineOffset, expected.lineOffset);

@@ -29,6 +29,7 @@
 #include <QToolBar>
 #include <QBuffer>
 #include <QRegularExpression>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <atomic>
@@ -664,9 +665,9 @@ private slots:
         // keeps the file.
         QTest::newRow("ribs beyond the tables")
             << "" << 200 << "Open"
-            << "The project could not be opened:\n%1\n\nIt cannot be read: the wing has 100 ribs on a side where "
-               "at most 65 fit.\n\nThe file was damaged, or written by another program for a larger wing than "
-               "this program holds.\nThe file stays as it is.";
+            << "The project could not be opened:\n%1\n\nIt cannot be read: the field cells holds 200: a wing of 200 "
+               "cells has 100 ribs on a side, where at most 65 fit (in part 2 of 40).\n\nThe file was damaged, or "
+               "written by another program for a larger wing than this program holds.\nThe file stays as it is.";
     }
     void openRefusals()
     {
@@ -1215,7 +1216,9 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected"); // a pattern of the text shown
         QTest::newRow("cut short") << 0 << "warning" << "cut short \\(in part 12 of 40\\)";
-        QTest::newRow("empty") << 1 << "warning" << "empty or cut short";
+        QTest::newRow("empty") << 1 << "warning" << "the file is empty\\.\n\nA copy or a transfer that was interrupted";
+        QTest::newRow("cut short in its version tag")
+            << 4 << "warning" << "the file is cut short \\(in its version tag\\)\\.\n\nA copy or a transfer";
         QTest::newRow("newer version") << 2 << "question" << "newer";
         QTest::newRow("unreadable airfoil number") << 3 << "warning" << "designAirfoils\\[0\\] \\(point 2\\) holds";
     }
@@ -1241,6 +1244,8 @@ private slots:
             bytes.truncate(3000); // inside the rib tables
         if (which == 1)
             bytes.clear();
+        if (which == 4)
+            bytes.truncate(10);
         const QString path = projects() + "/damaged.prg";
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -1255,6 +1260,124 @@ private slots:
         QVERIFY2(QRegularExpression(expected).match(text).hasMatch(), qPrintable(text));
         QVERIFY2(!text.contains("remove") && !text.contains("old Wingloft"), qPrintable(text));
         QCOMPARE(fileBytes(path), bytes);
+    }
+
+    // A file that is no project (a text, the README, other bytes saved as
+    // ".prg") is called so, with advice that fits: no advice to copy it
+    // again, which is for a project cut short.
+    void openNotAProject_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("a text") << 0;
+        QTest::newRow("the README") << 1;
+        QTest::newRow("random bytes") << 2;
+        QTest::newRow("a single byte") << 3;
+        QTest::newRow("bytes of 0xff") << 4;
+    }
+    void openNotAProject()
+    {
+        QFETCH(int, which);
+        acceptTerms();
+        QByteArray bytes;
+        switch (which) {
+        case 0: bytes = "span 12.5\nhang height 7\n"; break;
+        case 1: bytes = fileBytes(qEnvironmentVariable("WL_SOURCE_DIR") + "/README.md"); break;
+        case 2: {
+            QRandomGenerator random(62);
+            for (int k = 0; k < 5000; ++k)
+                bytes.append(char(random.bounded(256)));
+            break;
+        }
+        case 3: bytes = "x"; break;
+        case 4: bytes = QByteArray(100, '\xff'); break;
+        }
+        QVERIFY(!bytes.isEmpty());
+        const QString path = projects() + "/notes.prg";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        asked.clear();
+        fileAnswers << path;
+        w->actionOpen->trigger();
+        QVERIFY(!w->isProjectOpen());
+        const QList<Asked> told = toldOf(asked);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].text, QString("Open"));
+        QCOMPARE(told[0].more, "The file could not be opened:\n" + path + "\n\nIt is not a wingloft project: a project "
+                               "file begins with its version tag (\"7.0.0.0\"), and this file does not.\n\nChoose a "
+                               "project file that wingloft wrote (its name ends in \".prg\").\nThe file stays as it "
+                               "is.");
+        QCOMPARE(fileBytes(path), bytes);
+    }
+
+    // A project an earlier version wrote opens, its values outside today's
+    // ranges brought into them: one message after the file is open names
+    // each field with its value in the file and its value now. The design
+    // counts as changed; Save writes valid values, and the saved project
+    // opens without a word.
+    void openEarlierVersionsProject()
+    {
+        acceptTerms();
+        const QString path = projects() + "/earlier.prg";
+        QFile::remove(path);
+        QVERIFY(QFile::copy(qEnvironmentVariable("WL_SOURCE_DIR")
+                                + "/tests/fuzz/corpus/prg/written-2026-12-10-template-34.prg",
+                            path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(Save_File(projects() + "/earlier.dsg", linesBytes({})).ok());
+        const QByteArray before = fileBytes(path);
+        asked.clear();
+        fileAnswers << path;
+        w->actionOpen->trigger();
+        QVERIFY(w->isProjectOpen());
+        QCOMPARE(w->currentFileName(), path);
+        const QList<Asked> told = toldOf(asked);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].text, QString("Open"));
+        QCOMPARE(told[0].more,
+                 "The project " + path + " was written by an earlier version of wingloft. It holds values outside "
+                 "the ranges this version takes; each was brought to the nearest value in its range:\n\n"
+                 "crossPorts[0].triangles[0].cornerCount and 59 more of its kind, up to "
+                 "crossPorts[4].triangles[11].cornerCount: 0, now 1 (the corner rounding of cross-port holes, from 1 "
+                 "to 5)\n"
+                 "crossPorts[0].traps[0].cornerCount and 79 more of its kind, up to crossPorts[4].traps[15].cornerCount: "
+                 "0, now 1 (the corner rounding of cross-port holes, from 1 to 5)\n"
+                 "diagModelTriangle.cornerCount: 0, now 1 (the corner rounding of a diagonal's holes, from 1 to 10)\n"
+                 "strapWidth[8]: 0 mm, now 10 mm (the strap width, from 10 to 900 mm)\n\n"
+                 "The project is open with these values and counts as changed: Save writes them. Until then the file "
+                 "stays as it was.");
+        const ParaStruct* d = GetDataStruct();
+        QCOMPARE(d->crossPorts[4].traps[15].cornerCount, 1);
+        QCOMPARE(d->strapWidth[8], 10);
+        QVERIFY(statusTexts().contains("modified:  earlier.prg  (changes not saved)"));
+        QCOMPARE(fileBytes(path), before);
+
+        // Leaving asks about the change.
+        asked.clear();
+        promptAnswer = UserInteraction::SaveAnswer::Cancel;
+        fileAnswers << path;
+        w->actionOpen->trigger();
+        QCOMPARE(asked.first().kind, QString("prompt"));
+        QCOMPARE(fileBytes(path), before);
+        fileAnswers.clear();
+
+        w->actionSave->trigger();
+        QVERIFY(statusTexts().contains("saved file:  earlier.prg"));
+        QVERIFY(fileBytes(path) != before);
+        QString refusal;
+        auto saved = std::make_unique<ParaStruct>();
+        QVERIFY(myOpenFile().ReadParaStream(path, saved.get()));
+        QVERIFY(!Checked_Project_File_Bytes(*saved, &refusal).isEmpty());
+
+        // Opened again: not a word, nothing changed.
+        newProjectNamed("other");
+        asked.clear();
+        fileAnswers << path;
+        w->actionOpen->trigger();
+        QCOMPARE(w->currentFileName(), path);
+        QVERIFY(toldOf(asked).isEmpty());
+        QVERIFY(statusTexts().contains("  opened file:  earlier.prg"));
     }
 
     // Saving again and again keeps one label for the project's messages.

@@ -9,8 +9,12 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
+#include "core/filesave.h"
 #include "widgets/colorclass.h"
 #include "shell/colordialog.h"
 #include "tests/common/scripteduser.h"
@@ -179,6 +183,45 @@ private slots:
         dialog.show();
         QCOMPARE(dialog.form()->canopy_widget->color(), QColor(12, 34, 56));
         dialog.hide();
+    }
+
+    // A colour file that cannot be saved is told, in the system's words;
+    // the file there stays as it was, no file is left beside it, and the
+    // colours chosen stay in use.
+    void failedSaveIsTold_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("step");
+        QTest::newRow("read-only folder") << EACCES << int(FileSaveStep::Write);
+        QTest::newRow("full disk") << ENOSPC << int(FileSaveStep::Write);
+        QTest::newRow("replace fails") << EIO << int(FileSaveStep::Replace);
+    }
+    void failedSaveIsTold()
+    {
+        QFETCH(int, code);
+        QFETCH(int, step);
+        GetColorClass()->canopyColor = QColor(1, 2, 3);
+        QVERIFY(WriteColorsStream().ok());
+        const QByteArray before = fileBytes(path());
+        ColorDialog dialog;
+        user.onColor = [](const QColor&, const QString&) { return QColor(12, 34, 56); };
+        dialog.show();
+        QTest::mouseClick(dialog.form()->canopy_widget, Qt::LeftButton);
+        user.texts.clear();
+        Set_File_Save_Fault([&](FileSaveStep s, const QString&) { return int(s) == step ? code : 0; });
+        QTest::mouseClick(dialog.form()->okButton, Qt::LeftButton);
+        Set_File_Save_Fault(nullptr);
+
+        QCOMPARE(user.texts.size(), 1);
+        const QString text = user.texts.first();
+        QVERIFY2(text.startsWith("The display colours could not be saved: colors.ini could not be written.\n" + path()),
+                 qPrintable(text));
+        QVERIFY2(text.contains(File_Error_Reason(code) + ". " + File_Error_Advice(code)), qPrintable(text));
+        QVERIFY2(text.endsWith("The views show the colours chosen until the program ends."), qPrintable(text));
+        QCOMPARE(fileBytes(path()), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{"colors.ini"});
+        QCOMPARE(GetColorClass()->canopyColor, QColor(12, 34, 56));
     }
 
     void cancelledPickerKeepsTheColour()

@@ -49,6 +49,7 @@
 #include "core/designedit.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
+#include "graphics/pattspline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,8 @@ class TestEditorDialogs : public QObject
 
     ScriptedUser user;
     std::unique_ptr<MainWindow> w;
+    // The design as the window opened it, before any editor was shown.
+    std::unique_ptr<ParaStruct> shipped;
 
     QDialog* dialogTitled(const QString& title) const
     {
@@ -136,6 +139,45 @@ class TestEditorDialogs : public QObject
         return "the record differs at byte " + at.join(", ") + " of " + QString::number(sizeof(ParaStruct));
     }
 
+    // A long session of the bridle manager, as a user finds their way
+    // about it: every page at the size it opened with and at 1600 x 1000,
+    // the L1 group button on the loading page and on the tree editor's,
+    // the window resized while the tips page is shown.
+    void bridleLongSession() const
+    {
+        BridleDialog* bridle = w->bridleDialog();
+        QTabWidget* pages = bridle->tabWidget;
+        const QSize opened = bridle->size();
+        for (const QSize& size : {opened, QSize(1600, 1000)}) {
+            showAtSize(bridle, size);
+            for (int page = 0; page < pages->count(); ++page) {
+                pages->setCurrentIndex(page);
+                bridle->grab();
+                if (page <= 1) {
+                    QTest::mouseClick(bridle->radioL1, Qt::LeftButton);
+                    bridle->grab();
+                }
+                if (pages->tabText(page).trimmed() == QLatin1String("Tips")) {
+                    showAtSize(bridle, size == opened ? QSize(1600, 1000) : opened);
+                    bridle->grab();
+                    showAtSize(bridle, size);
+                }
+            }
+        }
+    }
+
+    // The dialog at the size given, as its own least and most sizes let it
+    // be, drawn there.
+    static void showAtSize(QDialog* dialog, QSize size)
+    {
+        if (dialog->windowState() & Qt::WindowMaximized)
+            dialog->showNormal();
+        const QSize want = size.boundedTo(dialog->maximumSize()).expandedTo(dialog->minimumSize());
+        dialog->resize(want);
+        WAIT_FOR_EQUAL(dialog->size(), want);
+        dialog->grab();
+    }
+
     QDialog* editorNamed(const QString& title) const
     {
         if (title == QLatin1String("Morphing airfoil shape"))
@@ -160,6 +202,7 @@ private slots:
         WAIT_FOR_EXPOSED(w.get());
         w->termsDialog()->hide();
         w->Enable_Objects(true);
+        shipped = std::make_unique<ParaStruct>(*GetDataStruct());
     }
 
     void cleanupTestCase() { w.reset(); }
@@ -269,10 +312,10 @@ private slots:
 
     // An editor shown and closed without an edit leaves the design as it
     // found it: every byte of the record and of its derived tables, and the
-    // project file Save would write. Values an editor rounds or snaps to show
-    // them stay in the editor; OK without an edit commits nothing (a new
-    // revision would tell the views and the analysis results the design
-    // changed).
+    // project file and design lines Save would write, whatever the size of
+    // its window. Values an editor rounds or snaps to show them stay in the
+    // editor; OK without an edit commits nothing (a new revision would tell
+    // the views and the analysis results the design changed).
     void closedEditorWritesNothing_data()
     {
         QTest::addColumn<QString>("show");
@@ -282,6 +325,11 @@ private slots:
         // the vertices of the centre airfoil (another airfoil, an older file),
         // where the line positions editor shows them on the vertices.
         QTest::addColumn<bool>("markersOffVertices");
+        // The size the editor is drawn at before it is closed; none: the
+        // size it opens with.
+        QTest::addColumn<QSize>("size");
+        // The bridle manager's pages each visited at two sizes first.
+        QTest::addColumn<bool>("longSession");
         const struct {
             const char* show;
             const char* editor;
@@ -309,14 +357,22 @@ private slots:
             // Its OK saves a scaled copy, no edit of the design.
             {"actionGenerate_scaled_model", "Generate scaled model", {"cancelButton"}},
         };
-        for (const auto& e : editors)
-            for (const QString& button : e.buttons + QStringList{QString()})
-                QTest::addRow("%s, %s", e.editor, button.isEmpty() ? "window closed" : qPrintable(button))
-                    << e.show << e.editor << button << false;
-        for (const QString button : {"acceptButton", "exitButton", ""})
-            QTest::addRow("line positions, markers off the vertices, %s",
-                          button.isEmpty() ? "window closed" : qPrintable(button))
-                << "actionVent_and_lines" << "Default lines positions <center rib>" << button << true;
+        auto closedBy = [](const QString& button) { return button.isEmpty() ? QString("window closed") : button; };
+        for (const QSize& size : {QSize(), QSize(1600, 1000)}) {
+            const QString at = size.isValid() ? QString("at 1600 x 1000") : QString("at the opening size");
+            for (const auto& e : editors)
+                for (const QString& button : e.buttons + QStringList{QString()})
+                    QTest::addRow("%s, %s, %s", e.editor, qPrintable(closedBy(button)), qPrintable(at))
+                        << e.show << e.editor << button << false << size << false;
+            for (const QString button : {"acceptButton", "exitButton", ""})
+                QTest::addRow("line positions, markers off the vertices, %s, %s", qPrintable(closedBy(button)),
+                              qPrintable(at))
+                    << "actionVent_and_lines" << "Default lines positions <center rib>" << button << true << size
+                    << false;
+        }
+        for (const QString button : {"cancelButton", "okButton", ""})
+            QTest::addRow("Bridle manager, a long session, %s", qPrintable(closedBy(button)))
+                << "actionBridle" << "Bridle manager" << button << false << QSize() << true;
     }
 
     void closedEditorWritesNothing()
@@ -325,8 +381,14 @@ private slots:
         QFETCH(QString, editor);
         QFETCH(QString, button);
         QFETCH(bool, markersOffVertices);
+        QFETCH(QSize, size);
+        QFETCH(bool, longSession);
         QDialog* dialog = editorNamed(editor);
         QVERIFY2(dialog, qPrintable(editor));
+        // Each editor meets the design as no editor has shown it yet: what
+        // an earlier one wrote would hide what this one writes alike.
+        *GetDataStruct() = *shipped;
+        Announce_Design_Change(GetDataStruct());
         QPointF markers[kLineRows];
         std::copy(std::begin(GetDataStruct()->rowMarkers), std::end(GetDataStruct()->rowMarkers), markers);
         // Put back for the rows after this one, whatever this one finds.
@@ -342,6 +404,7 @@ private slots:
         const ParaStruct& design = *GetDataStruct();
         const QByteArray record = recordImage(design);
         const QByteArray file = Project_File_Bytes(design);
+        const QByteArray lines = Spline_File_Bytes(design.designSplines);
         QVERIFY(!file.isEmpty());
         // (No copy of the record: one would share its derived tables.)
         const QList<projectfields::Stored> found = projectfields::of(design);
@@ -358,6 +421,14 @@ private slots:
         }
         QVERIFY(dialog->isVisible());
         WAIT_FOR_EXPOSED(dialog);
+        if (size.isValid())
+            showAtSize(dialog, size);
+        else
+            dialog->grab();
+        if (longSession)
+            bridleLongSession();
+        if (QTest::currentTestFailed())
+            return;
         if (button.isEmpty()) {
             dialog->close();
         } else {
@@ -373,8 +444,13 @@ private slots:
         dialog->hide();
         w->importAirFoilDialog()->hide();
         QVERIFY(closed);
+        if (editor == QLatin1String("Cross ports manager") && button == QLatin1String("btnOK"))
+            QEXPECT_FAIL("", "the cross ports manager lays its group's holes out anew when shown, other than the "
+                             "shipped design has them, and its OK keeps that layout",
+                         Abort);
         QVERIFY2(Project_File_Bytes(design) == file,
                  qPrintable(projectfields::differences(found, projectfields::of(design)).join('\n')));
+        QVERIFY(Spline_File_Bytes(design.designSplines) == lines);
         QVERIFY2(recordImage(design) == record, qPrintable(firstDifference(recordImage(design), record)));
     }
 

@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QLabel>
 #include <QTabBar>
+#include <QScreen>
+#include <QTextLayout>
 
 #include "widgets/widgetinteraction.h"
 #include "tests/common/printtopdf.h"
@@ -80,10 +82,10 @@ private slots:
         QCOMPARE(user.all("warning"), QString("title message"));
     }
 
-    // A save chooser that adds the file's ending writes another file than
-    // the one its replace question was about: a file of the completed name
-    // that is there already is asked about, by its own name, and Cancel
-    // writes nothing. A name with an ending of the filter is the chooser's.
+    // The chooser asks nothing about replacing a file: the file written,
+    // the name as typed or completed with its ending, is asked about by its
+    // own name when it is there already, and Cancel writes nothing. A file
+    // of the name as typed is not asked about when another is written.
     void saveChooserAsksAboutTheFileWritten_data()
     {
         QTest::addColumn<QString>("typed");       // in a scratch folder; empty: the chooser cancelled
@@ -93,41 +95,61 @@ private slots:
         QTest::addColumn<bool>("replace");        // the answer to a question
         QTest::addColumn<QString>("written");     // what comes back; empty: nothing to write
         QTest::addColumn<QString>("askedAbout");  // the file a question names; empty: none asked
+        QTest::addColumn<bool>("defaultEnding");  // only a bare name gets the ending (SaveEnding::Default)
 
         const QString prg = "Files (*.prg)";
         const QString table = "Files (airfoil.txt *.out *.txt *.dat)";
         QTest::newRow("bare name of a project there, Cancel")
-            << "des3" << prg << ".prg" << QStringList{"des3.prg"} << false << "" << "des3.prg";
+            << "des3" << prg << ".prg" << QStringList{"des3.prg"} << false << "" << "des3.prg" << false;
         QTest::newRow("bare name of a project there, OK")
-            << "des3" << prg << ".prg" << QStringList{"des3.prg"} << true << "des3.prg" << "des3.prg";
+            << "des3" << prg << ".prg" << QStringList{"des3.prg"} << true << "des3.prg" << "des3.prg" << false;
         QTest::newRow("bare name and a file of that name, Cancel")
-            << "des3" << prg << ".prg" << QStringList{"des3", "des3.prg"} << false << "" << "des3.prg";
+            << "des3" << prg << ".prg" << QStringList{"des3", "des3.prg"} << false << "" << "des3.prg" << false;
         QTest::newRow("bare name of a new project")
-            << "des3" << prg << ".prg" << QStringList{"des3"} << false << "des3.prg" << "";
-        QTest::newRow("full name: the chooser asked")
-            << "des3.prg" << prg << ".prg" << QStringList{"des3.prg"} << false << "des3.prg" << "";
+            << "des3" << prg << ".prg" << QStringList{"des3"} << false << "des3.prg" << "" << false;
+        QTest::newRow("full name of a project there, Cancel")
+            << "des3.prg" << prg << ".prg" << QStringList{"des3.prg"} << false << "" << "des3.prg" << false;
+        QTest::newRow("full name of a project there, OK")
+            << "des3.prg" << prg << ".prg" << QStringList{"des3.prg"} << true << "des3.prg" << "des3.prg" << false;
+        QTest::newRow("full name of a new project") << "des3.prg" << prg << ".prg" << QStringList{} << false
+                                                    << "des3.prg" << "" << false;
+        QTest::newRow("a project's name with another ending")
+            << "des3.v2" << prg << ".prg" << QStringList{"des3.v2"} << false << "des3.v2.prg" << "" << false;
         // An ending typed in capitals is the ending: nothing is added, and
         // nothing is asked about a file of the added name.
         QTest::newRow("ending in capitals")
-            << "des3.PRG" << prg << ".prg" << QStringList{"des3.PRG.prg"} << false << "des3.PRG" << "";
+            << "des3.PRG" << prg << ".prg" << QStringList{"des3.PRG.prg"} << false << "des3.PRG" << "" << false;
         QTest::newRow("ending in mixed case, a new project")
-            << "Des3.Prg" << prg << ".prg" << QStringList{} << false << "Des3.Prg" << "";
+            << "Des3.Prg" << prg << ".prg" << QStringList{} << false << "Des3.Prg" << "" << false;
         QTest::newRow("table ending in capitals")
-            << "FOIL.DAT" << table << ".txt" << QStringList{"FOIL.DAT.txt"} << false << "FOIL.DAT" << "";
+            << "FOIL.DAT" << table << ".txt" << QStringList{"FOIL.DAT.txt"} << false << "FOIL.DAT" << "" << false;
         QTest::newRow("ending in a folder's name only")
-            << "set.prg.d/kite" << prg << ".prg" << QStringList{"set.prg.d/kite.prg"} << false << "" << "kite.prg";
+            << "set.prg.d/kite" << prg << ".prg" << QStringList{"set.prg.d/kite.prg"} << false << "" << "kite.prg" << false;
         QTest::newRow("a folder under the completed name: the write says why")
-            << "des3" << prg << ".prg" << QStringList{"des3.prg/x"} << false << "des3.prg" << "";
+            << "des3" << prg << ".prg" << QStringList{"des3.prg/x"} << false << "des3.prg" << "" << false;
         QTest::newRow("link to nowhere under the completed name")
-            << "des3" << prg << ".prg" << QStringList{"->des3.prg"} << false << "" << "des3.prg";
+            << "des3" << prg << ".prg" << QStringList{"->des3.prg"} << false << "" << "des3.prg" << false;
         QTest::newRow("table without ending, Cancel")
-            << "foil" << table << ".txt" << QStringList{"foil.txt"} << false << "" << "foil.txt";
+            << "foil" << table << ".txt" << QStringList{"foil.txt"} << false << "" << "foil.txt" << false;
         QTest::newRow("table with another ending of the filter")
-            << "foil.dat" << table << ".txt" << QStringList{"foil.dat", "foil.dat.txt"} << false << "foil.dat" << "";
+            << "foil.dat" << table << ".txt" << QStringList{"foil.dat", "foil.dat.txt"} << false << "" << "foil.dat"
+            << false;
+        // A table is any text file: a name typed with an ending keeps it.
+        QTest::newRow("table with an ending of its own")
+            << "t3.csv" << table << ".txt" << QStringList{"t3.csv.txt"} << false << "t3.csv" << "" << true;
+        QTest::newRow("table with an ending of its own there, OK")
+            << "t3.csv" << table << ".txt" << QStringList{"t3.csv"} << true << "t3.csv" << "t3.csv" << true;
+        QTest::newRow("table without ending beside a file of the bare name")
+            << "zz" << "Files (*.dat)" << ".dat" << QStringList{"zz"} << false << "zz.dat" << "" << true;
+        QTest::newRow("table without ending, a table there, Cancel")
+            << "zz" << "Files (*.dat)" << ".dat" << QStringList{"zz", "zz.dat"} << false << "" << "zz.dat" << true;
+        QTest::newRow("table with an ending in a folder's name only")
+            << "set.d/tbl" << "Files (*.dat)" << ".dat" << QStringList{"set.d/x"} << false << "set.d/tbl.dat" << ""
+            << true;
         QTest::newRow("spline without ending, OK")
-            << "wing" << "Files (*.spl)" << ".spl" << QStringList{"wing.spl"} << true << "wing.spl" << "wing.spl";
+            << "wing" << "Files (*.spl)" << ".spl" << QStringList{"wing.spl"} << true << "wing.spl" << "wing.spl" << false;
         QTest::newRow("chooser cancelled")
-            << "" << prg << ".prg" << QStringList{"des3.prg"} << true << "" << "";
+            << "" << prg << ".prg" << QStringList{"des3.prg"} << true << "" << "" << false;
     }
     void saveChooserAsksAboutTheFileWritten()
     {
@@ -138,6 +160,7 @@ private slots:
         QFETCH(bool, replace);
         QFETCH(QString, written);
         QFETCH(QString, askedAbout);
+        QFETCH(bool, defaultEnding);
         QTemporaryDir dir;
         for (const QString& name : present) {
             const QString path = dir.filePath(QString(name).remove("->"));
@@ -156,7 +179,8 @@ private slots:
             return typed.isEmpty() ? QString() : dir.filePath(typed);
         };
         user.answerQuestions(replace);
-        const QString chosen = Choose_Save_File("Save", dir.path(), filter, ending);
+        const QString chosen = Choose_Save_File("Save", dir.path(), filter, ending,
+                                                defaultEnding ? SaveEnding::Default : SaveEnding::Required);
         user.onSaveFile = nullptr;
         user.onQuestion = nullptr;
 
@@ -190,6 +214,9 @@ private slots:
         QCOMPARE(WidgetInteraction::boxTitle("  "), QGuiApplication::applicationDisplayName());
         QCOMPARE(WidgetInteraction::boxTitle("Load share"), QString("Load share"));
         QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+        // The save chooser leaves the question about replacing a file to
+        // Choose_Save_File, which asks about the file written.
+        QVERIFY(WidgetInteraction::saveDialogOptions().testFlag(QFileDialog::DontConfirmOverwrite));
         QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::Cancel));
 
         const auto prompt = WidgetInteraction::savePromptBox(nullptr, "changed", "save?");
@@ -197,6 +224,61 @@ private slots:
         QCOMPARE(static_cast<QAbstractButton*>(prompt->defaultButton()), prompt->button(QMessageBox::Save));
         QCOMPARE(prompt->informativeText(), QString("save?"));
         QCOMPARE(prompt->windowTitle(), QGuiApplication::applicationDisplayName());
+    }
+
+    // A message naming a file of 252 characters shows it whole: the box
+    // breaks the name where a line ends, within the screen, and shows the
+    // text as it was given.
+    void longNamesBreakWithinTheBox()
+    {
+        const QString text = "The new project could not be written:\n/home/pilot/Desktop/WL9work/Paragliders/"
+                           + QString(248, 'a') + ".prg\n\nChoose a shorter name.";
+        const QChar zeroWidthSpace(0x200B);
+        auto shown = [&](QString t) { return t.remove(zeroWidthSpace); };
+        const auto warning = WidgetInteraction::messageBox(nullptr, QMessageBox::Warning, "New", text);
+        const auto question = WidgetInteraction::questionBox(nullptr, text, text);
+        const auto prompt = WidgetInteraction::savePromptBox(nullptr, text, text);
+        QCOMPARE(shown(warning->text()), text);
+        QCOMPARE(warning->windowTitle(), QString("New"));
+        QCOMPARE(shown(question->text()), text);
+        QCOMPARE(shown(question->informativeText()), text + " (default cancel)");
+        QCOMPARE(shown(prompt->informativeText()), text);
+        for (QMessageBox* box : {warning.get(), question.get(), prompt.get()}) {
+            box->show();
+            box->adjustSize();
+            box->layout()->activate();
+            const QRect screen = box->screen()->availableGeometry();
+            QVERIFY2(box->width() <= screen.width(), qPrintable(QString::number(box->width())));
+            int labels = 0;
+            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                if (!shown(label->text()).startsWith(text))
+                    continue;
+                ++labels;
+                // Laid out by lines as wide as the label, as the label lays
+                // it out, no line runs past the label's edge.
+                QString lines = label->text();
+                lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+                QTextLayout layout(lines, label->font());
+                QTextOption wrap;
+                wrap.setWrapMode(QTextOption::WordWrap);
+                layout.setTextOption(wrap);
+                qreal widest = 0;
+                layout.beginLayout();
+                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                    line.setLineWidth(label->width());
+                    widest = std::max(widest, line.naturalTextWidth());
+                }
+                layout.endLayout();
+                QVERIFY2(widest <= label->width(),
+                         qPrintable(QString("a line of %1 px in a label of %2 px").arg(widest).arg(label->width())));
+            }
+            QVERIFY(labels >= 1);
+            box->hide();
+        }
+        // Texts with nothing long in them are left as they are.
+        QCOMPARE(Breakable_Text("The span takes a number from 1 to 50 m."),
+                 QString("The span takes a number from 1 to 50 m."));
+        QCOMPARE(Breakable_Text("/home/pilot/WL9work/a.prg"), QString("/home/pilot/WL9work/a.prg"));
     }
 
     void tabSelect()

@@ -29,14 +29,19 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
 
 #include "core/airfoil.h"
+#include "core/filesave.h"
 #include "core/chartlabels.h"
 #include "apps/splinora/editspline.h"
 #include "apps/splinora/mainwindow.h"
+#include "tests/common/damagedairfoils.h"
 #include "tests/common/statewait.h"
+#include "tests/common/xfoilrun.h"
 #include "tests/common/scripteduser.h"
 
 using namespace splinora;
@@ -498,10 +503,12 @@ private slots:
             QVERIFY2(QLineF(read[i], expected[i]).length() < 1e-3, qPrintable(QString::number(i)));
     }
 
-    // Both save choosers give the file its ending when it has none: a table
-    // ".txt", a spline ".spl" (Open takes nothing else). A file of the
-    // completed name there already is asked about by that name, and Cancel
-    // leaves it as it was.
+    // The spline chooser gives every name its ".spl" (Open takes nothing
+    // else); the table chooser gives ".txt" to a bare name only, a name typed
+    // with an ending keeps it. The file written, when it is there already,
+    // is asked about by its name (the chooser asks nothing), and Cancel
+    // leaves it as it was; a file of the bare name is not asked about, since
+    // it is not written.
     void saveChoosersAskAboutTheFileWritten_data()
     {
         QTest::addColumn<QString>("what");
@@ -515,8 +522,17 @@ private slots:
             QTest::addRow("%s: bare name of a file there, OK", what)
                 << what << "kept" << true << "kept" + ending << "kept" + ending;
             QTest::addRow("%s: bare name of a new file", what) << what << "fresh" << false << "fresh" + ending << "";
+            QTest::addRow("%s: full name of a file there, Cancel", what)
+                << what << "kept" + ending << false << "" << "kept" + ending;
+            QTest::addRow("%s: bare name of a file there of another kind", what)
+                << what << "zz" << false << "zz" + ending << "";
         }
-        QTest::newRow("table: the other ending of the filter") << "table" << "kept.dat" << false << "kept.dat" << "";
+        QTest::newRow("table: the other ending of the filter, Cancel") << "table" << "kept.dat" << false << "" << "kept.dat";
+        QTest::newRow("table: the other ending of the filter, OK")
+            << "table" << "kept.dat" << true << "kept.dat" << "kept.dat";
+        QTest::newRow("table: an ending of its own") << "table" << "t3.csv" << false << "t3.csv" << "";
+        QTest::newRow("spline: an ending that is not the spline's") << "spline" << "wing.v2" << false << "wing.v2.spl"
+                                                                     << "";
     }
     void saveChoosersAskAboutTheFileWritten()
     {
@@ -529,8 +545,8 @@ private slots:
         area->repaint();
         const QByteArray users = "a file of the user's";
         QTemporaryDir folder;
-        const QStringList names = {"kept.txt", "kept.dat", "kept.spl", "fresh.txt", "fresh.spl"};
-        for (const QString& name : names.mid(0, 3)) {
+        const QStringList users_files = {"kept.txt", "kept.dat", "kept.spl", "zz"};
+        for (const QString& name : users_files) {
             QFile f(folder.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(users);
@@ -544,16 +560,20 @@ private slots:
         QCOMPARE(user.count("question"), askedAbout.isEmpty() ? 0 : 1);
         if (!askedAbout.isEmpty())
             QVERIFY2(user.all("question").startsWith(askedAbout + " "), qPrintable(user.all("question")));
-        QVERIFY(typed.contains('.') || !QFile::exists(folder.filePath(typed)));
-        for (const QString& name : names) {
+        QCOMPARE(user.count("warning"), 0);
+        QStringList there = users_files;
+        if (!written.isEmpty() && !there.contains(written))
+            there << written;
+        there.sort();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot), there);
+        for (const QString& name : there) {
             QFile f(folder.filePath(name));
-            const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
             if (name == written)
                 QVERIFY2(!bytes.isEmpty() && bytes != users, qPrintable(name));
-            else if (name.startsWith("kept"))
-                QCOMPARE(bytes, users);
             else
-                QVERIFY2(!f.exists(), qPrintable(name));
+                QCOMPARE(bytes, users);
         }
         // A spline saved under a bare name opens again.
         if (what == "spline" && !written.isEmpty()) {
@@ -562,6 +582,114 @@ private slots:
             win->actionOpen_foil_spline->trigger();
             QCOMPARE(p->spline.num_pnt, 10);
         }
+    }
+
+    // A save that fails says why, in the system's words, and leaves the file
+    // there as it was and no file beside it: a folder that may not be
+    // written, a full disk, a replace that fails after the new file was
+    // written whole. A spline not saved keeps the name it had.
+    void failedSavesAreTold_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("step");
+        for (const char* what : {"table", "spline"}) {
+            QTest::addRow("%s: read-only folder", what) << what << EACCES << int(FileSaveStep::Write);
+            QTest::addRow("%s: full disk", what) << what << ENOSPC << int(FileSaveStep::Write);
+            QTest::addRow("%s: replace fails", what) << what << EIO << int(FileSaveStep::Replace);
+        }
+    }
+    void failedSavesAreTold()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, code);
+        QFETCH(int, step);
+        startSpline();
+        area->repaint();
+        p->spline.airfoilName = "before.spl";
+        QTemporaryDir folder;
+        const QString name = what == "table" ? "kept.txt" : "kept.spl";
+        const QString path = folder.filePath(name);
+        const QByteArray users = "a file of the user's";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(users);
+        }
+        user.texts.clear();
+        chooseFile(path);
+        user.answerQuestions(true);
+        Set_File_Save_Fault([&](FileSaveStep s, const QString&) { return int(s) == step ? code : 0; });
+        (what == "table" ? win->actionSave_as_table : win->actionSave_as_spline_file)->trigger();
+        Set_File_Save_Fault(nullptr);
+        user.onQuestion = nullptr;
+
+        QCOMPARE(user.texts.size(), 1);
+        const QString text = user.texts.first();
+        const QString subject = what == "table" ? "The airfoil table" : "The spline";
+        QVERIFY2(text.startsWith(subject + " could not be saved: " + name + " could not be written.\n" + path),
+                 qPrintable(text));
+        QVERIFY2(text.contains(File_Error_Reason(code) + ". " + File_Error_Advice(code)), qPrintable(text));
+        QVERIFY2(text.endsWith("Nothing was written: a file of that name is as it was."), qPrintable(text));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), users);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{name});
+        QCOMPARE(p->spline.airfoilName, QString("before.spl"));
+    }
+
+    // Files that are no airfoil, or only part of one, chosen as the
+    // background: each is refused with one message naming the file, the
+    // line and what is wrong, and the airfoil shown before stays, with its
+    // table. A file as xfoil saves it is shown.
+    void backgroundRefusedKeepsTheAirfoilShown_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("told"); // empty: shown
+        for (const damagedairfoils::Damaged& d : damagedairfoils::files(home.path()))
+            QTest::newRow(d.row) << d.path << d.told;
+        xfoilrun::Session s;
+        s.points = {120};
+        if (!xfoilrun::program().isEmpty() && xfoilrun::run(home.path(), s))
+            QTest::newRow("as xfoil saves it") << QDir(home.path()).filePath(xfoilrun::fileName(s, 120)) << "";
+    }
+    void backgroundRefusedKeepsTheAirfoilShown()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, told);
+        const QString shown = airfoils + "/test12.dat";
+        writeBackgroundFoil(shown);
+        chooseFile(shown);
+        win->actionOpen_backround_template->trigger();
+        const QPolygonF before = p->baseAirfoil;
+        const QString table = win->tableEdit->toPlainText();
+        QCOMPARE(before.size(), 121);
+
+        user.texts.clear();
+        chooseFile(path);
+        win->actionOpen_backround_template->trigger();
+        if (told.isEmpty()) {
+            QCOMPARE(user.texts.size(), 0);
+            QCOMPARE(p->baseAirfoilName, path);
+            // xfoil's 2412 of 120 panels: its points within the chord.
+            QVERIFY2(p->baseAirfoil.size() > 100, qPrintable(QString::number(p->baseAirfoil.size())));
+            double lo = 1, hi = -1;
+            for (const QPointF& q : p->baseAirfoil) {
+                lo = std::min(lo, q.y());
+                hi = std::max(hi, q.y());
+            }
+            QVERIFY2(hi - lo > 0.115 && hi - lo < 0.125, qPrintable(QString::number(hi - lo)));
+            return;
+        }
+        QCOMPARE(user.texts.size(), 1);
+        const QString text = user.texts.first();
+        QVERIFY2(text.startsWith(QString("The airfoil \"%1\" cannot be shown.\n").arg(QFileInfo(path).fileName())),
+                 qPrintable(text));
+        QVERIFY2(text.contains(told), qPrintable(text));
+        QCOMPARE(p->baseAirfoilName, shown);
+        QCOMPARE(p->baseAirfoil, before);
+        QCOMPARE(win->tableEdit->toPlainText(), table);
     }
 
     void backgroundAirfoilAndScreenshot()

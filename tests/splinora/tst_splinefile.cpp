@@ -107,7 +107,7 @@ private slots:
         const SplineFoil saved = p->spline;
 
         myOpenFile opf(nullptr);
-        QVERIFY(opf.WriteParaStream(path));
+        QVERIFY(opf.WriteParaStream(path).ok());
         QCOMPARE(QFileInfo(path).size(), qint64(3404 + 2 * 10));
 
         p->spline = SplineFoil();
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(r.startVent, 10.0);
         QCOMPARE(r.endVent, 30.0);
         QCOMPARE(r.L_T_S, 812.0);
-        QCOMPARE(opf.WriteParaStream(QString()), false);
+        QVERIFY(!opf.WriteParaStream(QString()).ok());
         QCOMPARE(opf.ReadParaStream(QString()), false);
     }
 

@@ -36,6 +36,7 @@
 #include "core/chartlabels.h"
 #include "core/viewfit.h"
 #include "structure/ui/dmodelview.h"
+#include "tests/common/overlap.h"
 #include "tests/common/scripteduser.h"
 #include "tests/structure/editorfixture.h"
 #include "widgets/viewstate.h"
@@ -452,6 +453,59 @@ private slots:
         press(v, QPointF(10, 10));
         release(v, QPointF(10, 10));
         QCOMPARE(v->zoom(), 2.0);
+    }
+
+    // The width of each bottom tab is written beside that tab, whole in the
+    // view and off every line of the drawing (the cutting outline, the
+    // trapezes, the holes) and off the points' rings: at the dialog's
+    // opening size and at 1600 x 1000, for the first, a middle and the last
+    // diagonal.
+    void tabWidthsStandOffTheLines_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("id");
+        for (const QSize size : {QSize(1033, 836), QSize(1600, 1000)})
+            for (const int id : {0, 1, 99})
+                QTest::addRow("%d x %d, diagonal %d", size.width(), size.height(), id) << size << id;
+    }
+    void tabWidthsStandOffTheLines()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, id);
+        QVERIFY(showAt(dialog.get(), size.width(), size.height()));
+        tabs()->setCurrentIndex(2);
+        child<QSpinBox>("dia_spinBox")->setValue(id);
+        QCoreApplication::processEvents();
+        DiaCrossPort* v = actual();
+        QVERIFY(v->hasDiagonal());
+        const QList<QRectF> boxes = v->tabWidthBoxes();
+        QCOMPARE(boxes.size(), 4);
+        QCOMPARE(v->tabWidthLabels().size(), 4);
+        const QList<QPolygonF> lines = v->shownLines();
+        QVERIFY(lines.size() >= 8); // the outline and seven trapezes
+        const QList<QRectF> rings = v->shownPoints();
+        QVERIFY(rings.size() >= 16);
+        // The middle of tab j, between its bottom edge points 2j and 2j + 1.
+        const auto middle = [&rings](int j) { return 0.5 * (rings[4 * j].center() + rings[4 * j + 2].center()); };
+        for (int k = 0; k < 4; ++k) {
+            const QRectF& box = boxes[k];
+            const QString which = QStringLiteral("tab %1 (%2)").arg(k).arg(v->tabWidthLabels()[k]);
+            QVERIFY2(!box.isNull(), qPrintable(which));
+            QVERIFY2(QRectF(v->rect()).contains(box), qPrintable(which));
+            for (const QPolygonF& line : lines)
+                QVERIFY2(!Polyline_Crosses(line, box), qPrintable(which));
+            for (const QRectF& ring : rings)
+                QVERIFY2(!ring.intersects(box), qPrintable(which));
+            // Beside its own tab: nearer to its middle than to any other's,
+            // and within a few of its own heights.
+            const double own = QLineF(box.center(), middle(k)).length();
+            QVERIFY2(own < 4 * box.height(), qPrintable(which));
+            for (int j = 0; j < 4; ++j)
+                if (j != k)
+                    QVERIFY2(own < QLineF(box.center(), middle(j)).length(), qPrintable(which));
+        }
+        QVERIFY(!Labels_Overlap(boxes));
+        keepPicture(dialog.get(), QStringLiteral("diagonals_tab_widths_%1_%2").arg(size.width()).arg(id));
     }
 
     // The chart draws the diagonals the design gets, each from its start rib

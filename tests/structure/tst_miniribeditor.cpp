@@ -327,7 +327,7 @@ private slots:
 
         // Keys move the selected handle one pixel.
         QTest::keyClick(view(), Qt::Key_Down);
-        QVERIFY(near(view()->upperRod().points[1], moved + QPointF(0, 1.0 / 1024), 1e-12));
+        QVERIFY(near(view()->upperRod().points[1], moved + QPointF(0, 1.0 / (1024 * view()->zoom())), 1e-12));
 
         // The lower rod takes a pair past its reference point as it is.
         const ReinforceCurve lower = view()->lowerRod();
@@ -421,6 +421,29 @@ private slots:
         // Recomputed with the twist back: the canopy is the default design's.
         const ParaStruct& original = fixture::defaultDesign();
         QCOMPARE(live->ribCurves3D[5][300], original.ribCurves3D[5][300]);
+    }
+
+    // Opened at the form's size and then maximized (or made smaller), the
+    // view the user has not zoomed shows the whole rib centred in the new
+    // pane and filling it, not at the old size.
+    void followsTheWindowAfterOpening()
+    {
+        dialog->hide();
+        QVERIFY(showAt(dialog.get(), 925, 731));
+        for (const QSize window : {QSize(1600, 1000), QSize(925, 731)}) {
+            dialog->resize(window);
+            WAIT_FOR_EQUAL(dialog->size(), window);
+            const QRectF shown = view()->toView(view()->drawingExtent());
+            const QRectF pane = QRectF(view()->rect()).adjusted(8, 8, -8, -8);
+            const QString where = QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                      .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                                      .arg(pane.width()).arg(pane.height());
+            keepPicture(dialog.get(), QStringLiteral("miniribs-%1").arg(window.width()));
+            QVERIFY2(pane.adjusted(-0.5, -0.5, 0.5, 0.5).contains(shown), qPrintable(where));
+            QVERIFY2(shown.width() >= 0.95 * pane.width() || shown.height() >= 0.95 * pane.height(),
+                     qPrintable(where));
+            QVERIFY2(QLineF(shown.center(), pane.center()).length() < 1, qPrintable(where));
+        }
     }
 
     // The view shows the whole rib centred, clear of every edge; the wheel

@@ -189,11 +189,13 @@ private slots:
         QCOMPARE(view()->selection(), f_LineRibID(3, 5));
         QCOMPARE(view()->currentLine(), 3);
         QCOMPARE(view()->currentRibIndex(), 5);
+        QCOMPARE(view()->selectionText(), QStringLiteral("Row B, rib 5: strap to rib 6"));
         QVERIFY(view()->Strap_Lines().isEmpty());   // the current button draws no band
 
         click(QPoint(5, view()->height() - 5));
         QCOMPARE(view()->selection(), -1);
         QCOMPARE(view()->currentLine(), -1);
+        QCOMPARE(view()->selectionText(), QString());
         QVERIFY(live->lineStrips[3][5]);
         QCOMPARE(view()->Strap_Lines(), QList<QLineF>({QLineF(view()->buttonPosition(f_LineRibID(3, 5)),
                                                               view()->buttonPosition(f_LineRibID(3, 6)))}));
@@ -205,6 +207,7 @@ private slots:
         // The tip rib's button switches but makes no strap.
         click(button(3, n));
         QVERIFY(live->lineStrips[3][n]);
+        QCOMPARE(view()->selectionText(), QStringLiteral("Row B, rib %1").arg(n));
         click(QPoint(5, view()->height() - 5));
         QCOMPARE(view()->Strap_Lines().size(), 1);
 
@@ -214,6 +217,7 @@ private slots:
         QCOMPARE(view()->currentLine(), 0);
         click(button(3, 5));
         QVERIFY(!live->lineStrips[3][5]);
+        QCOMPARE(view()->selectionText(), QStringLiteral("Row B, rib 5: no strap to rib 6"));
     }
 
     // Choosing a row shows its width (limited to the box) and writes

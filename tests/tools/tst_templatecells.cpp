@@ -1,7 +1,7 @@
 // The default-design generator takes every cell count it offers: each
 // count writes a design and its design lines that File > Open reads back,
-// that a recompute leaves as written, and whose rib bookkeeping is that of
-// the count.
+// that a recompute leaves as written, whose rib bookkeeping is that of the
+// count, and whose inflated rib the billow editor draws without a fold.
 
 #include "core/calcul3d.h"
 #include "core/openfile.h"
@@ -102,6 +102,9 @@ private slots:
         QVERIFY(p.waitForFinished(-1));
         const QString said = QString::fromLocal8Bit(p.readAll());
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(said));
+        // The billow editor draws the rib of every count unfolded: no note of
+        // a fold.
+        QVERIFY2(!said.contains(QLatin1String("fold")), qPrintable(said));
 
         // Read as File > Open reads it.
         QFile file(out);

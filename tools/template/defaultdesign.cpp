@@ -6,7 +6,6 @@
 #include "core/openfile.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
-#include "core/billowarc.h"
 #include "airfoils/foilunfold.h"
 #include "geom/designcurves.h"
 #include "graphics/pattspline.h"
@@ -14,6 +13,7 @@
 #include "lines/loading.h"
 #include "geom/ribunfold.h"
 #include "patterns/straps.h"
+#include "shape/billow.h"
 #include "structure/crossports.h"
 #include "structure/diagonals.h"
 #include "structure/holefun.h"
@@ -497,27 +497,6 @@ bool isFiniteValue(const QVector3D& p)
     return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
 }
 
-// The billow-compensation editor's sign that the inflated nose folds over:
-// the rib airfoil drawn at the editor's scale for a widget `width` pixels
-// wide, inflated 2.5 times, has one of its points N - 5 .. N - 2 not right
-// of its nose point N.
-bool inflatedNoseFolds(ParaStruct* d, int width)
-{
-    const QPolygonF& foil = d->ribAirfoils[d->firstRib];
-    const int N = d->noseIndex[d->firstRib];
-    if (N < 5 || N >= foil.size())
-        return true;
-    const double S = int(0.8 * 0.95 * width) / (foil.at(0).x() - foil.at(N).x());
-    QPolygonF F;
-    for (const QPointF& p : foil)
-        F << QPointF(p.x() * S, -p.y() * S + 270);
-    const QPolygonF D = skint_dinamic(d, 1, 'D', 1.0, F);
-    for (int k = N - 5; k <= N - 2; ++k)
-        if (!(D.at(k).x() >= D.at(N).x() + 0.0001))
-            return true;
-    return false;
-}
-
 } // namespace
 
 QPolygonF Default_Design_Airfoil(double thickness, double camber, double camberPos)
@@ -719,9 +698,8 @@ QStringList Check_Default_Figures(const ParaStruct& design)
 
     auto again = std::make_unique<ParaStruct>(d);
     Refresh_Calculations(again.get());
-    for (int width = 600; width <= 2600; width += 200)
-        if (inflatedNoseFolds(again.get(), width))
-            fail(QStringLiteral("the billow editor shows the inflated nose folded over at width %1").arg(width));
+    if (Crosses_Itself(Inflated_Rib(again.get()).inflated))
+        fail(QStringLiteral("the billow editor shows the inflated rib folded over itself"));
     return problems;
 }
 

@@ -49,7 +49,7 @@ QStringList Check_Default_Design(const ParaStruct& design);
 // The figures of the shipped mid-size wing (34 cells, and its 35-cell
 // neighbour) outside the ranges of a realistic one: flat area, aspect
 // ratios, flattening, total line length, and the billow editor's inflated
-// nose folding over. The same outline cut into 2 or 120 cells is no such
+// rib folding over itself. The same outline cut into 2 or 120 cells is no such
 // wing (coarse outline, wide billowed cells, lines by the hundred): these
 // are the shipped design's promise, not rules for every count. Empty when
 // all is within.

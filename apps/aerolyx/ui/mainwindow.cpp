@@ -6,6 +6,7 @@
 #include "apps/aerolyx/ui/foiltable.h"
 #include "apps/aerolyx/ui/outputfiles.h"
 #include "core/chartlabels.h"
+#include "core/savefailure.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -176,13 +177,20 @@ void MainWindow::About()
 
 bool MainWindow::Save_Airfoil_Table(const QString& path)
 {
-    return Write_Airfoil_Table(record, path);
+    if (path.isEmpty())
+        return false;
+    const FileSaveResult saved = Write_Airfoil_Table(record, path);
+    if (!saved.ok())
+        User().warning(tr("Save airfoil table"), Save_Failure_Text(tr("The airfoil table"), saved));
+    return saved.ok();
 }
 
 void MainWindow::Create_airfoil_table()
 {
-    // A table keeps the ending the airfoil choosers look for.
-    const QString path = Choose_Save_File(tr("Save File as"), QString(), tr("Files (*.dat)"), ".dat");
+    // A bare name gets the ending the airfoil choosers look for; a name typed
+    // with an ending is meant as typed.
+    const QString path =
+        Choose_Save_File(tr("Save File as"), QString(), tr("Files (*.dat)"), ".dat", SaveEnding::Default);
     Save_Airfoil_Table(path);
 }
 
@@ -195,7 +203,10 @@ bool MainWindow::Save_Dcp_Polar(const QString& dir)
     potwidget->Compute_Results();
     const DcpResults results{potwidget->EffAngle(), potwidget->CpPosition(), potwidget->AcPosition(),
                              potwidget->Cp1Position(), potwidget->Cp2Position()};
-    return Write_Dcp_Polar(dir, results);
+    const FileSaveResult saved = Write_Dcp_Polar(dir, results);
+    if (!saved.ok())
+        User().warning(tr("Save pressure results"), Save_Failure_Text(tr("The pressure results"), saved));
+    return saved.ok();
 }
 
 void MainWindow::on_dcpButton_pressed()

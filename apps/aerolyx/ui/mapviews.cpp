@@ -3,9 +3,11 @@
 #include "apps/aerolyx/calc/conformalmap.h"
 #include "apps/aerolyx/calc/numutil.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -120,6 +122,42 @@ xxtWidget::xxtWidget(QWidget* parent)
 {
 }
 
+QRectF xxtWidget::Frame() const
+{
+    const double W = width() - 1, H = height() - 1;
+    return QRectF(QPointF(0.1 * W, 0.1 * H), QPointF(0.95 * W, 0.85 * H));
+}
+
+std::pair<double, double> xxtWidget::Value_Range() const
+{
+    // 0 to 1, widened to what the curves reach: the circle's y swings below
+    // zero. (The angle ends at a full turn give 1 within rounding.)
+    constexpr double kRounding = 1e-9;
+    double lo = 0, hi = 1;
+    for (const QPolygonF& curve : Curves())
+        for (const QPointF& p : curve)
+            if (std::isfinite(p.y())) {
+                if (p.y() < -kRounding)
+                    lo = std::min(lo, p.y());
+                if (p.y() > 1 + kRounding)
+                    hi = std::max(hi, p.y());
+            }
+    return {lo, hi};
+}
+
+QPointF xxtWidget::To_Screen(QPointF p) const
+{
+    const auto [lo, hi] = Value_Range();
+    return Map(p, lo, hi);
+}
+
+QPointF xxtWidget::Map(QPointF p, double lo, double hi) const
+{
+    const QRectF frame = Frame();
+    return {frame.left() + frame.width() * p.x() / (2.0 * M_PI),
+            frame.bottom() - frame.height() * (p.y() - lo) / (hi - lo)};
+}
+
 void xxtWidget::X_Net(QPainter* painter)
 {
     const int W = width() - 1, H = height() - 1;
@@ -131,32 +169,46 @@ void xxtWidget::X_Net(QPainter* painter)
     painter->setPen(QPen(Qt::black, 0));
     painter->drawRect(0, 0, W, H);
 
-    const int x0 = int(0.1 * W), y0 = int(0.85 * H);
-    const int x2pi = int(0.85 * W + x0), y1 = int(y0 - 0.75 * H);
-    painter->drawLine(x0, 0, x0, H);
-    painter->drawLine(x2pi, 0, x2pi, H);
-    painter->drawText(x2pi, y0 + 20, "2Pi");
+    const QRectF frame = Frame();
+    const auto [lo, hi] = Value_Range();
+    const double x0 = frame.left(), x2pi = frame.right();
+    const double y0 = Map(QPointF(0, 0), lo, hi).y(), y1 = Map(QPointF(0, 1), lo, hi).y();
+    // The angles under the frame, off the curves.
+    const double angleText = frame.bottom() + 16;
+    painter->drawLine(QPointF(x0, 0), QPointF(x0, H));
+    painter->drawLine(QPointF(x2pi, 0), QPointF(x2pi, H));
+    painter->drawText(QPointF(x2pi, angleText), "2Pi");
     painter->setPen(QPen(Qt::gray, 0, Qt::DotLine));
-    const int xpi = (x0 + x2pi) / 2;
-    painter->drawLine(xpi, 0, xpi, H);
-    painter->setPen(QPen(Qt::gray, 0)); // a dotted pen drops the text
-    painter->drawText(xpi, y0 + 20, "Pi");
-    painter->setPen(QPen(Qt::black, 0));
-    painter->drawText(x0 - 20, y1, "1.0");
-    painter->drawText(x0 - 20, y0, "0.0");
-    painter->drawLine(0, y0, W, y0);
-    painter->drawLine(0, y1, W, y1);
+    const double xpi = (x0 + x2pi) / 2;
+    painter->drawLine(QPointF(xpi, 0), QPointF(xpi, H));
+    painter->setPen(QPen(Qt::black, 0)); // (a dotted pen drops the text)
+    painter->drawText(QPointF(xpi, angleText), "Pi");
+    painter->drawText(QPointF(x0 - 20, y1), "1.0");
+    painter->drawText(QPointF(x0 - 20, y0), "0.0");
+    painter->drawLine(QPointF(0, y0), QPointF(W, y0));
+    painter->drawLine(QPointF(0, y1), QPointF(W, y1));
+    // The frame's ends where the curves go beyond 0 and 1, their values
+    // written where they stand clear of the 0.0 and 1.0.
+    painter->setPen(QPen(Qt::gray, 0));
+    const double textHeight = QFontMetricsF(painter->font()).height();
+    for (const double v : {lo, hi}) {
+        if (v == 0 || v == 1)
+            continue;
+        const double y = Map(QPointF(0, v), lo, hi).y();
+        painter->drawLine(QPointF(x0, y), QPointF(x2pi, y));
+        if (std::min(std::fabs(y - y0), std::fabs(y - y1)) >= textHeight)
+            painter->drawText(QPointF(x0 - 34, y), Fixed(v, 2));
+    }
 }
 
-void xxtWidget::Paint_X(QPainter* painter, const QPolygonF& poly, int colour)
+void xxtWidget::Paint_X(QPainter* painter, const QPolygonF& poly, int colour, double lo, double hi)
 {
     if (poly.isEmpty())
         return;
     SetPenColor(painter, colour);
-    const double W = width() - 1, H = height() - 1;
     QPolygonF line;
     for (const QPointF& p : poly) {
-        const QPointF s(0.1 * W + 0.85 * W / (2.0 * M_PI) * p.x(), 0.85 * H - 0.75 * H * p.y());
+        const QPointF s = Map(p, lo, hi);
         line << s;
         painter->drawEllipse(QRectF(s.x() - 1, s.y() - 1, 2, 2));
     }
@@ -187,8 +239,9 @@ void xxtWidget::paintEvent(QPaintEvent*)
     X_Net(&painter);
     static const int colours[] = {6, 1, 3, 5, 3, 5, 9, 6};
     const QList<QPolygonF> curves = Curves();
+    const auto [lo, hi] = Value_Range();
     for (int i = 0; i < curves.size(); ++i)
-        Paint_X(&painter, curves[i], colours[i]);
+        Paint_X(&painter, curves[i], colours[i], lo, hi);
 }
 
 } // namespace aerolyx

@@ -6,6 +6,9 @@
 #include "apps/aerolyx/ui/plotframe.h"
 
 #include <QPolygonF>
+#include <QRectF>
+
+#include <utility>
 
 namespace aerolyx {
 
@@ -41,13 +44,22 @@ public:
     // The eight curves, in drawing order, in (angle, value) coordinates; empty
     // before an airfoil is loaded.
     QList<QPolygonF> Curves() const;
+    // The chart's frame, in widget pixels: angles 0 to 2 pi across, values
+    // 0 to 1 up, widened downward (upward) to the least (greatest) value of
+    // the curves, so that every curve stays inside it.
+    QRectF Frame() const;
+    // Where the point (angle, value) is drawn, in widget pixels.
+    QPointF To_Screen(QPointF p) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    // The least and the greatest value the frame holds.
+    std::pair<double, double> Value_Range() const;
     void X_Net(QPainter* painter);
-    void Paint_X(QPainter* painter, const QPolygonF& poly, int colour);
+    QPointF Map(QPointF p, double lo, double hi) const;
+    void Paint_X(QPainter* painter, const QPolygonF& poly, int colour, double lo, double hi);
 };
 
 // The camber line of a closed outline: the first half of the outline's

@@ -16,7 +16,7 @@ QString myOpenFile::DialogReadFromFile(const QString& dir)
 
 QString myOpenFile::DialogWriteToFile()
 {
-    return User().saveFileName(QStringLiteral("Save File"), QString(), tr("Files (*.prg)"));
+    return Choose_Save_File(QStringLiteral("Save File"), QString(), tr("Files (*.prg)"), ".prg");
 }
 
 } // namespace aerolyx

@@ -17,7 +17,8 @@ public:
     QString DialogReadFromTextFile(const QString& dir);
     // A project file ("*.prg") in dir.
     QString DialogReadFromFile(const QString& dir);
-    // A project file name to write.
+    // A project file name to write, with its ending, and agreed to when it
+    // replaces a file (Choose_Save_File).
     QString DialogWriteToFile();
 };
 

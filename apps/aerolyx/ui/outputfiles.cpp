@@ -3,9 +3,9 @@
 #include "apps/aerolyx/calc/flow.h"
 
 #include <QDir>
-#include <QFile>
-#include <QStringConverter>
-#include <QTextStream>
+#include <QStringEncoder>
+
+#include <cerrno>
 
 namespace aerolyx {
 
@@ -16,17 +16,15 @@ QString Table_Line(double x, double y)
     return QString("%1   %2 \t\n").arg(x, 7, 'f', 5).arg(y, 7, 'f', 5);
 }
 
-// Plain text, one line feed per line, in the system's encoding.
-bool Write_Text(const QString& path, const QString& text)
+// Plain text, one line feed per line, in the system's encoding; written
+// whole or not at all.
+FileSaveResult Write_Text(const QString& path, const QString& text)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::System);
-    out << text;
-    out.flush();
-    return out.status() == QTextStream::Ok && file.error() == QFile::NoError;
+    if (path.isEmpty())
+        return {path, ENOENT, {}};
+    QStringEncoder encode(QStringConverter::System);
+    const QByteArray bytes = encode(text);
+    return Save_File(path, bytes);
 }
 
 } // namespace
@@ -40,7 +38,7 @@ QString Airfoil_Table_Text(const myData* data, const QString& path)
     return text;
 }
 
-bool Write_Airfoil_Table(const myData* data, const QString& path)
+FileSaveResult Write_Airfoil_Table(const myData* data, const QString& path)
 {
     return Write_Text(path, Airfoil_Table_Text(data, path));
 }
@@ -61,7 +59,7 @@ QString Dcp_Polar_Text(const DcpResults& r)
     return text;
 }
 
-bool Write_Dcp_Polar(const QString& dir, const DcpResults& results)
+FileSaveResult Write_Dcp_Polar(const QString& dir, const DcpResults& results)
 {
     return Write_Text(QDir(dir).filePath(kDcpPolarName), Dcp_Polar_Text(results));
 }

@@ -5,6 +5,7 @@
 // and "dcppolar.txt" (the pressure view's results for the current angle).
 
 #include "apps/aerolyx/calc/analysisrecord.h"
+#include "core/filesave.h"
 
 #include <QString>
 
@@ -16,8 +17,9 @@ inline const char* const kDcpPolarName = "dcppolar.txt";
 // The airfoil table as written to path: the path, the trailing edge (1, 0),
 // then the odd circle stations 1, 3, ..., 127; 66 lines.
 QString Airfoil_Table_Text(const myData* data, const QString& path);
-// Writes the airfoil table to path; false when the file cannot be written.
-bool Write_Airfoil_Table(const myData* data, const QString& path);
+// Writes the airfoil table to path, whole or not at all (Save_File); the
+// result says why it failed.
+FileSaveResult Write_Airfoil_Table(const myData* data, const QString& path);
 
 // The five results of the pressure view, as "dcppolar.txt" holds them.
 struct DcpResults {
@@ -29,7 +31,7 @@ struct DcpResults {
 };
 
 QString Dcp_Polar_Text(const DcpResults& results);
-// Writes "dcppolar.txt" into dir; false when it cannot be written.
-bool Write_Dcp_Polar(const QString& dir, const DcpResults& results);
+// Writes "dcppolar.txt" into dir, as the airfoil table is written.
+FileSaveResult Write_Dcp_Polar(const QString& dir, const DcpResults& results);
 
 } // namespace aerolyx

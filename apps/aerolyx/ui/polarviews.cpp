@@ -102,9 +102,26 @@ QFont PolarView::Grid_Font() const
     return f;
 }
 
+QList<QRectF> PolarView::Curve_Cover() const
+{
+    const QPolygonF curve = Curve();
+    QList<QRectF> cover;
+    for (int i = 0; i < curve.size(); ++i) {
+        // The point's ring, and the segment to the next in small squares.
+        cover << QRectF(curve[i] - QPointF(4, 4), QSizeF(8, 8));
+        if (i + 1 == curve.size())
+            break;
+        const QLineF segment(curve[i], curve[i + 1]);
+        const int steps = std::clamp(int(segment.length() / 3), 1, 1000);
+        for (int k = 1; k < steps; ++k)
+            cover << QRectF(segment.pointAt(double(k) / steps) - QPointF(1.5, 1.5), QSizeF(3, 3));
+    }
+    return cover;
+}
+
 QList<PolarView::AxisLabel> PolarView::Angle_Labels() const
 {
-    Layout();
+    const QList<QRectF> cover = Curve_Cover(); // lays the view out
     const QFontMetricsF metrics(Grid_Font());
     const double dx = halfWidth / kAngleDivisions;
     // Every few degrees, as many as stand a label and a gap apart over the
@@ -116,39 +133,44 @@ QList<PolarView::AxisLabel> PolarView::Angle_Labels() const
     const QString zero = Value_Label(0);
     const QRectF zeroLabel(originX - 4 - metrics.horizontalAdvance(zero), originY + 4 - metrics.ascent(),
                            metrics.horizontalAdvance(zero), metrics.height());
-    QList<AxisLabel> labels;
+    // Under its line, below the axis; where the curve or a point's ring
+    // stands there (a lift curve crosses the axis near the zero-lift
+    // angle), a line farther down, or above the axis.
+    QList<QList<QRectF>> candidates;
+    QStringList texts;
+    const double below = originY + 4 + metrics.descent();
     for (int i = 0; i < ticks.values.size(); ++i) {
         const double x = originX + ticks.values[i] * dx;
         const double tw = metrics.horizontalAdvance(ticks.texts[i]);
-        const QRectF box(x - tw / 2, originY + 4 + metrics.descent(), tw, metrics.height());
-        if (box.left() < 0 || box.right() > w || box.adjusted(-2, 0, 2, 0).intersects(zeroLabel))
-            continue;
-        labels.append({box, ticks.texts[i]});
+        const double th = metrics.height();
+        QList<QRectF> places;
+        for (const double top : {below, below + th, originY - 4 - th, originY - 4 - 2 * th})
+            places << QRectF(x - tw / 2, top, tw, th);
+        candidates << places;
+        texts << ticks.texts[i];
     }
+    const QRectF chart(0, 0, w, h / 2.0);
+    const QList<QRectF> placed =
+        Place_Labels_Among(candidates, cover, [&chart, &zeroLabel](int, const QRectF& box) {
+            return !chart.contains(box) || box.adjusted(-2, 0, 2, 0).intersects(zeroLabel);
+        });
+    QList<AxisLabel> labels;
+    for (int i = 0; i < placed.size(); ++i)
+        if (!placed[i].isNull())
+            labels.append({placed[i], texts[i]});
     return labels;
 }
 
 QList<PolarView::AxisLabel> PolarView::Value_Labels() const
 {
     const QList<AxisLabel> angles = Angle_Labels(); // lays the view out
-    const QPolygonF curve = Curve();
     const QFontMetricsF metrics(Grid_Font());
     const double dy = quarterHeight / style.yDivisions;
     const double unit = rangeFactor * style.yLabelUnit;
 
-    QList<QRectF> obstacles;
+    QList<QRectF> obstacles = Curve_Cover();
     for (const AxisLabel& a : angles)
         obstacles << a.box;
-    for (int i = 0; i < curve.size(); ++i) {
-        // The point's ring, and the segment to the next in small squares.
-        obstacles << QRectF(curve[i] - QPointF(4, 4), QSizeF(8, 8));
-        if (i + 1 == curve.size())
-            break;
-        const QLineF segment(curve[i], curve[i + 1]);
-        const int steps = std::clamp(int(segment.length() / 3), 1, 1000);
-        for (int k = 1; k < steps; ++k)
-            obstacles << QRectF(segment.pointAt(double(k) / steps) - QPointF(1.5, 1.5), QSizeF(3, 3));
-    }
 
     QList<QString> texts;
     QList<QList<QRectF>> candidates;

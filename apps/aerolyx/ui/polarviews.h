@@ -38,7 +38,8 @@ public:
     // that holds them all.
     QStringList Grid_Labels() const;
     // The labels of the angle axis where they are drawn: round angles as
-    // many as stand apart at the view's width, each whole inside the view.
+    // many as stand apart at the view's width, each whole inside the view,
+    // under its line (or above the axis) where no point or curve is.
     struct AxisLabel {
         QRectF box;
         QString text;
@@ -83,6 +84,9 @@ private:
     QFont Grid_Font() const;
     void Paint_Polar(QPainter* painter);
     QPointF Point(double alpha, double c) const;
+    // The rings of the points and the curve between them, as small boxes
+    // that labels keep off.
+    QList<QRectF> Curve_Cover() const;
 
     Style style;
     mutable int w = 0, h = 0;
