@@ -2,6 +2,7 @@
 
 #include "aero/apameinput.h"
 
+#include "core/outputfolder.h"
 #include "core/parastruct.h"
 #include "widgets/uihelpers.h"
 #include "widgets/screenroom.h"
@@ -74,6 +75,11 @@ ApameOutcome Run_Solver_With_Progress(QWidget* parent, const QString& casePath, 
 ApameOutcome Run_Apame_Analysis(QWidget* parent, const ParaStruct* design, GlobClass* glob, ApameRes* res, bool smooth,
                                 const QString& programDir)
 {
+    // Another project whose name begins the same writes into the same
+    // folder: its solver input and results are replaced only when the user
+    // says so.
+    if (!Output_Folder_Agreed(glob->dxfDir, glob->prgPath, QStringLiteral("solver input and results")))
+        return {ApameOutcome::Cancelled, 0, QString()};
     QString why;
     if (!CreateApameInputFile(design, glob, kApameVelOrder, smooth, design->chordStationCount, design->chordStations, &why)) {
         Show_Warning(QLatin1String(kTitle), why);

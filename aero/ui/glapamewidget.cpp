@@ -124,7 +124,8 @@ void GLApameWidget::refreshIfStale()
     const AnalysisSource& res = results->source;
     auto same = [](const AnalysisSource& a, const AnalysisSource& b) {
         return a.known == b.known && a.revision == b.revision && a.twist == b.twist && a.alignment == b.alignment
-               && a.smooth == b.smooth && a.file == b.file && a.fileModified == b.fileModified;
+               && a.smooth == b.smooth && a.file == b.file && a.fileModified == b.fileModified
+               && a.project == b.project;
     };
     if (!same(now, designBuilt) || !same(res, resultsBuilt))
         reinitialize();
