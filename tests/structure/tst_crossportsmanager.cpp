@@ -26,6 +26,7 @@
 #include "structure/holefun.h"
 #include "structure/ui/crosslab_dialog.h"
 #include "structure/ui/crosslab_edit.h"
+#include "tests/common/projectfields.h"
 #include "tests/common/recordimage.h"
 #include "tests/common/scripteduser.h"
 #include "tests/structure/editorfixture.h"
@@ -420,6 +421,37 @@ private slots:
         const ParaStruct& shipped = fixture::defaultDesign();
         for (int i = 0; i < Cross_Port_Shape_Count(other); ++i)
             QCOMPARE(Cross_Port_Shape_Outline(live, other, i), Cross_Port_Shape_Outline(&shipped, other, i));
+    }
+
+    // The shipped design holds its shapes where the manager lays them out:
+    // dividing one shape anew writes its hole count, and nothing else, into
+    // the project file.
+    void aFirstEditWritesOnlyTheShapeEdited_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("loaded ribs") << 0 << 4 << "crossPorts[0].triangles[4].holeCount";
+        QTest::newRow("intermediate ribs") << 1 << 7 << "crossPorts[1].triangles[7].holeCount";
+        QTest::newRow("front mini-ribs") << 2 << 12 << "crossPorts[2].traps[12].holeCount";
+        QTest::newRow("rear mini-ribs") << 3 << 9 << "crossPorts[3].traps[9].holeCount";
+    }
+    void aFirstEditWritesOnlyTheShapeEdited()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, slot);
+        QFETCH(QString, field);
+        const QList<projectfields::Stored> before = projectfields::of(*live);
+        tabs()->setCurrentIndex(tab);
+        CrossLab* e = dialog->editor(tab);
+        const QPointF at = e->toView(Geometric_center(Cross_Port_Shape_Outline(e->shownLayout(), tab, slot)));
+        press(e, at);
+        release(e, at);
+        QCOMPARE(e->selectedShape(), slot);
+        QCOMPARE(nBox()->value(), 1);
+        nBox()->setValue(2);
+        const QStringList written = projectfields::differences(before, projectfields::of(*live));
+        QVERIFY2(written.size() == 1 && written[0].endsWith(field + ": 1 -> 2"), qPrintable(written.join('\n')));
     }
 
     void okKeepsTheEditsAndRefreshesOnce()
