@@ -698,6 +698,95 @@ QList<PlacedLabel> besideThePiece(const QRectF& taken, const QList<LabelWish>& w
     return out;
 }
 
+// Whether the piece, its holes and the wishes are all finite numbers.
+bool allFinite(const QPolygonF& piece, const QList<QPolygonF>& holes, const QList<LabelWish>& wishes, double scale)
+{
+    bool finite = std::isfinite(scale);
+    for (const QPointF& p : piece)
+        finite = finite && std::isfinite(p.x()) && std::isfinite(p.y());
+    for (const QPolygonF& h : holes)
+        for (const QPointF& p : h)
+            finite = finite && std::isfinite(p.x()) && std::isfinite(p.y());
+    for (const LabelWish& w : wishes)
+        finite = finite && std::isfinite(w.at.x()) && std::isfinite(w.at.y()) && std::isfinite(w.near.x())
+                 && std::isfinite(w.near.y());
+    return finite;
+}
+
+// The labels where the writer wished them, each kept off by the next; true
+// when all of them fit so.
+bool placeAsWished(Room* room, bool onPiece, const QList<LabelWish>& wishes, int height, QList<PlacedLabel>* out)
+{
+    bool asWished = onPiece;
+    for (const LabelWish& w : wishes) {
+        const QPointF origin = insertionOf(w.at, height, w.text, room->mmPerUnit());
+        const Frame f = frameOf(w.angle, room->mmPerUnit());
+        const double width = double(w.text.size()) * height;
+        asWished = asWished && room->free(quadFrom(origin, f, width, height, kClearance));
+        PlacedLabel p{w.text, w.at, w.previewAt, w.angle, height, boxFrom(origin, f, width, height, 0.0), true};
+        out->append(p);
+        room->keep(boxFrom(origin, f, width, height, kClearance));
+    }
+    return asWished;
+}
+
+// The angles the labels are tried at: the wished one, and the piece's long
+// axis unless it is hardly turned from it.
+QList<int> anglesToTry(const QPolygonF& piece, int wished)
+{
+    QList<int> angles{wished};
+    // A turn of a few degrees gains little room and stands out among the
+    // labels of the other pieces.
+    const int axis = longAxisAngle(piece);
+    int turn = std::abs(axis - angles.first()) % 180;
+    turn = std::min(turn, 180 - turn);
+    if (turn >= 10)
+        angles.append(axis);
+    return angles;
+}
+
+// All the labels near their wishes at one angle and height, on the room
+// holding only its first `holesOnly` shapes; false unless every one fits.
+bool placeAllNear(Room* room, int holesOnly, const QList<LabelWish>& wishes, int angle, int h,
+                  QList<PlacedLabel>* placed)
+{
+    room->keepFirst(holesOnly);
+    for (const LabelWish& w : wishes) {
+        PlacedLabel p;
+        if (!placeNear(*room, w.text, w.near, angle, h, &p))
+            break;
+        p.previewAt = p.at;
+        placed->append(p);
+        // The next label keeps its clearance from this one.
+        const QPointF origin = insertionOf(p.at, h, w.text, room->mmPerUnit());
+        room->keep(boxFrom(origin, frameOf(angle, room->mmPerUnit()), double(w.text.size()) * h, h, kClearance));
+    }
+    return placed->size() == wishes.size();
+}
+
+// The labels on the piece away from their wishes, the height lessened step
+// by step; false when they fit nowhere on it.
+bool placeOnPiece(Room* room, int holesOnly, const QPolygonF& piece, const QList<LabelWish>& wishes, int height,
+                  QList<PlacedLabel>* out)
+{
+    const QList<int> angles = anglesToTry(piece, wishes.first().angle);
+    // A label the cutter writes smaller than the legible height cannot
+    // be read off the cloth: rather than that it stands beside the
+    // piece at its own height, and the sheet says so. One wished
+    // smaller than that keeps its height.
+    const int smallest = std::min(height, kLegibleLabelMm);
+    for (int h = height; h >= smallest; h = std::min(h - 1, int(std::floor(0.85 * h)))) {
+        for (int angle : angles) {
+            QList<PlacedLabel> placed;
+            if (placeAllNear(room, holesOnly, wishes, angle, h, &placed)) {
+                *out = placed;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QPolygonF Label_Box(QPointF at, int angle, int height, const QString& text, double scale)
@@ -718,16 +807,7 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
             w = upright(w, std::max(1, height), scale);
     // A piece or a label that is not a finite number has no place to find;
     // the sheet says which piece holds such a value (Sheet_File_Problem).
-    bool finite = std::isfinite(scale);
-    for (const QPointF& p : piece)
-        finite = finite && std::isfinite(p.x()) && std::isfinite(p.y());
-    for (const QPolygonF& h : holes)
-        for (const QPointF& p : h)
-            finite = finite && std::isfinite(p.x()) && std::isfinite(p.y());
-    for (const LabelWish& w : wishes)
-        finite = finite && std::isfinite(w.at.x()) && std::isfinite(w.at.y()) && std::isfinite(w.near.x())
-                 && std::isfinite(w.near.y());
-    if (!finite) {
+    if (!allFinite(piece, holes, wishes, scale)) {
         for (const LabelWish& w : wishes)
             out.append(PlacedLabel{w.text, w.at, w.previewAt, w.angle, std::max(1, height), QPolygonF(), false});
         return out;
@@ -740,52 +820,11 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
     const int holesOnly = room.count();
 
     // As the writer wished, when all of them fit so.
-    bool asWished = piece.size() > 2;
-    for (const LabelWish& w : wishes) {
-        const QPointF origin = insertionOf(w.at, height, w.text, room.mmPerUnit());
-        const Frame f = frameOf(w.angle, room.mmPerUnit());
-        const double width = double(w.text.size()) * height;
-        asWished = asWished && room.free(quadFrom(origin, f, width, height, kClearance));
-        PlacedLabel p{w.text, w.at, w.previewAt, w.angle, height, boxFrom(origin, f, width, height, 0.0), true};
-        out.append(p);
-        room.keep(boxFrom(origin, f, width, height, kClearance));
-    }
-    if (asWished)
+    if (placeAsWished(&room, piece.size() > 2, wishes, height, &out))
         return out;
-
-    if (piece.size() > 2) {
-        QList<int> angles{wishes.first().angle};
-        // A turn of a few degrees gains little room and stands out among the
-        // labels of the other pieces.
-        const int axis = longAxisAngle(piece);
-        int turn = std::abs(axis - angles.first()) % 180;
-        turn = std::min(turn, 180 - turn);
-        if (turn >= 10)
-            angles.append(axis);
-        // A label the cutter writes smaller than the legible height cannot
-        // be read off the cloth: rather than that it stands beside the
-        // piece at its own height, and the sheet says so. One wished
-        // smaller than that keeps its height.
-        const int smallest = std::min(height, kLegibleLabelMm);
-        for (int h = height; h >= smallest; h = std::min(h - 1, int(std::floor(0.85 * h)))) {
-            for (int angle : std::as_const(angles)) {
-                room.keepFirst(holesOnly);
-                QList<PlacedLabel> placed;
-                for (const LabelWish& w : wishes) {
-                    PlacedLabel p;
-                    if (!placeNear(room, w.text, w.near, angle, h, &p))
-                        break;
-                    p.previewAt = p.at;
-                    placed.append(p);
-                    // The next label keeps its clearance from this one.
-                    const QPointF origin = insertionOf(p.at, h, w.text, room.mmPerUnit());
-                    room.keep(boxFrom(origin, frameOf(angle, room.mmPerUnit()), double(w.text.size()) * h, h, kClearance));
-                }
-                if (placed.size() == wishes.size())
-                    return placed;
-            }
-        }
-    }
+    QList<PlacedLabel> placed;
+    if (piece.size() > 2 && placeOnPiece(&room, holesOnly, piece, wishes, height, &placed))
+        return placed;
     // Nowhere on the piece: beside it, and said so.
     QRectF taken = room.outline().box();
     for (int i = 0; i < holesOnly; ++i)
