@@ -411,7 +411,7 @@ bool MainWindow::JustSaveFile(const QString& path)
     return saveProject(path, QString());
 }
 
-bool MainWindow::saveProject(const QString& path, const QString& cnpSource)
+bool MainWindow::saveProject(const QString& path, const QString& cnpSource, bool noPieces)
 {
     if (path.isEmpty())
         return false;
@@ -440,6 +440,8 @@ bool MainWindow::saveProject(const QString& path, const QString& cnpSource)
         else
             Show_Warning("Save as", "The coloured pieces could not be copied to\n" + glob->cnpPath + "\n\n"
                                         + cnpSource + " cannot be read: " + pieces.errorString() + ".");
+    } else if (noPieces) {
+        files.append({glob->cnpPath, Canopy_File_Bytes({})});
     }
     files.append({path, record});
 
@@ -494,7 +496,10 @@ void MainWindow::SaveToFile()
     // The coloured pieces go with the design under the new name, in the
     // same save.
     const bool movePieces = !oldCnp.isEmpty() && oldCnp != glob->cnpPath && QFile::exists(oldCnp);
-    if (!saveProject(name, movePieces ? oldCnp : QString())) {
+    // A design with no pieces file of its own does not take that of an older
+    // project of the new name, which the colouring would show as its own.
+    const bool noPieces = !movePieces && oldCnp != glob->cnpPath && QFile::exists(glob->cnpPath);
+    if (!saveProject(name, movePieces ? oldCnp : QString(), noPieces)) {
         glob->prgPath = oldPrg;
         glob->dsgPath = oldDsg;
         glob->cnpPath = oldCnp;

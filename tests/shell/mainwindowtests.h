@@ -486,12 +486,20 @@ private slots:
                  folderInThePlace ? QStringList() : QStringList({"des3.cnp", "des3.dsg", "des3.prg"}));
     }
 
-    // File > New over an older project of that name leaves none of the
-    // older one's files: its coloured pieces, which the colouring reads when
-    // the design dialog shows it, would be taken for the new project's. The
-    // new project has no colours yet, and its file of them says so.
+    // A project made under the name of an older one, by File > New or by
+    // Save as of a design that has no coloured pieces of its own, takes none
+    // of the older one's: its coloured pieces, which the colouring reads
+    // when the design dialog shows it, would be taken for the new project's.
+    // The new project has no colours yet, and its file of them says so.
+    void newLeavesNoColoursOfAnOlderProject_data()
+    {
+        QTest::addColumn<bool>("saveAs"); // else File > New
+        QTest::newRow("New") << false;
+        QTest::newRow("Save as of a project without pieces") << true;
+    }
     void newLeavesNoColoursOfAnOlderProject()
     {
+        QFETCH(bool, saveAs);
         acceptTerms();
         newProjectNamed("painted");
         const QString cnp = projects() + "/painted.cnp";
@@ -507,9 +515,19 @@ private slots:
         asked.clear();
         promptAnswer = UserInteraction::SaveAnswer::Discard;
         questionAnswer = true;   // the older painted.prg may be replaced
-        fileAnswers << projects() + "/painted";
-        w->actionNew->trigger();
+        if (saveAs) {
+            // A project of the default design whose pieces were never saved.
+            newProjectNamed("bare");
+            QVERIFY(QFile::remove(projects() + "/bare.cnp"));
+            asked.clear();
+            fileAnswers << projects() + "/painted";
+            w->actionSave_as->trigger();
+        } else {
+            fileAnswers << projects() + "/painted";
+            w->actionNew->trigger();
+        }
         QVERIFY(w->isProjectOpen());
+        QCOMPARE(w->currentFileName(), projects() + "/painted.prg");
         QCOMPARE(toldOf(asked).size(), 0);
         QCOMPARE(GetGlobClass()->cnpPath, cnp);
         PieceColouring shown(GetDataStruct());
