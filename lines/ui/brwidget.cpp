@@ -27,8 +27,6 @@ CameraHabits bridleHabits()
 {
     CameraHabits h;
     h.panCursor = true;
-    // The bridle and the canopy are redrawn on every second move only.
-    h.moveStride = 2;
     return h;
 }
 

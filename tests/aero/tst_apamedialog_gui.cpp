@@ -904,7 +904,8 @@ private slots:
         QCOMPARE(view->xRotation(), 4320 + 480);
         QCOMPARE(view->yRotation(), 2880);
         QCOMPARE(view->zRotation(), 1440);
-        QVERIFY(std::fabs(view->scale() - 0.45) < 1e-6);
+        // The zoom in double precision, as in every view.
+        QCOMPARE(view->scale(), 0.45);
         QVERIFY(std::fabs(view->yTranslation() - 0.45) < 1e-6);
         // Right-button drag turns.
         QTest::mousePress(view, Qt::RightButton, {}, QPoint(100, 100));
@@ -926,9 +927,9 @@ private slots:
         QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 960), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(view, &wheel);
-        QVERIFY(std::fabs(view->scale() - 2.0 / 3.0) < 1e-6);
+        QCOMPARE(view->scale(), 2.0 / 3.0);
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(std::fabs(view->scale() - 0.45) < 1e-6);
+        QCOMPARE(view->scale(), 0.45);
         QVERIFY(std::fabs(view->yTranslation() - 0.45) < 1e-6);
         // "+" doubles the mesh, "-" halves it.
         QTest::keyClick(view, Qt::Key_Plus);
