@@ -1193,7 +1193,7 @@ private slots:
         QCOMPARE(fileBytes(prg), prgBefore);
         QCOMPARE(fileBytes(dsg), dsgBefore);
         QCOMPARE(QDir(projects()).entryList({"*kept*"}, QDir::Files | QDir::Hidden),
-                 QStringList({"kept.dsg", "kept.prg"}));
+                 QStringList({"kept.cnp", "kept.dsg", "kept.prg"}));
 
         auto fixed = std::make_unique<ParaStruct>();
         QVERIFY(myOpenFile().ReadParaStream(prg, fixed.get()));
