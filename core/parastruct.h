@@ -140,11 +140,6 @@ public:
     void CalculateResLines();
     void Create_WingFlexLines(int row);
     void Setup_LineIndProc();
-    // Point of the airfoil at p.x in airfoil-editor coordinates (X = 40 + 560 x,
-    // Y = -560 y) on side 'D' (lower) or any other side (upper); the segment
-    // index goes to *index, -1 when none matches.
-    QPointF NearPoint(QPointF p, char side, QPolygonF airfoil, int* index);
-    int Find_PntIndex(QPointF p, char side, QPolygonF airfoil);
     QVector3D fine_point(int rib, int row) const;
     void f_finePnt3(QList<QVector3D> list, QVector3D P, double length, int a, int b,
                     QVector3D* out) const;
@@ -164,7 +159,7 @@ public:
     QPointF frontControlPoints[4];
 
     // --- Group 3, line rows and attachment indexes
-    QPointF rowMarkers[kLineRows];
+    QPointF rowMarkers[kLineRows];              // in the airfoil drawing frame (core/airfoilframe.h)
     int rowCentreIndex[kLineRows]{};
     int lineIndex[kLineRows][kRibSlots]{};      // [row][rib]
     int teLineIndex[kRibSlots]{};

@@ -363,7 +363,7 @@ private slots:
                 const QPolygonF& w = view->workAirfoilPoints();
                 QCOMPARE(w.size(), foil.size());
                 for (int k = 0; k < foil.size(); ++k)
-                    QVERIFY((w[k] + QPointF(40, 0) - Side_View_Point(foil[k])).manhattanLength() < 1e-9);
+                    QVERIFY((w[k] + QPointF(40, 0) - Airfoil_To_Frame(foil[k])).manhattanLength() < 1e-9);
             }
         }
     }
