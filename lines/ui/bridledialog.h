@@ -112,6 +112,10 @@ private slots:
 private:
     void InitBridleDialog();
     void GetBridleDialogData();
+    // The relaxation diagram shows the brake settings of the design.
+    void showBrakeRelax();
+    // A brake setting was written: the design's relaxation follows it.
+    void brakeRelaxChanged();
     void show_bridle_lengths();
     void Attach_RaiserToLines();
     void Refresh_Risers();
