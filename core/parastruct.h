@@ -54,30 +54,20 @@ struct ReservedRecord {
     QPointF pointsB[24];
 };
 
-// The design's rebuild flag. Raising it (assigning true) also gives the
-// design a new revision, a number never used before in this run: a view
-// that keeps the revision it last built from knows it must rebuild, without
-// clearing a flag that other views read too. A design copied back on Cancel
-// brings its old revision along, which differs from any later one as well.
-class RebuildFlag
+// The design's revision. Every edit gives the design a new one (raise()),
+// a number never used before in this run: a view or a result keeps the
+// revision it was built from and knows it must be built again when the
+// design's differs, without writing into the design. A design copied back on
+// Cancel brings its old revision along, which differs from any later one as
+// well.
+class DesignRevision
 {
 public:
-    RebuildFlag& operator=(bool raise)
-    {
-        raised = raise;
-        if (raise)
-            number = ++lastRevision;
-        return *this;
-    }
-    operator bool() const { return raised; }
+    void raise() { number = ++lastRevision; }
     unsigned long long revision() const { return number; }
 
 private:
     unsigned long long number = 0;
-    bool raised = false;
-    // Named so that copies carry zeros, not whatever the compiler left there:
-    // records compare byte by byte in the tests.
-    char padding[7]{};
     static inline unsigned long long lastRevision = 0;
 };
 
@@ -151,7 +141,7 @@ public:
     // --- Group 1, identity and flags
     QString version;
     QString projectName;
-    RebuildFlag geometryChanged;
+    DesignRevision geometryChanged; // the revision views and results compare
     bool linesOutdated = false;
 
     // --- Group 2, editor control points

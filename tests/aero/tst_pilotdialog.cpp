@@ -245,7 +245,6 @@ private slots:
         ParaStruct* d = GetDataStruct();
         for (const bool exit : {false, true}) {
             dialog->show();
-            d->geometryChanged = false;
             d->linesOutdated = false;
             const unsigned long long revision = d->geometryChanged.revision();
             if (exit)
@@ -253,15 +252,15 @@ private slots:
             else
                 dialog->close(); // the frame only hides
             QVERIFY(!dialog->isVisible());
-            QVERIFY(!d->geometryChanged);
             QVERIFY(!d->linesOutdated);
             QCOMPARE(d->geometryChanged.revision(), revision);
         }
         dialog->show();
+        const unsigned long long revision = d->geometryChanged.revision();
         dialog->pilotdisplacementEdit->setText("33");
         QTest::mouseClick(dialog->exitButton, Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
-        QVERIFY(d->geometryChanged);
+        QVERIFY(d->geometryChanged.revision() != revision);
         QVERIFY(d->linesOutdated);
     }
 

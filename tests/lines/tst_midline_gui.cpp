@@ -290,7 +290,6 @@ private slots:
         dragRow(2, 28);
         QTest::mousePress(dialog->acceptButton, Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
-        QVERIFY(live->geometryChanged);
         QVERIFY(live->geometryChanged.revision() != revision);
         QVERIFY(live->linesOutdated);
 
