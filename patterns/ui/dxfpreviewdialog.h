@@ -53,7 +53,7 @@ private:
     // Previews the kind and tells the user when the design has no patterns.
     void preview(int kind);
 
-    ParaStruct* design = nullptr;
+    const ParaStruct* design = nullptr;
     GlobClass* glob = nullptr;
     std::unique_ptr<OverSewDataDialog> overSew;
     int currentPreview = 0; // pattern kind of the last preview tab chosen
