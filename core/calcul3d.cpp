@@ -535,7 +535,7 @@ void ParaStruct::Repair_Airfoils()
     }
 }
 
-void ParaStruct::FindNoseTopIndex(int rib)
+void ParaStruct::Set_NoseTopIndex(int rib)
 {
     if (rib < 0 || rib >= kAirfoilSlots)
         return;
@@ -691,10 +691,10 @@ void ParaStruct::Create_FoilPairList()
         bottomIndex[to] = bottomIndex[from];
         foilPairs[to] = foilPairs[from];
     };
-    FindNoseTopIndex(0);
+    Set_NoseTopIndex(0);
     for (int s = 1; s < t; ++s)
         share(0, s);
-    FindNoseTopIndex(t);
+    Set_NoseTopIndex(t);
     for (int s = t + 1; s <= lastRib; ++s)
         share(t, s);
 

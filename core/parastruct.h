@@ -113,7 +113,9 @@ public:
     void Morph_Canopy_Airfoils(int a, int b, QPolygonF* A, QPolygonF* B);
     void Repair_Airfoils();
     void Setup_TransitionRibs();
-    void FindNoseTopIndex(int rib);
+    // A recompute step, not a look-up: stores the rib airfoil's nose, top and
+    // bottom indexes and its foil pairs.
+    void Set_NoseTopIndex(int rib);
     void Make_ParList12(int rib); // foilPairs[rib] := Foil_Pair_List(rib)
     // The foil pairs of the rib's own airfoil about its nose index (empty
     // without an airfoil or a nose inside it).

@@ -64,7 +64,7 @@ private slots:
         auto d = std::make_unique<ParaStruct>();
         d->designAirfoils[0] = fixture::standardAirfoil(0.15, 0.02);
         d->ribAirfoils[4] = fixture::standardAirfoil(0.15, 0.02, nose);
-        d->FindNoseTopIndex(4);
+        d->Set_NoseTopIndex(4);
         const QPolygonF& f = d->ribAirfoils[4];
         QCOMPARE(d->noseIndex[4], expectedNose);
         int top = 0, bottom = expectedNose;
@@ -83,7 +83,7 @@ private slots:
         auto d = std::make_unique<ParaStruct>();
         d->designAirfoils[0] = fixture::standardAirfoil(0.15, 0.02);
         d->ribAirfoils[2] = fixture::standardAirfoil(0.16, 0.03, 510);
-        d->FindNoseTopIndex(2);
+        d->Set_NoseTopIndex(2);
         const QPolygonF& f = d->ribAirfoils[2];
         const int n = d->noseIndex[2];
         const QList<Par12>& pairs = d->foilPairs[2];
@@ -138,7 +138,7 @@ private slots:
                 p.setX(f[i - i % 7].x());
         }
         d->ribAirfoils[2] = f;
-        d->FindNoseTopIndex(2);
+        d->Set_NoseTopIndex(2);
         const int n = d->noseIndex[2];
         const QList<Par12>& pairs = d->foilPairs[2];
         QCOMPARE(pairs.size(), 1000);
