@@ -5,10 +5,9 @@
 // and the lines down to him) and the mesh-station view of the analysis
 // (airfoil and the chordwise stations of the solver mesh).
 //
-// Both use one frame: a point (x, y) of an airfoil normalised to chord 1
-// stands at (40 + 560 x, -560 y), the leading edge at x = 40, y downward on
-// the screen; 560 units are the chord of rib slot 0. The line-row markers of
-// the design are stored in this frame.
+// Both draw in the airfoil frame (core/airfoilframe.h), the one the design
+// stores its line-row markers in; a chord of the frame stands for the chord
+// of rib slot 0.
 
 #include <QLineF>
 #include <QList>
@@ -20,12 +19,12 @@
 
 #include <functional>
 
+#include "core/airfoilframe.h"
+
 class ParaStruct;
 
 namespace sideview {
 
-constexpr double kLeadingEdge = 40; // x of the leading edge in the frame
-constexpr double kChordUnits = 560; // length of the chord in the frame
 constexpr int kMarkedRows = 8;      // rows "O1" .. "F" get markers
 constexpr int kFirstPilotRow = 2;   // lines to the pilot from rows "A" ..
 constexpr int kLastPilotRow = 7;    // .. "F"
@@ -46,23 +45,12 @@ struct Camera {
 
 } // namespace sideview
 
-// Point (x, y) of a normalised airfoil in the side-view frame, and a whole
-// airfoil.
-QPointF Side_View_Point(QPointF p);
-QPolygonF Side_View_Polygon(const QPolygonF& airfoil);
-
-// The point of the airfoil's lower side below a line-row marker: the first
-// segment i whose frame x range holds the marker's x (an x beyond +-1000
-// counts as 0) gives (x, -560 y_i), y beyond +-500 counting as 0; (0, 0)
-// when there is none.
-QPointF Lower_Side_Point(QPointF marker, const QPolygonF& airfoil);
-
 // What the pilot position view draws.
 struct PilotScene {
     bool empty = true;   // no airfoil on rib slot 0: nothing is drawn
     QPolygonF airfoil;   // the centre rib's airfoil
     struct Marker {
-        QPointF at;      // on the lower side of rib 0's airfoil
+        QPointF at;      // on the lower side of rib 0's airfoil (Near_Frame_Point)
         QString letter;
     };
     QList<Marker> rows;  // rows "O1" .. "F"
@@ -96,7 +84,7 @@ QList<QRectF> Row_Label_Boxes(const PilotScene& scene, const std::function<doubl
                               double textHeight, const QTransform& toScreen = QTransform(), double gap = 0);
 
 // The airfoil points at the station entries 0 .. J + 1 of `stations` (the
-// last one the terminating 0), in the side-view frame; entries outside the
+// last one the terminating 0), in the airfoil frame; entries outside the
 // airfoil are left out, at most 70 points. Nothing for J + 1 < 0.
 QPolygonF Mesh_Station_Points(const QPolygonF& airfoil, const int* stations, int J);
 

@@ -67,17 +67,17 @@ int main(int argc, char** argv)
     const double inflated = framesPerSecond(view, frames);
     const int infQuads = view.inflatedQuads().size();
 
-    // An applied edit: the edit raises the rebuild flag, the view
+    // An applied edit: the edit gives the design a new revision, the view
     // rebuilds its lists from the new revision.
     const int edits = std::max(frames, 11);
     const double recompute = bench::medianMs(edits, [&] { Refresh_Calculations(design); });
     const double rebuild = bench::medianMs(edits, [&] {
-        design->geometryChanged = true;
+        design->geometryChanged.raise();
         view.ReInit_GL();
     });
     const double both = bench::medianMs(edits, [&] {
         Refresh_Calculations(design);
-        design->geometryChanged = true;
+        design->geometryChanged.raise();
         view.ReInit_GL();
     });
 

@@ -757,7 +757,7 @@ QPolygonF f_Morph_bydistance(double s0, double s1, double s, QPolygonF* a, QPoly
     return f_Morph_bychord(w, a, b);
 }
 
-int get_nose_index(QPolygonF* p)
+int get_nose_index(const QPolygonF* p)
 {
     if (!p)
         return 0;

@@ -128,7 +128,7 @@ QPolygonF f_Morph_bydistance(double s0, double s1, double s, QPolygonF* a, QPoly
 
 // Index of the leading edge: the smallest x among the indexes n/2 up to
 // 3n/4 - 1 (0 when that range is empty).
-int get_nose_index(QPolygonF* p);
+int get_nose_index(const QPolygonF* p);
 
 // The whole import of an airfoil file: read, re-space along the arc,
 // resample to 1000 points, normalise and rewrite. Empty when the file gives

@@ -6,6 +6,7 @@
 #include "core/calcul3d.h"
 
 #include "core/airfoil.h"
+#include "core/airfoilframe.h"
 #include "core/canopy.h"
 #include "core/cellgrid.h"
 #include "core/curves.h"
@@ -534,7 +535,7 @@ void ParaStruct::Repair_Airfoils()
     }
 }
 
-void ParaStruct::FindNoseTopIndex(int rib)
+void ParaStruct::Set_NoseTopIndex(int rib)
 {
     if (rib < 0 || rib >= kAirfoilSlots)
         return;
@@ -690,10 +691,10 @@ void ParaStruct::Create_FoilPairList()
         bottomIndex[to] = bottomIndex[from];
         foilPairs[to] = foilPairs[from];
     };
-    FindNoseTopIndex(0);
+    Set_NoseTopIndex(0);
     for (int s = 1; s < t; ++s)
         share(0, s);
-    FindNoseTopIndex(t);
+    Set_NoseTopIndex(t);
     for (int s = t + 1; s <= lastRib; ++s)
         share(t, s);
 
@@ -815,47 +816,12 @@ void ParaStruct::Setup_LineIndProc()
     for (int r = 0; r < kLineRows; ++r) {
         // A marker beyond the lower surface's x range has no index: the row
         // keeps the one it had, -1 would later be read as an airfoil point.
-        const int index = Find_PntIndex(rowMarkers[r], 'D', foil);
+        const int index = Find_Frame_Index(rowMarkers[r], 'D', foil);
         if (index >= 0)
             rowCentreIndex[r] = index;
         if (te != 0)
-            rowPercent[r] = (rowMarkers[r].x() - 40) * 100 / (560 * te);
+            rowPercent[r] = (rowMarkers[r].x() - airfoilframe::kLeadingEdge) * 100 / (airfoilframe::kChord * te);
     }
-}
-
-QPointF ParaStruct::NearPoint(QPointF p, char side, QPolygonF airfoil, int* index)
-{
-    double x = p.x();
-    if (std::fabs(x) > 1000)
-        x = 0;
-    if (index)
-        *index = -1;
-    if (airfoil.isEmpty())
-        return QPointF(0, 0);
-    for (int i = 0; i + 1 < airfoil.size(); ++i) {
-        const double a = 560 * px(airfoil, i) + 40;
-        const double b = 560 * px(airfoil, i + 1) + 40;
-        const bool match = side == 'D' ? (a <= x && x <= b) : (b <= x && x <= a);
-        if (match) {
-            double Y = -560 * py(airfoil, i);
-            if (std::fabs(Y) > 500)
-                Y = 0;
-            if (index)
-                *index = i;
-            return QPointF(x, Y);
-        }
-    }
-    if (ribsInRange(this))
-        for (int i = firstRib; i <= lastRib; ++i)
-            teLineIndex[i] = 999;
-    return QPointF(0, 0);
-}
-
-int ParaStruct::Find_PntIndex(QPointF p, char side, QPolygonF airfoil)
-{
-    int index = -1;
-    NearPoint(p, side, airfoil, &index);
-    return index;
 }
 
 QVector3D ParaStruct::fine_point(int rib, int row) const

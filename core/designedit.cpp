@@ -60,7 +60,7 @@ void Apply_Edit(ParaStruct* design, DesignEdit what)
     // The revision is renewed after the recompute: whatever a view or a
     // result reads under the new number is what the recompute left.
     if (what != DesignEdit::Nothing)
-        design->geometryChanged = true;
+        design->geometryChanged.raise();
     if (what == DesignEdit::Wing || what == DesignEdit::Lines)
         design->linesOutdated = true;
     if (what != DesignEdit::Nothing)

@@ -54,30 +54,20 @@ struct ReservedRecord {
     QPointF pointsB[24];
 };
 
-// The design's rebuild flag. Raising it (assigning true) also gives the
-// design a new revision, a number never used before in this run: a view
-// that keeps the revision it last built from knows it must rebuild, without
-// clearing a flag that other views read too. A design copied back on Cancel
-// brings its old revision along, which differs from any later one as well.
-class RebuildFlag
+// The design's revision. Every edit gives the design a new one (raise()),
+// a number never used before in this run: a view or a result keeps the
+// revision it was built from and knows it must be built again when the
+// design's differs, without writing into the design. A design copied back on
+// Cancel brings its old revision along, which differs from any later one as
+// well.
+class DesignRevision
 {
 public:
-    RebuildFlag& operator=(bool raise)
-    {
-        raised = raise;
-        if (raise)
-            number = ++lastRevision;
-        return *this;
-    }
-    operator bool() const { return raised; }
+    void raise() { number = ++lastRevision; }
     unsigned long long revision() const { return number; }
 
 private:
     unsigned long long number = 0;
-    bool raised = false;
-    // Named so that copies carry zeros, not whatever the compiler left there:
-    // records compare byte by byte in the tests.
-    char padding[7]{};
     static inline unsigned long long lastRevision = 0;
 };
 
@@ -123,7 +113,9 @@ public:
     void Morph_Canopy_Airfoils(int a, int b, QPolygonF* A, QPolygonF* B);
     void Repair_Airfoils();
     void Setup_TransitionRibs();
-    void FindNoseTopIndex(int rib);
+    // A recompute step, not a look-up: stores the rib airfoil's nose, top and
+    // bottom indexes and its foil pairs.
+    void Set_NoseTopIndex(int rib);
     void Make_ParList12(int rib); // foilPairs[rib] := Foil_Pair_List(rib)
     // The foil pairs of the rib's own airfoil about its nose index (empty
     // without an airfoil or a nose inside it).
@@ -140,11 +132,6 @@ public:
     void CalculateResLines();
     void Create_WingFlexLines(int row);
     void Setup_LineIndProc();
-    // Point of the airfoil at p.x in airfoil-editor coordinates (X = 40 + 560 x,
-    // Y = -560 y) on side 'D' (lower) or any other side (upper); the segment
-    // index goes to *index, -1 when none matches.
-    QPointF NearPoint(QPointF p, char side, QPolygonF airfoil, int* index);
-    int Find_PntIndex(QPointF p, char side, QPolygonF airfoil);
     QVector3D fine_point(int rib, int row) const;
     void f_finePnt3(QList<QVector3D> list, QVector3D P, double length, int a, int b,
                     QVector3D* out) const;
@@ -156,7 +143,7 @@ public:
     // --- Group 1, identity and flags
     QString version;
     QString projectName;
-    RebuildFlag geometryChanged;
+    DesignRevision geometryChanged; // the revision views and results compare
     bool linesOutdated = false;
 
     // --- Group 2, editor control points
@@ -164,7 +151,7 @@ public:
     QPointF frontControlPoints[4];
 
     // --- Group 3, line rows and attachment indexes
-    QPointF rowMarkers[kLineRows];
+    QPointF rowMarkers[kLineRows];              // in the airfoil drawing frame (core/airfoilframe.h)
     int rowCentreIndex[kLineRows]{};
     int lineIndex[kLineRows][kRibSlots]{};      // [row][rib]
     int teLineIndex[kRibSlots]{};

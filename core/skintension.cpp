@@ -511,21 +511,35 @@ void Calculate_BillowComp_Reduction(ParaStruct* d)
     d->billowReduction[n - 1] = 0.25 * d->billowReduction[0];
 }
 
+BrakeRelax Brake_Relax_Settings(const ParaStruct& d)
+{
+    return BrakeRelax{d.brakeMiddleRelax, d.brakeEdgeRelax, d.brakeCentreRib};
+}
+
+std::vector<double> Brake_Relaxation(const BrakeRelax& brakes, int lastRib)
+{
+    const int n = lastRib;
+    if (n < 0 || n > kRibSlots)
+        return {};
+    int m = n > brakes.centreRib ? brakes.centreRib : n / 2;
+    if (m <= 0)
+        m = n / 2;
+    const double mid = std::min(brakes.middle, 0.5);
+    const double edge = std::min(brakes.edge, 0.5);
+    std::vector<double> relax(size_t(n) + 1);
+    for (int r = 0; r <= n; ++r)
+        relax[size_t(r)] = r <= m ? f_desc_ten(mid, 0.0, 0, m, r) : f_asc_ten(0.0, edge, m, n, r);
+    return relax;
+}
+
 void Calculate_RelaxLengths(ParaStruct* d)
 {
     if (!d)
         return;
-    const int n = d->lastRib;
-    if (n > kRibSlots)
+    // A tip beyond the tables leaves the relaxation as it was.
+    if (d->lastRib > kRibSlots)
         return;
-    int m = n > d->brakeCentreRib ? d->brakeCentreRib : n / 2;
-    if (m <= 0)
-        m = n / 2;
-    const double mid = std::min(d->brakeMiddleRelax, 0.5);
-    const double edge = std::min(d->brakeEdgeRelax, 0.5);
+    const std::vector<double> relax = Brake_Relaxation(Brake_Relax_Settings(*d), d->lastRib);
     std::fill(std::begin(d->relaxFactors), std::end(d->relaxFactors), 0.0);
-    if (n < 0)
-        return;
-    for (int r = 0; r <= n; ++r)
-        d->relaxFactors[r] = r <= m ? f_desc_ten(mid, 0.0, 0, m, r) : f_asc_ten(0.0, edge, m, n, r);
+    std::copy(relax.begin(), relax.end(), std::begin(d->relaxFactors));
 }

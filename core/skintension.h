@@ -7,6 +7,8 @@
 // points are airfoil indexes 0 to 999. Free functions on the design record,
 // no state.
 
+#include <vector>
+
 class ParaStruct;
 
 // Straight 3-D distance across cell `rib` at point j. The centre cell of an
@@ -58,6 +60,24 @@ double f_BCalongrib(const ParaStruct* design, int rib, int j);
 // billowReduction of ribs 0 .. lastRib from how the flying weight loads
 // each cell; the tip rib gets 0 and the last inner rib a quarter of rib 0's.
 void Calculate_BillowComp_Reduction(ParaStruct* design);
-// relaxFactors of the brake lines: brakeMiddleRelax at the centre, none at
-// the brake centre rib, brakeEdgeRelax at the tip.
+
+// The brake settings the relaxation of the brake lines follows: how far
+// they are let out at the middle and at the tip (m; more than 0.5 counts as
+// 0.5) and the rib where they are not let out at all.
+struct BrakeRelax {
+    double middle = 0.0;
+    double edge = 0.0;
+    int centreRib = 0;
+};
+BrakeRelax Brake_Relax_Settings(const ParaStruct& design);
+
+// The relaxation of ribs 0 .. lastRib of a wing whose tip rib is lastRib:
+// `middle` at rib 0, none at the centre rib (at rib lastRib / 2 when the
+// centre rib is not one of 1 .. lastRib - 1), `edge` at the tip. Empty for
+// a lastRib below 0 or beyond the rib tables.
+std::vector<double> Brake_Relaxation(const BrakeRelax& brakes, int lastRib);
+
+// relaxFactors of the design: Brake_Relaxation of its own brake settings,
+// 0 beyond the tip. The recompute derives them; the bridle manager, which
+// places the brake lines from them, again as its brake settings change.
 void Calculate_RelaxLengths(ParaStruct* design);

@@ -2,6 +2,7 @@
 
 #include "core/geomconst.h"
 #include "core/parastruct.h"
+#include "core/skintension.h"
 #include "core/transf.h"
 #include "lines/lineplan.h"
 #include "core/chartlabels.h"
@@ -38,6 +39,10 @@ BridleTable Bridle_Table(const ParaStruct* design, const BridleGroup& g, bool br
     if (!design || g.pairs.isEmpty() || g.pairs.size() > g.lines.size() || g.points.isEmpty())
         return table;
     const int firstFree = f_start_id(design);
+    // The relaxation follows the brake settings of the design shown, which
+    // the bridle manager changes while it is open.
+    const std::vector<double> relax =
+        brakes ? Brake_Relaxation(Brake_Relax_Settings(*design), design->lastRib) : std::vector<double>();
     for (int k = 0; k < g.pairs.size(); ++k) {
         const QPoint pair = g.pairs.at(k);
         // A pair naming a node the group does not have draws nothing.
@@ -56,8 +61,8 @@ BridleTable Bridle_Table(const ParaStruct* design, const BridleGroup& g, bool br
         rec.load = line.load;
         if (brakes && pair.y() < firstFree && k < g.attachments.size()) {
             const int rib = g.attachments.at(k).rib;
-            if (rib >= 0 && rib < kStructSlots)
-                rec.relax = design->relaxFactors[rib];
+            if (rib >= 0 && rib < int(relax.size()))
+                rec.relax = relax[size_t(rib)];
         }
         table.graph.append(rec);
     }

@@ -40,9 +40,9 @@ struct BridleTable {
 };
 
 // The table of `group` (its lists already rebuilt from the stores). The
-// brake relaxation is read from the design's relaxFactors, which the caller
-// brings up to date. Empty unless the group has a pair, no more pairs than
-// lines, and nodes.
+// brake relaxation is the one the design's brake settings give
+// (Brake_Relaxation); the design is only read. Empty unless the group has a
+// pair, no more pairs than lines, and nodes.
 BridleTable Bridle_Table(const ParaStruct* design, const BridleGroup& group, bool brakes);
 
 // The label written on a line: "[length] <load>" for L1..L4 with the length

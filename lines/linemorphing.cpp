@@ -1,5 +1,6 @@
 #include "lines/linemorphing.h"
 
+#include "core/airfoilframe.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
 
@@ -83,12 +84,9 @@ bool testABCDE(const int* indexes)
 
 QPolygonF Centre_Foil_Drawing(const ParaStruct* d)
 {
-    QPolygonF foil;
     if (!d || d->firstRib < 0 || d->firstRib >= kAirfoilSlots)
-        return foil;
-    for (const QPointF& p : d->ribAirfoils[d->firstRib])
-        foil.append(QPointF(560 * p.x() + 40, -560 * p.y()));
-    return foil;
+        return QPolygonF();
+    return Airfoil_To_Frame(d->ribAirfoils[d->firstRib]);
 }
 
 QPointF pointOnDwFoil(const QPolygonF& foil, int start, QPointF p)

@@ -6,8 +6,8 @@
 // under the pointer, and the rules of the centre-airfoil row markers.
 //
 // Plan view: plan units, half span = 1000, y growing from the leading edge
-// toward the trailing edge. Centre-airfoil drawing: 560 units per chord, an
-// airfoil point (x, y) at (560 x + 40, -560 y).
+// toward the trailing edge. Centre-airfoil drawing: the airfoil frame
+// (core/airfoilframe.h).
 
 #include <QPointF>
 #include <QPolygonF>
@@ -44,7 +44,7 @@ int Cell_At(const ParaStruct* design, double x);
 // True when the nine row indexes rise strictly: O1 < O2 < A < ... < G.
 bool testABCDE(const int* indexes);
 
-// The rib airfoil of the centre (firstRib) in drawing units.
+// The rib airfoil of the centre (firstRib) in the airfoil frame.
 QPolygonF Centre_Foil_Drawing(const ParaStruct* design);
 
 // The point on the lower surface of `foil` (drawing units) below or above p:

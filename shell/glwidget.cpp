@@ -87,9 +87,6 @@ glWidget::glWidget(QWidget* parent)
     Camera_Preset(&cam, 0);
     cam.scale = 0.5;
 
-    // The design's diagonals stay as the recompute made them: the view
-    // completes copies of them for drawing.
-    design->geometryChanged = true;
     ribCurveList.clear();
     alphaValue = 1.0;
 }
@@ -349,13 +346,9 @@ void glWidget::main_draw()
 void glWidget::rebuildIfChanged()
 {
     // The lists are rebuilt when the design has a revision they were not
-    // built from; the rebuild flag is cleared as the view has always done,
-    // but other views go by the revision.
-    if (design->geometryChanged || design->geometryChanged.revision() != builtRevision
-        || view.inflatedView != builtInflated) {
-        design->geometryChanged = false;
+    // built from (none before the first build).
+    if (builtRevision != design->geometryChanged.revision() || view.inflatedView != builtInflated)
         emit to_create_lists();
-    }
 }
 
 void glWidget::Paint_All_Lists()
@@ -383,10 +376,9 @@ void glWidget::Create_All_Lists()
     if (design->lastRib > kRibSlots)
         return;
     ++rebuilds;
+    // The lists now follow this revision: the paint that follows a refresh
+    // does not build them a second time.
     builtRevision = design->geometryChanged.revision();
-    // The lists now follow the design: the flag is taken here, or the paint
-    // that follows a refresh would build them all a second time.
-    design->geometryChanged = false;
     copyBridle();
     // Only the surface on show is kept: each list holds some 65 000 quads.
     builtInflated = view.inflatedView;
@@ -587,10 +579,6 @@ void glWidget::Create_DiagonalList()
 
 void glWidget::Create_Rib_Holes_List()
 {
-    // The holes are laid out on every rib in turn, with the cross-port
-    // routines' working values: on a copy, so that drawing the wing leaves
-    // the design (and the file saved next) as it was.
-    holeLayout = std::make_unique<ParaStruct>(*design);
     ribCurveList.clear();
     const int last = std::min(design->lastRib, kRibSlots);
     for (int r = std::max(design->firstRib, 0); r < last; ++r) {
@@ -598,7 +586,7 @@ void glWidget::Create_Rib_Holes_List()
         QList<QVector3D> curve;
         curve.reserve(kAirfoilPoints);
         for (int k = 0; k < kAirfoilPoints; ++k)
-            curve.append(std::as_const(*design).ribCurves3D[r][k] * float(modelScale));
+            curve.append(design->ribCurves3D[r][k] * float(modelScale));
         ribCurveList.append(curve);
         // A rib without airfoil has no outline to lay holes out on, rather
         // than the one of the rib before it.
@@ -608,12 +596,11 @@ void glWidget::Create_Rib_Holes_List()
         if (type == 0 || type == 1)
             ribHoles[r] = HolesForAllRibs(r, type);
     }
-    holeLayout.reset();
 }
 
 QList<QList<QVector3D>> glWidget::HolesForAllRibs(int rib, int group)
 {
-    return Rib_Hole_Loops(holeLayout ? holeLayout.get() : design, rib, group, flatRib);
+    return Rib_Hole_Loops(design, rib, group, flatRib);
 }
 
 void glWidget::init_Trim_rib(int rib, QPointF* corners)

@@ -18,6 +18,7 @@
 #include <QVector3D>
 
 #include <memory>
+#include <optional>
 
 #include "shell/glviewlists.h"
 #include "core/designedit.h"
@@ -71,6 +72,8 @@ public:
     ClickableLabel* ghostIcon() const { return ghostLabel; }
     ClickableLabel* colorIcon() const { return colorLabel; }
     int rebuildCount() const { return rebuilds; }
+    // The design's revision the lists were last built from.
+    std::optional<unsigned long long> builtFromRevision() const { return builtRevision; }
     // Frames drawn so far.
     int paintCount() const { return paints; }
 
@@ -149,7 +152,7 @@ private:
     void Get_Raiser_data();
     void copyBridle();
 
-    ParaStruct* design;
+    const ParaStruct* design;
     GLUnurbs* nurbs = nullptr;
     GlViewState view;
     double modelScale = glview::kModelScale;
@@ -171,8 +174,6 @@ private:
     QList<OpeningOutline> flatOpenings;
     QList<OpeningOutline> infOpenings;
     std::unique_ptr<BridleData> bridleCopy;
-    // The design copy the rib holes are laid out on while the lists are built.
-    std::unique_ptr<ParaStruct> holeLayout;
     QList<QList<QVector3D>> ribCurveList;
     QPolygonF flatRib;
     QList<QList<QVector3D>> ribHoles[kRibSlots];
@@ -191,7 +192,8 @@ private:
     int paints = 0;
     std::unique_ptr<WaitCursor> heldBusy;
     bool drawnWhileHeld = false;
-    unsigned long long builtRevision = 0;
+    // The design's revision the lists follow; none before the first build.
+    std::optional<unsigned long long> builtRevision;
     bool builtInflated = false;
 };
 

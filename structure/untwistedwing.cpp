@@ -6,7 +6,7 @@
 UntwistedWing::UntwistedWing() = default;
 UntwistedWing::~UntwistedWing() = default;
 
-ParaStruct* UntwistedWing::view(const ParaStruct& design)
+const ParaStruct* UntwistedWing::view(const ParaStruct& design)
 {
     if (!record) {
         record = std::make_unique<ParaStruct>(design);

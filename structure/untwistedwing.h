@@ -30,9 +30,9 @@ public:
     // now, on the 3-D wing (rib curves, cell grids, oversizes) of the design
     // built without twist. The wing is built at the first call after
     // forget() (a whole recompute of a copy); later calls keep it, since
-    // the editors change what lies on the ribs, not the wing. What the
-    // computations write into the record stays there.
-    ParaStruct* view(const ParaStruct& design);
+    // the editors change what lies on the ribs, not the wing. The
+    // computations only read it.
+    const ParaStruct* view(const ParaStruct& design);
 
     // The next view() builds the wing again: at the start of an editing
     // session, after which the design may have changed.

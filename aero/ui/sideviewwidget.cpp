@@ -1,5 +1,6 @@
 #include "aero/ui/sideviewwidget.h"
 
+#include "core/airfoilframe.h"
 #include "core/parastruct.h"
 #include "structure/crossports.h"
 
@@ -34,7 +35,7 @@ void SideViewWidget::transformPainter(QPainter& painter) const
 void SideViewWidget::init_Work_Airfoil(double)
 {
     const int rib = std::clamp(design->firstRib, 0, kAirfoilSlots - 1);
-    workAirfoil = ::init_Work_Airfoil(design->ribAirfoils[rib], sideview::kChordUnits);
+    workAirfoil = ::init_Work_Airfoil(design->ribAirfoils[rib], airfoilframe::kChord);
 }
 
 void SideViewWidget::paintBackground(QPainter& painter, const QColor& corner) const
@@ -139,7 +140,7 @@ void pilot_Position(const PilotScene& scene, QPainter* painter, const QFont& lab
         // "LE" stands on the chord line and ends just before the nose, so
         // that it names the leading edge without touching the outline; in a
         // pane too narrow for it left of the nose it keeps to the pane.
-        const QPointF nose = painter->transform().map(QPointF(sideview::kLeadingEdge, 0));
+        const QPointF nose = painter->transform().map(QPointF(airfoilframe::kLeadingEdge, 0));
         const QFontMetricsF metrics(labelFont);
         const QString le = QStringLiteral("LE");
         painter->save();
@@ -155,7 +156,7 @@ void pilot_Position(const PilotScene& scene, QPainter* painter, const QFont& lab
     painter->setPen(QPen(Qt::red, 1, Qt::DotLine));
     painter->drawLine(QLineF(scene.centreX, -250, scene.centreX, 3000));
     painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter->drawLine(QLineF(sideview::kLeadingEdge, -250, sideview::kLeadingEdge, 3000));
+    painter->drawLine(QLineF(airfoilframe::kLeadingEdge, -250, airfoilframe::kLeadingEdge, 3000));
     painter->setPen(QPen(Qt::red, 1, Qt::DotLine));
     painter->drawLine(QLineF(0, scene.pilotY, 1000, scene.pilotY));
     painter->setPen(QPen(Qt::blue, 1, Qt::DotLine));
@@ -195,7 +196,7 @@ void ApameCross::PaintAirfoil(QPainter* painter)
     const QPolygonF& airfoil = design->ribAirfoils[std::clamp(design->firstRib, 0, kRibSlots - 1)];
     painter->setPen(QPen(Qt::black, 0));
     painter->setBrush(Qt::NoBrush);
-    painter->drawPolygon(Side_View_Polygon(airfoil), Qt::OddEvenFill);
+    painter->drawPolygon(Airfoil_To_Frame(airfoil), Qt::OddEvenFill);
 
     const QPolygonF stations = Mesh_Station_Points(airfoil, design->chordStations, design->chordStationCount);
     if (stations.isEmpty())

@@ -1,6 +1,7 @@
 #include "airfoils/ui/importairfoildialog.h"
 
 #include "core/airfoil.h"
+#include "core/airfoilframe.h"
 #include "core/calcul3d.h"
 #include "airfoils/ui/editairfoildialog.h"
 #include "core/designedit.h"
@@ -371,10 +372,8 @@ void ImportAirFoilDialog::Set_LineInd_by_LinePos()
     const QPolygonF& airfoil = design->ribAirfoils[rib];
     if (airfoil.isEmpty())
         return;
-    QPolygonF mapped;
-    mapped.reserve(airfoil.size());
-    for (const QPointF& p : airfoil)
-        mapped.append(QPointF(40 + 560 * p.x(), -560 * p.y()));
+    // The markers stand in the airfoil frame.
+    const QPolygonF mapped = Airfoil_To_Frame(airfoil);
     for (int k = 0; k < kLineRows; ++k)
         design->rowCentreIndex[k] = FindPolyIndex(&mapped, design->rowMarkers[k]);
 }

@@ -110,7 +110,7 @@ private:
     int positions[4] = {0, 0, 0, 0};
     QPointF topPoints[66];
     QPointF basePoints[66];
-    ParaStruct* design = nullptr;
+    const ParaStruct* design = nullptr;
 };
 
 #include "ui_importairfoildialog.h"

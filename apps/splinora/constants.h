@@ -19,7 +19,6 @@ constexpr int W_res = 1024;        // minimum size hint of the editing area
 constexpr int H_res = 768;
 constexpr int MAX_X = 1000;
 constexpr int MAX_Y = 1000;
-constexpr double DELTA_X = 40.0;
 
 // The work directory's airfoil folder below the desktop directory.
 inline const QString airfoilDir = QStringLiteral("/WL9work/Airfoils/");

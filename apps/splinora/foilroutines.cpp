@@ -1,5 +1,6 @@
 #include "apps/splinora/foilroutines.h"
 
+#include "core/airfoilframe.h"
 #include "core/mygsllib.h"
 #include "core/userinteraction.h"
 #include <QDebug>
@@ -157,12 +158,12 @@ PntStruct NearPoint(const QPolygonF& polygon, QPointF n_point, char c)
     result.pnt_index = -1;
     const double x = std::fabs(n_point.x()) > 1000 ? 0.0 : n_point.x();
     for (int i = 0; i < polygon.size() - 2; ++i) {
-        double a = DELTA_X + 560 * polygon[i].x();
-        double b = DELTA_X + 560 * polygon[i + 1].x();
+        double a = Airfoil_To_Frame(polygon[i]).x();
+        double b = Airfoil_To_Frame(polygon[i + 1]).x();
         if (c != 'D')
             std::swap(a, b);
         if (a <= x && x <= b) {
-            double y = -560 * polygon[i].y();
+            double y = Airfoil_To_Frame(polygon[i]).y();
             if (std::fabs(y) > 500)
                 y = 0;
             result.pnt = QPointF(x, y);
@@ -218,7 +219,7 @@ QPolygonF Zero_Airfoil(const QPolygonF& poly)
     return result;
 }
 
-void FindNoseTopIndex(ParaStruct* p, const QPolygonF& poly)
+void Set_NoseTopIndex(ParaStruct* p, const QPolygonF& poly)
 {
     if (poly.isEmpty()) {
         airfoilMissing();

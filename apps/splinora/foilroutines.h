@@ -43,9 +43,9 @@ QPolygonF plainTextRead(const QString& mtext);
 // One line per point, x and y with six decimals.
 void FillPolygon(const QPolygonF& polygon, QTextEdit* mytext);
 
-// The first segment of the airfoil (drawn 40 + 560 x wide) whose x range
-// holds n_point's x, running forward for side 'D' and backward otherwise;
-// index -1 and (0, 0) when none.
+// The first segment of the airfoil (in the airfoil drawing frame,
+// core/airfoilframe.h) whose x range holds n_point's x, running forward for
+// side 'D' and backward otherwise; index -1 and (0, 0) when none.
 PntStruct NearPoint(const QPolygonF& polygon, QPointF n_point, char c);
 
 // First k in 1..len-2 with s[k] <= t <= s[k+1]; len-1 above, 0 below.
@@ -57,9 +57,9 @@ QPolygonF Natur_Airfoil(int N, const QPolygonF& poly);
 // The same x values with every y 0.
 QPolygonF Zero_Airfoil(const QPolygonF& poly);
 
-// Nose (smallest x among 450..549), highest and lowest point of a
-// 1000-point airfoil, then the pair list.
-void FindNoseTopIndex(ParaStruct* p, const QPolygonF& poly);
+// Stores into p the nose (smallest x among 450..549), highest and lowest
+// point of a 1000-point airfoil, then builds the pair list.
+void Set_NoseTopIndex(ParaStruct* p, const QPolygonF& poly);
 int FindUPIndex(int dwindex, const QPolygonF& polygon);
 int FindDWIndex(int upindex, const QPolygonF& polygon);
 void Create_FoilPairList(const QPolygonF& poly);

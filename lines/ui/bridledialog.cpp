@@ -4,6 +4,7 @@
 #include "core/designedit.h"
 #include "core/designinputs.h"
 #include "core/parastruct.h"
+#include "core/skintension.h"
 #include "core/userinteraction.h"
 #include "lines/lineplan.h"
 #include "lines/loading.h"
@@ -123,7 +124,7 @@ void BridleDialog::InitBridleDialog()
     radioL1->setChecked(false);
     for (QRadioButton* r : {radioL2, radioL3, radioL4, radioKmd})
         r->setEnabled(false);
-    relaxwidget->relaxbrakes_Update();
+    showBrakeRelax();
     setSelection(-1);
     emit to_select_grupline();
     emit to_refresh_rrwidgets();
@@ -139,7 +140,7 @@ void BridleDialog::GetBridleDialogData()
 {
     // Filling the fields is not an edit: their change slots stay silent, so
     // showing the dialog leaves the design's values as they are.
-    relaxwidget->relaxbrakes_Update();
+    showBrakeRelax();
     {
         const QSignalBlocker block(c_Slider_Box);
         c_Slider_Box->setValue(design->brakeCentreRib);
@@ -165,6 +166,19 @@ void BridleDialog::GetBridleDialogData()
     }
     const QSignalBlocker block(H_spin);
     H_spin->setValue(1);
+}
+
+void BridleDialog::showBrakeRelax()
+{
+    relaxwidget->relaxbrakes_Update(Brake_Relax_Settings(*design));
+}
+
+void BridleDialog::brakeRelaxChanged()
+{
+    // The brake lines are placed (at OK) and drawn in 3-D with the design's
+    // relaxation: it follows the settings as they are written.
+    Calculate_RelaxLengths(design);
+    showBrakeRelax();
 }
 
 void BridleDialog::show_bridle_lengths()
@@ -469,7 +483,7 @@ void BridleDialog::on_H_spin_valueChanged(int value) { storeWeight(7, value); }
 void BridleDialog::on_c_Slider_Box_sliderMoved(int position)
 {
     design->brakeCentreRib = std::min(position, design->lastRib);
-    relaxwidget->relaxbrakes_Update();
+    brakeRelaxChanged();
     {
         const QSignalBlocker block(c_Slider_Box);
         c_Slider_Box->setValue(design->brakeCentreRib);
@@ -481,14 +495,14 @@ void BridleDialog::on_c_Slider_Box_sliderMoved(int position)
 void BridleDialog::on_mrlSpinBox_valueChanged(double value)
 {
     design->brakeMiddleRelax = value;
-    relaxwidget->relaxbrakes_Update();
+    brakeRelaxChanged();
     emit to_ropes_refresh();
 }
 
 void BridleDialog::on_erlSpinBox_valueChanged(double value)
 {
     design->brakeEdgeRelax = value;
-    relaxwidget->relaxbrakes_Update();
+    brakeRelaxChanged();
     emit to_ropes_refresh();
 }
 

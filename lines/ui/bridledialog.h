@@ -12,8 +12,8 @@
 // loading fields and drives the editors and views through its signals. Showing it takes the
 // edit session's copy of the design and then recomputes the design; Cancel
 // and closing the window put the copy back; OK places and stores every line
-// group and the riser tree again and raises the design's rebuild flags,
-// without a full recompute.
+// group and the riser tree again and commits them as an edit of the lines
+// (a new revision, the risers to follow), without a full recompute.
 //
 // The share fields read numbers as the other fields of the program do (a
 // decimal comma too). A field that holds no share of the load (negative,
@@ -112,6 +112,10 @@ private slots:
 private:
     void InitBridleDialog();
     void GetBridleDialogData();
+    // The relaxation diagram shows the brake settings of the design.
+    void showBrakeRelax();
+    // A brake setting was written: the design's relaxation follows it.
+    void brakeRelaxChanged();
     void show_bridle_lengths();
     void Attach_RaiserToLines();
     void Refresh_Risers();

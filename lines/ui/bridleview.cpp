@@ -2,7 +2,6 @@
 #include "widgets/widgetinteraction.h"
 
 #include "core/parastruct.h"
-#include "core/skintension.h"
 #include "core/transf.h"
 #include "core/viewfit.h"
 #include "lines/lineplan.h"
@@ -85,9 +84,6 @@ void BridleView::getLineGrupData()
     }
     BridleGroup& g = copy->groups[slot];
     Rebuild_Group_Lists(&g);
-    // The relaxation printed beside the brake lines follows the brake
-    // settings as they are now.
-    Calculate_RelaxLengths(design);
     current = Bridle_Table(design, g, slot == kBrakeGroupSlot);
     dragged = -1;
     layOut();

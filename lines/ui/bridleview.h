@@ -5,11 +5,11 @@
 // frame of line attachment points of both wing halves, the group's tree
 // laid out so that its branches do not cross (Lay_Out_Bridle_Table), and on
 // every line its length rounded to 5 mm and its load (brake lines: the
-// length plus the brake relaxation), written beside the line where it
-// covers no other label and, for the lines that cross the frame, below it;
-// the rib numbers stand above the frame. Nodes may be dragged to tidy the
-// sheet further; the view never changes the design's lines, it works on its
-// own copy. Printed, the whole table is fitted to the page, whatever the
+// length plus the relaxation the brake settings give), written beside the
+// line where it covers no other label and, for the lines that cross the
+// frame, below it; the rib numbers stand above the frame. Nodes may be
+// dragged to tidy the sheet further; the view only reads the design and
+// works on its own copy of the lines. Printed, the whole table is fitted to the page, whatever the
 // zoom. On the screen a new table opens fitted into the sheet below its
 // heading (widgets/fitsession.h). Without a chosen group the sheet says
 // where to choose one.
@@ -90,7 +90,7 @@ private:
     void placeLabels();
     static QFont labelFont();
 
-    ParaStruct* design;
+    const ParaStruct* design;
     int lineSelection = 0;
     std::unique_ptr<BridleData> copy;
     int slot = -1;

@@ -58,7 +58,7 @@ private:
     void rebuildLists();
     void setupGL();
 
-    ParaStruct* design;
+    const ParaStruct* design;
     int lineSelection = 0;
     std::unique_ptr<BridleData> copy;
     QColor canopyColor;

@@ -1,5 +1,6 @@
 #include "lines/ui/midlinedit.h"
 
+#include "core/airfoilframe.h"
 #include "core/transf.h"
 #include "core/viewfit.h"
 #include "lines/linemorphing.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr double kDrawingScale = 560.0;    // drawing units per chord
-constexpr double kDrawingLE = 40.0;        // x of the leading edge
+using airfoilframe::kChord;
+using airfoilframe::kLeadingEdge;
 constexpr double kPickDistance = 7.0;      // drawing units
 constexpr double kKeyStep = 2.0;           // pixels per Left/Right key
 constexpr double kLargestFit = 2.5;        // a wide view shows the table no larger
@@ -89,7 +90,7 @@ void MidLinEdit::move_points(double dx, double dy)
     if (k >= 998)
         return;
     const QPointF v = foil.at(k);
-    const int index = design->Find_PntIndex(v, 'D', design->ribAirfoils[0]);
+    const int index = Find_Frame_Index(v, 'D', design->ribAirfoils[0]);
     // A vertex beyond the lower surface of rib 0 has no index to give the row.
     if (index < 0)
         return;
@@ -105,8 +106,8 @@ QRectF MidLinEdit::contentExtent() const
 {
     // The table of row positions with its heading (x 70 .. 745 from y -180)
     // and the centre rib's airfoil below it with the row letters (the chord
-    // from x 40, 560 long).
-    return QRectF(QPointF(kDrawingLE - 10, -190), QPointF(70 + 75 * kLineRows + 5, 100));
+    // in the airfoil frame).
+    return QRectF(QPointF(kLeadingEdge - 10, -190), QPointF(70 + 75 * kLineRows + 5, 100));
 }
 
 std::optional<ViewFit> MidLinEdit::fittedView()
@@ -152,7 +153,7 @@ void MidLinEdit::mousePressEvent(QMouseEvent* event)
         // The order is that of the markers shown, which the design takes at
         // the first move.
         for (int k = 0; k < kLineRows; ++k) {
-            const int index = design->Find_PntIndex(rowPoints[k], 'D', design->ribAirfoils[0]);
+            const int index = Find_Frame_Index(rowPoints[k], 'D', design->ribAirfoils[0]);
             rowIndexCopy[k] = index >= 0 ? index : design->rowCentreIndex[k];
         }
     } else if (event->button() == Qt::RightButton) {
@@ -180,7 +181,7 @@ void MidLinEdit::mouseReleaseEvent(QMouseEvent*)
     const int s = selected;
     if (s < 0 || s >= kLineRows || !moved[s])
         return;
-    const int index = design->Find_PntIndex(design->rowMarkers[s], 'D', design->ribAirfoils[0]);
+    const int index = Find_Frame_Index(design->rowMarkers[s], 'D', design->ribAirfoils[0]);
     if (index >= 0) {
         design->rowCentreIndex[s] = index;
         design->Ribs_VirtualLineInd();
@@ -249,15 +250,15 @@ void pp_Line_Positions(const ParaStruct* d, QPainter* painter)
     if (rib0.isEmpty())
         return;
     const double c = d->R_X(d->chord[0]);
-    const QPointF te = rib0.at(0);
+    const QPointF te = Airfoil_To_Frame(rib0.at(0));
     painter->setBrush(Qt::NoBrush);
     painter->setPen(cosmetic(Qt::black, Qt::DashLine));
-    painter->drawLine(QPointF(-260, 0), QPointF(kDrawingScale * te.x() + kDrawingLE + 300, -kDrawingScale * te.y()));
+    painter->drawLine(QPointF(-260, 0), QPointF(te.x() + 300, te.y()));
     painter->setPen(cosmetic(Qt::red, Qt::DashLine));
-    const double meta = kDrawingLE + kDrawingScale * d->metaCentre;
+    const double meta = Airfoil_To_Frame(QPointF(d->metaCentre, 0)).x();
     painter->drawLine(QPointF(meta, -250), QPointF(meta, 3000));
     const bool scaled = c > 0;
-    const double hang = scaled ? kDrawingScale * d->hangHeight / c : 0;
+    const double hang = scaled ? kChord * d->hangHeight / c : 0;
     if (scaled) {
         painter->setPen(QPen(Qt::blue, 1, Qt::DashLine));
         painter->drawLine(QPointF(0, hang), QPointF(1000, hang));
@@ -282,7 +283,7 @@ void pp_Line_Positions(const ParaStruct* d, QPainter* painter)
                       QStringLiteral("opening incidence angle: %1").arg(angle, 4, 'f', 2) + QStringLiteral(" deg"));
     if (!scaled)
         return;
-    const QPointF hanging(kDrawingLE + kDrawingScale * d->legaX / c, hang);
+    const QPointF hanging(kLeadingEdge + kChord * d->legaX / c, hang);
     for (int k = 2; k <= 7; ++k)
         painter->drawLine(d->rowMarkers[k], hanging);
 }

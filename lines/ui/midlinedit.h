@@ -1,9 +1,10 @@
 #pragma once
 
 // The view of the default line positions editor: the centre airfoil drawn
-// at 560 units per chord with the nine line-row markers on its lower
-// surface, the table of the rows' chord positions, the opening's incidence,
-// the metacentre, the hang height and the fan of lines to the pilot.
+// in the airfoil frame (core/airfoilframe.h), the one the design stores its
+// row markers in, with the nine line-row markers on its lower surface, the
+// table of the rows' chord positions, the opening's incidence, the
+// metacentre, the hang height and the fan of lines to the pilot.
 // Dragging a marker moves it from vertex to vertex along the lower surface;
 // unless any order is allowed the rows keep O1 < O2 < A < ... < G. Releasing
 // a moved marker derives that row's attachment index on every rib again.

@@ -18,14 +18,14 @@ void drawVerticalText(QPainter* painter, float angle, QPointF point, const QStri
 
 RelaxBrakes::RelaxBrakes(QWidget* parent) : QWidget(parent), design(GetDataStruct()) {}
 
-void RelaxBrakes::relaxbrakes_Update()
+void RelaxBrakes::relaxbrakes_Update(const BrakeRelax& brakes)
 {
-    middle = std::min(design->brakeMiddleRelax, 0.5);
-    edge = std::min(design->brakeEdgeRelax, 0.5);
-    centre = design->brakeCentreRib;
-    Calculate_RelaxLengths(design);
-    count = std::clamp(design->lastRib + 1, 0, kStructSlots);
-    std::copy(design->relaxFactors, design->relaxFactors + count, relax);
+    middle = std::min(brakes.middle, 0.5);
+    edge = std::min(brakes.edge, 0.5);
+    centre = brakes.centreRib;
+    const std::vector<double> shown = Brake_Relaxation(brakes, design->lastRib);
+    count = std::clamp(int(shown.size()), 0, kStructSlots);
+    std::copy(shown.begin(), shown.begin() + count, relax);
     update();
 }
 

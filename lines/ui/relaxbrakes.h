@@ -2,12 +2,14 @@
 
 // The diagram in the "brake's relaxation" box of the bridle manager: how much
 // each brake line is let out along the span, from the brake centre rib and
-// the middle and edge relaxation set beside it.
+// the middle and edge relaxation set beside it. It draws the brake settings
+// it is handed, on the design's span; it writes nothing.
 
 #include <QPainter>
 #include <QWidget>
 
 #include "core/parastruct.h"
+#include "core/skintension.h"
 
 // Text turned by `angle` degrees with its baseline starting at the point.
 void drawVerticalText(QPainter* painter, float angle, QPointF point, const QString& text);
@@ -21,18 +23,19 @@ public:
 
     double middleRelax() const { return middle; }
     int centreRib() const { return centre; }
+    // The relaxation drawn at a rib (m); 0 beyond the tip.
+    double relaxation(int rib) const { return rib >= 0 && rib < count ? relax[rib] : 0.0; }
 
 public slots:
-    // Recomputes the design's brake relaxation from its brake settings and
-    // shows it.
-    void relaxbrakes_Update();
+    // Shows the relaxation these brake settings give.
+    void relaxbrakes_Update(const BrakeRelax& brakes);
     void PaintRelaxBrakes(QPainter* painter, int w, int h);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ParaStruct* design;
+    const ParaStruct* design;
     double middle = 0.0;
     double edge = 0.0;
     int centre = 0;

@@ -62,7 +62,7 @@ private:
     // Previews the kind and tells the user when the design has no patterns.
     void preview(int kind);
 
-    ParaStruct* design = nullptr;
+    const ParaStruct* design = nullptr;
     GlobClass* glob = nullptr;
     std::unique_ptr<OverSewDataDialog> overSew;
     QList<int> tabKinds;    // the pattern kind of each sheet tab, by its index

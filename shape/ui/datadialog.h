@@ -6,8 +6,8 @@
 //
 // Both follow the editing protocol: a backup of the design is taken when the
 // dialog is shown; edits go straight into the live design; Cancel copies the
-// backup back; OK applies the limits and raises the rebuild flags. Closing
-// the window only hides it.
+// backup back; OK applies the limits and commits the edit (a new revision,
+// the risers to follow). Closing the window only hides it.
 
 #include <QDialog>
 

@@ -3,8 +3,8 @@
 // "Stripes manager": switches the straps along the line rows A..G per cell
 // and sets each row's strap width, fixed or in proportion to the rib chord.
 // Every change goes straight into the design; nothing is written back:
-// cancel and closing only hide the dialog, OK raises the rebuild flag when
-// the design differs from the one the dialog found.
+// cancel and closing only hide the dialog, OK gives the design a new
+// revision when it differs from the one the dialog found.
 
 #include <QDialog>
 

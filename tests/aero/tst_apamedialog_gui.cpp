@@ -795,7 +795,7 @@ private slots:
         dialog->exitButton->click();
         const auto before = std::make_unique<ParaStruct>(*design);
         design->span *= 1.05;
-        design->geometryChanged = true;
+        design->geometryChanged.raise();
         showDialog();
         QVERIFY(dialog->apamewidget->panels().isEmpty());
         QVERIFY2(dialog->apamewidget->noticeText().contains("the wing has been changed since"),
@@ -866,7 +866,6 @@ private slots:
     {
         QFETCH(QString, twist);
         showDialog();
-        design->geometryChanged = false;
         design->linesOutdated = false;
         const unsigned long long revision = design->geometryChanged.revision();
         if (!twist.isEmpty())
@@ -874,7 +873,6 @@ private slots:
         dialog->exitButton->click();
         QVERIFY(!dialog->isVisible());
         const bool changed = !twist.isEmpty();
-        QCOMPARE(bool(design->geometryChanged), changed);
         QCOMPARE(bool(design->linesOutdated), changed);
         QCOMPARE(design->geometryChanged.revision() != revision, changed);
     }

@@ -245,7 +245,6 @@ private slots:
         ParaStruct* d = GetDataStruct();
         for (const bool exit : {false, true}) {
             dialog->show();
-            d->geometryChanged = false;
             d->linesOutdated = false;
             const unsigned long long revision = d->geometryChanged.revision();
             if (exit)
@@ -253,15 +252,15 @@ private slots:
             else
                 dialog->close(); // the frame only hides
             QVERIFY(!dialog->isVisible());
-            QVERIFY(!d->geometryChanged);
             QVERIFY(!d->linesOutdated);
             QCOMPARE(d->geometryChanged.revision(), revision);
         }
         dialog->show();
+        const unsigned long long revision = d->geometryChanged.revision();
         dialog->pilotdisplacementEdit->setText("33");
         QTest::mouseClick(dialog->exitButton, Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
-        QVERIFY(d->geometryChanged);
+        QVERIFY(d->geometryChanged.revision() != revision);
         QVERIFY(d->linesOutdated);
     }
 
@@ -363,7 +362,7 @@ private slots:
                 const QPolygonF& w = view->workAirfoilPoints();
                 QCOMPARE(w.size(), foil.size());
                 for (int k = 0; k < foil.size(); ++k)
-                    QVERIFY((w[k] + QPointF(40, 0) - Side_View_Point(foil[k])).manhattanLength() < 1e-9);
+                    QVERIFY((w[k] + QPointF(40, 0) - Airfoil_To_Frame(foil[k])).manhattanLength() < 1e-9);
             }
         }
     }

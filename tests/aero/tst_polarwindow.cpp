@@ -618,7 +618,7 @@ private slots:
         else if (change == "model")
             d->smoothModel = false;
         else if (change == "edit")
-            d->geometryChanged = true;
+            d->geometryChanged.raise();
         else
             GetApameClass()->source = AnalysisSource();
         for (QPushButton* chart : {w->cdButton, w->clButton, w->cindButton, w->cd_clButton, w->cmButton, w->VyVxButton}) {

@@ -49,30 +49,39 @@ class TestSideViews : public QObject
 private slots:
     void framePoints()
     {
-        QCOMPARE(Side_View_Point(QPointF(0, 0)), QPointF(40, 0));
-        QCOMPARE(Side_View_Point(QPointF(1, 0.1)), QPointF(600, -56));
+        QCOMPARE(Airfoil_To_Frame(QPointF(0, 0)), QPointF(40, 0));
+        QCOMPARE(Airfoil_To_Frame(QPointF(1, 0.1)), QPointF(600, -56));
         const QPolygonF foil = fixture::standardAirfoil(0.15, 0.02);
-        const QPolygonF drawn = Side_View_Polygon(foil);
+        const QPolygonF drawn = Airfoil_To_Frame(foil);
         QCOMPARE(drawn.size(), foil.size());
         QCOMPARE(drawn.at(321), QPointF(40 + 560 * foil.at(321).x(), -560 * foil.at(321).y()));
     }
 
-    // The lower-side point below a marker is the one the design's own
-    // look-up finds, for markers all along the chord and beyond it.
-    void lowerSidePointAsTheDesignFindsIt()
+    // The lower-side point below a marker, for markers all along the chord
+    // and beyond it: on the first lower-side segment whose drawn x range
+    // holds the marker's x, at the height of its first point; (0, 0) where
+    // none does.
+    void lowerSidePointBelowTheMarker()
     {
-        auto d = std::make_unique<ParaStruct>();
         const QPolygonF foil = fixture::standardAirfoil(0.17, 0.03);
+        const int nose = 500;
         for (double x = -1500; x <= 1500; x += 7.5) {
             const QPointF marker(x, 12);
+            const double at = std::fabs(x) > 1000 ? 0 : x;
+            int expected = -1;
+            for (int i = nose; i + 1 < foil.size() && expected < 0; ++i)
+                if (40 + 560 * foil[i].x() <= at && at <= 40 + 560 * foil[i + 1].x())
+                    expected = i;
             int index = 0;
-            QCOMPARE(Lower_Side_Point(marker, foil), d->NearPoint(marker, 'D', foil, &index));
+            const QPointF found = Near_Frame_Point(marker, 'D', foil, &index);
+            QCOMPARE(index, expected);
+            QCOMPARE(found, expected < 0 ? QPointF(0, 0) : QPointF(at, -560 * foil[expected].y()));
         }
         // Below the nose region: the lower side lies below the chord, drawn
         // downward (positive y).
-        QVERIFY(Lower_Side_Point(QPointF(40 + 560 * 0.3, 0), foil).y() > 0);
-        QCOMPARE(Lower_Side_Point(QPointF(700, 0), foil), QPointF(0, 0));
-        QCOMPARE(Lower_Side_Point(QPointF(200, 0), QPolygonF()), QPointF(0, 0));
+        QVERIFY(Near_Frame_Point(QPointF(40 + 560 * 0.3, 0), 'D', foil).y() > 0);
+        QCOMPARE(Near_Frame_Point(QPointF(700, 0), 'D', foil), QPointF(0, 0));
+        QCOMPARE(Near_Frame_Point(QPointF(200, 0), 'D', QPolygonF()), QPointF(0, 0));
     }
 
     void pilotScene()
@@ -87,14 +96,14 @@ private slots:
         const PilotScene s = Pilot_Side_Scene(d.get());
         QVERIFY(!s.empty);
         QVERIFY(s.pilotShown);
-        QCOMPARE(s.airfoil, Side_View_Polygon(d->ribAirfoils[1]));
+        QCOMPARE(s.airfoil, Airfoil_To_Frame(d->ribAirfoils[1]));
 
         // Rows "O1" .. "F" on the lower side of rib 0; never "G".
         QCOMPARE(s.rows.size(), qsizetype(8));
         const QStringList letters = {"O1", "O2", "A", "B", "C", "D", "E", "F"};
         for (int r = 0; r < 8; ++r) {
             QCOMPARE(s.rows[r].letter, letters[r]);
-            QCOMPARE(s.rows[r].at, Lower_Side_Point(d->rowMarkers[r], d->ribAirfoils[0]));
+            QCOMPARE(s.rows[r].at, Near_Frame_Point(d->rowMarkers[r], 'D', d->ribAirfoils[0]));
             QCOMPARE(s.rows[r].at.x(), d->rowMarkers[r].x());
         }
 
@@ -235,10 +244,10 @@ private slots:
         QVERIFY(J > 10);
         const QPolygonF marks = Mesh_Station_Points(foil, stations, J);
         QCOMPARE(marks.size(), qsizetype(J + 2));
-        QCOMPARE(marks.first(), Side_View_Point(foil.at(0)));
-        QCOMPARE(marks.last(), Side_View_Point(foil.at(0)));
+        QCOMPARE(marks.first(), Airfoil_To_Frame(foil.at(0)));
+        QCOMPARE(marks.last(), Airfoil_To_Frame(foil.at(0)));
         for (int k = 0; k <= J; ++k)
-            QCOMPARE(marks.at(k), Side_View_Point(foil.at(stations[k])));
+            QCOMPARE(marks.at(k), Airfoil_To_Frame(foil.at(stations[k])));
     }
 
     void stationMarkEdges()
@@ -255,7 +264,7 @@ private slots:
         s[3] = 500;
         s[4] = 999;
         const QPolygonF marks = Mesh_Station_Points(foil, s, 3);
-        QCOMPARE(marks, (QPolygonF{Side_View_Point(foil[10]), Side_View_Point(foil[500]), Side_View_Point(foil[999])}));
+        QCOMPARE(marks, (QPolygonF{Airfoil_To_Frame(foil[10]), Airfoil_To_Frame(foil[500]), Airfoil_To_Frame(foil[999])}));
         // No airfoil, no marks.
         QVERIFY(Mesh_Station_Points(QPolygonF(), s, 3).isEmpty());
         // A count beyond the list reads no further than its 70 entries.

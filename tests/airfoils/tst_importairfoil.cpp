@@ -368,7 +368,7 @@ private slots:
         }
         importFile(plainFile);
         dialog->as_p0->click();
-        live->geometryChanged = false;
+        const unsigned long long revision = live->geometryChanged.revision();
         live->linesOutdated = false;
         emit dialog->okButton->pressed();
         for (int k = 0; k < kLineRows; ++k)
@@ -376,7 +376,7 @@ private slots:
         QVERIFY(steps.contains("Setup_Wing_Airfoils"));
         QVERIFY(live->ribAirfoils[rib] != oldRib);
         QVERIFY(std::abs(live->ribAirfoils[rib][250].y() - live->designAirfoils[0][250].y()) < 1e-9);
-        QVERIFY(live->geometryChanged);
+        QVERIFY(live->geometryChanged.revision() != revision);
         QVERIFY(live->linesOutdated);
         QVERIFY(!dialog->isVisible());
         QVERIFY(dialog->workingAirfoil().isEmpty());

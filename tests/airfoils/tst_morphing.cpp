@@ -296,7 +296,6 @@ private slots:
         EditAirFoilDialog d;
         d.Transfer_WorkingFoil(foil);
         d.show();
-        live->geometryChanged = false;
         live->linesOutdated = false;
         const unsigned long long revision = live->geometryChanged.revision();
         const QPolygonF before = live->designAirfoils[0];
@@ -305,7 +304,6 @@ private slots:
         emit d.exitButton->pressed();
         QVERIFY(!d.isVisible());
         QVERIFY(steps.isEmpty());
-        QVERIFY(!live->geometryChanged);
         QVERIFY(!live->linesOutdated);
         QCOMPARE(live->geometryChanged.revision(), revision);
         QCOMPARE(live->designAirfoils[0], before);

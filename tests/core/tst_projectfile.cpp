@@ -362,7 +362,8 @@ void fillFileMembers(ParaStruct& d, quint32 seed)
 // would show.
 void spoilNonFileMembers(ParaStruct& d)
 {
-    d.geometryChanged = d.linesOutdated = true;
+    d.geometryChanged.raise();
+    d.linesOutdated = true;
     d.teLineIndex[3] = 999;
     d.resLineIndex[2][2] = 3.5;
     d.dynLineIndex[1][1] = 1;

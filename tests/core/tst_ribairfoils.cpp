@@ -1,6 +1,7 @@
 // Rib airfoils, foil pairs, nose/top/bottom indexes, line attachment indexes
 // and the order of the recompute steps.
 
+#include "core/airfoilframe.h"
 #include "tests/core/designfixture.h"
 #include "tests/common/scripteduser.h"
 
@@ -63,7 +64,7 @@ private slots:
         auto d = std::make_unique<ParaStruct>();
         d->designAirfoils[0] = fixture::standardAirfoil(0.15, 0.02);
         d->ribAirfoils[4] = fixture::standardAirfoil(0.15, 0.02, nose);
-        d->FindNoseTopIndex(4);
+        d->Set_NoseTopIndex(4);
         const QPolygonF& f = d->ribAirfoils[4];
         QCOMPARE(d->noseIndex[4], expectedNose);
         int top = 0, bottom = expectedNose;
@@ -82,7 +83,7 @@ private slots:
         auto d = std::make_unique<ParaStruct>();
         d->designAirfoils[0] = fixture::standardAirfoil(0.15, 0.02);
         d->ribAirfoils[2] = fixture::standardAirfoil(0.16, 0.03, 510);
-        d->FindNoseTopIndex(2);
+        d->Set_NoseTopIndex(2);
         const QPolygonF& f = d->ribAirfoils[2];
         const int n = d->noseIndex[2];
         const QList<Par12>& pairs = d->foilPairs[2];
@@ -137,7 +138,7 @@ private slots:
                 p.setX(f[i - i % 7].x());
         }
         d->ribAirfoils[2] = f;
-        d->FindNoseTopIndex(2);
+        d->Set_NoseTopIndex(2);
         const int n = d->noseIndex[2];
         const QList<Par12>& pairs = d->foilPairs[2];
         QCOMPARE(pairs.size(), 1000);
@@ -385,22 +386,49 @@ private slots:
         QVERIFY(d->ribAirfoils[6].isEmpty());
     }
 
+    // The frame the row markers are stored in: the leading edge at 40, the
+    // trailing edge 560 further, y downward; the two mappings undo each
+    // other, and a marker placed at a chord fraction stands on the lower
+    // side at that fraction.
+    void airfoilFrame()
+    {
+        QCOMPARE(Airfoil_To_Frame(QPointF(0, 0)), QPointF(40, 0));
+        QCOMPARE(Airfoil_To_Frame(QPointF(1, 0)), QPointF(600, 0));
+        QCOMPARE(Airfoil_To_Frame(QPointF(0.25, 0.05)), QPointF(180, -28));
+        QCOMPARE(Frame_To_Airfoil(QPointF(180, -28)), QPointF(0.25, 0.05));
+        const QPolygonF foil = fixture::standardAirfoil(0.15, 0.02);
+        const QPolygonF drawn = Airfoil_To_Frame(foil);
+        QCOMPARE(drawn.size(), foil.size());
+        for (int i = 0; i < foil.size(); i += 37) {
+            QCOMPARE(drawn[i], Airfoil_To_Frame(foil[i]));
+            QVERIFY((Frame_To_Airfoil(drawn[i]) - foil[i]).manhattanLength() < 1e-15);
+        }
+
+        const auto d = fixture::makeWing(34);
+        const QPolygonF& rib0 = d->ribAirfoils[0];
+        for (int r = 0; r < kLineRows; ++r) {
+            const double x = 0.05 + 0.1 * r;
+            const QPointF marker = Near_Frame_Point(Airfoil_To_Frame(QPointF(x, 0)), 'D', rib0);
+            QVERIFY(std::fabs(Frame_To_Airfoil(marker).x() - x) < 1e-12);
+            QVERIFY(Frame_To_Airfoil(marker).y() < 0);   // the lower side
+        }
+    }
+
     void editorPointsOnTheAirfoil()
     {
         auto d = fixture::makeWing(34);
         const QPolygonF f = d->ribAirfoils[0];
         int index = 0;
-        const QPointF lower = d->NearPoint(QPointF(40 + 560 * 0.3, 0), 'D', f, &index);
+        const QPointF lower = Near_Frame_Point(QPointF(40 + 560 * 0.3, 0), 'D', f, &index);
         QVERIFY(index > 500 && f[index].x() <= 0.3 && 0.3 <= f[index + 1].x());
         QCOMPARE(lower, QPointF(40 + 560 * 0.3, -560 * f[index].y()));
-        const int upper = d->Find_PntIndex(QPointF(40 + 560 * 0.3, 0), 'U', f);
+        const int upper = Find_Frame_Index(QPointF(40 + 560 * 0.3, 0), 'U', f);
         QVERIFY(upper < 500 && f[upper + 1].x() <= 0.3 && 0.3 <= f[upper].x());
 
-        d->teLineIndex[4] = 0;
-        QCOMPARE(d->NearPoint(QPointF(40 + 560 * 1.5, 0), 'D', f, &index), QPointF(0, 0));
+        // A point beyond the chord finds nothing.
+        QCOMPARE(Near_Frame_Point(QPointF(40 + 560 * 1.5, 0), 'D', f, &index), QPointF(0, 0));
         QCOMPARE(index, -1);
-        QCOMPARE(d->teLineIndex[4], 999);
-        QCOMPARE(d->Find_PntIndex(QPointF(300, 0), 'D', QPolygonF()), -1);
+        QCOMPARE(Find_Frame_Index(QPointF(300, 0), 'D', QPolygonF()), -1);
 
         // Row markers placed at chord percentages give those percentages back.
         for (int r = 0; r < kLineRows; ++r) {
@@ -410,7 +438,7 @@ private slots:
         d->Setup_LineIndProc();
         for (int r = 0; r < kLineRows; ++r) {
             QVERIFY(std::fabs(d->rowPercent[r] - (r + 1) * 10) < 1e-9);
-            QCOMPARE(d->rowCentreIndex[r], d->Find_PntIndex(d->rowMarkers[r], 'D', f));
+            QCOMPARE(d->rowCentreIndex[r], Find_Frame_Index(d->rowMarkers[r], 'D', f));
         }
     }
 

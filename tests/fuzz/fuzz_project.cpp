@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QFile::remove(glob->dsgPath + QStringLiteral(".bak"));
     FUZZ_REQUIRE(Test_SplineList(&design->designSplines));
 
-    design->geometryChanged = true;
+    design->geometryChanged.raise();
     design->linesOutdated = true;
     design->Repair_Airfoils();
     Refresh_Calculations(design.get());

@@ -1,7 +1,7 @@
 // The bridle manager on the shipped default design: Cancel and closing put
 // the design back byte for byte after any edits (clearing all groups, a
 // pasted group, a new number of groups, shares, weights, brakes); OK places
-// and stores every group and the riser tree and raises the rebuild flags;
+// and stores every group and the riser tree and commits them as an edit;
 // after a new cell count no line of the old count comes back; showing the
 // dialog changes no saved value; the sums show the
 // lines' totals; the share fields read numbers as the other fields do and
@@ -160,7 +160,7 @@ private slots:
     }
 
     // OK after an edit (here of the flying weight): every group and the riser
-    // placed and stored again, the brakes selected, the rebuild flags raised,
+    // placed and stored again, the brakes selected, a new revision,
     // no full recompute; each group root passes up the load of its riser
     // line. (OK without an edit leaves the design as it was: the editor
     // dialogs' test of the main window holds that.)
@@ -172,7 +172,6 @@ private slots:
         for (int s = 0; s < kLineGroupSlots; ++s)
             counts[s] = storedLines(design, s);
         const unsigned long long revision = design->geometryChanged.revision();
-        design->geometryChanged = false;
         design->linesOutdated = false;
         QStringList steps;
         Set_Recompute_Trace([&steps](const char* step) { steps << step; });
@@ -181,7 +180,6 @@ private slots:
         QVERIFY(!dialog->isVisible());
         QVERIFY(steps.isEmpty());
         QCOMPARE(dialog->selection(), 7);
-        QVERIFY(design->geometryChanged);
         QVERIFY(design->geometryChanged.revision() != revision);
         QVERIFY(design->linesOutdated);
         for (int s = 0; s < kLineGroupSlots; ++s)

@@ -26,7 +26,9 @@
 #include "core/transf.h"
 #include "lines/loading.h"
 #include "lines/ui/bridleview.h"
+#include "lines/lineplan.h"
 #include "tests/common/printtopdf.h"
+#include "tests/common/recordimage.h"
 #include "tests/lines/linesfixture.h"
 #include "tests/lines/tablecheck.h"
 
@@ -373,6 +375,62 @@ private slots:
         view.printPage();
         QCOMPARE(user.count("print"), 1);
         QCOMPARE(user.all("print"), QString("Print this page ?   "));
+    }
+
+    // The brake table prints the relaxation of the brake settings as the
+    // bridle manager has written them (the design's derived relaxation not
+    // brought up to date): the middle value at rib 0, falling to none at the
+    // brake centre rib, rising to the edge value at the tip. Building and
+    // drawing the table writes nothing into the design.
+    void brakeTableFollowsTheSettings()
+    {
+        const auto saved = std::make_unique<ParaStruct>(*design);
+        struct Restore {
+            ParaStruct* into;
+            const ParaStruct& from;
+            ~Restore() { *into = from; }
+        } restore{design, *saved};
+        const double middle = 0.3, edge = 0.2;
+        const int centre = design->lastRib / 2;
+        design->brakeMiddleRelax = middle;
+        design->brakeEdgeRelax = edge;
+        design->brakeCentreRib = centre;
+        const QByteArray before = recordImage(*design);
+
+        BridleView view;
+        view.resize(1024, 768);
+        view.setLineSelection(7);
+        view.getLineGrupData();
+        QCOMPARE(view.groupSlot(), kBrakeGroupSlot);
+        view.grab();
+        QVERIFY(recordImage(*design) == before);
+
+        BridleGroup brakes = design->bridle.groups[kBrakeGroupSlot];
+        Rebuild_Group_Lists(&brakes);
+        const QList<GraphRec>& graph = view.table().graph;
+        QCOMPARE(graph.size(), brakes.pairs.size());
+        QMap<int, double> byRib;
+        for (int k = 0; k < graph.size(); ++k) {
+            if (brakes.pairs[k].y() >= f_start_id(design))
+                continue;   // not a line to the canopy
+            const int rib = brakes.attachments[k].rib;
+            const double relax = graph[k].relax;
+            QVERIFY2(relax >= 0 && relax <= middle + 1e-12, qPrintable(QString("rib %1: %2").arg(rib).arg(relax)));
+            if (rib == 0)
+                QCOMPARE(relax, middle);
+            if (rib == centre)
+                QCOMPARE(relax, 0.0);
+            if (rib == design->lastRib)
+                QVERIFY(std::fabs(relax - edge) < 1e-12);
+            byRib.insert(rib, relax);
+            QVERIFY(relax == 0.0 || view.labels()[k].contains(QString("+ %1=").arg(relax, 0, 'f', 3)));
+        }
+        QVERIFY(byRib.size() >= 3);
+        // Falling toward the centre rib from both sides.
+        for (auto a = byRib.begin(), b = std::next(a); b != byRib.end(); ++a, ++b)
+            QVERIFY2(b.key() <= centre ? b.value() <= a.value() : b.value() >= a.value(),
+                     qPrintable(QString("rib %1: %2, rib %3: %4").arg(a.key()).arg(a.value()).arg(b.key()).arg(b.value())));
+        QVERIFY(std::any_of(byRib.begin(), byRib.end(), [](double r) { return r > 0.05; }));
     }
 
     // A refresh with no group selected draws no table: one line in the

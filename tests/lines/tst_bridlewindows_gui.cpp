@@ -25,6 +25,7 @@
 #include "lines/ui/ropeswidget.h"
 #include "core/chartlabels.h"
 #include "tests/lines/linesfixture.h"
+#include "tests/common/recordimage.h"
 #include "tests/common/statewait.h"
 
 using namespace linesfixture;
@@ -281,21 +282,25 @@ private slots:
     }
 
     // The diagram of the shipped design: bars, the centre rib's red disc; a
-    // design without span or rib positions draws nothing at all.
+    // design without span or rib positions draws nothing at all. It draws
+    // the settings it is handed and writes nothing into the design.
     void relaxDiagram()
     {
         RelaxBrakes relax;
         relax.resize(400, 240);
         design->brakeMiddleRelax = 0.7;
         design->brakeEdgeRelax = 0.2;
-        relax.relaxbrakes_Update();
+        const QByteArray before = recordImage(*design);
+        relax.relaxbrakes_Update(Brake_Relax_Settings(*design));
         QCOMPARE(relax.middleRelax(), 0.5);
-        QCOMPARE(design->relaxFactors[0], 0.5);
+        QCOMPARE(relax.relaxation(0), 0.5);
+        QVERIFY(recordImage(*design) == before);
         QImage drawn = relax.grab().toImage();
         QVERIFY(count(drawn, [](QRgb p) { return qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60; }) > 50);
+        QVERIFY(recordImage(*design) == before);
 
         *design = *std::make_unique<ParaStruct>();   // never on the stack: 1 MB
-        relax.relaxbrakes_Update();
+        relax.relaxbrakes_Update(Brake_Relax_Settings(*design));
         QImage blank = relax.grab().toImage();
         const QRgb ground = blank.pixel(0, 0);
         QCOMPARE(count(blank, [&](QRgb p) { return p != ground; }), 0);

@@ -174,7 +174,6 @@ private slots:
     void init()
     {
         design = std::make_unique<ParaStruct>(*shipped);
-        design->geometryChanged = false;
         design->linesOutdated = false;
         steps.clear();
     }
@@ -209,7 +208,7 @@ private slots:
         // edited meanwhile: the new revision must be neither's.
         const unsigned long long built = design->geometryChanged.revision();
         auto other = std::make_unique<ParaStruct>(*design);
-        other->geometryChanged = true;
+        other->geometryChanged.raise();
         const unsigned long long otherRevision = other->geometryChanged.revision();
 
         QByteArray before[kLineGroupSlots];
@@ -222,7 +221,7 @@ private slots:
         QCOMPARE(steps.contains("Place_Line_Plan"), recompute);
         const unsigned long long now = design->geometryChanged.revision();
         QCOMPARE(now != built && now != otherRevision, newRevision);
-        QCOMPARE(bool(design->geometryChanged), newRevision);
+        QCOMPARE(now != built, newRevision);
         QCOMPARE(design->linesOutdated, risers);
         if (recompute) {
             for (int slot = 1; slot <= kBrakeGroupSlot; ++slot)
@@ -240,10 +239,8 @@ private slots:
     void everyEditIsANewRevision()
     {
         Apply_Edit(design.get(), DesignEdit::Wing);
-        const unsigned long long first = design->geometryChanged.revision();
-        design->geometryChanged = false; // the view has rebuilt
+        const unsigned long long first = design->geometryChanged.revision(); // the view has rebuilt
         Apply_Edit(design.get(), DesignEdit::Marks);
-        QVERIFY(design->geometryChanged);
         QVERIFY(design->geometryChanged.revision() != first);
     }
 
@@ -313,7 +310,6 @@ private slots:
         QCOMPARE(design->bridle.riserGroup.lineCount, shipped->bridle.riserGroup.lineCount);
 
         // An edit of the wing: the views rebuild, the risers are to update.
-        QVERIFY(design->geometryChanged);
         QVERIFY(design->geometryChanged.revision() != built);
         QVERIFY(design->linesOutdated);
 
@@ -351,7 +347,6 @@ private slots:
         QVERIFY(!Change_Cell_Count(design.get(), cells));
         QCOMPARE(linesfixture::bytesOf(*design), before);
         QCOMPARE(recomputes(), 0);
-        QVERIFY(!design->geometryChanged);
         QCOMPARE(design->geometryChanged.revision(), revision);
         QVERIFY(!design->linesOutdated);
     }

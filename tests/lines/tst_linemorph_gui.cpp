@@ -251,7 +251,7 @@ private slots:
     // With "winflex on" a row's radio button runs winflex with the row's
     // percent; OK writes the view's indexes and the percents last run, the
     // virtual indexes from the fractional ones, recomputes, moves the lines
-    // to their new ends and raises the rebuild flag.
+    // to their new ends and gives the design a new revision.
     void winflexAndOk()
     {
         open();
@@ -290,7 +290,6 @@ private slots:
         Set_Recompute_Trace(previous);
         QVERIFY(!dialog->isVisible());
         QVERIFY(steps.contains("Setup_Wing_Airfoils"));
-        QVERIFY(live->geometryChanged);
         QVERIFY(live->geometryChanged.revision() != revision);
         QCOMPARE(live->linesOutdated, outdated);
         QCOMPARE(live->lineIndex[3][n], b + tip);

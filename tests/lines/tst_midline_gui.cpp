@@ -36,6 +36,7 @@
 #include <memory>
 
 #include "core/calcul3d.h"
+#include "core/airfoilframe.h"
 #include "core/transf.h"
 #include "lines/linemorphing.h"
 #include "lines/ui/midlinedialog.h"
@@ -227,7 +228,7 @@ private slots:
         for (int k = 0; k < kLineRows; ++k)
             QCOMPARE(live->rowMarkers[k], view()->rowPoint(k));
         QCOMPARE(live->rowMarkers[3], shown3);
-        QCOMPARE(live->rowCentreIndex[3], live->Find_PntIndex(shown3, 'D', live->ribAirfoils[0]));
+        QCOMPARE(live->rowCentreIndex[3], Find_Frame_Index(shown3, 'D', live->ribAirfoils[0]));
         dialog->exitButton->click();
         QVERIFY(recordBytes(live) == bytes);
     }
@@ -263,7 +264,7 @@ private slots:
         dragRow(2, 28, false);
         QCOMPARE(live->lineIndex[2][5], before->lineIndex[2][5]);   // not before the release
         QTest::mouseRelease(view(), Qt::LeftButton, Qt::NoModifier, marker(2));
-        QCOMPARE(live->rowCentreIndex[2], live->Find_PntIndex(live->rowMarkers[2], 'D', live->ribAirfoils[0]));
+        QCOMPARE(live->rowCentreIndex[2], Find_Frame_Index(live->rowMarkers[2], 'D', live->ribAirfoils[0]));
         QVERIFY(std::fabs(live->rowPercent[2] - before->rowPercent[2] - 5) < 0.3);
         QVERIFY(live->lineIndex[2][5] > before->lineIndex[2][5]);
         checkRowOnEveryRib(2);
@@ -289,7 +290,6 @@ private slots:
         dragRow(2, 28);
         QTest::mousePress(dialog->acceptButton, Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
-        QVERIFY(live->geometryChanged);
         QVERIFY(live->geometryChanged.revision() != revision);
         QVERIFY(live->linesOutdated);
 
@@ -326,9 +326,31 @@ private slots:
         QVERIFY(index >= 0);
         dragRow(8, -80);
         QVERIFY(view()->rowPoint(8).x() < g.x() - 70);
-        QCOMPARE(live->rowCentreIndex[8], live->Find_PntIndex(live->rowMarkers[8], 'D', live->ribAirfoils[0]));
+        QCOMPARE(live->rowCentreIndex[8], Find_Frame_Index(live->rowMarkers[8], 'D', live->ribAirfoils[0]));
         QVERIFY(live->rowCentreIndex[8] > 0);
         dialog->exitButton->click();
+    }
+
+    // Finding a marker's index on rib 0 only reads: a press on the marker
+    // rib 0 has no index for, and a drag of it that cannot follow, leave the
+    // design byte for byte. (The trailing-edge row holds a value no
+    // recompute gives, so that a write over it would show.)
+    void missedLookUpWritesNothing()
+    {
+        auto d = defaultDesign(35);
+        QVERIFY(d);
+        *live = *d;
+        for (QPointF& p : live->ribAirfoils[0])
+            p.rx() *= 0.9;
+        for (int j = live->firstRib; j <= live->lastRib; ++j)
+            live->teLineIndex[j] = 0;
+        const QByteArray before = recordBytes(live);
+        open();
+        QVERIFY(Find_Frame_Index(view()->rowPoint(8), 'D', live->ribAirfoils[0]) < 0);
+        dragRow(8, 3);
+        QVERIFY(recordBytes(live) == before);
+        dialog->exitButton->click();
+        QVERIFY(recordBytes(live) == before);
     }
 
     void cancelGivesTheDesignBack()

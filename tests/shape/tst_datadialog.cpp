@@ -33,6 +33,8 @@ class TestDataDialog : public QObject
     QStringList questions;
     bool answer = true;
     QStringList steps;
+    unsigned long long startRevision = 0; // the design's revision as each test begins
+    bool newRevision() const { return live->geometryChanged.revision() != startRevision; }
 
     QString cell(QTableWidget* t, int row) { return t->item(row, 1)->text(); }
     void type(QTableWidget* t, int row, const QString& text) { t->item(row, 1)->setText(text); }
@@ -57,7 +59,7 @@ private slots:
         live->controlPointDiameter = 0.5;
         live->edgeTipFactor = 0.003;
         live->minirib.rearRibCavity = 0.7;
-        live->geometryChanged = false;
+        startRevision = live->geometryChanged.revision();
         live->linesOutdated = false;
         questions.clear();
         answer = true;
@@ -131,7 +133,7 @@ private slots:
         QVERIFY(!d.isVisible());
         QCOMPARE(live->span, 12.35);
         QCOMPARE(live->edgeTipFactor, 0.0025); // the limit applies again at OK
-        QVERIFY(live->geometryChanged);
+        QVERIFY(newRevision());
         QVERIFY(live->linesOutdated);
         QVERIFY(steps.contains("Setup_Wing_Airfoils"));
     }
@@ -163,7 +165,7 @@ private slots:
         QCOMPARE(live->totalWeight, 95.0);
         QCOMPARE(live->span, 12.35);
         QVERIFY(steps.isEmpty());
-        QVERIFY(!live->geometryChanged);
+        QVERIFY(!newRevision());
     }
 
     // A value the wing cannot take is refused and the field keeps its value;
@@ -351,7 +353,7 @@ private slots:
         QVERIFY(!live->centreRib);
         QCOMPARE(live->transitionRib1, 14);
         QCOMPARE(live->transitionRib2, 15);
-        QVERIFY(live->geometryChanged);
+        QVERIFY(newRevision());
         QVERIFY(live->linesOutdated);
         QVERIFY(steps.contains("Setup_Wing_Airfoils"));
         QVERIFY(!d.acceptButton->isEnabled());
@@ -381,11 +383,11 @@ private slots:
         d.cellsspinBox->setValue(35);
         emit d.acceptButton->pressed();
         QCOMPARE(live->cells, 35);
-        live->geometryChanged = false; // the view has rebuilt meanwhile
+        const unsigned long long changed = live->geometryChanged.revision(); // the view has rebuilt meanwhile
         d.cancelButton->click();
         QCOMPARE(live->cells, 34);
         QCOMPARE(live->lastRib, 17);
-        QVERIFY(live->geometryChanged); // and rebuilds again from the old count
+        QVERIFY(live->geometryChanged.revision() != changed); // and rebuilds again from the old count
     }
 
     // Tiny wings keep their transition ribs inside the wing, so the next
@@ -431,7 +433,7 @@ private slots:
         QCOMPARE(live->span, 12.3456); // not among its rows
     }
 
-    void seamEditorOkOnlyRaisesTheRebuildFlag()
+    void seamEditorOkOnlyGivesANewRevision()
     {
         OverSewDataDialog o;
         o.show();
@@ -444,7 +446,7 @@ private slots:
         o.okButton->click();
         QVERIFY(!o.isVisible());
         QCOMPARE(live->edgeTipFactor, 0.0025);
-        QVERIFY(live->geometryChanged);
+        QVERIFY(newRevision());
         QVERIFY(!live->linesOutdated);
         QVERIFY(steps.isEmpty());
     }
@@ -458,7 +460,7 @@ private slots:
         o.cancelButton->click();
         QCOMPARE(live->seamAllowance[0], 12.5);
         QCOMPARE(live->controlPointDiameter, 0.5);
-        QVERIFY(!live->geometryChanged);
+        QVERIFY(!newRevision());
     }
 };
 

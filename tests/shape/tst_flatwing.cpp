@@ -417,14 +417,12 @@ private slots:
     void okRecomputesAndRaisesTheFlags()
     {
         QFETCH(bool, changed);
-        live->geometryChanged = false;
         live->linesOutdated = false;
         const unsigned long long revision = live->geometryChanged.revision();
         if (changed)
             dialog->findChild<QSlider*>("cellwidthSlider")->setValue(live->cellWidthStep + 7);
         QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(bool(live->geometryChanged), changed);
         QCOMPARE(live->linesOutdated, changed);
         QCOMPARE(live->geometryChanged.revision() != revision, changed);
     }

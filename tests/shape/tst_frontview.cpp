@@ -251,22 +251,22 @@ private slots:
         drag(3, view()->node(3)->scenePos() + QPointF(-60, 40));
         const QPointF edited = live->frontControlPoints[3];
         const double arc = live->frontArcLength;
-        live->geometryChanged = false;
+        const unsigned long long revision = live->geometryChanged.revision();
         dialog->close();
         QVERIFY(!dialog->isVisible());
         QCOMPARE(live->frontControlPoints[3], edited);
         QCOMPARE(live->frontArcLength, arc);
-        QVERIFY(!live->geometryChanged);
+        QCOMPARE(live->geometryChanged.revision(), revision);
     }
 
     void acceptRecomputesAndRaisesTheFlags()
     {
-        live->geometryChanged = false;
+        const unsigned long long revision = live->geometryChanged.revision();
         live->linesOutdated = false;
         drag(2, view()->node(2)->scenePos() + QPointF(20, 20));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("acceptButton")), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
-        QVERIFY(live->geometryChanged);
+        QVERIFY(live->geometryChanged.revision() != revision);
         QVERIFY(live->linesOutdated);
     }
 

@@ -578,9 +578,9 @@ private slots:
         WAIT_FOR_STATE(!QGuiApplication::overrideCursor());
         QCOMPARE(asked.last().text, QString("Open File in work directory"));
         QCOMPARE(GetDataStruct()->span, 9.75);
-        // The 3-D view rebuilt from the design and took the flag.
+        // The 3-D view rebuilt from the design as it now stands.
         QVERIFY(w->openglwidget->rebuildCount() > rebuilds);
-        QVERIFY(!GetDataStruct()->geometryChanged);
+        QVERIFY(w->openglwidget->builtFromRevision() == GetDataStruct()->geometryChanged.revision());
         QVERIFY(GetDataStruct()->linesOutdated);
         QCOMPARE(w->windowTitle(), QString("wingloft   WL9        Current file: opened.prg"));
         QVERIFY(statusTexts().contains("  opened file:  opened.prg"));

@@ -399,7 +399,7 @@ private slots:
         if (markersOffVertices)
             for (QPointF& p : GetDataStruct()->rowMarkers)
                 p += QPointF(0.37, -0.21);
-        // The 3-D view takes the rebuild flag of a change before this one.
+        // The 3-D view draws a change made before this one.
         w->openglwidget->grabFramebuffer();
         const ParaStruct& design = *GetDataStruct();
         const QByteArray record = recordImage(design);

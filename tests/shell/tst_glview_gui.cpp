@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "tests/common/recordimage.h"
 #include "tests/common/statewait.h"
 #include <QColor>
 #include <QCoreApplication>
@@ -174,7 +175,7 @@ private slots:
         if (designAfterShow) {
             const int built = fresh.rebuildCount();
             *d = *made;
-            d->geometryChanged = true;
+            d->geometryChanged.raise();
             fresh.update();
             WAIT_FOR_EQUAL(fresh.rebuildCount() > built, true);
         }
@@ -502,6 +503,30 @@ private slots:
     }
 
     // A design beyond the tables is drawn from the lists built before.
+    // The view only reads the design: a new revision of it is built once,
+    // at the next frame, and building and drawing it (solid, inflated, the
+    // ghost view with its rib holes) leave the record byte for byte as
+    // they found it.
+    void drawingWritesNothing()
+    {
+        ParaStruct* d = GetDataStruct();
+        frame();
+        d->geometryChanged.raise();
+        const QByteArray before = recordImage(*d);
+        const int built = view->rebuildCount();
+        frame();
+        QCOMPARE(view->rebuildCount(), built + 1);
+        QVERIFY(view->builtFromRevision() == d->geometryChanged.revision());
+        frame();
+        QCOMPARE(view->rebuildCount(), built + 1);
+        view->viewState().inflatedView = true;
+        frame();
+        view->viewState().ghostView = true;
+        view->ReInit_GL();
+        QVERIFY(count(frame()).cyan > 0.001);
+        QVERIFY(recordImage(*d) == before);
+    }
+
     void designBeyondTables()
     {
         const QImage shown = frame();
@@ -511,7 +536,7 @@ private slots:
         ParaStruct* d = GetDataStruct();
         const int lastRib = d->lastRib;
         d->lastRib = 66;
-        d->geometryChanged = true;
+        d->geometryChanged.raise();
         view->ReInit_GL();
         QCOMPARE(view->rebuildCount(), before);
         QCOMPARE(view->flatQuads().size(), quads);

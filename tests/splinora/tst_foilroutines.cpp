@@ -173,7 +173,7 @@ private slots:
             foil << QPointF(0.5 + 0.5 * std::cos(t), 0.1 * std::sin(t));
         }
         ParaStruct* p = GetDataStruct();
-        FindNoseTopIndex(p, foil);
+        Set_NoseTopIndex(p, foil);
         QCOMPARE(p->NoseIndex, 500);
         QCOMPARE(p->TopIndexUp, 250);
         QCOMPARE(p->TopIndexDw, 750);

@@ -470,7 +470,6 @@ private slots:
         QCOMPARE(refresh.count(), 1);
         QCOMPARE(valuesOf(live, 1, 5).count, 2);
         QCOMPARE(live->maxTwistAngle, fixture::defaultDesign().maxTwistAngle);
-        QVERIFY(live->geometryChanged);
         QVERIFY(live->geometryChanged.revision() != revision);
     }
 

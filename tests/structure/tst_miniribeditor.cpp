@@ -416,7 +416,6 @@ private slots:
         QCOMPARE(refresh.count(), 1);
         QCOMPARE(live->rod1.index[0], 300);
         QCOMPARE(live->maxTwistAngle, 3.0);
-        QVERIFY(live->geometryChanged);
         QVERIFY(live->geometryChanged.revision() != revision);
         // Recomputed with the twist back: the canopy is the default design's.
         const ParaStruct& original = fixture::defaultDesign();

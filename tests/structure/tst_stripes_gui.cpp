@@ -1,7 +1,7 @@
 // "Stripes manager" on the default design: switching a whole row and single
 // straps, the last rib that makes no strap, the width boxes that show a
-// width without writing it back, fixed and proportional widths, OK raising
-// the rebuild flag and telling the main window once, cancel keeping every
+// width without writing it back, fixed and proportional widths, OK giving
+// the design a new revision and telling the main window once, cancel keeping every
 // change (the manager keeps no backup), and the view's navigation.
 
 #include <QTest>
@@ -288,8 +288,8 @@ private slots:
                                std::begin(shipped.lineStrips[row])));
     }
 
-    // OK raises the rebuild flag and has the main window rebuild its view,
-    // once per OK however often the manager was shown; cancel and closing
+    // OK gives the design a new revision and has the main window rebuild its
+    // view, once per OK however often the manager was shown; cancel and closing
     // only hide it and keep the changes.
     void okAndCancel()
     {
@@ -298,7 +298,6 @@ private slots:
         const auto revision = live->geometryChanged.revision();
         QTest::mousePress(dialog->btnOK, Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
-        QVERIFY(live->geometryChanged);
         QVERIFY(live->geometryChanged.revision() != revision);
         QCOMPARE(window->rebuilds, 1);
         QVERIFY(live->lineStrips[5][3]);

@@ -1,5 +1,6 @@
 #include "tools/template/defaultdesign.h"
 
+#include "core/airfoilframe.h"
 #include "core/calcul3d.h"
 #include "shell/model/installhooks.h"
 #include "core/designedit.h"
@@ -145,8 +146,8 @@ void setMarkers(ParaStruct* d)
     QPolygonF rib0 = d->ribAirfoils[0];
     for (int r = 0; r < kLineRows; ++r) {
         int index = -1;
-        const QPointF at(40 + 5.6 * d->rowPercent[r], 0);
-        d->rowMarkers[r] = d->NearPoint(at, 'D', rib0, &index);
+        const QPointF at(airfoilframe::kLeadingEdge + airfoilframe::kChord / 100 * d->rowPercent[r], 0);
+        d->rowMarkers[r] = Near_Frame_Point(at, 'D', rib0, &index);
         d->rowCentreIndex[r] = index;
     }
 
