@@ -3,6 +3,7 @@
 #include "aero/apameres.h"
 
 #include "core/filesave.h"
+#include "core/outputfolder.h"
 #include "core/parastruct.h"
 
 #include <QDateTime>
@@ -348,10 +349,19 @@ bool CreateApameInputFile(const ParaStruct* design, const GlobClass* glob, int v
     if (!glob || glob->dxfDir.isEmpty())
         return refuse(QStringLiteral("The project has no output directory for the solver input."));
 
-    // Written aside and moved into place: a failed write never leaves a
-    // half-written input for the solver.
+    // Written aside and moved into place, in one save with the folder's
+    // mark naming the project: a failed write never leaves a half-written
+    // input for the solver, and the results the run puts beside it are
+    // known as that project's.
     const QString path = QDir(glob->dxfDir).filePath(QStringLiteral("wings.inp"));
-    const FileSaveResult saved = Save_File(path, bytes);
+    QList<FileContent> files{{path, bytes}};
+    if (!glob->prgPath.isEmpty())
+        files.append({Output_Folder_Stamp_Path(glob->dxfDir), Output_Folder_Stamp(glob->prgPath)});
+    const FileSaveResult saved = Save_Files(files);
+    if (!saved.ok() && saved.path != path)
+        return refuse(QStringLiteral("The solver input was not written: the mark %1, which names the project "
+                                     "that the folder's files belong to, could not be written: %2. %3")
+                          .arg(saved.path, saved.reason(), saved.advice()));
     if (!saved.ok())
         return refuse(QStringLiteral("The solver input %1 cannot be written: %2. %3")
                           .arg(path, saved.reason(), saved.advice()));
@@ -367,6 +377,10 @@ bool Adopt_Results_Of_Input(const ParaStruct* design, const GlobClass* glob, Apa
     if (res->source.known)
         return true;
     if (!glob || glob->dxfDir.isEmpty() || res->source.file.isEmpty())
+        return false;
+    // Results of another project are not taken, even of a design that gives
+    // the same input: the user is told whose they are.
+    if (!res->source.project.isEmpty() && !Same_Project_File(res->source.project, glob->prgPath))
         return false;
     const QDir dir(glob->dxfDir);
     const QFileInfo results(res->source.file);
@@ -387,6 +401,7 @@ bool Adopt_Results_Of_Input(const ParaStruct* design, const GlobClass* glob, Apa
         return false;
     const AnalysisSource file = res->source;
     res->source = Analysis_Source_Of(*design);
+    res->source.project = glob->prgPath;
     res->source.file = file.file;
     res->source.fileSize = file.fileSize;
     res->source.fileModified = file.fileModified;

@@ -1,6 +1,7 @@
 #include "aero/apameres.h"
 
 #include "core/designedit.h"
+#include "core/outputfolder.h"
 #include "core/parastruct.h"
 
 #include <QDateTime>
@@ -251,6 +252,9 @@ AnalysisSource Results_File_Identity(const QString& path)
     s.file = info.absoluteFilePath();
     s.fileSize = info.exists() ? info.size() : -1;
     s.fileModified = info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0;
+    const OutputFolderOwner owner = Output_Folder_Owner(info.absolutePath(), QString());
+    if (owner.kind == OutputFolderOwner::ThisProject || owner.kind == OutputFolderOwner::OtherProject)
+        s.project = owner.project;
     return s;
 }
 
@@ -262,6 +266,7 @@ AnalysisSource Analysis_Source_Of(const ParaStruct& design)
     s.twist = design.maxTwistAngle;
     s.alignment = design.profileAlignment;
     s.smooth = design.smoothModel;
+    s.project = GetGlobClass()->prgPath;
     return s;
 }
 
@@ -271,12 +276,17 @@ QString Results_Design_Mismatch(const ApameRes& res, const ParaStruct& design)
         return QString();
     const QString rerun = QStringLiteral("Press RECALCULATE in the CFD analysis for results of the design shown.");
     const AnalysisSource& was = res.source;
+    const AnalysisSource now = Analysis_Source_Of(design);
+    // Another project's results say nothing of this design, however it was
+    // changed since.
+    if (!was.project.isEmpty() && !now.project.isEmpty() && !Same_Project_File(was.project, now.project))
+        return QStringLiteral("These solver results belong to project %1, not to the project open (%2). %3")
+            .arg(QDir::toNativeSeparators(was.project), QDir::toNativeSeparators(now.project), rerun);
     if (!was.known)
         return QStringLiteral("The solver results %1 are not known to belong to the design shown: they were not "
                               "computed from it here, and the solver input beside them does not match it. %2")
             .arg(was.file.isEmpty() ? QString() : QStringLiteral("in ") + was.file, rerun)
             .simplified();
-    const AnalysisSource now = Analysis_Source_Of(design);
     QStringList changes;
     auto degrees = [](double v) { return QString::number(v, 'f', 2); };
     if (was.twist != now.twist)

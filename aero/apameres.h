@@ -41,6 +41,11 @@ struct AnalysisSource {
     double twist = 0;     // degrees
     double alignment = 0; // percent of the chord
     bool smooth = true;   // smooth (true) or inflated model
+    // The project file whose run it was, or that the output folder's mark
+    // named when the results were read from a file; empty when not known.
+    // Results of another project whose name begins the same lie in the
+    // same folder.
+    QString project;
     // The results file as it was read after the run: a later read of the
     // same, unchanged file keeps the source.
     QString file;
@@ -48,16 +53,18 @@ struct AnalysisSource {
     qint64 fileModified = 0; // ms since the epoch
 };
 
-// The source a run of the design as it stands would have.
+// The source a run of the design as it stands, in the project open
+// (GlobClass::prgPath), would have.
 AnalysisSource Analysis_Source_Of(const ParaStruct& design);
-// An unknown source that names the results file as it is now.
+// An unknown source that names the results file as it is now, and the
+// project its folder's mark names (core/outputfolder.h).
 AnalysisSource Results_File_Identity(const QString& path);
 
 class ApameRes;
 
-// Empty when the results belong to the design as it stands, or when there
-// are no results at all; otherwise why they do not, as a sentence for the
-// user that tells how to get results of this design.
+// Empty when the results belong to the design as it stands in the project
+// open, or when there are no results at all; otherwise why they do not, as
+// a sentence for the user that tells how to get results of this design.
 QString Results_Design_Mismatch(const ApameRes& res, const ParaStruct& design);
 
 // Applies an edit (Apply_Edit) that leaves the canopy as it is, such as

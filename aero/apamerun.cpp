@@ -2,6 +2,7 @@
 
 #include "aero/apameres.h"
 
+#include "core/filesave.h"
 #include "core/parastruct.h"
 
 #include <QDir>
@@ -68,8 +69,20 @@ bool ApameRun::start(const QString& casePath, const ParaStruct* design, GlobClas
     // The design may be edited while the solver runs: the results belong
     // to the design the input was written from.
     source_ = design ? Analysis_Source_Of(*design) : AnalysisSource();
+    if (glob)
+        source_.project = glob->prgPath;
 
     resultsPath_ = casePath + QStringLiteral(".res");
+    // The run's results take the place of the file there: one the user made
+    // read-only is kept, and the solver is not started for nothing.
+    if (Is_Read_Only_File(resultsPath_)) {
+        outcome_ = {ApameOutcome::NotStarted, 0,
+                    QStringLiteral("The solver was not started: the results file %1 is read-only, and the run "
+                                   "would replace it. A read-only file is kept as it is: make it writable "
+                                   "(chmod u+w) or move it away, then run again.")
+                        .arg(resultsPath_)};
+        return false;
+    }
     // The solver writes into a folder of the run's own beside the case, on
     // the same disk: the results of the run before stay where they are until
     // this run's are read and accepted, and then one rename replaces them.

@@ -138,8 +138,9 @@ endfunction()
 
 # wl_add_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [LABELS <l...>])
 # A QtTest executable registered with CTest. Tests without GUI run on the
-# offscreen platform; GUI tests need a display (the test command runs the
-# suite under xvfb-run) and carry the "gui" label.
+# offscreen platform, with a screen of 1600 x 1000; GUI tests need a display
+# (the test command runs the suite under xvfb-run, on a screen of that size)
+# and carry the "gui" label.
 function(wl_add_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS" ${ARGN})
   # Every test program gets the shared test support, compiled once: the
@@ -185,7 +186,10 @@ function(wl_add_test name)
     # calling thread the pictures are the same.
     list(APPEND env "LP_NUM_THREADS=0")
   else()
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    # On a screen of the size the GUI tests' display has (the offscreen
+    # platform's own is 800 x 600): a window a test shows at a size keeps it
+    # as long as it fits the screen, there as on the display.
+    list(APPEND env "QT_QPA_PLATFORM=offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/common/offscreen-screen.json")
   endif()
   # The time-out only ends a hang: the slowest program takes about seven
   # minutes on a machine whose every core is busy.

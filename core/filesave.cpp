@@ -178,9 +178,10 @@ FileSaveResult FileSet::add(const QString& path, const FileWriter& write)
 {
     if (d->done)
         return d->failed.ok() ? FileSaveResult{path, EINVAL, QString()} : d->failed;
-    auto fail = [this](const QString& at, int code) {
+    auto fail = [this](const QString& at, int code, bool readOnly = false) {
         d->failed.path = at;
         d->failed.code = code;
+        d->failed.readOnly = readOnly;
         drop();
         return d->failed;
     };
@@ -196,6 +197,8 @@ FileSaveResult FileSet::add(const QString& path, const FileWriter& write)
     if (::stat(native(e.path).constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             return fail(path, EISDIR);
+        if (!(st.st_mode & S_IWUSR))
+            return fail(path, EACCES, true);
         e.hadOld = true;
         e.mode = st.st_mode;
     }
@@ -307,6 +310,16 @@ struct Source {
 
 FileSaveResult saveAll(const QList<Source>& files)
 {
+    // A read-only file refuses the save before any content is made.
+    for (const Source& f : files) {
+        if (Is_Read_Only_File(f.path)) {
+            FileSaveResult refused;
+            refused.path = f.path;
+            refused.code = EACCES;
+            refused.readOnly = true;
+            return refused;
+        }
+    }
     FileSet set;
     for (const Source& f : files) {
         const FileSaveResult written = set.add(f.path, f.content);
@@ -337,6 +350,14 @@ FileSaveResult Save_File(const QString& path, const FileWriter& write)
     return saveAll({{path, write}});
 }
 
+bool Is_Read_Only_File(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(native(path).constData(), &st) != 0)
+        return false;
+    return !S_ISDIR(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
 int Make_Folder(const QString& path)
 {
     if (path.isEmpty())
@@ -352,11 +373,15 @@ int Make_Folder(const QString& path)
 
 QString FileSaveResult::reason() const
 {
+    if (readOnly)
+        return QStringLiteral("The file is read-only");
     return File_Error_Reason(code);
 }
 
 QString FileSaveResult::advice() const
 {
+    if (readOnly)
+        return QStringLiteral("To replace it, make it writable (chmod u+w) and try again.");
     return File_Error_Advice(code);
 }
 

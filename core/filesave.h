@@ -35,6 +35,9 @@ struct FileSaveResult {
     // and the system's reason), then the files of the save that are as they
     // were. Empty when every file is as it was.
     QString notRestored;
+    // The file is there and read-only (code is then EACCES): nothing of the
+    // save was written.
+    bool readOnly = false;
 
     bool ok() const { return code == 0; }
     // The system's reason in words ("no space is left on the device") and
@@ -80,6 +83,10 @@ private:
     struct Data;
     std::unique_ptr<Data> d;
 };
+
+// Whether a file is there at path (a link followed) whose owner may not
+// write it: a save refuses to replace it.
+bool Is_Read_Only_File(const QString& path);
 
 // Makes the folder at path (its parent must be there) unless a folder is
 // there already. 0, or the system's error number: EEXIST when a file of that

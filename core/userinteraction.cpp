@@ -72,7 +72,9 @@ bool Break_Question(const QString& text, const QString& informative)
 namespace {
 
 // Whether the file name of a path matches one of the patterns a chooser's
-// filter lists in its parentheses ("Files (*.txt *.dat)").
+// filter lists in its parentheses ("Files (*.txt *.dat)"). An ending in
+// capitals is the ending all the same: "des3.PRG" is not made
+// "des3.PRG.prg".
 bool Matches_Filter(const QString& path, const QString& filter)
 {
     const QString name = QFileInfo(path).fileName();
@@ -80,7 +82,10 @@ bool Matches_Filter(const QString& path, const QString& filter)
     for (auto m = lists.globalMatch(filter); m.hasNext();) {
         const QStringList patterns = m.next().captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         for (const QString& pattern : patterns)
-            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)).match(name).hasMatch())
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern),
+                                   QRegularExpression::CaseInsensitiveOption)
+                    .match(name)
+                    .hasMatch())
                 return true;
     }
     return false;

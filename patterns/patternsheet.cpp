@@ -2,6 +2,7 @@
 
 #include "core/calcul3d.h"
 #include "core/filesave.h"
+#include "core/outputfolder.h"
 #include "core/parastruct.h"
 #include "patterns/cellstrip.h"
 #include "patterns/diagsheet.h"
@@ -163,10 +164,32 @@ QString Export_Folder_Refusal()
     if (dir.isEmpty())
         return QStringLiteral("No project output directory: make or open a project first.");
     const int code = Make_Folder(dir);
-    if (code == 0)
+    if (code != 0)
+        return QStringLiteral("The project output folder could not be made:\n%1\n%2. %3")
+            .arg(QDir::toNativeSeparators(dir), File_Error_Reason(code), File_Error_Advice(code));
+    // A file the user made read-only is kept: the set is not written at
+    // all, which is known before any sheet is drawn.
+    QStringList readOnly;
+    QStringList targets;
+    for (const PatternWriter& w : Pattern_Writers())
+        targets << w.fileName;
+    if (!GetGlobClass()->prgPath.isEmpty())
+        targets << QFileInfo(Output_Folder_Stamp_Path(dir)).fileName();
+    for (const QString& name : std::as_const(targets))
+        if (Is_Read_Only_File(QDir(dir).filePath(name)))
+            readOnly << name;
+    if (readOnly.isEmpty())
         return QString();
-    return QStringLiteral("The project output folder could not be made:\n%1\n%2. %3")
-        .arg(QDir::toNativeSeparators(dir), File_Error_Reason(code), File_Error_Advice(code));
+    const bool one = readOnly.size() == 1;
+    const QString names = one ? readOnly.first()
+                              : readOnly.mid(0, readOnly.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+                                    + readOnly.last();
+    return QStringLiteral("%1 in the output folder\n%2\n%3 read-only. A read-only file is kept as it is, and the "
+                          "files of an export are written together, so none was written: every file in the folder "
+                          "is as it was.\n\nMake %4 writable (chmod u+w) or move %4 out of that folder, then "
+                          "export again.")
+        .arg(names, QDir::toNativeSeparators(dir), one ? QStringLiteral("is") : QStringLiteral("are"),
+             one ? QStringLiteral("it") : QStringLiteral("them"));
 }
 
 ExportReport Export_All_Patterns(const PatternSheet& sheet, const std::function<void(int)>& progress)
@@ -193,6 +216,27 @@ ExportReport Export_All_Patterns(const PatternSheet& sheet, const std::function<
     CellStrips strips(*sheet.design);
     writing.strips = &strips;
     FileSet set;
+    // The folder is marked as this project's with the files, in the same
+    // set: a mark never names a project whose files are not there.
+    const QString project = GetGlobClass()->prgPath;
+    const QString stampPath = Output_Folder_Stamp_Path(result.directory);
+    auto stampFailed = [&result, &stampPath](const FileSaveResult& failed) {
+        result.refusal = QStringLiteral("The mark %1, which names the project that the folder's files belong "
+                                        "to, could not be written: %2. %3")
+                             .arg(QDir::toNativeSeparators(stampPath), failed.reason(), failed.advice());
+        if (!failed.notRestored.isEmpty())
+            result.refusal += QStringLiteral(" Not every old file could be put back: %1.").arg(failed.notRestored);
+        result.files.clear();
+        return result;
+    };
+    if (!project.isEmpty()) {
+        const FileSaveResult stamped = set.add(stampPath, [&project](const FilePiece& put) {
+            const QByteArray stamp = Output_Folder_Stamp(project);
+            return put(stamp.constData(), stamp.size());
+        });
+        if (!stamped.ok())
+            return stampFailed(stamped);
+    }
     report(0);
     for (int i = 0; i < writers.size(); ++i) {
         const PatternWriter& w = writers.at(i);
@@ -223,6 +267,8 @@ ExportReport Export_All_Patterns(const PatternSheet& sheet, const std::function<
         report(last ? 100 : 10 * (i + 1));
     }
     const FileSaveResult saved = set.commit();
+    if (!saved.ok() && saved.path == stampPath)
+        return stampFailed(saved);
     if (!saved.ok()) {
         result.notRestored = saved.notRestored;
         for (ExportedFile& f : result.files) {

@@ -121,15 +121,19 @@ struct ExportReport {
 };
 
 // Why no pattern file can be written into the project's output directory:
-// there is none (no project), or it is not there and cannot be made (the
-// folder, the system's reason and advice). Makes the folder when it is
-// missing; empty when the files can be written there.
+// there is none (no project), it is not there and cannot be made (the
+// folder, the system's reason and advice), or files of the set there are
+// read-only (named, with what to do). Makes the folder when it is missing;
+// empty when the files can be written there.
 QString Export_Folder_Refusal();
 
 // Writes every pattern file into the project's output directory, in export
 // order, reporting progress (0 .. 100) after each step, as one set: the old
-// files are replaced only when every new one was written. A sheet holding a
-// value that is not a finite number is left out (its file is not written;
-// the report says which piece). Refused, writing nothing, while no project
-// output directory is set or when the design cannot have patterns.
+// files are replaced only when every new one was written. With a project
+// (GlobClass::prgPath) the set marks the folder as that project's
+// (outputfolder.h); whether another project's folder may be written is
+// asked before. A sheet holding a value that is not a finite number is left
+// out (its file is not written; the report says which piece). Refused,
+// writing nothing, while no project output directory is set, when the
+// design cannot have patterns or when a file of the set is read-only.
 ExportReport Export_All_Patterns(const PatternSheet& sheet, const std::function<void(int)>& progress = {});

@@ -3,6 +3,7 @@
 #include "widgets/colorclass.h"
 #include "core/savefailure.h"
 #include "core/userinteraction.h"
+#include "widgets/screenroom.h"
 
 #include <QPainter>
 
@@ -69,6 +70,7 @@ ColorDialog::ColorDialog(QWidget* parent)
     : QDialog(parent), ui(new Ui::ColorDialog), colors(GetColorClass())
 {
     ui->setupUi(this);
+    Keep_Inside_Screen(this);
 }
 
 ColorDialog::~ColorDialog()

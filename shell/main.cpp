@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QScreen>
 
 #include "shell/mainwindow.h"
 #include "shell/runguard.h"
 #include "shell/shellservices.h"
 #include "shell/terminationsignal.h"
 #include "widgets/displaycheck.h"
+#include "widgets/screenroom.h"
 
 #include <cstdio>
 
@@ -30,10 +30,6 @@ int main(int argc, char** argv)
     Quit_On_Termination_Signal();
     Install_Shell_Services();
     MainWindow window;
-    // Without a window manager nothing maximizes the window: start it at
-    // the size of the screen anyway.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window.setGeometry(screen->availableGeometry());
-    window.showMaximized();
+    Show_Maximized_In_Screen(&window);
     return app.exec();
 }

@@ -30,6 +30,7 @@
 #include "structure/ui/crosslab_dialog.h"
 #include "structure/ui/diagdialog.h"
 #include "structure/ui/miscport_dialog.h"
+#include "widgets/screenroom.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -97,6 +98,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     Q_INIT_RESOURCE(shell_images);
     setupUi(this);
+    Keep_Inside_Screen(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint);
     glob = GetGlobClass();
@@ -442,12 +444,22 @@ bool MainWindow::saveProject(const QString& path, const QString& cnpSource)
 
     const FileSaveResult result = Save_Files(files);
     if (!result.ok()) {
-        QString text = "The project could not be saved: " + strippedName(result.path) + " could not be written.\n"
-                     + result.path + "\n\n" + result.reason() + ". " + result.advice();
-        if (result.notRestored.isEmpty())
-            text += "\n\nEvery file of the project on disk is as it was.";
-        else
-            text += "\n\nNot every old file could be put back: " + result.notRestored + ".";
+        QString text;
+        if (result.readOnly) {
+            const QString name = strippedName(result.path);
+            text = "The project was not saved: " + name + " is read-only.\n" + result.path
+                 + "\n\nA read-only file is kept as it is, and the files of a project are saved together, so "
+                   "nothing was written: every file of the project on disk is as it was.\n\nTo save the design, "
+                   "use File > Save as and give it another name, or make " + name + " writable (chmod u+w) and "
+                   "save again.";
+        } else {
+            text = "The project could not be saved: " + strippedName(result.path) + " could not be written.\n"
+                 + result.path + "\n\n" + result.reason() + ". " + result.advice();
+            if (result.notRestored.isEmpty())
+                text += "\n\nEvery file of the project on disk is as it was.";
+            else
+                text += "\n\nNot every old file could be put back: " + result.notRestored + ".";
+        }
         Show_Warning("Save", text);
         design->projectName = oldName;
         return false;
@@ -525,23 +537,43 @@ void MainWindow::MakeNewFile()
     const QList<Spline> lines = templateDesignLines(appDir);
     fresh->designSplines = lines;
 
-    auto previous = std::make_unique<ParaStruct>(*design);
-    *design = *fresh;
-    if (!openFile->WriteParaStream(name, *design, myOpenFile::Report::Silently)) {
-        *design = *previous;
-        Show_Warning("New", "The new project could not be written:\n" + name + "\n\n"
-                                + openFile->lastSaveFailure());
+    // The project file and its design lines are one set, written together
+    // as Save writes them: a new project never stands beside the design
+    // lines of an older one of that name. The lines file is written also
+    // when the default design has none, for the same reason.
+    QString refusal;
+    const QByteArray record = Checked_Project_File_Bytes(*fresh, &refusal);
+    if (record.isEmpty()) {
+        Show_Warning("New", "The new project could not be written:\n" + name + "\n\nThe default design could not "
+                                "be opened again from the file: " + refusal + ". Nothing was written.");
         return;
     }
-    previous.reset();
+    const FileSaveResult written =
+        Save_Files({{companionPath(name, ".dsg"), Spline_File_Bytes(lines)}, {name, record}});
+    if (!written.ok()) {
+        const QString file = strippedName(written.path);
+        QString text;
+        if (written.readOnly) {
+            text = "No new project was made: " + file + " is read-only.\n" + written.path
+                 + "\n\nA read-only file is kept as it is, and the files of a project are written together, so "
+                   "nothing was written: every file on disk is as it was.\n\nChoose another name for the new "
+                   "project, or make " + file + " writable (chmod u+w) and try again.";
+        } else {
+            text = "No new project was made: " + file + " could not be written.\n" + written.path + "\n\n"
+                 + written.reason() + ". " + written.advice();
+            if (written.notRestored.isEmpty())
+                text += "\n\nEvery file on disk is as it was.";
+            else
+                text += "\n\nNot every old file could be put back: " + written.notRestored + ".";
+        }
+        Show_Warning("New", text);
+        return;
+    }
+    *design = *fresh;
     fresh.reset();
 
     Apply_Edit(design, DesignEdit::Wing);
     setProjectPaths(name);
-    // The default design's lines go into the new project's file set with the
-    // design, so that the project reads back as it was made.
-    if (!lines.isEmpty() && !WriteSplineStream(lines))
-        Show_Warning("New", "The design lines of the new project could not be written:\n" + glob->dsgPath);
 
     auto readBack = std::make_unique<ParaStruct>();
     if (openFile->ReadParaStream(name, readBack.get())) {

@@ -85,7 +85,12 @@ bool RunGuard::tryToRun()
     }
     // Not handed on to the programs this one starts: a companion still open
     // when this copy ends must not keep the lock.
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A lock file there already that may not be written (a read-only cache
+    // folder, a read-only disk) still takes the lock: flock needs no write
+    // permission, and without it both copies would run.
+    if (file < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (file < 0) {
         failure = systemReason(errno);
         return true;

@@ -8,6 +8,7 @@
 #include "core/calcul3d.h"
 #include "widgets/numberfield.h"
 #include "widgets/uihelpers.h"
+#include "widgets/screenroom.h"
 
 #include <QtMath>
 
@@ -21,6 +22,7 @@ ScaleDialog::ScaleDialog(QWidget* parent)
     , session(new EditSession(this))
 {
     ui->setupUi(this);
+    Keep_Inside_Screen(this);
     move(0, 0);
     connect(ui->okButton, &QPushButton::pressed, this, &ScaleDialog::Accept_Changes);
 }

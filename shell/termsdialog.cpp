@@ -1,10 +1,12 @@
 #include "shell/termsdialog.h"
 #include "ui_termsdialog.h"
 #include "core/parastruct.h"
+#include "widgets/screenroom.h"
 
 TermsDialog::TermsDialog(QWidget* parent) : QDialog(parent), ui(new Ui::termsdialog)
 {
     ui->setupUi(this);
+    Keep_Inside_Screen(this);
 }
 
 TermsDialog::~TermsDialog()

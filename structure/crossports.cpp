@@ -151,6 +151,21 @@ void Keep_Hole_Layout(ParaStruct* design, const HoleLayout& layout)
     copyLayout(layout, *design);
 }
 
+void Keep_Group_Layout(ParaStruct* design, const HoleLayout& layout, int group)
+{
+    if (!design || group < 0 || group > 3)
+        return;
+    HoleLayout kept = Hole_Layout_Of(*design);
+    if (group < 2) {
+        copyArray(layout.crossPortTriIndex, kept.crossPortTriIndex);
+    } else {
+        copyArray(layout.trapIndexA, kept.trapIndexA);
+        copyArray(layout.trapIndexB, kept.trapIndexB);
+    }
+    kept.crossPorts[group] = layout.crossPorts[group];
+    Keep_Hole_Layout(design, kept);
+}
+
 void Set_Triang_Index_Values(const ParaStruct& d, int rib, HoleLayout* h)
 {
     if (!validRib(d, rib))

@@ -12,9 +12,9 @@
 // (Calc_current_grup_all_tribase or Calc_current_grup_all_trap), then the
 // holes of each working shape (holefun.h). The design is only read: its line
 // indexes, airfoils, span and the values a reset gives (crossPortHoles,
-// crossPortOffset, crossPortCorner). An editor that shows and keeps the
-// layout puts what the project file stores of it into its design with
-// Keep_Hole_Layout, and keeps the working shapes itself.
+// crossPortOffset, crossPortCorner). An editor that changes the layout puts
+// what the project file stores of it into its design with Keep_Hole_Layout
+// or Keep_Group_Layout, and keeps the working shapes itself.
 
 #include <QPointF>
 #include <QPolygonF>
@@ -51,6 +51,12 @@ void Refresh_Hole_Layout(const ParaStruct& design, HoleLayout* layout);
 // Puts the stored parts of the layout into the design (an editor keeps what
 // it shows); shapes that are as the design has them are left as they are.
 void Keep_Hole_Layout(ParaStruct* design, const HoleLayout& layout);
+// Puts one group's base shapes as the layout has them, and the anchors they
+// stand on (the triangle anchors for groups 0 and 1, the band stations for 2
+// and 3), into the design; the other groups keep what the design has. An
+// editor that lays out one group for itself keeps it only when the user
+// changes it.
+void Keep_Group_Layout(ParaStruct* design, const HoleLayout& layout, int group);
 
 // Anchors of the triangle strip from the rib's own airfoil indexes (for
 // outlines that keep the airfoil's 1000-point indexing). Nothing for a rib

@@ -52,25 +52,49 @@ QList<QPolygonF> Cross_Port_Group_Holes(const ParaStruct* d, const HoleLayout& l
     return holes;
 }
 
-QPolygonF Cross_Port_Shape_Outline(const ParaStruct* d, int group, int slot)
+namespace {
+
+QPolygonF shapeOutline(const CrossPorts (&groups)[kCrossPortGroups], int group, int slot)
 {
     if (slot < 0 || slot >= Cross_Port_Shape_Count(group))
         return {};
     if (Cross_Port_Triangles(group)) {
-        const Triang& t = d->crossPorts[group].triangles[slot];
+        const Triang& t = groups[group].triangles[slot];
         return QPolygonF({t.corner[0], t.corner[1], t.corner[2]});
     }
-    const Trap& t = d->crossPorts[group].traps[slot];
+    const Trap& t = groups[group].traps[slot];
     return QPolygonF({t.corner[0], t.corner[1], t.corner[2], t.corner[3]});
+}
+
+int shapeAt(const CrossPorts (&groups)[kCrossPortGroups], int group, QPointF p)
+{
+    const int n = Cross_Port_Shape_Count(group);
+    for (int i = 0; i < n; ++i)
+        if (shapeOutline(groups, group, i).containsPoint(p, Qt::OddEvenFill))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QPolygonF Cross_Port_Shape_Outline(const ParaStruct* d, int group, int slot)
+{
+    return shapeOutline(d->crossPorts, group, slot);
+}
+
+QPolygonF Cross_Port_Shape_Outline(const HoleLayout& layout, int group, int slot)
+{
+    return shapeOutline(layout.crossPorts, group, slot);
 }
 
 int Cross_Port_Shape_At(const ParaStruct* d, int group, QPointF p)
 {
-    const int n = Cross_Port_Shape_Count(group);
-    for (int i = 0; i < n; ++i)
-        if (Cross_Port_Shape_Outline(d, group, i).containsPoint(p, Qt::OddEvenFill))
-            return i;
-    return -1;
+    return shapeAt(d->crossPorts, group, p);
+}
+
+int Cross_Port_Shape_At(const HoleLayout& layout, int group, QPointF p)
+{
+    return shapeAt(layout.crossPorts, group, p);
 }
 
 double Solid_Area_Percent(const QPolygonF& foil, const QList<QPolygonF>& holes)

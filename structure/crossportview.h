@@ -30,11 +30,14 @@ QPolygonF Cross_Port_Inner_Outline(const ParaStruct* design, int rib, double sca
 QList<QPolygonF> Cross_Port_Group_Holes(const ParaStruct* design, const HoleLayout& layout, int group);
 
 // The first base shape of the group whose outline holds p (odd-even rule);
-// -1 when none does.
+// -1 when none does. In the design's stored shapes, or in those of a layout
+// an editor shows.
 int Cross_Port_Shape_At(const ParaStruct* design, int group, QPointF p);
+int Cross_Port_Shape_At(const HoleLayout& layout, int group, QPointF p);
 
 // The base shape's outline rebuilt from its corners.
 QPolygonF Cross_Port_Shape_Outline(const ParaStruct* design, int group, int slot);
+QPolygonF Cross_Port_Shape_Outline(const HoleLayout& layout, int group, int slot);
 
 // Percentage of the rib's area left solid by the holes; 0 for a rib of no
 // area. Rib and holes run the same way round.

@@ -11,8 +11,6 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
-
 CameraView::CameraView(const CameraHabits& h, QWidget* parent)
     : QOpenGLWidget(parent)
     , fits([this] { return fitScene(); })
@@ -65,7 +63,7 @@ void CameraView::setXZ_Rotation(QPoint angles)
 
 void CameraView::setScale(qreal s)
 {
-    if (cam.setScale(habits.singlePrecisionZoom ? double(float(s)) : s)) {
+    if (cam.setScale(s)) {
         emit ScaleChanged(cam.scale);
         update();
     }
@@ -132,7 +130,6 @@ QPointF CameraView::restingPan(int, int) const
 void CameraView::mousePressEvent(QMouseEvent* event)
 {
     pressed = true;
-    moves = 0;
     lastPos = event->position().toPoint();
     if (event->buttons() & Qt::LeftButton)
         AutoZoom();
@@ -158,7 +155,7 @@ void CameraView::releasePanCursor()
 
 void CameraView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!pressed || ++moves % std::max(habits.moveStride, 1) != 0)
+    if (!pressed)
         return;
     const QPoint pos = event->position().toPoint();
     const QPoint drag = pos - lastPos;

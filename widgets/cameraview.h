@@ -27,17 +27,14 @@ struct CameraHabits {
     double mostZoom = kCameraMostZoom;
     // The middle button's drag, times the share of the view it crossed, across
     // and up (0 holds the scene still along that axis: it takes no pan there
-    // from a slot either).
+    // from a slot either). A property of what a view shows, not of how it
+    // takes the mouse: a scene that must stay where its view puts it along
+    // an axis says so here (the pressure view keeps its wing centred across).
     QPointF panRate{1.0, 1.0};
     // The up-and-down arrows as the cursor while the middle button is held.
     bool panCursor = false;
-    // The zoom held in single precision, as two of the views always held it.
-    bool singlePrecisionZoom = false;
     // Keys F, S, B and T choose the presets.
     bool presetKeys = true;
-    // A drag moves the camera on every n-th mouse move only (from where the
-    // last one left it, so the whole drag still counts).
-    int moveStride = 1;
 };
 
 class CameraView : public QOpenGLWidget
@@ -122,6 +119,5 @@ private:
     CameraHabits habits;
     QPoint lastPos;
     bool pressed = false;
-    int moves = 0;
     bool cursorOverridden = false;
 };

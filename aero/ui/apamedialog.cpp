@@ -13,6 +13,7 @@
 #include "widgets/editsession.h"
 #include "widgets/numberfield.h"
 #include "widgets/uihelpers.h"
+#include "widgets/screenroom.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@
 ApameDialog::ApameDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     design = GetDataStruct();
     glob = GetGlobClass();
     results = GetApameClass();

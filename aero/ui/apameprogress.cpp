@@ -2,8 +2,10 @@
 
 #include "aero/apameinput.h"
 
+#include "core/outputfolder.h"
 #include "core/parastruct.h"
 #include "widgets/uihelpers.h"
+#include "widgets/screenroom.h"
 
 #include <QDir>
 
@@ -18,6 +20,7 @@ const char* const kTitle = "CFD analysis";
 ApameProgressDialog::ApameProgressDialog(ApameRun* run, QWidget* parent) : QDialog(parent), run_(run)
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     setWindowModality(Qt::WindowModal);
     connect(run_, &ApameRun::finished, this, [this] { done(QDialog::Accepted); });
     connect(&tick_, &QTimer::timeout, this, &ApameProgressDialog::showElapsed);
@@ -72,6 +75,11 @@ ApameOutcome Run_Solver_With_Progress(QWidget* parent, const QString& casePath, 
 ApameOutcome Run_Apame_Analysis(QWidget* parent, const ParaStruct* design, GlobClass* glob, ApameRes* res, bool smooth,
                                 const QString& programDir)
 {
+    // Another project whose name begins the same writes into the same
+    // folder: its solver input and results are replaced only when the user
+    // says so.
+    if (!Output_Folder_Agreed(glob->dxfDir, glob->prgPath, QStringLiteral("solver input and results")))
+        return {ApameOutcome::Cancelled, 0, QString()};
     QString why;
     if (!CreateApameInputFile(design, glob, kApameVelOrder, smooth, design->chordStationCount, design->chordStations, &why)) {
         Show_Warning(QLatin1String(kTitle), why);

@@ -33,10 +33,12 @@ CameraHabits pressureHabits()
     CameraHabits h;
     h.leastZoom = kLeastScale;
     h.mostZoom = kMostScale;
-    // Up and down only, faster than the pointer.
+    // The wing is symmetric and stands centred across, its legend beside it,
+    // so the drag never takes it sideways; up and down it goes faster than
+    // the pointer, because the wheel's narrow range here cannot shrink the
+    // tilted wing enough to bring its nose and its trailing edge into view.
     h.panRate = QPointF(0.0, 1.75);
     h.panCursor = true;
-    h.singlePrecisionZoom = true;
     h.presetKeys = false;
     return h;
 }
@@ -61,7 +63,7 @@ GLApameWidget::GLApameWidget(QWidget* parent)
     cam.lift = 2.0 / 3.0;
     cam.yPan = 0;
     Start_Turns(&cam);
-    cam.scale = float(kStartScale);
+    cam.scale = kStartScale;
 
     notice = new QLabel(this);
     notice->setObjectName(QStringLiteral("resultsNotice"));
@@ -124,7 +126,8 @@ void GLApameWidget::refreshIfStale()
     const AnalysisSource& res = results->source;
     auto same = [](const AnalysisSource& a, const AnalysisSource& b) {
         return a.known == b.known && a.revision == b.revision && a.twist == b.twist && a.alignment == b.alignment
-               && a.smooth == b.smooth && a.file == b.file && a.fileModified == b.fileModified;
+               && a.smooth == b.smooth && a.file == b.file && a.fileModified == b.fileModified
+               && a.project == b.project;
     };
     if (!same(now, designBuilt) || !same(res, resultsBuilt))
         reinitialize();

@@ -12,7 +12,6 @@
 
 namespace {
 
-// The wheel step as the chart has always taken it, in single precision.
 // Room between the data and the edge of the plot, pixels.
 constexpr double kDataMargin = 8;
 

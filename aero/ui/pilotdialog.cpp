@@ -8,12 +8,14 @@
 #include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "widgets/numberfield.h"
+#include "widgets/screenroom.h"
 
 #include <QSignalBlocker>
 
 PilotDialog::PilotDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     move(0, 0);
     design = GetDataStruct();
 }

@@ -11,6 +11,7 @@
 #include "widgets/uihelpers.h"
 #include "core/userinteraction.h"
 #include "lines/loading.h"
+#include "widgets/screenroom.h"
 
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -24,7 +25,7 @@
 namespace {
 
 const char* const kTitle = "aerodynamics - flow analysis";
-constexpr int kTableMinimumHeight = 614;
+constexpr int kTableMinimumHeight = 420;
 
 QString twoDecimals(double v)
 {
@@ -54,6 +55,7 @@ std::array<NumberField, 6> numberFields(WPolar* w)
 WPolar::WPolar(QWidget* parent, bool countLines) : QDialog(parent), withBridleData(countLines)
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(printbutton, &QPushButton::clicked, this, &WPolar::PrintPolar_BaseTable);
     design = GetDataStruct();

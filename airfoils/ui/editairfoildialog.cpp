@@ -4,6 +4,7 @@
 #include "core/calcul3d.h"
 #include "core/mygsllib.h"
 #include "core/parastruct.h"
+#include "widgets/screenroom.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -266,6 +267,7 @@ void EditAirFoilArea::paintEvent(QPaintEvent*)
 EditAirFoilDialog::EditAirFoilDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     move(0, 0);
     connect(exitButton, &QPushButton::pressed, this, &EditAirFoilDialog::just_quit);
     design = GetDataStruct();

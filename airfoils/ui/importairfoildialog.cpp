@@ -12,6 +12,7 @@
 #include "core/userinteraction.h"
 #include "widgets/numberfield.h"
 #include "widgets/uihelpers.h"
+#include "widgets/screenroom.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -206,6 +207,7 @@ void Wcompozer::PaintTransRib(QPainter* painter, int rib)
 ImportAirFoilDialog::ImportAirFoilDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     design = GetDataStruct();
     session = new EditSession(this, design);
     for (QSpinBox* rib : {transrib1_spinBox, transrib2_spinBox})

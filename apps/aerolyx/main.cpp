@@ -2,6 +2,7 @@
 #include "apps/aerolyx/ui/mainwindow.h"
 #include "widgets/displaycheck.h"
 #include "widgets/widgetinteraction.h"
+#include "widgets/screenroom.h"
 
 #include <QApplication>
 
@@ -14,6 +15,6 @@ int main(int argc, char* argv[])
     // Its questions carry no note about the default answer.
     Install_Widget_Interaction(WidgetInteraction::QuestionNote::None);
     aerolyx::MainWindow window;
-    window.showMaximized();
+    Show_Maximized_In_Screen(&window);
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "apps/driftline/mainwindow.h"
 #include "widgets/displaycheck.h"
 #include "widgets/widgetinteraction.h"
+#include "widgets/screenroom.h"
 
 #include <QApplication>
 
@@ -11,6 +12,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Install_Widget_Interaction();
     MainWindow window;
-    window.showMaximized();
+    Show_Maximized_In_Screen(&window);
     return app.exec();
 }

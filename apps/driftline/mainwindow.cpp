@@ -3,6 +3,7 @@
 #include "core/designinputs.h"
 #include "core/userinteraction.h"
 #include "widgets/numberfield.h"
+#include "widgets/screenroom.h"
 
 #include <QFont>
 
@@ -43,6 +44,7 @@ MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     // The fields over the view and their labels sit in boxes of fixed size,
     // measured for a 9-point face as wide as Arial. The window's own font
     // never reaches them (under its style sheet the children keep the

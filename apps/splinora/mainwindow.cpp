@@ -7,6 +7,7 @@
 
 #include "apps/splinora/editspline.h"
 #include "apps/splinora/foilroutines.h"
+#include "widgets/screenroom.h"
 
 namespace splinora {
 
@@ -14,6 +15,7 @@ MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::WindowFlags())
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     setWindowFlags(Qt::FramelessWindowHint);
     opf = new myOpenFile(this);
     p = GetDataStruct();

@@ -4,6 +4,7 @@
 #include "core/userinteraction.h"
 #include "graphics/nurbspreview.h"
 #include "widgets/uihelpers.h"
+#include "widgets/screenroom.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -18,6 +19,7 @@ constexpr int kPreviewTab = 3;
 DesignDialog::DesignDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     colour = QColor();
     design = GetDataStruct();
     // Each editor keeps its own side.

@@ -22,17 +22,10 @@ namespace {
 GLfloat tknots[4] = {0, 0, 1, 1};
 GLfloat texels[2][2][2] = {{{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
 
-CameraHabits previewHabits()
-{
-    CameraHabits h;
-    h.singlePrecisionZoom = true;   // as the preview has always held it
-    return h;
-}
-
 } // namespace
 
 NurbsWidget::NurbsWidget(QWidget* parent)
-    : CameraView(previewHabits(), parent)
+    : CameraView(CameraHabits(), parent)
     , design(GetDataStruct())
     , net(std::make_unique<NurbsSurface>())
     , designWatch([this](const ParaStruct* changed) {
@@ -46,7 +39,7 @@ NurbsWidget::NurbsWidget(QWidget* parent)
     // The box reaches up to the eye; the large viewport hangs by two thirds.
     cam.nearPlane = 0;
     cam.lift = 2.0 / 3.0;
-    cam.scale = float(kFitScale);
+    cam.scale = kFitScale;
     Camera_Preset(&cam, 0);
     connect(this, &NurbsWidget::to_create_design_image, this, &NurbsWidget::Create_DesignImage);
     emit to_create_design_image();

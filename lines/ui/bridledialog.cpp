@@ -12,6 +12,7 @@
 #include "widgets/editsession.h"
 #include "widgets/uihelpers.h"
 #include "widgets/numberfield.h"
+#include "widgets/screenroom.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -45,6 +46,7 @@ BridleDialog::BridleDialog(QWidget* parent)
     : QDialog(parent), design(GetDataStruct())
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     session = new EditSession(this);
     Set_Input_Range(numlines_spinBox, designvalue::kLineGroupCount.input);
     for (QSpinBox* weight : {A_spin, B_spin, C_spin, D_spin, E_spin, F_spin, G_spin, H_spin})

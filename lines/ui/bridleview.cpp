@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTransform>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 
 #include "core/parastruct.h"
 #include "widgets/colorclass.h"
+#include "widgets/screenroom.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -26,8 +27,6 @@ CameraHabits bridleHabits()
 {
     CameraHabits h;
     h.panCursor = true;
-    // The bridle and the canopy are redrawn on every second move only.
-    h.moveStride = 2;
     return h;
 }
 
@@ -38,6 +37,7 @@ BrWidget::BrWidget(QWidget* parent)
     , design(GetDataStruct())
     , copy(std::make_unique<BridleData>())
     , designWatch([this](const ParaStruct* changed) {
+    Keep_Inside_Screen(this);
         if (changed == design)
             update();
     })

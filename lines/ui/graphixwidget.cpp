@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QFontMetricsF>
 #include <QMouseEvent>
-#include <QWheelEvent>
 
 #include <algorithm>
 

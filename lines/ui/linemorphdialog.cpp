@@ -8,6 +8,7 @@
 #include "lines/linetree.h"
 #include "widgets/editsession.h"
 #include "widgets/numberfield.h"
+#include "widgets/screenroom.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ LineMorphDialog::LineMorphDialog(QWidget* parent)
     : QDialog(parent), design(GetDataStruct()), session(new EditSession(this))
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     connect(this, &LineMorphDialog::to_save_changes, linemorphwidget, &LineMorph::SaveChangesOnExit);
     connect(linemorphwidget, &LineMorph::to_close_cell, linemorphwidget, &LineMorph::Close_Cell);
     connect(linemorphwidget, &LineMorph::to_open_cell, linemorphwidget, &LineMorph::Open_Cell);

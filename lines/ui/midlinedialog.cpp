@@ -6,6 +6,7 @@
 #include "lines/linetree.h"
 #include "widgets/editsession.h"
 #include "widgets/uihelpers.h"
+#include "widgets/screenroom.h"
 
 #include <QResizeEvent>
 #include <QStyle>
@@ -15,6 +16,7 @@ MidLineDialog::MidLineDialog(QWidget* parent)
     : QDialog(parent), design(GetDataStruct()), session(new EditSession(this))
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     connect(exitButton, &QPushButton::pressed, this, &MidLineDialog::just_quit);
     initDialog();
 }
@@ -40,6 +42,9 @@ void MidLineDialog::fitHeader()
     Fit_Caption(label, bold, QTextDocumentFragment::fromHtml(label->text()).toPlainText(), room);
     const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth) + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 4;
     Fit_Caption(lineseq_checkBox, font(), lineseq_checkBox->text(), room, box);
+    // And each takes that room, no more: the box it stands in ends there.
+    label->resize(room, label->height());
+    lineseq_checkBox->resize(room, lineseq_checkBox->height());
 }
 
 void MidLineDialog::resizeEvent(QResizeEvent* event)

@@ -6,6 +6,7 @@
 #include "core/viewfit.h"
 #include "widgets/textdraw.h"
 #include "lines/lineplan.h"
+#include "widgets/screenroom.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -45,6 +46,7 @@ QPen cosmetic(const QColor& color, Qt::PenStyle style = Qt::SolidLine)
 RopesWidget::RopesWidget(QWidget* parent)
     : View2D(parent), design(GetDataStruct()), copy(std::make_unique<BridleData>())
 {
+    Keep_Inside_Screen(this);
     // A window of its own over the bridle manager.
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setWindowOpacity(0.99);

@@ -1,11 +1,13 @@
 #include "patterns/ui/dxfpreviewdialog.h"
 
 #include "core/calcul3d.h"
+#include "core/outputfolder.h"
 #include "core/parastruct.h"
 #include "core/userinteraction.h"
 #include "shape/ui/datadialog.h"
 #include "patterns/patternsheet.h"
 #include "widgets/uihelpers.h"
+#include "widgets/screenroom.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +26,7 @@ const QString kTitle = QStringLiteral("Preview and export");
 DxfPreviewDialog::DxfPreviewDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     design = GetDataStruct();
     glob = GetGlobClass();
     overSew = std::make_unique<OverSewDataDialog>(nullptr);
@@ -98,16 +101,24 @@ void DxfPreviewDialog::Export_To_DXF()
         return;
     }
     // Choosing the tab only asks: the files are written when the user says
-    // so, and a Cancel leaves the folder as it was.
-    QStringList names;
-    for (const PatternWriter& writer : Pattern_Writers())
-        if (writer.draw)
-            names << writer.fileName;
-    if (!User().question(QStringLiteral("Export all: write every pattern file of the design?"),
-                         QStringLiteral("%1 into the project output folder\n%2\nFiles of these names there are "
-                                        "replaced. Writing takes a few moments.")
-                             .arg(names.join(QStringLiteral(", ")), QDir::toNativeSeparators(glob->dxfDir))))
-        return;
+    // so, and a Cancel leaves the folder as it was. Another project whose
+    // name begins the same writes into the same folder: where the folder is
+    // marked for it, the question says whose files would be replaced.
+    const OutputFolderOwner::Kind owner = Output_Folder_Owner(glob->dxfDir, glob->prgPath).kind;
+    if (!glob->prgPath.isEmpty() && (owner == OutputFolderOwner::OtherProject || owner == OutputFolderOwner::Unreadable)) {
+        if (!Output_Folder_Agreed(glob->dxfDir, glob->prgPath, QStringLiteral("cut files")))
+            return;
+    } else {
+        QStringList names;
+        for (const PatternWriter& writer : Pattern_Writers())
+            if (writer.draw)
+                names << writer.fileName;
+        if (!User().question(QStringLiteral("Export all: write every pattern file of the design?"),
+                             QStringLiteral("%1 into the project output folder\n%2\nFiles of these names there are "
+                                            "replaced. Writing takes a few moments.")
+                                 .arg(names.join(QStringLiteral(", ")), QDir::toNativeSeparators(glob->dxfDir))))
+            return;
+    }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ExportReport report = Export_All_Patterns(sheet, [this](int percent) {

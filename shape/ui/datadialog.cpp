@@ -10,6 +10,7 @@
 #include "shape/patternlimits.h"
 #include "widgets/uihelpers.h"
 #include "widgets/numberfield.h"
+#include "widgets/screenroom.h"
 
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -96,6 +97,7 @@ void Store_ValueCell(QTableWidget* table, const ValueRow* rows, int count, int r
 DataDialog::DataDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     // A larger window gives the rows more height, as the last column takes
     // the width (the form's stretch of the last section).
     tableWidget->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -200,6 +202,7 @@ void DataDialog::on_cancelButton_clicked()
 OverSewDataDialog::OverSewDataDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     design = GetDataStruct();
     glob = GetGlobClass();
     session = new EditSession(this);

@@ -14,6 +14,7 @@
 #include "widgets/textdraw.h"
 #include "core/chartlabels.h"
 #include "widgets/uihelpers.h"
+#include "widgets/screenroom.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -540,6 +541,7 @@ FlatWingDialog::FlatWingDialog(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::flatwingdialog>()), design(GetDataStruct()), session(new EditSession(this))
 {
     ui->setupUi(this);
+    Keep_Inside_Screen(this);
 }
 
 FlatWingDialog::~FlatWingDialog() = default;

@@ -13,6 +13,7 @@
 #include "shape/frontview.h"
 #include "widgets/textdraw.h"
 #include "widgets/view2d.h"
+#include "widgets/screenroom.h"
 
 #include <QGraphicsScene>
 #include <QHideEvent>
@@ -459,6 +460,7 @@ FrontViewDialog::FrontViewDialog(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::FrontViewDialog>()), design(GetDataStruct()), session(new EditSession(this))
 {
     ui->setupUi(this);
+    Keep_Inside_Screen(this);
     move(0, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "core/canopy.h"
 #include "core/cellgrid.h"
 #include "core/skintension.h"
+#include "widgets/screenroom.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -417,6 +418,7 @@ void SkintEdit::Airfoil_Inflation(QPainter* painter)
 ViewCross::ViewCross(QWidget* parent)
     : QDialog(parent), design(GetDataStruct())
 {
+    Keep_Inside_Screen(this);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     initViewCross();
 }
@@ -533,6 +535,7 @@ SkintDialog::SkintDialog(QWidget* parent)
       session(new EditSession(this))
 {
     ui->setupUi(this);
+    Keep_Inside_Screen(this);
     connect(this, &SkintDialog::to_skinedit, ui->skintedit_widget, &SkintEdit::set_curr_rib);
 }
 

@@ -11,6 +11,7 @@
 #include "widgets/uihelpers.h"
 #include "structure/ui/crosslab_edit.h"
 #include "structure/untwistedwing.h"
+#include "widgets/screenroom.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -28,6 +29,7 @@ CrossLabDialog::CrossLabDialog(QWidget* parent)
       flatWing(std::make_shared<UntwistedWing>())
 {
     ui->setupUi(this);
+    Keep_Inside_Screen(this);
     session = new EditSession(this);
     Set_Input_Range(ui->edgeBox, designvalue::kHoleEdgeDistance.input);
     limitHoleCount();
@@ -126,13 +128,14 @@ void CrossLabDialog::on_n_Box_valueChanged(int v)
 {
     limitHoleCount();
     v = std::min(v, ui->n_Box->maximum());
-    if (data->crossPortCorner == 1.0 && v != 1) {
+    CrossLab* e = currentEditor();
+    if (e && e->shownValue(2) < 2 && v != 1) {
         // Round holes: one per shape.
         const QSignalBlocker block(ui->n_Box);
         ui->n_Box->setValue(1);
         v = 1;
     }
-    if (CrossLab* e = currentEditor())
+    if (e)
         e->set_n_holes(v);
 }
 
@@ -164,14 +167,10 @@ void CrossLabDialog::on_setupWholeGrup_pressed()
 
 void CrossLabDialog::setupBoxes()
 {
-    // The selected shape's values become the current ones as they are;
-    // choosing a shape changes none of its values.
-    const CrossLab* e = currentEditor();
-    if (!e)
+    // The selected shape's values become the current ones as they are, in
+    // the editor; choosing a shape changes nothing in the design.
+    if (!currentEditor())
         return;
-    data->crossPortHoles = e->shownValue(0);
-    data->crossPortOffset = e->shownValue(1);
-    data->crossPortCorner = e->shownValue(2) < 2 ? 1.0 : e->shownValue(2);
     showValues();
     repaint();
 }

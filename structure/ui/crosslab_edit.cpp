@@ -29,9 +29,6 @@ CrossLab::CrossLab(QWidget* parent)
 {
     setAttribute(Qt::WA_StyledBackground, true);
     setZoomBounds(0.5, 10.0);
-    data->crossPortHoles = 1;
-    data->crossPortOffset = 10;
-    data->crossPortCorner = 2.0;
 }
 
 void CrossLab::takeShownValues(int slot)
@@ -48,11 +45,9 @@ void CrossLab::Set_Index_Type(int g)
     group = g;
     selected = -1;
     Get_Crossport_grup();
-    data->crossPortHoles = shown[0];
-    data->crossPortOffset = shown[1];
-    set_n_corner(shown[2]);
     setObjectPosition();
     setup_CurrentGrup(false);
+    update();
 }
 
 void CrossLab::Get_Crossport_grup()
@@ -67,10 +62,9 @@ void CrossLab::Load_Own_Values()
 {
     if (group < 0 || group > 3)
         return;
+    // Taking a shape's values is no edit: they are its own already.
     takeShownValues(selected >= 0 ? selected : 0);
-    set_n_holes(shown[0]);
-    set_n_offset(shown[1]);
-    set_n_corner(shown[2]);
+    update();
 }
 
 void CrossLab::setWorkFoil(int rib)
@@ -84,7 +78,21 @@ void CrossLab::setWorkFoil(int rib)
 
 void CrossLab::setup_CurrentGrup(bool reset)
 {
+    if (reset)
+        keepCurrentValues();
     setWorkFoil(workRib);
+    layOutGroup(reset);
+    // What is laid out only to be shown stays the editor's own: a design
+    // from elsewhere may hold its shapes where this editor would not put
+    // them, and showing it is no edit. A reset is one, and the design keeps
+    // the group as it is shown.
+    if (reset)
+        Keep_Group_Layout(data, layout, group);
+    rebuildView();
+}
+
+void CrossLab::layOutGroup(bool reset)
+{
     Refresh_Hole_Layout(*data, &layout);
     if (Cross_Port_Triangles(group)) {
         Set_Triang_Index_Values2(*data, workRib, foil, workFoil, &layout);
@@ -97,9 +105,15 @@ void CrossLab::setup_CurrentGrup(bool reset)
         Reset_baseTrap_Array(*data, workFoil, group, reset, &layout);
         Calc_current_grup_all_trap(group, &layout);
     }
-    // The manager edits the layout it shows: the design keeps it.
-    Keep_Hole_Layout(data, layout);
-    rebuildView();
+}
+
+void CrossLab::keepCurrentValues()
+{
+    // The values a reset gives every shape; a rounding below 2 makes round
+    // holes.
+    data->crossPortHoles = shown[0];
+    data->crossPortOffset = shown[1];
+    data->crossPortCorner = shown[2] < 2 ? 1.0 : shown[2];
 }
 
 void CrossLab::rebuildView()
@@ -123,54 +137,38 @@ void CrossLab::set_cross_port_Param()
 {
     if (selected < 0 || group < 0 || group > 3)
         return;
-    // The shape takes the current values, and what follows from them.
+    keepCurrentValues();
+    // The shape takes the current values; laying the group out again, as the
+    // design now has it, gives the shape what follows from them.
     using namespace designvalue;
     const bool triangles = Cross_Port_Triangles(group);
     (triangles ? kCrossPortTriangleHoles : kCrossPortBandHoles).at(*data, group, selected) = data->crossPortHoles;
     (triangles ? kCrossPortTriangleRounding : kCrossPortBandRounding).at(*data, group, selected) =
         int(data->crossPortCorner);
     (triangles ? kCrossPortTriangleWeb : kCrossPortBandWeb).at(*data, group, selected) = data->crossPortOffset;
-    auto apply = [this](auto& shape) {
-        shape.cornerStep = Hole_Corner_Factor(shape.cornerCount);
-        shape.offset = data->MmToScreen(shape.offsetMm);
-        shape.expanded = true;
-    };
-    // The base shapes as the design has them now (the other groups' editors
-    // keep theirs there too), with this editor's working set.
-    Refresh_Hole_Layout(*data, &layout);
-    if (triangles) {
-        Triang& t = layout.crossPorts[group].triangles[selected];
-        apply(t);
-        t.outline = QPolygonF({t.corner[0], t.corner[1], t.corner[2]});
-        Calc_current_grup_single_tribase(*data, group, selected, &layout);
-    } else {
-        Trap& t = layout.crossPorts[group].traps[selected];
-        apply(t);
-        t.outline = QPolygonF({t.corner[0], t.corner[1], t.corner[2], t.corner[3]});
-        Calc_current_grup_single_trap(group, selected, &layout);
-    }
-    Keep_Hole_Layout(data, layout);
+    // Where this editor shows it; the design keeps the group as it is shown.
+    layOutGroup(false);
+    Keep_Group_Layout(data, layout, group);
     rebuildView();
 }
 
 void CrossLab::set_n_holes(int v)
 {
-    data->crossPortHoles = v;
+    shown[0] = v;
     set_cross_port_Param();
     repaint();
 }
 
 void CrossLab::set_n_offset(int v)
 {
-    data->crossPortOffset = v;
+    shown[1] = v;
     set_cross_port_Param();
     repaint();
 }
 
 void CrossLab::set_n_corner(int v)
 {
-    // A rounding below 2 makes round holes.
-    data->crossPortCorner = v < 2 ? 1.0 : v;
+    shown[2] = v;
     set_cross_port_Param();
     repaint();
 }
@@ -216,7 +214,7 @@ void CrossLab::Reset_Whole_Group()
 void CrossLab::SelectPointRegion()
 {
     const QPointF p = toDrawing(lastMouse);
-    const int slot = Cross_Port_Shape_At(data, group, p);
+    const int slot = Cross_Port_Shape_At(layout, group, p);
     if (slot < 0)
         return;
     selected = slot;
@@ -310,7 +308,7 @@ void CrossLab::paintEvent(QPaintEvent*)
     painter.setPen(dotted);
     for (int i = 0; i < Cross_Port_Shape_Count(group); ++i) {
         painter.setBrush(i == selected ? QBrush(Qt::darkGray) : QBrush(Qt::NoBrush));
-        painter.drawPolygon(Cross_Port_Shape_Outline(data, group, i));
+        painter.drawPolygon(Cross_Port_Shape_Outline(layout, group, i));
     }
     QPen blue(Qt::blue, 0);
     blue.setCosmetic(true);

@@ -7,10 +7,13 @@
 // boxes then set its values.
 //
 // Record fields: crossPortHoles / crossPortOffset / crossPortCorner (the
-// values applied next), crossPorts (the base shapes), holeEdgeFactor (edge
-// offset, mm). The values the boxes show and the working set the holes are
-// cut from are the editor's own. The rib opens whole in the view below its
-// header line; the right button shows it whole again (widgets/view2d.h).
+// values a reset applies), crossPorts (the base shapes), holeEdgeFactor
+// (edge offset, mm). The values the boxes show, the group laid out on the
+// work rib and the working set the holes are cut from are the editor's own:
+// the design takes them only when the user changes a shape, resets the
+// group or moves the edge offset, so that an editor shown and closed leaves
+// the design as it was. The rib opens whole in the view below its header
+// line; the right button shows it whole again (widgets/view2d.h).
 
 #include <QList>
 #include <QPoint>
@@ -37,7 +40,8 @@ public:
 
     // Shows group g with the values of its first shape.
     void Set_Index_Type(int group);
-    // The value becomes the current one and goes to the selected shape.
+    // The value becomes the current one and goes to the selected shape;
+    // without a selection it waits for a reset.
     void set_n_holes(int v);
     void set_n_offset(int v);
     void set_n_corner(int v);
@@ -61,8 +65,8 @@ public:
     const QPolygonF& airfoil() const { return foil; }
     const QPolygonF& innerOutline() const { return workFoil; }
     const QList<QPolygonF>& holePolygons() const { return holes; }
-    // The values the manager's boxes show: hole count, web width, rounding
-    // of the selected shape (k = 0..2).
+    // The values the manager's boxes show and a reset applies: hole count,
+    // web width, rounding (k = 0..2); those of a shape when it is selected.
     int shownValue(int k) const { return k >= 0 && k < 3 ? shown[k] : 0; }
     const HoleLayout& shownLayout() const { return layout; }
     // The front or rear mini-rib of the work rib's cell (groups 2 and 3).
@@ -93,6 +97,11 @@ private:
     // The holes and the mini-rib outline of the group as it stands.
     void rebuildView();
     void takeShownValues(int slot);
+    // The design's base shapes with this editor's group laid out anew on the
+    // inner outline; with `reset` every shape of it takes the current values.
+    void layOutGroup(bool reset);
+    // The current values become the ones the design resets shapes to.
+    void keepCurrentValues();
 
     ParaStruct* data;
     std::shared_ptr<UntwistedWing> wing;
@@ -106,8 +115,8 @@ private:
     QPolygonF workFoil;
     QList<QPolygonF> holes;
     QPolygonF miniribOutline;
-    // The layout shown: the design's base shapes with this editor's working
-    // set.
+    // The layout shown: the design's base shapes with this editor's group
+    // laid out on the work rib and its working set.
     HoleLayout layout;
     // The values the boxes show (hole count, web width, rounding).
     int shown[3]{};

@@ -12,6 +12,7 @@
 #include "structure/diagtables.h"
 #include "widgets/numberfield.h"
 #include "widgets/viewstate.h"
+#include "widgets/screenroom.h"
 
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -50,6 +51,7 @@ DiagDialog::DiagDialog(QWidget* parent)
       session(new EditSession(this))
 {
     ui->setupUi(this);
+    Keep_Inside_Screen(this);
     using namespace designvalue;
     Set_Input_Range(ui->spinBottomWidth, kDiagonalTabWidth.input);
     Set_Input_Range(ui->startribpinBox, kDiagonalCopyStart.input);

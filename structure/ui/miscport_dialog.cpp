@@ -11,6 +11,7 @@
 #include "structure/diagtables.h"
 #include "structure/ui/miscport_edit.h"
 #include "structure/untwistedwing.h"
+#include "widgets/screenroom.h"
 
 #include <QCloseEvent>
 #include <QShowEvent>
@@ -21,6 +22,7 @@ MiscPortDialog::MiscPortDialog(QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::miscportdialog>()), design(GetDataStruct())
 {
     ui->setupUi(this);
+    Keep_Inside_Screen(this);
     session = new EditSession(this);
     connect(ui->btnOK, &QPushButton::pressed, this, &MiscPortDialog::quit);
     connect(ui->btnCancel, &QPushButton::pressed, this, &MiscPortDialog::quit_cancel);

@@ -6,6 +6,7 @@
 #include "widgets/editsession.h"
 #include "core/transf.h"
 #include "widgets/numberfield.h"
+#include "widgets/screenroom.h"
 
 #include <QSignalBlocker>
 
@@ -19,6 +20,7 @@ StripesDialog::StripesDialog(QWidget* parent)
     : QDialog(parent), design(GetDataStruct()), session(new EditSession(this))
 {
     setupUi(this);
+    Keep_Inside_Screen(this);
     Set_Input_Range(stripewSpinBox, designvalue::kStrapWidth.input);
     connect(btnOK, &QPushButton::pressed, this, &StripesDialog::quit);
     connect(btnCancel, &QPushButton::pressed, this, &StripesDialog::quit_cancel);

@@ -298,6 +298,9 @@ class TestApameDialog : public QObject
 
     void showDialog()
     {
+        // The pressure view at 920 x 340, the size its pixel checks are
+        // worked out for (the window's form opens it lower).
+        dialog->resize(1000, 745);
         dialog->show();
         WAIT_FOR_EXPOSED(dialog.get());
         QCoreApplication::processEvents();
@@ -338,9 +341,9 @@ private slots:
     void form()
     {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("CFD analysis"));
-        QCOMPARE(dialog->minimumSize(), QSize(1000, 700));
-        QCOMPARE(dialog->legendwidget->size(), QSize(40, 340));
-        QCOMPARE(dialog->apamewidget->size(), QSize(920, 340));
+        QCOMPARE(dialog->minimumSize(), QSize(1000, 600));
+        QCOMPARE(dialog->legendwidget->size(), QSize(40, 240));
+        QCOMPARE(dialog->apamewidget->size(), QSize(920, 240));
         QCOMPARE(dialog->attackangleSlider->maximum(), 12);
         QCOMPARE(dialog->apameButton->text(), QStringLiteral("RECALCULATE"));
         QCOMPARE(dialog->filenamelabel->text(), QStringLiteral("* * * * * * * * * * * * * "));
@@ -370,14 +373,14 @@ private slots:
                                        dialog->groupBox};
         const QList<QWidget*> inBox = {dialog->midline_view, dialog->apameButton, dialog->bridle_checkBox,
                                        dialog->exitButton};
-        showAt(dialog.get(), QSize(1000, 745));
+        showAt(dialog.get(), QSize(1000, 660));
         QString problem = laidOutProblem(dialog.get(), parts) + laidOutProblem(dialog->groupBox, inBox);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         const QSize view = dialog->apamewidget->size();
         const QSize legend = dialog->legendwidget->size();
         const QSize stations = dialog->midline_view->size();
-        QCOMPARE(view, QSize(920, 340));
-        QCOMPARE(legend, QSize(40, 340));
+        QCOMPARE(view, QSize(920, 255));
+        QCOMPARE(legend, QSize(40, 255));
         saveShot(dialog.get(), QStringLiteral("cfd"));
         showAt(dialog.get(), kMaximized);
         saveShot(dialog.get(), QStringLiteral("cfd-max"));
@@ -901,7 +904,8 @@ private slots:
         QCOMPARE(view->xRotation(), 4320 + 480);
         QCOMPARE(view->yRotation(), 2880);
         QCOMPARE(view->zRotation(), 1440);
-        QVERIFY(std::fabs(view->scale() - 0.45) < 1e-6);
+        // The zoom in double precision, as in every view.
+        QCOMPARE(view->scale(), 0.45);
         QVERIFY(std::fabs(view->yTranslation() - 0.45) < 1e-6);
         // Right-button drag turns.
         QTest::mousePress(view, Qt::RightButton, {}, QPoint(100, 100));
@@ -923,9 +927,9 @@ private slots:
         QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 960), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(view, &wheel);
-        QVERIFY(std::fabs(view->scale() - 2.0 / 3.0) < 1e-6);
+        QCOMPARE(view->scale(), 2.0 / 3.0);
         QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(10, 10));
-        QVERIFY(std::fabs(view->scale() - 0.45) < 1e-6);
+        QCOMPARE(view->scale(), 0.45);
         QVERIFY(std::fabs(view->yTranslation() - 0.45) < 1e-6);
         // "+" doubles the mesh, "-" halves it.
         QTest::keyClick(view, Qt::Key_Plus);

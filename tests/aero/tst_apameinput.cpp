@@ -510,6 +510,63 @@ private slots:
         QVERIFY(results.source.known);
         QVERIFY(recordImage(*d) == before);
     }
+
+    // The input is written with the folder's mark, naming the project. The
+    // results beside it are known by that mark: those of another project
+    // whose name begins the same are not taken for this design even where
+    // its input is the same, and the user reads whose they are.
+    void resultsOfAnotherProject_data()
+    {
+        QTest::addColumn<QByteArray>("mark");   // "": none
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("marked for this project") << QByteArray("/designs/des3.PRG.prg\n") << true;
+        QTest::newRow("no mark") << QByteArray() << true;
+        QTest::newRow("marked for another project") << QByteArray("/designs/des3.prg\n") << false;
+    }
+    void resultsOfAnotherProject()
+    {
+        QFETCH(QByteArray, mark);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        auto d = aerofixture::archedWing(11);
+        d->chordStationCount = f_CreateIndJ(d.get(), d->chordStations);
+        GlobClass glob;
+        glob.dxfDir = dir.path();
+        glob.prgPath = "/designs/des3.PRG.prg";
+        QString problem;
+        QVERIFY2(CreateApameInputFile(d.get(), &glob, kApameVelOrder, d->smoothModel, d->chordStationCount,
+                                      d->chordStations, &problem),
+                 qPrintable(problem));
+        const QString markPath = dir.filePath(".wingloft-project");
+        QCOMPARE(fileBytes(markPath), QByteArray("/designs/des3.PRG.prg\n"));
+        QFile::remove(markPath);
+        if (!mark.isEmpty()) {
+            QFile f(markPath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(mark);
+        }
+        QFile res(dir.filePath("wings.res"));
+        QVERIFY(res.open(QIODevice::WriteOnly));
+        res.close();
+        ApameRes results;
+        results.caseNum = 1;
+        results.source = Results_File_Identity(res.fileName());
+        results.source.fileModified += 60000;
+        QCOMPARE(results.source.project, QString::fromUtf8(mark).trimmed());
+        QCOMPARE(Adopt_Results_Of_Input(d.get(), &glob, &results), taken);
+        QCOMPARE(results.source.known, taken);
+
+        const QString shown = GetGlobClass()->prgPath;
+        GetGlobClass()->prgPath = glob.prgPath;
+        const QString why = Results_Design_Mismatch(results, *d);
+        GetGlobClass()->prgPath = shown;
+        if (taken)
+            QCOMPARE(why, QString());
+        else
+            QCOMPARE(why, QStringLiteral("These solver results belong to project /designs/des3.prg, not to the "
+                                         "project open (/designs/des3.PRG.prg). Press RECALCULATE in the CFD "
+                                         "analysis for results of the design shown."));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestApameInput)

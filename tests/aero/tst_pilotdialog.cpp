@@ -103,8 +103,8 @@ private slots:
     {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Pilot position"));
         QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
-        QCOMPARE(dialog->minimumSize(), QSize(610, 700));
-        QCOMPARE(dialog->maximumSize(), QSize(610, 700));
+        QCOMPARE(dialog->minimumSize(), QSize(610, 640));
+        QCOMPARE(dialog->maximumSize(), QSize(610, 640));
         QVERIFY(dialog->toolTip().contains(QLatin1String("If the hanging position (Pilot displacement from LE in %)")));
         QCOMPARE(dialog->label->text(), QStringLiteral("Pilot disp. from LE [%] = calage  "));
         QCOMPARE(dialog->exitButton->text(), QStringLiteral("exit"));

@@ -128,8 +128,8 @@ private slots:
         WPolar w;
         QCOMPARE(w.windowTitle(), QStringLiteral("aerodynamics - flow analysis"));
         QCOMPARE(w.windowModality(), Qt::WindowModal);
-        QCOMPARE(w.size(), QSize(1076, 710));
-        QCOMPARE(w.baseTable->minimumHeight(), 614);
+        QCOMPARE(w.size(), QSize(1076, 660));
+        QCOMPARE(w.baseTable->minimumHeight(), 420);
         QVERIFY(w.baseTable->isReadOnly());
         QCOMPARE(w.modelEdit->text(), QStringLiteral("SMOOTH"));
         QCOMPARE(w.filenamelabel->text(), QStringLiteral("fixture.prg"));
@@ -151,7 +151,7 @@ private slots:
     void growsWithTheWindow()
     {
         WPolar w;
-        w.resize(1076, 710);
+        w.resize(1076, 660);
         w.show();
         WAIT_FOR_EXPOSED(&w);
         QWidget* parts[] = {w.topWidget, w.grafclasswidget, w.baseTable, w.groupBox, w.groupBox_4, w.bottomWidget};
@@ -313,7 +313,7 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QSize>("size");
         for (const char* button : {"VyVxButton", "cdButton", "clButton", "cindButton", "cd_clButton", "cmButton"})
-            for (const QSize size : {QSize(1076, 710), QSize(1500, 950)})
+            for (const QSize size : {QSize(1076, 660), QSize(1500, 950)})
                 QTest::addRow("%s, %d x %d", button, size.width(), size.height()) << QString(button) << size;
     }
 
@@ -354,7 +354,7 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QSize>("size");
         for (const char* button : {"VyVxButton", "cdButton", "clButton", "cindButton", "cd_clButton", "cmButton"})
-            for (const QSize size : {QSize(1076, 710), QSize(1600, 1000)})
+            for (const QSize size : {QSize(1076, 660), QSize(1600, 1000)})
                 QTest::addRow("%s, %d x %d", button, size.width(), size.height()) << QString(button) << size;
     }
     void chartHoldsItsData()
@@ -410,7 +410,7 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("notches");
-        QTest::newRow("opening size") << QSize(1076, 710) << 0;
+        QTest::newRow("opening size") << QSize(1076, 660) << 0;
         QTest::newRow("1600 x 1000") << QSize(1600, 1000) << 0;
         QTest::newRow("zoomed in") << QSize(1600, 1000) << 2;
     }

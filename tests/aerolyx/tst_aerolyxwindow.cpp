@@ -9,6 +9,7 @@
 #include "tests/common/scripteduser.h"
 #include "tests/common/xfoilrun.h"
 #include "tests/common/statewait.h"
+#include "widgets/screenroom.h"
 #include "apps/aerolyx/ui/mapviews.h"
 
 #include <QDir>
@@ -233,12 +234,14 @@ private slots:
     void mapFunctionsFitTheirTab_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("opening size") << QSize(849, 737);
-        QTest::newRow("maximized") << QSize(1600, 1000);
+        QTest::newRow("opening size") << QSize(849, 660);
+        QTest::newRow("as large as the screen takes") << QSize();
     }
     void mapFunctionsFitTheirTab()
     {
         QFETCH(QSize, size);
+        if (size.isEmpty())
+            size = Largest_Window_Size(w.get());
         QVERIFY(!GetMyData()->workFoil.isEmpty());
         const QSize before = w->size();
         w->resize(size);

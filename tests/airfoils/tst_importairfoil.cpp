@@ -145,7 +145,7 @@ private slots:
         const QList<QWidget*> parts = {dialog->groupBox,     dialog->label_3,     dialog->workgroupBox,
                                        dialog->importButton, dialog->okButton,    dialog->groupBox_2,
                                        dialog->label_5,      dialog->index3_spinBox};
-        showAt(dialog.get(), QSize(1060, 840));
+        showAt(dialog.get(), QSize(1060, 660));
         QString problem = laidOutProblem(dialog.get(), parts);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         const QSize work = dialog->foil_work->size();

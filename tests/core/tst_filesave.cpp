@@ -315,6 +315,100 @@ private slots:
         QCOMPARE(allFiles(), before);
     }
 
+    // A file its owner may not write is kept as it is, whoever saves (root
+    // too: the mode bits count, not what the system would let through), and
+    // the whole save with it: the other files of the set are not written
+    // either, and no temporary is left. The file named is the read-only
+    // one, and the reason says so.
+    void readOnlyFileIsKept_data()
+    {
+        QTest::addColumn<QStringList>("names");   // the files of the save
+        QTest::addColumn<QList<int>>("modes");    // their modes before; 0: not there
+        QTest::addColumn<int>("readOnly");        // the file the save names
+        QTest::addColumn<bool>("asSet");          // through a FileSet, else Save_Files
+        const QStringList pair = {"ro.dsg", "ro.prg"};
+        QTest::newRow("one file, 444") << QStringList{"ro.prg"} << QList<int>{0444} << 0 << false;
+        QTest::newRow("one file, 400") << QStringList{"ro.prg"} << QList<int>{0400} << 0 << false;
+        QTest::newRow("owner may not, group may") << QStringList{"ro.prg"} << QList<int>{0464} << 0 << false;
+        QTest::newRow("project file read-only") << pair << QList<int>{0644, 0444} << 1 << false;
+        QTest::newRow("design lines read-only") << pair << QList<int>{0444, 0644} << 0 << false;
+        QTest::newRow("read-only beside a new file") << pair << QList<int>{0, 0444} << 1 << false;
+        QTest::newRow("set, second read-only") << pair << QList<int>{0644, 0444} << 1 << true;
+        QTest::newRow("set, first read-only") << pair << QList<int>{0444, 0644} << 0 << true;
+    }
+    void readOnlyFileIsKept()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, modes);
+        QFETCH(int, readOnly);
+        QFETCH(bool, asSet);
+        QList<FileContent> files;
+        for (int k = 0; k < names.size(); ++k) {
+            if (modes[k]) {
+                put(path(names[k]), "old " + names[k].toUtf8());
+                QCOMPARE(::chmod(QFile::encodeName(path(names[k])).constData(), mode_t(modes[k])), 0);
+            }
+            files.append({path(names[k]), "new " + names[k].toUtf8()});
+        }
+        const QStringList before = allFiles();
+        FileSaveResult r;
+        if (asSet) {
+            FileSet set;
+            for (const FileContent& f : std::as_const(files)) {
+                r = set.add(f.path, [bytes = f.bytes](const FilePiece& put) { return put(bytes.constData(), bytes.size()); });
+                if (!r.ok())
+                    break;
+            }
+            if (r.ok())
+                r = set.commit();
+        } else {
+            r = Save_Files(files);
+        }
+        QVERIFY(!r.ok());
+        QVERIFY(r.readOnly);
+        QCOMPARE(r.code, EACCES);
+        QCOMPARE(r.path, path(names[readOnly]));
+        QCOMPARE(r.reason(), QStringLiteral("The file is read-only"));
+        QCOMPARE(r.advice(), QStringLiteral("To replace it, make it writable (chmod u+w) and try again."));
+        for (int k = 0; k < names.size(); ++k) {
+            if (!modes[k])
+                continue;
+            QCOMPARE(bytesOf(path(names[k])), "old " + names[k].toUtf8());
+            QCOMPARE(modeOf(path(names[k])), mode_t(modes[k]));
+        }
+        QCOMPARE(allFiles(), before);
+        QVERIFY(Is_Read_Only_File(path(names[readOnly])));
+    }
+
+    // Only the owner's write bit counts; a link is followed; a folder or a
+    // missing file is no read-only file. A file the owner may write keeps
+    // its mode when it is replaced.
+    void whatIsReadOnly()
+    {
+        put(path("plain"), "x");
+        QCOMPARE(::chmod(QFile::encodeName(path("plain")).constData(), 0604), 0);
+        QVERIFY(!Is_Read_Only_File(path("plain")));
+        QVERIFY(Save_File(path("plain"), "y").ok());
+        QCOMPARE(modeOf(path("plain")), mode_t(0604));
+        put(path("writeonly"), "x");
+        QCOMPARE(::chmod(QFile::encodeName(path("writeonly")).constData(), 0200), 0);
+        QVERIFY(!Is_Read_Only_File(path("writeonly")));
+        put(path("kept"), "x");
+        QCOMPARE(::chmod(QFile::encodeName(path("kept")).constData(), 0466), 0);
+        QVERIFY(Is_Read_Only_File(path("kept")));
+        QVERIFY(QFile::link(path("kept"), path("link")));
+        QVERIFY(Is_Read_Only_File(path("link")));
+        QVERIFY(Save_File(path("link"), "y").readOnly);
+        QCOMPARE(bytesOf(path("kept")), QByteArray("x"));
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+        QCOMPARE(::chmod(QFile::encodeName(path("folder")).constData(), 0555), 0);
+        QVERIFY(!Is_Read_Only_File(path("folder")));
+        QVERIFY(!Is_Read_Only_File(path("missing")));
+        QVERIFY(!Is_Read_Only_File(QString()));
+        QCOMPARE(::chmod(QFile::encodeName(path("folder")).constData(), 0755), 0);
+        QDir(dir.path()).rmdir("folder");
+    }
+
     void linkIsFollowed()
     {
         QVERIFY(QDir(dir.path()).mkpath("real"));

@@ -432,7 +432,7 @@ private slots:
             if (f->isVisible())
                 fields << QRectF(f->geometry());
         QVERIFY(fields.size() >= 8);
-        for (const QSize size : {QSize(832, 695), QSize(1600, 1000), QSize(700, 560)}) {
+        for (const QSize size : {QSize(832, 660), QSize(1600, 1000), QSize(700, 560)}) {
             w.resize(size);
             view->repaint();
             if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty())
@@ -472,7 +472,7 @@ private slots:
         QTest::addColumn<int>("slider");
         QTest::addColumn<QSize>("size");
         for (const int slider : {0, 40, 70})
-            for (const QSize size : {QSize(832, 695), QSize(1600, 1000), QSize(700, 560)})
+            for (const QSize size : {QSize(832, 660), QSize(1600, 1000), QSize(700, 560)})
                 QTest::addRow("%g degrees, %d x %d", slider / 2.0, size.width(), size.height()) << slider << size;
     }
 

@@ -202,6 +202,7 @@ private slots:
     void cameraWrapsAndRestores()
     {
         NurbsWidget view;
+        QCOMPARE(view.scale(), 0.45);
         QCOMPARE(view.xRotation(), 4320);   // -1440 stored as 4320
         QCOMPARE(view.zRotation(), 1440);
         QCOMPARE(view.yRotation(), 2880);
@@ -212,11 +213,12 @@ private slots:
         QSignalSpy scaled(&view, &NurbsWidget::ScaleChanged);
         view.setScale(0.9);
         QCOMPARE(scaled.size(), 1);
+        QCOMPARE(view.scale(), 0.9);
         view.resize(400, 300);
         view.show();
         WAIT_FOR_EXPOSED(&view);
         QTest::mouseClick(&view, Qt::LeftButton);
-        QCOMPARE(view.scale(), 0.45f);
+        QCOMPARE(view.scale(), 0.45);
         QCOMPARE(view.yTranslation(), 0.5);
         QCOMPARE(view.xTranslation(), 0.0);
         QTest::keyClick(&view, Qt::Key_S);

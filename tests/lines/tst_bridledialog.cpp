@@ -460,7 +460,7 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QSize>("size");
         for (int page : {1, 2, 3})
-            for (const QSize size : {QSize(1100, 720), QSize(1600, 1000)})
+            for (const QSize size : {QSize(1100, 660), QSize(1600, 1000)})
                 QTest::addRow("page %d, %d x %d", page, size.width(), size.height()) << page << size;
     }
     void pagesShowTheirDrawingWhole()

@@ -154,6 +154,7 @@ private slots:
     {
         dialog->hide();
         user.reset();
+        GetGlobClass()->prgPath.clear();
     }
 
     void cleanupTestCase() { dialog.reset(); }
@@ -628,6 +629,76 @@ private slots:
                                              .arg(out->path(), QString::fromLocal8Bit(std::strerror(EISDIR)))),
                  qPrintable(told().at(0)));
         QVERIFY2(!told().at(0).contains(QStringLiteral("earlier")), qPrintable(told().at(0)));
+    }
+
+    // Two projects whose names share the part before the first '.' export
+    // into one folder. The first finds it without a mark, is asked as
+    // before, writes and marks it; the second is asked instead whether to
+    // write into the first's folder, naming it, before anything is written:
+    // Cancel keeps the first's files, OK writes and marks the folder as the
+    // second's.
+    void anotherProjectsFolderIsAsked()
+    {
+        QTemporaryDir projects;
+        const QString first = projects.filePath(QStringLiteral("des3.prg"));
+        const QString second = projects.filePath(QStringLiteral("des3.PRG.prg"));
+        for (const QString& p : {first, second}) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        auto filesNow = [this] {
+            QMap<QString, QByteArray> files;
+            for (const QString& name : QDir(out->path()).entryList(QDir::Files | QDir::Hidden)) {
+                QFile f(out->filePath(name));
+                files.insert(name, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+            }
+            return files;
+        };
+        const QString mark = QStringLiteral(".wingloft-project");
+        auto exportAll = [this] {
+            user->asked.clear();
+            dialog->dxf_tabWidget->setCurrentIndex(7);
+            dialog->dxf_tabWidget->setCurrentIndex(6);
+        };
+
+        GetGlobClass()->prgPath = first;
+        useDesign(3);
+        showFresh();
+        const QString plain = QStringLiteral("Export all: write every pattern file of the design?");
+        const QString another = QStringLiteral("Write into the output folder of another project?");
+        exportAll();
+        QCOMPARE(kinds(), (QStringList{"question", "information"}));
+        QCOMPARE(user->asked[0].title, plain);
+        const QMap<QString, QByteArray> firsts = filesNow();
+        QCOMPARE(firsts.size(), 8);
+        QCOMPARE(firsts.value(mark), first.toUtf8() + '\n');
+
+        GetGlobClass()->prgPath = second;
+        useDesign(4);
+        user->answerQuestions(false);
+        exportAll();
+        QCOMPARE(kinds(), QStringList{"question"});
+        QCOMPARE(user->asked[0].title, another);
+        QVERIFY2(user->asked[0].text.startsWith(QStringLiteral("The output folder\n%1\nholds the files of the "
+                                                               "project\n%2\n\nThe project open,\n%3\nwrites its "
+                                                               "cut files into the same folder")
+                                                    .arg(out->path(), first, second)),
+                 qPrintable(user->asked[0].text));
+        QVERIFY(filesNow() == firsts);
+
+        user->answerQuestions(true);
+        exportAll();
+        QCOMPARE(kinds(), (QStringList{"question", "information"}));
+        QCOMPARE(user->asked[0].title, another);
+        const QMap<QString, QByteArray> seconds = filesNow();
+        QCOMPARE(seconds.keys(), firsts.keys());
+        QCOMPARE(seconds.value(mark), second.toUtf8() + '\n');
+        QVERIFY(seconds.value(QStringLiteral("ribs.dxf")) != firsts.value(QStringLiteral("ribs.dxf")));
+
+        // Its own folder now: asked as before.
+        exportAll();
+        QCOMPARE(kinds(), (QStringList{"question", "information"}));
+        QCOMPARE(user->asked[0].title, plain);
     }
 
     // An output folder that cannot be made is told at once, with the folder

@@ -58,7 +58,11 @@ class TestPatternExport : public QObject
     }
 
 private slots:
-    void cleanup() { GetGlobClass()->dxfDir.clear(); }
+    void cleanup()
+    {
+        GetGlobClass()->dxfDir.clear();
+        GetGlobClass()->prgPath.clear();
+    }
 
     void writersInExportOrder()
     {
@@ -290,6 +294,94 @@ private slots:
                                               "diagon.dxf, rearmini.dxf, frontmini.dxf, straps.dxf, ribs.dxf, "
                                               "longpatt.dxf, Wl9_3D.dxf.")),
                  qPrintable(text));
+    }
+
+    // Cut files the user made read-only are kept, whoever exports (root too:
+    // the mode bits count): the set is refused before any sheet is drawn,
+    // naming every read-only file and what to do, and no file of the folder
+    // changes, the writable ones neither.
+    void readOnlyCutFilesAreKept_data()
+    {
+        QTest::addColumn<QStringList>("readOnly");
+        QTest::addColumn<QString>("names");   // as the message names them
+        QTest::newRow("the ribs") << QStringList{"ribs.dxf"} << "ribs.dxf in the output folder";
+        QTest::newRow("ribs and 3-D drawing") << QStringList{"ribs.dxf", "Wl9_3D.dxf"}
+                                              << "ribs.dxf and Wl9_3D.dxf in the output folder";
+        QTest::newRow("three") << QStringList{"diagon.dxf", "straps.dxf", "longpatt.dxf"}
+                               << "diagon.dxf, straps.dxf and longpatt.dxf in the output folder";
+        QTest::newRow("the folder's mark") << QStringList{".wingloft-project"} << ".wingloft-project in the output folder";
+    }
+    void readOnlyCutFilesAreKept()
+    {
+        QFETCH(QStringList, readOnly);
+        QFETCH(QString, names);
+        QTemporaryDir dir;
+        GetGlobClass()->dxfDir = dir.path();
+        GetGlobClass()->prgPath = dir.filePath(QStringLiteral("des3.prg"));
+        auto earlier = patternfixture::defaultDesign(3);
+        QVERIFY(Export_All_Patterns(patternfixture::sheetOf(earlier.get())).allWritten());
+        const QStringList all = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(all.size(), 8);
+        QMap<QString, QByteArray> before;
+        for (const QString& f : all)
+            before.insert(f, fileBytes(dir.filePath(f)));
+        for (const QString& f : readOnly)
+            QVERIFY(QFile::setPermissions(dir.filePath(f), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        QList<QFileDevice::Permissions> modesBefore;
+        for (const QString& f : all)
+            modesBefore << QFileInfo(dir.filePath(f)).permissions();
+
+        auto d = patternfixture::defaultDesign(4);
+        QList<int> progress;
+        const ExportReport r = Export_All_Patterns(patternfixture::sheetOf(d.get()), [&](int p) { progress << p; });
+        QList<QFileDevice::Permissions> modes;
+        for (const QString& f : all)
+            modes << QFileInfo(dir.filePath(f)).permissions();
+        for (const QString& f : readOnly)
+            QFile::setPermissions(dir.filePath(f), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        GetGlobClass()->prgPath.clear();
+
+        QVERIFY(progress.isEmpty());
+        QVERIFY(r.files.isEmpty());
+        QCOMPARE(Export_Folder_Refusal().isEmpty(), true);   // writable again
+        const bool one = readOnly.size() == 1;
+        QCOMPARE(r.text(), QStringLiteral("Nothing was exported. %1\n%2\n%3 read-only. A read-only file is kept as it "
+                                          "is, and the files of an export are written together, so none was "
+                                          "written: every file in the folder is as it was.\n\nMake %4 writable "
+                                          "(chmod u+w) or move %4 out of that folder, then export again.")
+                               .arg(names, dir.path(), one ? "is" : "are", one ? "it" : "them"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), all);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QVERIFY2(fileBytes(dir.filePath(it.key())) == it.value(), qPrintable(it.key()));
+        for (int k = 0; k < all.size(); ++k)
+            QCOMPARE(modes[k], modesBefore[k]);
+    }
+
+    // The export marks its folder with the project's full path, in the same
+    // set as the cut files; a folder of no project is not marked.
+    void exportMarksTheFolder()
+    {
+        QTemporaryDir dir;
+        GetGlobClass()->dxfDir = dir.path();
+        auto d = patternfixture::defaultDesign(3);
+        QVERIFY(Export_All_Patterns(patternfixture::sheetOf(d.get())).allWritten());
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral(".wingloft-project"))));
+        GetGlobClass()->prgPath = QStringLiteral("/designs/des3.PRG.prg");
+        Set_File_Save_Fault([](FileSaveStep s, const QString& path) {
+            return s == FileSaveStep::Replace && path.endsWith(QStringLiteral("/.wingloft-project")) ? ENOSPC : 0;
+        });
+        const ExportReport failed = Export_All_Patterns(patternfixture::sheetOf(d.get()));
+        Set_File_Save_Fault({});
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral(".wingloft-project"))));
+        QVERIFY2(failed.text().startsWith(QStringLiteral("Nothing was exported. The mark %1, which names the project "
+                                                         "that the folder's files belong to, could not be written: %2.")
+                                              .arg(dir.filePath(QStringLiteral(".wingloft-project")),
+                                                   QString::fromLocal8Bit(std::strerror(ENOSPC)))),
+                 qPrintable(failed.text()));
+        QVERIFY(Export_All_Patterns(patternfixture::sheetOf(d.get())).allWritten());
+        GetGlobClass()->prgPath.clear();
+        QCOMPARE(fileBytes(dir.filePath(QStringLiteral(".wingloft-project"))),
+                 QByteArray("/designs/des3.PRG.prg\n"));
     }
 
     // A number that is not finite reaches a sheet: that file is left out,

@@ -83,7 +83,7 @@ private slots:
     void ribPictureClearOfControlsAndLabels_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("opening size") << QSize(912, 740);
+        QTest::newRow("opening size") << QSize(912, 660);
         QTest::newRow("maximized") << QSize(1600, 1000);
     }
     void ribPictureClearOfControlsAndLabels()
@@ -121,7 +121,7 @@ private slots:
         QTest::addColumn<int>("cells");
         QTest::addColumn<QSize>("size");
         for (int cells : {3, 5, 8, 34, 120})
-            for (const QSize& size : {QSize(912, 740), QSize(1600, 1000)})
+            for (const QSize& size : {QSize(912, 660), QSize(1600, 1000)})
                 QTest::addRow("%d cells, %dx%d", cells, size.width(), size.height()) << cells << size;
     }
     void billowPictureAtEveryCellCount()
@@ -186,7 +186,7 @@ private slots:
         dialog->hide();
         const QPointF stored[6] = {{}, {5000, -3}, {12.5, 800}, {-40, 2}, {0, 0}, {977.25, 455.5}};
         std::copy(std::begin(stored), std::end(stored), live->skinControlMarkers);
-        dialog->resize(912, 740);
+        dialog->resize(912, 660);
         dialog->show();
         WAIT_FOR_EXPOSED(dialog.get());
         dialog->grab();
@@ -204,7 +204,7 @@ private slots:
         for (int k = 0; k < 2; ++k) {
             std::copy(std::begin(stored), std::end(stored), live->skinControlMarkers);
             const int index = live->skinControlIndex[5];
-            dialog->resize(k == 0 ? QSize(912, 740) : QSize(1600, 1000));
+            dialog->resize(k == 0 ? QSize(912, 660) : QSize(1600, 1000));
             dialog->show();
             WAIT_FOR_EXPOSED(dialog.get());
             dialog->grab();

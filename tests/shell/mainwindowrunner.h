@@ -19,7 +19,7 @@ inline const QStringList kProjectTests = {
     "damagedProjectSaysWhy", "statusBarDoesNotGrow", "failedNewIsOneMessage", "nextProjectStartsClean",
     "saveRefusesWhatOpenWouldRefuse", "openingAStaleLinePlan", "statusSaysWhetherSaved",
     "savedProjectLeavesWithoutAQuestion", "openWithoutDesignLineFile", "noProjectWrittenOverUnasked",
-    "openNotAProject", "openEarlierVersionsProject"};
+    "readOnlyProjectIsKept", "newWritesTheProjectAsOneSet", "openNotAProject", "openEarlierVersionsProject"};
 
 // Test functions of TestMainWindow that neither half names (and names in a
 // half that are no test function).

@@ -37,6 +37,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <limits>
 #include <thread>
 
@@ -392,17 +393,87 @@ private slots:
     }
 
     // Without "template.dsg" the default design has no design lines, and
-    // New writes no design-line file.
+    // New writes a design-line file without lines with the project: the
+    // lines of an older project of that name do not stay beside it.
     void templateWithoutDesignLines()
     {
         acceptTerms();
+        QFile::remove(projects() + "/plain.prg");
+        Spline line;
+        line.pointCount = 3;
+        line.bsplineCount = 3;
+        line.degree = 3;
+        line.order = 4;
+        QVERIFY(Save_File(projects() + "/plain.dsg", linesBytes({line})).ok());
         QVERIFY(QFile::rename(templateLinesPath(), templateLinesPath() + ".away"));
-        newProjectNamed("plain");
+        fileAnswers << projects() + "/plain";
+        w->actionNew->trigger();
         QFile::rename(templateLinesPath() + ".away", templateLinesPath());
+        QVERIFY(w->isProjectOpen());
         QCOMPARE(fileBytes(projects() + "/plain.prg"), templateBytes);
         QVERIFY(GetDataStruct()->designSplines.isEmpty());
-        QVERIFY(!QFile::exists(projects() + "/plain.dsg"));
-        QVERIFY(w->isProjectOpen());
+        QCOMPARE(fileBytes(projects() + "/plain.dsg"), linesBytes({}));
+    }
+
+    // File > New writes the project file and its design lines as one set:
+    // when the design lines cannot be written, no new project file is
+    // written either, an older project of that name stays whole, and the
+    // user reads why. The program stays without a project.
+    void newWritesTheProjectAsOneSet_data()
+    {
+        QTest::addColumn<bool>("folderInThePlace");   // else an older read-only design-line file
+        QTest::newRow("older design lines read-only") << false;
+        QTest::newRow("a folder in the design lines' place") << true;
+    }
+    void newWritesTheProjectAsOneSet()
+    {
+        QFETCH(bool, folderInThePlace);
+        acceptTerms();
+        const QString prg = projects() + "/des3.prg", dsg = projects() + "/des3.dsg";
+        QFile::remove(prg);
+        QFile::remove(dsg);
+        QDir().rmdir(dsg);
+        QByteArray prgBefore, dsgBefore;
+        if (folderInThePlace) {
+            QVERIFY(QDir().mkdir(dsg));
+        } else {
+            auto older = defaultDesign();
+            older->span = 9.5;
+            QVERIFY(myOpenFile().WriteParaStream(prg, *older));
+            QVERIFY(Save_File(dsg, linesBytes({})).ok());
+            QVERIFY(QFile::setPermissions(dsg, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            prgBefore = fileBytes(prg);
+            dsgBefore = fileBytes(dsg);
+        }
+        asked.clear();
+        questionAnswer = true;   // the older des3.prg may be replaced
+        fileAnswers << projects() + "/des3";
+        w->actionNew->trigger();
+        const QList<Asked> told = toldOf(asked);
+        const QString dsgShown = dsg;
+        QFile::setPermissions(dsg, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QDir().rmdir(dsg);
+
+        QVERIFY(!w->isProjectOpen());
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].kind, QString("warning"));
+        QCOMPARE(told[0].text, QString("New"));
+        if (folderInThePlace) {
+            QVERIFY(!QFile::exists(prg));
+            QCOMPARE(told[0].more, "No new project was made: des3.dsg could not be written.\n" + dsgShown + "\n\n"
+                                       + QString::fromLocal8Bit(std::strerror(EISDIR)) + ". "
+                                       + File_Error_Advice(EISDIR) + "\n\nEvery file on disk is as it was.");
+        } else {
+            QCOMPARE(fileBytes(prg), prgBefore);
+            QCOMPARE(fileBytes(dsg), dsgBefore);
+            QCOMPARE(told[0].more, "No new project was made: des3.dsg is read-only.\n" + dsgShown
+                                       + "\n\nA read-only file is kept as it is, and the files of a project are "
+                                         "written together, so nothing was written: every file on disk is as it "
+                                         "was.\n\nChoose another name for the new project, or make des3.dsg "
+                                         "writable (chmod u+w) and try again.");
+        }
+        QCOMPARE(QDir(projects()).entryList({"*des3*"}, QDir::Files | QDir::Hidden),
+                 folderInThePlace ? QStringList() : QStringList({"des3.dsg", "des3.prg"}));
     }
 
     void newWithoutTemplateWarns()
@@ -890,6 +961,77 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
+    // A project whose files the user made read-only (in a folder that may
+    // be written) is not replaced by Save nor by Save as onto it, also when
+    // root saves: the mode bits count. The project file and its design lines
+    // are one set, so either of them read-only keeps both; the user reads
+    // which file is read-only and what to do, and the status bar does not
+    // say "saved".
+    void readOnlyProjectIsKept_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("readOnly");   // the endings made read-only
+        QTest::addColumn<QString>("named");          // the file the message names
+        QTest::newRow("Save, project file") << "Save" << QStringList{".prg"} << "ro.prg";
+        QTest::newRow("Save, design lines") << "Save" << QStringList{".dsg"} << "ro.dsg";
+        QTest::newRow("Save, both") << "Save" << QStringList{".prg", ".dsg"} << "ro.dsg";
+        QTest::newRow("Save as onto a read-only project") << "Save as" << QStringList{".prg", ".dsg"} << "ro.dsg";
+    }
+    void readOnlyProjectIsKept()
+    {
+        QFETCH(QString, how);
+        QFETCH(QStringList, readOnly);
+        QFETCH(QString, named);
+        acceptTerms();
+        newProjectNamed("ro");
+        if (how == "Save as")
+            newProjectNamed("other");
+        const QString base = projects() + "/ro";
+        const mode_t readOnlyMode = 0444;
+        for (const QString& ending : readOnly)
+            QCOMPARE(::chmod(QFile::encodeName(base + ending).constData(), readOnlyMode), 0);
+        const QByteArray prgBefore = fileBytes(base + ".prg"), dsgBefore = fileBytes(base + ".dsg");
+        const QString openBefore = w->currentFileName();
+        GetDataStruct()->designSplines.removeLast();
+        GetDataStruct()->span = 12.25;
+        Apply_Edit(GetDataStruct(), DesignEdit::Wing);
+        asked.clear();
+        if (how == "Save") {
+            w->actionSave->trigger();
+        } else {
+            questionAnswer = true;   // ro.prg may be replaced, as far as the chooser knows
+            fileAnswers << base;
+            w->actionSave_as->trigger();
+        }
+        auto modeOf = [](const QString& path) {
+            struct stat st {};
+            ::stat(QFile::encodeName(path).constData(), &st);
+            return st.st_mode & 07777;
+        };
+        const mode_t prgMode = modeOf(base + ".prg"), dsgMode = modeOf(base + ".dsg");
+        for (const QString& ending : readOnly)
+            ::chmod(QFile::encodeName(base + ending).constData(), 0644);
+
+        QCOMPARE(fileBytes(base + ".prg"), prgBefore);
+        QCOMPARE(fileBytes(base + ".dsg"), dsgBefore);
+        QCOMPARE(prgMode, readOnly.contains(".prg") ? readOnlyMode : mode_t(0644));
+        QCOMPARE(dsgMode, readOnly.contains(".dsg") ? readOnlyMode : mode_t(0644));
+        QCOMPARE(QDir(projects()).entryList({"ro.*", ".ro.*"}, QDir::Files | QDir::Hidden),
+                 QStringList({"ro.dsg", "ro.prg"}));
+        const QList<Asked> told = toldOf(asked);
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].text, QString("Save"));
+        QCOMPARE(told[0].more, "The project was not saved: " + named + " is read-only.\n" + projects() + "/" + named
+                                   + "\n\nA read-only file is kept as it is, and the files of a project are saved "
+                                     "together, so nothing was written: every file of the project on disk is as it "
+                                     "was.\n\nTo save the design, use File > Save as and give it another name, or "
+                                     "make " + named + " writable (chmod u+w) and save again.");
+        QCOMPARE(w->currentFileName(), openBefore);
+        const QString shown = statusTexts().join('|');
+        QVERIFY2(!shown.contains("saved file"), qPrintable(shown));
+        QVERIFY2(shown.contains("(changes not saved)"), qPrintable(shown));
+    }
+
     // A disk that takes the new design lines but not the new project file:
     // neither file changes, and the user reads the system's reason.
     void saveIsAllOrNothing()
@@ -1287,7 +1429,12 @@ private slots:
         newProjectNamed("alpha");
         resultsOfTheDesignShown();
         newProjectNamed("beta");
-        QVERIFY(!Results_Design_Mismatch(*results, *GetDataStruct()).isEmpty());
+        // Whose results they are, not a change of the wing.
+        const QString why = Results_Design_Mismatch(*results, *GetDataStruct());
+        QVERIFY2(why.startsWith("These solver results belong to project " + projects() + "/alpha.prg, not to the "
+                                "project open (" + projects() + "/beta.prg)."),
+                 qPrintable(why));
+        QVERIFY2(!why.contains("changed"), qPrintable(why));
 
         resultsOfTheDesignShown();
         const QString path = projects() + "/gamma.prg";

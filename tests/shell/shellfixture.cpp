@@ -42,9 +42,9 @@ bool writeTemplate()
 
 QString useFreshHome()
 {
-    static QTemporaryDir* home = nullptr;
-    delete home;
-    home = new QTemporaryDir;
+    // The last one goes when the program ends, so a run leaves no home behind.
+    static std::unique_ptr<QTemporaryDir> home;
+    home = std::make_unique<QTemporaryDir>();
     qputenv("HOME", home->path().toUtf8());
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_DESKTOP_DIR");

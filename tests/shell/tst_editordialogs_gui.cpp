@@ -444,10 +444,6 @@ private slots:
         dialog->hide();
         w->importAirFoilDialog()->hide();
         QVERIFY(closed);
-        if (editor == QLatin1String("Cross ports manager") && button == QLatin1String("btnOK"))
-            QEXPECT_FAIL("", "the cross ports manager lays its group's holes out anew when shown, other than the "
-                             "shipped design has them, and its OK keeps that layout",
-                         Abort);
         QVERIFY2(Project_File_Bytes(design) == file,
                  qPrintable(projectfields::differences(found, projectfields::of(design)).join('\n')));
         QVERIFY(Spline_File_Bytes(design.designSplines) == lines);

@@ -15,6 +15,8 @@
 #include <csignal>
 #include <memory>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include "shell/runguard.h"
@@ -251,6 +253,89 @@ private slots:
         QVERIFY2(ran, qPrintable(said));
         QVERIFY2(said.contains("runs without looking for another copy") && said.contains(home.filePath(".cache")),
                  qPrintable(said));
+    }
+
+    // A home whose cache folder the user made read-only, with the lock file
+    // in it read-only too: the first copy still holds the lock and a second
+    // start ends at once. Both copies run as a user who may not write
+    // there: as root they run without the capability to pass over file
+    // permissions, as a plain user would.
+    void readOnlyCacheStillGuards()
+    {
+        const QString program = qEnvironmentVariable("WL_APP_DIR") + "/wingloft";
+        QVERIFY(QFile::exists(program));
+        const QString home = useFreshHome();
+        // The lock file an earlier copy left in that home (HOME is the
+        // test's now, so the key is the program's in it).
+        const QString lock = Run_Lock_Path(userInstanceKey("..only_single_app_WLX..."));
+        const QString folder = QFileInfo(lock).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        const QFileDevice::Permissions readOnlyFolder = readOnly | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                        | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(lock, readOnly));
+        QVERIFY(QFile::setPermissions(folder, readOnlyFolder));
+        QVERIFY(QFile::setPermissions(home + "/.cache", readOnlyFolder));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home);
+        env.remove("XDG_CONFIG_HOME");
+        env.remove("XDG_DESKTOP_DIR");
+        auto start = [&](QProcess& p) {
+            p.setProcessEnvironment(env);
+            // Only what may be done between fork and exec: two system calls.
+            p.setChildProcessModifier([] {
+                if (::geteuid() == 0) {
+                    ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+                    ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+                }
+            });
+            p.start(program, {});
+        };
+        const QString workTree = home + "/Desktop/WL9work";
+        const auto exists = [&] { return QFileInfo::exists(workTree); };
+
+        QProcess first;
+        start(first);
+        QVERIFY(first.waitForStarted(-1));
+        const bool firstRan = Runs_Until(first, exists);
+        // The copy is held to the permissions, as the test means it to be.
+        QFile status(QString("/proc/%1/status").arg(first.processId()));
+        QByteArray capabilities;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("CapEff:"))
+                    capabilities = line.mid(7).trimmed();
+        QVERIFY(QDir(workTree).removeRecursively());
+        QProcess second;
+        start(second);
+        QVERIFY(second.waitForStarted(-1));
+        const bool secondRan = Runs_Until(second, exists);
+        const bool secondEnded = second.state() == QProcess::NotRunning;
+        for (QProcess* p : {&second, &first}) {
+            p->kill();
+            p->waitForFinished(-1);
+        }
+        QFile::setPermissions(home + "/.cache", readOnlyFolder | QFileDevice::WriteOwner);
+        QFile::setPermissions(folder, readOnlyFolder | QFileDevice::WriteOwner);
+        const QString firstSaid = QString::fromLocal8Bit(first.readAllStandardError());
+        const QString secondSaid = QString::fromLocal8Bit(second.readAllStandardError());
+
+        QVERIFY2(firstRan, qPrintable(firstSaid));
+        QVERIFY2(!capabilities.isEmpty() && (capabilities.toULongLong(nullptr, 16) & (1ull << CAP_DAC_OVERRIDE)) == 0,
+                 capabilities.constData());
+        QVERIFY2(!firstSaid.contains("without looking for another copy"), qPrintable(firstSaid));
+        QVERIFY2(!secondRan && secondEnded, qPrintable(secondSaid));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(secondSaid.contains("already running"), qPrintable(secondSaid));
+        // Nothing was written into the read-only folder.
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(lock).fileName()});
+        QCOMPARE(QFileInfo(lock).size(), 0);
     }
 
     // However a copy ends, killed (a crash) or terminated (a logout), the

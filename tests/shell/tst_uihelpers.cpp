@@ -115,6 +115,14 @@ private slots:
                                                     << "des3.prg" << "" << false;
         QTest::newRow("a project's name with another ending")
             << "des3.v2" << prg << ".prg" << QStringList{"des3.v2"} << false << "des3.v2.prg" << "" << false;
+        // An ending typed in capitals is the ending: nothing is added, and
+        // nothing is asked about a file of the added name.
+        QTest::newRow("ending in capitals")
+            << "des3.PRG" << prg << ".prg" << QStringList{"des3.PRG.prg"} << false << "des3.PRG" << "" << false;
+        QTest::newRow("ending in mixed case, a new project")
+            << "Des3.Prg" << prg << ".prg" << QStringList{} << false << "Des3.Prg" << "" << false;
+        QTest::newRow("table ending in capitals")
+            << "FOIL.DAT" << table << ".txt" << QStringList{"FOIL.DAT.txt"} << false << "FOIL.DAT" << "" << false;
         QTest::newRow("ending in a folder's name only")
             << "set.prg.d/kite" << prg << ".prg" << QStringList{"set.prg.d/kite.prg"} << false << "" << "kite.prg" << false;
         QTest::newRow("a folder under the completed name: the write says why")

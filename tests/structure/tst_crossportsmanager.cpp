@@ -19,12 +19,15 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "core/openfile.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
 #include "structure/crossportview.h"
 #include "structure/holefun.h"
 #include "structure/ui/crosslab_dialog.h"
 #include "structure/ui/crosslab_edit.h"
+#include "tests/common/projectfields.h"
+#include "tests/common/recordimage.h"
 #include "tests/common/scripteduser.h"
 #include "tests/structure/editorfixture.h"
 
@@ -347,6 +350,108 @@ private slots:
         QTest::mouseClick(child<QPushButton>("btnOK"), Qt::LeftButton);
         QCOMPARE(groupValues(live, 0), groupValues(&original, 0));
         QCOMPARE(live->holeEdgeFactor, 1.5);
+    }
+
+    // Every page shown, at two sizes, and a shape picked on each, is no edit:
+    // the design keeps every byte while the dialog is open and after OK, and
+    // OK commits nothing. Each page lays its group out on the work rib's
+    // inner outline for itself; the shipped design holds its shapes
+    // elsewhere (on the rib's own outline), and a file may hold them
+    // anywhere.
+    void showingEveryPageWritesNothing()
+    {
+        QTest::mouseClick(child<QPushButton>("btnCancel"), Qt::LeftButton);
+        const QByteArray record = recordImage(*live);
+        const QByteArray file = Project_File_Bytes(*live);
+        const auto revision = live->geometryChanged.revision();
+        open();
+        for (const QSize& size : {QSize(1100, 900), QSize(1600, 1000)}) {
+            dialog->resize(size);
+            for (int tab : {0, 1, 2, 3, 4, 0}) {
+                tabs()->setCurrentIndex(tab);
+                if (tab == 4)
+                    continue;
+                CrossLab* e = dialog->editor(tab);
+                const int slot = tab < 2 ? 4 : 12;
+                const QPointF at = e->toView(Geometric_center(Cross_Port_Shape_Outline(e->shownLayout(), tab, slot)));
+                press(e, at);
+                release(e, at);
+                QCOMPARE(e->selectedShape(), slot);
+                QCOMPARE(boxes(), valuesOf(live, tab, slot));
+            }
+        }
+        QVERIFY2(recordImage(*live) == record, "showing the pages wrote the design");
+        QTest::mouseClick(child<QPushButton>("btnOK"), Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QVERIFY(Project_File_Bytes(*live) == file);
+        QVERIFY(recordImage(*live) == record);
+        QCOMPARE(live->geometryChanged.revision(), revision);
+    }
+
+    // The first change of a shape keeps the group where the page shows it:
+    // the shapes the design then holds are those drawn and picked.
+    void anEditKeepsTheGroupAsShown_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("triangles") << 1 << 6;
+        QTest::newRow("bands") << 3 << 11;
+    }
+    void anEditKeepsTheGroupAsShown()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, slot);
+        tabs()->setCurrentIndex(tab);
+        CrossLab* e = dialog->editor(tab);
+        const int other = tab == 1 ? 0 : 2;
+        const QList<Values> before = groupValues(live, tab);
+        const QList<Values> untouched = groupValues(live, other);
+        const QPointF at = e->toView(Geometric_center(Cross_Port_Shape_Outline(e->shownLayout(), tab, slot)));
+        press(e, at);
+        release(e, at);
+        QCOMPARE(e->selectedShape(), slot);
+        offsetBox()->setValue(offsetBox()->value() + 3);
+        for (int i = 0; i < Cross_Port_Shape_Count(tab); ++i)
+            QCOMPARE(Cross_Port_Shape_Outline(live, tab, i), Cross_Port_Shape_Outline(e->shownLayout(), tab, i));
+        QList<Values> after = before;
+        after[slot].offset += 3;
+        QCOMPARE(groupValues(live, tab), after);
+        // The group of the other page stays as the design had it.
+        QCOMPARE(groupValues(live, other), untouched);
+        const ParaStruct& shipped = fixture::defaultDesign();
+        for (int i = 0; i < Cross_Port_Shape_Count(other); ++i)
+            QCOMPARE(Cross_Port_Shape_Outline(live, other, i), Cross_Port_Shape_Outline(&shipped, other, i));
+    }
+
+    // The shipped design holds its shapes where the manager lays them out:
+    // dividing one shape anew writes its hole count, and nothing else, into
+    // the project file.
+    void aFirstEditWritesOnlyTheShapeEdited_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("loaded ribs") << 0 << 4 << "crossPorts[0].triangles[4].holeCount";
+        QTest::newRow("intermediate ribs") << 1 << 7 << "crossPorts[1].triangles[7].holeCount";
+        QTest::newRow("front mini-ribs") << 2 << 12 << "crossPorts[2].traps[12].holeCount";
+        QTest::newRow("rear mini-ribs") << 3 << 9 << "crossPorts[3].traps[9].holeCount";
+    }
+    void aFirstEditWritesOnlyTheShapeEdited()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, slot);
+        QFETCH(QString, field);
+        const QList<projectfields::Stored> before = projectfields::of(*live);
+        tabs()->setCurrentIndex(tab);
+        CrossLab* e = dialog->editor(tab);
+        const QPointF at = e->toView(Geometric_center(Cross_Port_Shape_Outline(e->shownLayout(), tab, slot)));
+        press(e, at);
+        release(e, at);
+        QCOMPARE(e->selectedShape(), slot);
+        QCOMPARE(nBox()->value(), 1);
+        nBox()->setValue(2);
+        const QStringList written = projectfields::differences(before, projectfields::of(*live));
+        QVERIFY2(written.size() == 1 && written[0].endsWith(field + ": 1 -> 2"), qPrintable(written.join('\n')));
     }
 
     void okKeepsTheEditsAndRefreshesOnce()

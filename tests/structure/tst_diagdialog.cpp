@@ -464,7 +464,7 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("id");
-        for (const QSize size : {QSize(1033, 836), QSize(1600, 1000)})
+        for (const QSize size : {QSize(1033, 660), QSize(1600, 1000)})
             for (const int id : {0, 1, 99})
                 QTest::addRow("%d x %d, diagonal %d", size.width(), size.height(), id) << size << id;
     }
@@ -569,7 +569,7 @@ private slots:
         typeInto(d1(), 1, 3, "50");
         QVERIFY2(why->text().contains("a diagonal starts at 0 or 100 %, not at 50 % (D1 rib 3)"), qPrintable(why->text()));
         keepPicture(dialog.get(), "diagonals_plan_edited");
-        dialog->resize(1033, 836);
+        dialog->resize(1033, 660);
         keepPicture(dialog.get(), "diagonals_plan_form_size");
     }
 
@@ -626,7 +626,7 @@ private slots:
     // of the pane).
     void chartsFitTheFormsSize()
     {
-        for (const QSize size : {QSize(1033, 836), QSize(1600, 1000)}) {
+        for (const QSize size : {QSize(1033, 660), QSize(1600, 1000)}) {
             QVERIFY(showAt(dialog.get(), size.width(), size.height()));
             tabs()->setCurrentIndex(0);
             QCoreApplication::processEvents();

@@ -429,8 +429,8 @@ private slots:
     void followsTheWindowAfterOpening()
     {
         dialog->hide();
-        QVERIFY(showAt(dialog.get(), 925, 731));
-        for (const QSize window : {QSize(1600, 1000), QSize(925, 731)}) {
+        QVERIFY(showAt(dialog.get(), 925, 660));
+        for (const QSize window : {QSize(1600, 1000), QSize(925, 660)}) {
             dialog->resize(window);
             WAIT_FOR_EQUAL(dialog->size(), window);
             const QRectF shown = view()->toView(view()->drawingExtent());

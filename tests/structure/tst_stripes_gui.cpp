@@ -371,7 +371,7 @@ private slots:
     void wholeWingInView_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("opening size") << QSize(784, 731);
+        QTest::newRow("opening size") << QSize(784, 666);
         QTest::newRow("maximized") << QSize(1600, 1000);
     }
     void wholeWingInView()

@@ -103,7 +103,9 @@ while [ $running -gt 0 ]; do
 done
 [ $failed -eq 0 ] || exit 2
 
-# Every file of either side, compared with its namesake.
+# Every file of either side, compared with its namesake. An output folder's
+# mark (".wingloft-project") names the project by its path, here a scratch
+# folder of each run: it is no output of the design.
 differ=0
 total=0
 while IFS= read -r f; do
@@ -115,7 +117,8 @@ while IFS= read -r f; do
   elif ! cmp -s "$out/a/$f" "$out/b/$f"; then
     echo "differs:   $f"; differ=$((differ + 1))
   fi
-done < <( (cd "$out/a" && find . -type f ! -name times.txt; cd "$out/b" && find . -type f ! -name times.txt) \
+done < <( (cd "$out/a" && find . -type f ! -name times.txt ! -name .wingloft-project
+            cd "$out/b" && find . -type f ! -name times.txt ! -name .wingloft-project) \
           | sed 's|^\./||' | sort -u)
 
 echo "A: ${sides[0]} (${builds[0]})"

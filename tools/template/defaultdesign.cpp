@@ -17,6 +17,7 @@
 #include "patterns/straps.h"
 #include "shape/billow.h"
 #include "structure/crossports.h"
+#include "structure/crossportview.h"
 #include "structure/diagonals.h"
 #include "structure/holefun.h"
 #include "structure/reinforcecurves.h"
@@ -253,18 +254,22 @@ void setStructure(ParaStruct* d)
     t.cornerCount = 2;
     setup_model_cross_port(d);
 
-    // Cross-ports, built on the rib the manager works on.
+    // Cross-ports, laid out as the manager lays them: on the rib it works
+    // on, inside the edge offset, the triangles' anchors moved onto that
+    // inner outline. A design holding them elsewhere would have the
+    // manager's first edit move every shape of the group.
     d->crossPortHoles = 1;
     d->crossPortOffset = 10;
     d->crossPortCorner = 2.0;
     const QPolygonF foil = init_Work_Airfoil(d->ribAirfoils[first], 1024);
+    const QPolygonF inner = Cross_Port_Inner_Outline(d, first, 1024);
     HoleLayout layout = Hole_Layout_Of(*d);
-    Set_Triang_Index_Values(*d, first, &layout);
+    Set_Triang_Index_Values2(*d, first, foil, inner, &layout);
     Set_Trap_Index_Values23(*d, foil, &layout);
     for (int g = 0; g < 2; ++g)
-        Reset_baseTri_Array(*d, foil, g, true, &layout);
+        Reset_baseTri_Array(*d, inner, g, true, &layout);
     for (int g = 2; g < 4; ++g)
-        Reset_baseTrap_Array(*d, foil, g, true, &layout);
+        Reset_baseTrap_Array(*d, inner, g, true, &layout);
     Keep_Hole_Layout(d, layout);
     for (int g = 0; g < 2; ++g) {
         // None in the nose triangle, where the air comes in, and none in the

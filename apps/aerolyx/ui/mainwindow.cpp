@@ -15,6 +15,7 @@
 #include <QFont>
 #include <QMenu>
 #include "core/userinteraction.h"
+#include "widgets/screenroom.h"
 #include <QPainter>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -49,6 +50,7 @@ MainWindow::MainWindow(QWidget* parent)
     // other serif face is wider, and the labels lose their ends.
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     setupUi(this);
+    Keep_Inside_Screen(this);
     loadCount = 0;
     InitMainWindow();
     Set_Connections();

@@ -3,6 +3,7 @@
 #include "apps/splinora/mainwindow.h"
 #include "widgets/displaycheck.h"
 #include "widgets/widgetinteraction.h"
+#include "widgets/screenroom.h"
 
 int main(int argc, char* argv[])
 {
@@ -11,6 +12,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     Install_Widget_Interaction();
     auto* window = new splinora::MainWindow(nullptr);
-    window->showMaximized();
+    Show_Maximized_In_Screen(window);
     return app.exec();
 }
