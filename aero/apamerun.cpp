@@ -73,8 +73,20 @@ bool ApameRun::start(const QString& casePath, const ParaStruct* design, GlobClas
         source_.project = glob->prgPath;
 
     resultsPath_ = casePath + QStringLiteral(".res");
-    // The run's results take the place of the file there: one the user made
-    // read-only is kept, and the solver is not started for nothing.
+    QString runCase;
+    if (!resultsReplaceable() || !makeRunFolder(casePath, &runCase) || !startProcess(runCase))
+        return false;
+    pid_ = process_->processId();
+    running_ = true;
+    // Nothing is written to the solver's input.
+    process_->closeWriteChannel();
+    return true;
+}
+
+// The run's results take the place of the file there: one the user made
+// read-only is kept, and the solver is not started for nothing.
+bool ApameRun::resultsReplaceable()
+{
     if (Is_Read_Only_File(resultsPath_)) {
         outcome_ = {ApameOutcome::NotStarted, 0,
                     QStringLiteral("The solver was not started: the results file %1 is read-only, and the run "
@@ -83,9 +95,14 @@ bool ApameRun::start(const QString& casePath, const ParaStruct* design, GlobClas
                         .arg(resultsPath_)};
         return false;
     }
-    // The solver writes into a folder of the run's own beside the case, on
-    // the same disk: the results of the run before stay where they are until
-    // this run's are read and accepted, and then one rename replaces them.
+    return true;
+}
+
+// The solver writes into a folder of the run's own beside the case, on
+// the same disk: the results of the run before stay where they are until
+// this run's are read and accepted, and then one rename replaces them.
+bool ApameRun::makeRunFolder(const QString& casePath, QString* runCase)
+{
     const QFileInfo caseInfo(casePath);
     runDir_ = std::make_unique<QTemporaryDir>(caseInfo.absolutePath() + QStringLiteral("/.solver-run-XXXXXX"));
     if (!runDir_->isValid()) {
@@ -96,16 +113,21 @@ bool ApameRun::start(const QString& casePath, const ParaStruct* design, GlobClas
                         .arg(caseInfo.absolutePath(), why)};
         return false;
     }
-    const QString runCase = runDir_->filePath(caseInfo.fileName());
+    *runCase = runDir_->filePath(caseInfo.fileName());
     // The input goes with the case: a second name of the same file, or a
     // copy where the disk has no links.
     const QString input = casePath + QStringLiteral(".inp");
     if (QFile::exists(input) && ::link(QFile::encodeName(input).constData(),
-                                       QFile::encodeName(runCase + QStringLiteral(".inp")).constData())
+                                       QFile::encodeName(*runCase + QStringLiteral(".inp")).constData())
                                     != 0)
-        QFile::copy(input, runCase + QStringLiteral(".inp"));
-    runResults_ = runCase + QStringLiteral(".res");
+        QFile::copy(input, *runCase + QStringLiteral(".inp"));
+    runResults_ = *runCase + QStringLiteral(".res");
+    return true;
+}
 
+// The solver started on the case in the run's folder.
+bool ApameRun::startProcess(const QString& runCase)
+{
     delete process_;
     process_ = new QProcess(this);
     process_->setProgram(program());
@@ -139,10 +161,6 @@ bool ApameRun::start(const QString& casePath, const ParaStruct* design, GlobClas
                     QStringLiteral("The solver %1 could not be started: %2.").arg(program(), why)};
         return false;
     }
-    pid_ = process_->processId();
-    running_ = true;
-    // Nothing is written to the solver's input.
-    process_->closeWriteChannel();
     return true;
 }
 

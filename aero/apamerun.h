@@ -81,6 +81,11 @@ signals:
     void finished(const ApameOutcome& outcome);
 
 private:
+    // The steps of start(): each false when the run cannot go on, with the
+    // outcome saying why.
+    bool resultsReplaceable();
+    bool makeRunFolder(const QString& casePath, QString* runCase);
+    bool startProcess(const QString& runCase);
     void onFinished(int exitCode, bool crashed);
     void end(ApameOutcome::Kind kind, int exitCode, const QString& message);
     void killAll();

@@ -5,7 +5,9 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -31,12 +33,34 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
-// A name beside `path` that no file has yet, hidden from file choosers.
+// The longest name, in bytes, the folder at `dir` takes.
+long folderNameMax(const QByteArray& dir)
+{
+    const long most = ::pathconf(dir.isEmpty() ? "." : dir.constData(), _PC_NAME_MAX);
+    return most > 0 ? most : NAME_MAX;
+}
+
+// A name beside `path` that no file has yet, hidden from file choosers:
+// ".NAME.new-1a2b3c4d". It only has to be unique, which the random part
+// sees to, so the part taken from the file's name is cut short where the
+// whole would be longer than the folder takes (or the path longer than the
+// system takes): every name the folder takes can be saved.
 QString sideName(const QString& path, const char* kind)
 {
     const QFileInfo info(path);
-    return info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') + QLatin1String(kind)
-         + QStringLiteral("-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString dir = info.path();
+    const QString tail = QLatin1Char('.') + QLatin1String(kind)
+                       + QStringLiteral("-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QByteArray nativeDir = native(dir);
+    const qsizetype room = std::min<qsizetype>(folderNameMax(nativeDir), PATH_MAX - 1 - nativeDir.size() - 1)
+                         - 1 - native(tail).size();
+    QString part = info.fileName();
+    while (!part.isEmpty() && native(part).size() > room) {
+        // A character outside the basic plane is two QChars: both go.
+        const qsizetype n = part.size();
+        part.chop(n >= 2 && part.at(n - 1).isLowSurrogate() && part.at(n - 2).isHighSurrogate() ? 2 : 1);
+    }
+    return dir + QStringLiteral("/.") + part + tail;
 }
 
 FileWriter whole(const QByteArray& bytes)
@@ -201,6 +225,11 @@ FileSaveResult FileSet::add(const QString& path, const FileWriter& write)
             return fail(path, EACCES, true);
         e.hadOld = true;
         e.mode = st.st_mode;
+    } else if (errno != ENOENT) {
+        // A name longer than the folder takes, a folder that may not be
+        // searched: the rename would fail the same way, once the whole
+        // content had been written for nothing.
+        return fail(path, errno);
     }
     // The new content whole on the disk; nothing replaced yet.
     int code = injected(FileSaveStep::Write, e.path);
@@ -382,7 +411,7 @@ QString FileSaveResult::advice() const
 {
     if (readOnly)
         return QStringLiteral("To replace it, make it writable (chmod u+w) and try again.");
-    return File_Error_Advice(code);
+    return File_Error_Advice(code, path);
 }
 
 QString File_Error_Reason(int code)
@@ -392,8 +421,66 @@ QString File_Error_Reason(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-QString File_Error_Advice(int code)
+namespace {
+
+// " (134 characters: ...)" when the name's bytes are not its characters.
+QString bytesAreNotCharacters(const QString& name, qsizetype bytes)
 {
+    if (bytes == name.size())
+        return QString();
+    return QStringLiteral(" (%1 characters: a letter outside English takes two bytes or more)").arg(name.size());
+}
+
+// Which of the two causes of ENAMETOOLONG it was for this path: a name in
+// it longer than its folder takes (the last one, the file's own, or a
+// folder's), or the whole path longer than the system takes. Empty when
+// neither shows (a link's target, say).
+QString nameTooLongAdvice(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QStringList names = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // Each name is held to the limit of the folder it would be in; a folder
+    // that is not there is on the disk of the nearest one above it that is.
+    QString folder = QStringLiteral("/");
+    long most = folderNameMax("/");
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        const QString& name = names.at(k);
+        const qsizetype bytes = native(name).size();
+        if (bytes > most) {
+            if (k == names.size() - 1)
+                return QStringLiteral("The file's name has %1 bytes%2, and this folder takes names of at most %3 "
+                                      "bytes: choose a shorter name.")
+                    .arg(bytes)
+                    .arg(bytesAreNotCharacters(name, bytes))
+                    .arg(most);
+            return QStringLiteral("One of the folders in the path has a name of %1 bytes%2, and a name there may "
+                                  "have at most %3 bytes: choose another folder.")
+                .arg(bytes)
+                .arg(bytesAreNotCharacters(name, bytes))
+                .arg(most);
+        }
+        folder += (k ? QStringLiteral("/") : QString()) + name;
+        struct stat st {};
+        if (::stat(native(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            most = folderNameMax(native(folder));
+    }
+    const qsizetype bytes = native(absolute).size();
+    if (bytes > PATH_MAX - 1)
+        return QStringLiteral("The whole path has %1 bytes, more than the %2 bytes the system takes: choose a "
+                              "folder nearer the top, or a shorter name.")
+            .arg(bytes)
+            .arg(PATH_MAX - 1);
+    return QString();
+}
+
+} // namespace
+
+QString File_Error_Advice(int code, const QString& path)
+{
+    if (code == ENAMETOOLONG && !path.isEmpty()) {
+        if (const QString advice = nameTooLongAdvice(path); !advice.isEmpty())
+            return advice;
+    }
     switch (code) {
     case ENOSPC:
         return QStringLiteral("Free some space on that disk, or choose a folder on another disk.");
@@ -419,7 +506,10 @@ QString File_Error_Advice(int code)
         return QStringLiteral("The file is larger than this system lets the program write: choose a folder on "
                               "another disk, or raise the file size limit.");
     case ENAMETOOLONG:
-        return QStringLiteral("Choose a shorter name or a folder nearer the top.");
+        return QStringLiteral("A name in the path is longer than its folder takes (255 bytes on most disks), or "
+                              "the whole path is longer than the system takes (%1 bytes): choose a shorter name, "
+                              "or a folder nearer the top if the path is that long.")
+            .arg(PATH_MAX - 1);
     case EIO:
         return QStringLiteral("The disk reported a fault: check the disk and its connection.");
     default:

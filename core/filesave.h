@@ -93,9 +93,11 @@ bool Is_Read_Only_File(const QString& path);
 // name stands there.
 int Make_Folder(const QString& path);
 
-// The reason and the advice for a system error number of a file write.
+// The reason and the advice for a system error number of a file write. With
+// the path of the file, a name too long (ENAMETOOLONG) is told apart from a
+// path too long, with their sizes and what the folder and the system take.
 QString File_Error_Reason(int code);
-QString File_Error_Advice(int code);
+QString File_Error_Advice(int code, const QString& path = QString());
 
 // A test seam: called before each file's temporary is written (Write),
 // before it replaces the file (Replace), and before a replaced file is put

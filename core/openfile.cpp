@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <type_traits>
@@ -613,20 +614,16 @@ bool Version_Tag_Is_Newer(const QString& tag)
 namespace {
 const QString kProjectFilter = QStringLiteral("Files (*.prg)");
 
-// A save writes the new file first under a hidden name beside it, 14 bytes
-// longer (".NAME.new-12345678", core/filesave.cpp), so that a failed save
-// leaves the old file whole: a project's name must leave that room in what
-// the folder takes.
-constexpr int kSaveNameRoom = 14;
-
-// Why the project cannot be saved under that name, or nothing when it can.
-// The system's own refusal ("File name too long") would come only once the
-// save failed, with no word of what to shorten.
+// Why the project cannot be saved under that name, or nothing when it can:
+// a name longer than the folder takes. The system's own refusal ("File
+// name too long") would come only once the save failed, after the design
+// had been put into the file format. The design lines and the coloured
+// pieces go beside it under names of the same length.
 QString nameTooLong(const QString& path)
 {
     const QFileInfo file(path);
     const long folderTakes = ::pathconf(QFile::encodeName(file.absolutePath()).constData(), _PC_NAME_MAX);
-    const int most = int(folderTakes > 0 ? folderTakes : 255) - kSaveNameRoom;
+    const qsizetype most = folderTakes > 0 ? folderTakes : NAME_MAX;
     const qsizetype bytes = QFile::encodeName(file.fileName()).size();
     if (bytes <= most)
         return QString();
@@ -634,17 +631,10 @@ QString nameTooLong(const QString& path)
                              ? QString()
                              : QStringLiteral(" (%1 characters: a letter outside English takes two bytes or more)")
                                    .arg(file.fileName().size());
-    return QStringLiteral("This name is too long for a project:\n%1\n\nIt has %2 bytes%3. A project saved in this "
-                          "folder may have a name of at most %4 bytes, with its ending \".prg\": the folder takes "
-                          "names of up to %5 bytes, and a save first writes the file under a name %6 bytes longer, so "
-                          "that a save that fails leaves the old file whole.\n\nChoose a shorter name. Nothing was "
-                          "written.")
-        .arg(file.fileName())
-        .arg(bytes)
-        .arg(more)
-        .arg(most)
-        .arg(most + kSaveNameRoom)
-        .arg(kSaveNameRoom);
+    return QStringLiteral("This name is too long for a project:\n%1\n\nIt has %2 bytes%3, and this folder takes "
+                          "names of at most %4 bytes, its ending included.\n\nChoose a shorter name. "
+                          "Nothing was written.")
+        .arg(file.fileName(), QString::number(bytes), more, QString::number(most));
 }
 
 QString chooseProjectFile(const QString& caption, const QString& dir)

@@ -213,6 +213,14 @@ bool WriteCanopyStream(const QList<Canopy>& list)
     });
 }
 
+QByteArray Canopy_File_Bytes(const QList<Canopy>& list)
+{
+    return Stream_File_Bytes([&list](QDataStream& out) {
+        prepare(out);
+        out << list;
+    });
+}
+
 QList<Canopy> ReadCanopyStream(const ParaStruct*, CanopyFileReport* report)
 {
     QList<Canopy> list;

@@ -17,6 +17,7 @@
 // current design lines by position. The outlines tell whether the file was
 // written for the pieces the design has now.
 
+#include <QByteArray>
 #include <QColor>
 #include <QDataStream>
 #include <QList>
@@ -60,6 +61,8 @@ QList<Canopy> CreateCanopyList(const QList<QColor>& colours, const QList<QPolygo
 // the whole list was written. False when nothing was written: no project
 // (no path), or the file could not be written.
 bool WriteCanopyStream(const QList<Canopy>& list);
+// The bytes WriteCanopyStream writes for the list.
+QByteArray Canopy_File_Bytes(const QList<Canopy>& list);
 // The pieces of the file at GlobClass::cnpPath; empty without a path or a
 // readable file. The design is not used. *report, when given, tells what the
 // reading found.

@@ -352,40 +352,35 @@ private:
     int next = 0;
 };
 
-} // namespace
+// The two ribs of a cell point by point; the centre cell's left one is the
+// mirror image of its right one.
+struct CellRibs {
+    const QVector3D* ribA;
+    const QVector3D* ribB;
+    bool centre;
 
-QPair<QPointF, QPointF> Widened_Row(QPointF pL, QPointF pR, double eL, double eR, double a, double b, double width)
+    Vec A(int j) const { return Vec(centre ? SymNullCell(ribB[j]) : ribA[j]); }
+    Vec B(int j) const { return Vec(ribB[j]); }
+};
+
+// The panel is cut wider than the cell by the cell's cloth half-oversize
+// on either side, across the cell from rib point to rib point, as the
+// inflated cell's cloth runs; its edges are the sewing lines, each sewn
+// to a rib of its own length, and every rib edge (the tip rib's too) has
+// the side seam allowance outside it.
+//
+// Where the oversize grows faster along the cell than the cloth can
+// flare out (near the trailing edge, where the rib points crowd), the
+// edges could not keep the ribs' lengths: the growth is held to a slope
+// the edges can follow. The oversize also comes point by point in small
+// steps, which the edges would take on as kinks: it is smoothed over a
+// few points (the ends, at the trailing edge, stay as they are).
+QList<double> heldOversize(const double* halfOversize, const CellRibs& ribs)
 {
-    return WidenedRow(pL, pR, eL, eR, a, b, width).widened();
-}
-
-void Unfold_ZERO_Longpattern(const ParaStruct& design, int cell, UnFolder* strip)
-{
-    if (!strip || cell < 0 || cell + 1 >= kRibSlots)
-        return;
-    const bool centre = isCentre(&design, cell);
-    const QVector3D* ribA = design.ribCurves3D[cell];
-    const QVector3D* ribB = design.ribCurves3D[cell + 1];
-    auto A = [&](int j) { return Vec(centre ? SymNullCell(ribB[j]) : ribA[j]); };
-    auto B = [&](int j) { return Vec(ribB[j]); };
-    const int leftRib = cell;
-    const int rightRib = cell + 1;
-
-    // The panel is cut wider than the cell by the cell's cloth half-oversize
-    // on either side, across the cell from rib point to rib point, as the
-    // inflated cell's cloth runs; its edges are the sewing lines, each sewn
-    // to a rib of its own length, and every rib edge (the tip rib's too) has
-    // the side seam allowance outside it.
-    //
-    // Where the oversize grows faster along the cell than the cloth can
-    // flare out (near the trailing edge, where the rib points crowd), the
-    // edges could not keep the ribs' lengths: the growth is held to a slope
-    // the edges can follow. The oversize also comes point by point in small
-    // steps, which the edges would take on as kinks: it is smoothed over a
-    // few points (the ends, at the trailing edge, stay as they are).
-    const double* halfOversize = design.clothHalfOversize[std::clamp(cell, 0, kRibSlots - 1)];
     QList<double> oversize(halfOversize, halfOversize + kAirfoilPoints);
-    auto step = [&](int j) { return std::min((A(j) - A(j - 1)).length(), (B(j) - B(j - 1)).length()); };
+    auto step = [&](int j) {
+        return std::min((ribs.A(j) - ribs.A(j - 1)).length(), (ribs.B(j) - ribs.B(j - 1)).length());
+    };
     for (int j = 1; j < kAirfoilPoints; ++j)
         oversize[j] = std::min(oversize.at(j), oversize.at(j - 1) + kFlareSlope * step(j));
     for (int j = kAirfoilPoints - 2; j >= 0; --j)
@@ -400,43 +395,73 @@ void Unfold_ZERO_Longpattern(const ParaStruct& design, int cell, UnFolder* strip
             oversize[j] = sum / (2 * reach + 1);
         }
     }
+    return oversize;
+}
 
-    // The cell widened in place: each rib point moved out along the line
-    // across the cell by the oversize.
-    QList<Vec> wideA, wideB;
-    wideA.reserve(kAirfoilPoints);
-    wideB.reserve(kAirfoilPoints);
+// The cell widened in place: each rib point moved out along the line
+// across the cell by the oversize.
+void widenCell(const CellRibs& ribs, const QList<double>& oversize, QList<Vec>* wideA, QList<Vec>* wideB)
+{
+    wideA->reserve(kAirfoilPoints);
+    wideB->reserve(kAirfoilPoints);
     Vec across(0, 1, 0);
     for (int j = 0; j < kAirfoilPoints; ++j) {
-        const Vec a = A(j), b = B(j);
+        const Vec a = ribs.A(j), b = ribs.B(j);
         if ((b - a).length() > 0)
             across = (b - a) / (b - a).length();
-        wideA.append(a - across * oversize.at(j));
-        wideB.append(b + across * oversize.at(j));
+        wideA->append(a - across * oversize.at(j));
+        wideB->append(b + across * oversize.at(j));
     }
+}
 
-    // Laid out row by row: every edge step as long as the rib's, every row
-    // as long as the cloth across the cell, the steps leaving the row before
-    // at the angles they make with it on the cell (turned alike where the
-    // cell does not lie flat).
-    QList<QPointF> left, right;
-    left.reserve(kAirfoilPoints);
-    right.reserve(kAirfoilPoints);
-    left.append(QPointF(0, 0));
-    right.append(QPointF((wideB.first() - wideA.first()).length(), 0));
+// The widened cell laid out row by row: every edge step as long as the
+// rib's, every row as long as the cloth across the cell, the steps leaving
+// the row before at the angles they make with it on the cell (turned alike
+// where the cell does not lie flat).
+void layOutRows(const CellRibs& ribs, const QList<Vec>& wideA, const QList<Vec>& wideB, QList<QPointF>* left,
+                QList<QPointF>* right)
+{
+    left->reserve(kAirfoilPoints);
+    right->reserve(kAirfoilPoints);
+    left->append(QPointF(0, 0));
+    right->append(QPointF((wideB.first() - wideA.first()).length(), 0));
     for (int j = 1; j < kAirfoilPoints; ++j) {
         auto stepOf = [&](const QList<Vec>& wide, Vec from, Vec to) {
             const Vec w = wide.at(j) - wide.at(j - 1);
             return w.length() > 0 ? w : to - from;
         };
         const Vec rowBefore = wideB.at(j - 1) - wideA.at(j - 1);
-        const double a = angleBetween(rowBefore, stepOf(wideA, A(j - 1), A(j)));
-        const double b = kPi - angleBetween(rowBefore * -1.0, stepOf(wideB, B(j - 1), B(j)));
-        const auto row = Widened_Row(left.last(), right.last(), (A(j) - A(j - 1)).length(),
-                                    (B(j) - B(j - 1)).length(), a, b, (wideB.at(j) - wideA.at(j)).length());
-        left.append(row.first);
-        right.append(row.second);
+        const double a = angleBetween(rowBefore, stepOf(wideA, ribs.A(j - 1), ribs.A(j)));
+        const double b = kPi - angleBetween(rowBefore * -1.0, stepOf(wideB, ribs.B(j - 1), ribs.B(j)));
+        const auto row = Widened_Row(left->last(), right->last(), (ribs.A(j) - ribs.A(j - 1)).length(),
+                                    (ribs.B(j) - ribs.B(j - 1)).length(), a, b, (wideB.at(j) - wideA.at(j)).length());
+        left->append(row.first);
+        right->append(row.second);
     }
+}
+
+} // namespace
+
+QPair<QPointF, QPointF> Widened_Row(QPointF pL, QPointF pR, double eL, double eR, double a, double b, double width)
+{
+    return WidenedRow(pL, pR, eL, eR, a, b, width).widened();
+}
+
+void Unfold_ZERO_Longpattern(const ParaStruct& design, int cell, UnFolder* strip)
+{
+    if (!strip || cell < 0 || cell + 1 >= kRibSlots)
+        return;
+    const bool centre = isCentre(&design, cell);
+    const CellRibs ribs{design.ribCurves3D[cell], design.ribCurves3D[cell + 1], centre};
+    const int leftRib = cell;
+    const int rightRib = cell + 1;
+
+    const QList<double> oversize =
+        heldOversize(design.clothHalfOversize[std::clamp(cell, 0, kRibSlots - 1)], ribs);
+    QList<Vec> wideA, wideB;
+    widenCell(ribs, oversize, &wideA, &wideB);
+    QList<QPointF> left, right;
+    layOutRows(ribs, wideA, wideB, &left, &right);
 
     const double seam = design.MmToScreen(design.seamAllowance[0]);
     QList<PntPart> L, R, M;

@@ -64,63 +64,105 @@ void subtract(double from, double to, const std::pair<int, Interval>* block, con
         put(at, to);
 }
 
+// A polygon whose last point is its first has that edge once.
+void openLoop(std::vector<QPointF>* points)
+{
+    if (points->size() > 1 && points->front() == points->back())
+        points->pop_back();
+}
+
 } // namespace
 
-LabelRows::LabelRows(const QPolygonF& outline, const std::vector<const QPolygonF*>& shapes, int angle, double scale,
-                     double step)
-    : scale(scale), step(step)
+class LabelRows::Cutter
 {
-    const double a = angle * wl::FullPi / 180.0;
-    cosA = std::cos(a);
-    sinA = std::sin(a);
-    if (outline.size() < 3 || !(scale > 0) || !(step > 0) || !std::isfinite(scale) || !std::isfinite(step))
-        return;
-    std::vector<QPointF> framed(std::size_t(outline.size()));
-    double vHigh = -INFINITY, reach = 0;
-    vLow = INFINITY;
-    for (int i = 0; i < outline.size(); ++i) {
-        const QPointF p = frameOf(outline.at(i));
-        framed[std::size_t(i)] = p;
-        vLow = std::min(vLow, p.y());
-        vHigh = std::max(vHigh, p.y());
-        reach = std::max({reach, std::fabs(p.x()), std::fabs(p.y())});
+public:
+    explicit Cutter(const LabelRows& r) : rows(r.rows), vLow(r.vLow), perStep(1 / r.step), heights(r.heights) {}
+
+    // The inside of the outline, row by row: between the first crossing
+    // and the second, the third and the fourth... (a row the outline
+    // crosses oddly holds anything).
+    Sorted inside(const std::vector<QPointF>& outline)
+    {
+        Sorted in;
+        cross(outline);
+        pairUp(hits, Interval{-INFINITY, INFINITY}, &in);
+        return in;
     }
-    if (!std::isfinite(vLow) || !std::isfinite(vHigh) || !std::isfinite(reach) || !(vHigh > vLow))
-        return;
-    // Far beyond what rounding moves a point by, far below a label's size.
-    hair = 1e-9 * (1 + reach);
-    if ((vHigh - vLow) / this->step > kMostRows)
-        this->step = (vHigh - vLow) / kMostRows;
-    rows = int(std::ceil((vHigh - vLow) / this->step));
-    heights.resize(std::size_t(rows));
-    for (int k = 0; k < rows; ++k)
-        heights[std::size_t(k)] = vLow + (k + 0.5) * this->step;
-    const double perStep = 1 / this->step;
-    // The first row at or above v, and the last at or below it (rows or -1
-    // where there is none).
-    auto rowFrom = [&](double v) {
+
+    // What the shapes hold on each row, by row and start.
+    Sorted heldBy(const std::vector<const QPolygonF*>& shapes, const LabelRows& owner)
+    {
+        Sorted blocked;
+        std::vector<QPointF> shape;
+        for (const QPolygonF* s : shapes) {
+            const QRectF box = s->boundingRect();
+            if (!(box.width() > 0) || !(box.height() > 0))
+                continue;
+            owner.frame(*s, &shape);
+            openLoop(&shape);
+            cross(shape);
+            // A shape holds what lies between its crossings as the outline
+            // does, and its crossings themselves (a line drawn there and
+            // back crosses twice at one point).
+            pairUp(hits, Interval{1, 0}, &blocked);
+        }
+        std::sort(blocked.begin(), blocked.end(), byRowAndStart);
+        return blocked;
+    }
+
+    // Each row's spans: its inside less what the shapes hold there, each
+    // widened by a hair.
+    void keepSpans(const Sorted& inside, const Sorted& blocked, double hair, std::vector<int>* rowStart,
+                   std::vector<Span>* spans) const
+    {
+        rowStart->assign(std::size_t(rows) + 1, 0);
+        std::size_t b = 0;
+        auto in = inside.begin();
+        for (int k = 0; k < rows; ++k) {
+            const std::size_t first = spans->size();
+            (*rowStart)[std::size_t(k)] = int(first);
+            while (b < blocked.size() && blocked[b].first < k)
+                ++b;
+            std::size_t bEnd = b;
+            while (bEnd < blocked.size() && blocked[bEnd].first == k)
+                ++bEnd;
+            for (; in != inside.end() && in->first == k; ++in)
+                subtract(in->second.from, in->second.to, blocked.data() + b, blocked.data() + bEnd,
+                         [&](double from, double to) { spans->push_back({from - hair, to + hair}); });
+            std::sort(spans->begin() + std::ptrdiff_t(first), spans->end(),
+                      [](const Span& x, const Span& y) { return x.from < y.from; });
+        }
+        (*rowStart)[std::size_t(rows)] = int(spans->size());
+    }
+
+private:
+    // The first row at or above v (rows where there is none).
+    int rowFrom(double v) const
+    {
         int k = int(std::clamp((v - vLow) * perStep - 0.5, -1.0, double(rows)));
         while (k > 0 && heights[std::size_t(k - 1)] >= v)
             --k;
         while (k < rows && (k < 0 || heights[std::size_t(k)] < v))
             ++k;
         return k;
-    };
-    auto rowTo = [&](double v) {
+    }
+    // The last row at or below v (-1 where there is none).
+    int rowTo(double v) const
+    {
         int k = int(std::clamp((v - vLow) * perStep - 0.5, -1.0, double(rows)));
         while (k >= 0 && (k >= rows || heights[std::size_t(k)] > v))
             --k;
         while (k + 1 < rows && heights[std::size_t(k + 1)] <= v)
             ++k;
         return k;
-    };
+    }
 
-    // Where the polygon's edges cross the rows, as (row, u): an edge counts
-    // from its lower end up to (not at) its upper one, as a point inside
-    // counts, so that every row crosses a closed polygon an even number of
-    // times.
-    std::vector<std::pair<int, double>> hits;
-    auto cut = [&](const std::vector<QPointF>& points) {
+    // Where the polygon's edges cross the rows, as (row, u), sorted: an
+    // edge counts from its lower end up to (not at) its upper one, as a
+    // point inside counts, so that every row crosses a closed polygon an
+    // even number of times.
+    void cross(const std::vector<QPointF>& points)
+    {
         hits.clear();
         const std::size_t n = points.size();
         for (std::size_t i = 0; i < n; ++i) {
@@ -140,56 +182,61 @@ LabelRows::LabelRows(const QPolygonF& outline, const std::vector<const QPolygonF
             }
         }
         std::sort(hits.begin(), hits.end());
-    };
-    // A polygon whose last point is its first has that edge once.
-    auto open = [](std::vector<QPointF>* points) {
-        if (points->size() > 1 && points->front() == points->back())
-            points->pop_back();
-    };
-
-    open(&framed);
-    cut(framed);
-    // The inside of the outline, row by row: between the first crossing and
-    // the second, the third and the fourth... (a row the outline crosses
-    // oddly holds anything).
-    Sorted inside, blocked;
-    pairUp(hits, Interval{-INFINITY, INFINITY}, &inside);
-    std::vector<QPointF> shape;
-    for (const QPolygonF* s : shapes) {
-        const QRectF box = s->boundingRect();
-        if (!(box.width() > 0) || !(box.height() > 0))
-            continue;
-        shape.resize(std::size_t(s->size()));
-        for (int i = 0; i < s->size(); ++i)
-            shape[std::size_t(i)] = frameOf(s->at(i));
-        open(&shape);
-        cut(shape);
-        // A shape holds what lies between its crossings as the outline
-        // does, and its crossings themselves (a line drawn there and back
-        // crosses twice at one point).
-        pairUp(hits, Interval{1, 0}, &blocked);
     }
-    std::sort(blocked.begin(), blocked.end(), byRowAndStart);
 
-    // Each row's spans: its inside less what the shapes hold there.
-    rowStart.assign(std::size_t(rows) + 1, 0);
-    std::size_t b = 0;
-    auto in = inside.begin();
-    for (int k = 0; k < rows; ++k) {
-        const std::size_t first = spans.size();
-        rowStart[std::size_t(k)] = int(first);
-        while (b < blocked.size() && blocked[b].first < k)
-            ++b;
-        std::size_t bEnd = b;
-        while (bEnd < blocked.size() && blocked[bEnd].first == k)
-            ++bEnd;
-        for (; in != inside.end() && in->first == k; ++in)
-            subtract(in->second.from, in->second.to, blocked.data() + b, blocked.data() + bEnd,
-                     [&](double from, double to) { spans.push_back({from - hair, to + hair}); });
-        std::sort(spans.begin() + std::ptrdiff_t(first), spans.end(),
-                  [](const Span& x, const Span& y) { return x.from < y.from; });
+    const int rows;
+    const double vLow, perStep;
+    const std::vector<double>& heights;
+    std::vector<std::pair<int, double>> hits; // of the polygon cut last, kept for its room
+};
+
+LabelRows::LabelRows(const QPolygonF& outline, const std::vector<const QPolygonF*>& shapes, int angle, double scale,
+                     double step)
+    : scale(scale), step(step)
+{
+    const double a = angle * wl::FullPi / 180.0;
+    cosA = std::cos(a);
+    sinA = std::sin(a);
+    if (outline.size() < 3 || !(scale > 0) || !(step > 0) || !std::isfinite(scale) || !std::isfinite(step))
+        return;
+    std::vector<QPointF> framed;
+    frame(outline, &framed);
+    if (!layRows(framed))
+        return;
+    Cutter cut(*this);
+    openLoop(&framed);
+    const Sorted inside = cut.inside(framed);
+    const Sorted blocked = cut.heldBy(shapes, *this);
+    cut.keepSpans(inside, blocked, hair, &rowStart, &spans);
+}
+
+void LabelRows::frame(const QPolygonF& polygon, std::vector<QPointF>* out) const
+{
+    out->resize(std::size_t(polygon.size()));
+    for (int i = 0; i < polygon.size(); ++i)
+        (*out)[std::size_t(i)] = frameOf(polygon.at(i));
+}
+
+bool LabelRows::layRows(const std::vector<QPointF>& framed)
+{
+    double vHigh = -INFINITY, reach = 0;
+    vLow = INFINITY;
+    for (const QPointF& p : framed) {
+        vLow = std::min(vLow, p.y());
+        vHigh = std::max(vHigh, p.y());
+        reach = std::max({reach, std::fabs(p.x()), std::fabs(p.y())});
     }
-    rowStart[std::size_t(rows)] = int(spans.size());
+    if (!std::isfinite(vLow) || !std::isfinite(vHigh) || !std::isfinite(reach) || !(vHigh > vLow))
+        return false;
+    // Far beyond what rounding moves a point by, far below a label's size.
+    hair = 1e-9 * (1 + reach);
+    if ((vHigh - vLow) / step > kMostRows)
+        step = (vHigh - vLow) / kMostRows;
+    rows = int(std::ceil((vHigh - vLow) / step));
+    heights.resize(std::size_t(rows));
+    for (int k = 0; k < rows; ++k)
+        heights[std::size_t(k)] = vLow + (k + 0.5) * step;
+    return true;
 }
 
 QPointF LabelRows::frameOf(QPointF p) const

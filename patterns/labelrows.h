@@ -49,6 +49,13 @@ private:
     struct Span {
         double from, to;
     };
+    // Cuts the rows laid through the outline by its edges and the shapes'.
+    class Cutter;
+
+    void frame(const QPolygonF& polygon, std::vector<QPointF>* out) const;
+    // Lays the rows from the lowest point of the framed outline to its
+    // highest; false when it has no height.
+    bool layRows(const std::vector<QPointF>& framed);
     // The rows (by index) certainly within [v0, v1].
     bool rowsWithin(double v0, double v1, int* first, int* last) const;
     bool rowHolds(int row, double u0, double u1) const;

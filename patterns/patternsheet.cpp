@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Sheets place cells by the spacing of the first cells and number pieces by
@@ -26,13 +28,20 @@ QList<PatternWriter> makeWriters()
 {
     // Writers of the kinds not drawn yet join this table as they are built.
     return {
-        {DiagonalPatterns, QStringLiteral("diagon.dxf"), &Diagonal_Sheet},
-        {RearMiniRibPatterns, QStringLiteral("rearmini.dxf"), &RearMiniRib_Sheet},
-        {FrontMiniRibPatterns, QStringLiteral("frontmini.dxf"), &FrontMiniRib_Sheet},
-        {StrapPatterns, QStringLiteral("straps.dxf"), &Strap_Sheet},
-        {RibPatterns, QStringLiteral("ribs.dxf"), &Rib_Sheet},
-        {PanelPatterns, QStringLiteral("longpatt.dxf"), &Panel_Sheet},
-        {Drawing3D, QStringLiteral("Wl9_3D.dxf"), &Drawing3D_Sheet},
+        {DiagonalPatterns, QStringLiteral("diagon.dxf"), &Diagonal_Sheet, QStringLiteral("Diagonals"),
+         QStringLiteral("no diagonal ribs in this design")},
+        {RearMiniRibPatterns, QStringLiteral("rearmini.dxf"), &RearMiniRib_Sheet, QStringLiteral("Rear m. ribs"),
+         QStringLiteral("no rear mini-ribs in this design")},
+        {FrontMiniRibPatterns, QStringLiteral("frontmini.dxf"), &FrontMiniRib_Sheet, QStringLiteral("Front m. ribs"),
+         QStringLiteral("no front mini-ribs in this design")},
+        {StrapPatterns, QStringLiteral("straps.dxf"), &Strap_Sheet, QStringLiteral("Straps"),
+         QStringLiteral("no straps in this design")},
+        {RibPatterns, QStringLiteral("ribs.dxf"), &Rib_Sheet, QStringLiteral("Ribs"),
+         QStringLiteral("no ribs in this design")},
+        {PanelPatterns, QStringLiteral("longpatt.dxf"), &Panel_Sheet, QStringLiteral("Patterns"),
+         QStringLiteral("no panels in this design")},
+        // A drawing to look at the whole wing by, not pieces to cut.
+        {Drawing3D, QStringLiteral("Wl9_3D.dxf"), &Drawing3D_Sheet, QString(), QString()},
     };
 }
 
@@ -50,12 +59,35 @@ const QList<PatternWriter>& Pattern_Writers()
     return writers;
 }
 
-PatternSheetFn Pattern_Writer_Of(int kind)
+const PatternWriter* Pattern_Writer_Row(int kind)
 {
     for (const PatternWriter& w : Pattern_Writers())
         if (w.kind == kind)
-            return w.draw;
+            return &w;
     return nullptr;
+}
+
+PatternSheetFn Pattern_Writer_Of(int kind)
+{
+    const PatternWriter* row = Pattern_Writer_Row(kind);
+    return row ? row->draw : nullptr;
+}
+
+QList<const PatternWriter*> Previewed_Writers()
+{
+    QList<const PatternWriter*> rows;
+    for (const PatternWriter& w : Pattern_Writers())
+        if (w.previewed())
+            rows << &w;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const PatternWriter* a, const PatternWriter* b) { return a->kind < b->kind; });
+    return rows;
+}
+
+QString Empty_Sheet_Text(int kind)
+{
+    const PatternWriter* row = Pattern_Writer_Row(kind);
+    return row && row->previewed() ? row->emptySheetText : QString();
 }
 
 QString Patterns_Refusal(const ParaStruct* design)
@@ -85,7 +117,8 @@ PieceSheet Pattern_Sheet(const PatternSheet& sheet, int kind, QString* refusal)
 
 QPainterPath Preview_Pattern(const PatternSheet& sheet, int kind, QString* refusal)
 {
-    if (kind < 0 || kind >= Drawing3D) {
+    const PatternWriter* row = Pattern_Writer_Row(kind);
+    if (!row || !row->previewed()) {
         if (refusal)
             refusal->clear();
         return QPainterPath();

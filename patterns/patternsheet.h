@@ -1,8 +1,8 @@
 #pragma once
 
 // The pattern writers and how they run: one table of the pattern kinds in
-// the order "Export all" writes them, the preview of one kind and the
-// export of all.
+// the order "Export all" writes them, each with its preview tab; the
+// preview of one kind and the export of all.
 //
 // Every writer builds a sheet (sheet.h) from a design it only reads: the
 // preview draws that sheet, the export writes it into the project's output
@@ -55,7 +55,9 @@ struct PatternSheet {
 // Tells the user of the sheet (through sheet.notes) about a piece left out.
 void Sheet_Note(const PatternSheet& sheet, const QString& text);
 
-// The pattern kinds; a preview tab shows the kind of its index.
+// The pattern kinds, in the order of the preview's tabs: a kind's tab
+// comes before those of the kinds after it. Where its file is written
+// among the others is its row's place in the table of writers.
 enum PatternKind {
     PanelPatterns = 0,
     RibPatterns = 1,
@@ -63,22 +65,39 @@ enum PatternKind {
     RearMiniRibPatterns = 3,
     FrontMiniRibPatterns = 4,
     StrapPatterns = 5,
-    Drawing3D = 6, // written by the export only, never previewed
+    Drawing3D = 6,
 };
 
 // Builds the sheet of one kind.
 using PatternSheetFn = PieceSheet (*)(const PatternSheet& sheet);
 
+// A kind of piece as the preview and the export know it: a new kind is one
+// more row, and brings its file, its tab and the words of its empty sheet.
 struct PatternWriter {
     PatternKind kind;
     QString fileName;
     PatternSheetFn draw; // nullptr: the kind cannot be drawn yet
+    // The title of the kind's tab in the preview; a kind without one is
+    // written by the export only, never previewed.
+    QString tabTitle;
+    // What the preview says of a sheet without pieces: that the design has
+    // none of them.
+    QString emptySheetText;
+
+    bool previewed() const { return !tabTitle.isEmpty(); }
 };
 
 // The writers in export order: diagonal ribs, rear mini-ribs, front
 // mini-ribs, straps, ribs, panels, 3-D drawing.
 const QList<PatternWriter>& Pattern_Writers();
+// The row of a kind; null for a number that is no kind.
+const PatternWriter* Pattern_Writer_Row(int kind);
 PatternSheetFn Pattern_Writer_Of(int kind);
+// The rows of the kinds the preview shows, in the order of its tabs.
+QList<const PatternWriter*> Previewed_Writers();
+// What an empty sheet of a previewed kind says ("no straps in this
+// design"); empty for any other kind.
+QString Empty_Sheet_Text(int kind);
 
 // Why no patterns can be drawn of the design (no airfoils, too few cells for
 // the sheets' layout); empty when they can.
@@ -89,7 +108,7 @@ QString Patterns_Refusal(const ParaStruct* design);
 // design, whose reason goes to *refusal when given; what the writer has to
 // say goes to sheet.notes.
 PieceSheet Pattern_Sheet(const PatternSheet& sheet, int kind, QString* refusal = nullptr);
-// Its preview (the 3-D drawing has none).
+// Its preview; empty for a kind that is not previewed (the 3-D drawing).
 QPainterPath Preview_Pattern(const PatternSheet& sheet, int kind, QString* refusal = nullptr);
 
 struct ExportedFile {

@@ -482,6 +482,148 @@ int longAxisAngle(QPolygonF p)
     return a;
 }
 
+// A box longer or higher than the piece reaches along the label's
+// directions fits nowhere on it.
+bool tooLargeFor(const Shape& piece, const Frame& f, double width, int height)
+{
+    const double ulen = std::hypot(f.u.x(), f.u.y()), vlen = std::hypot(f.v.x(), f.v.y());
+    return (width + 2 * kClearance) * ulen > piece.extentAlong(f.u / ulen)
+           || (4.0 * height / 3.0 + 2 * kClearance) * vlen > piece.extentAlong(f.v / vlen);
+}
+
+// The places a label's box centre is tried at: a grid over the piece, as
+// fine across as along it, through `near`, and of it the points worth
+// trying.
+struct PlaceGrid {
+    double x0 = 0, y0 = 0, stepX = 1, stepY = 1;
+    int i0 = 0, i1 = -1, j0 = 0, j1 = -1; // the points worth trying
+    int ic = 0, jc = 0;                   // the one nearest to `near`
+
+    QPointF at(int i, int j) const { return QPointF(x0 + i * stepX, y0 + j * stepY); }
+};
+
+// The grid over the piece's box `b` through `near`, its steps a third of
+// `smallest` (where the label fits in the middle of a strip just wide
+// enough) or finer. `reach` is the grown box around its centre: a box whose
+// bounds stick out of the piece's does not fit, so only the middle of the
+// grid, by half the grown box each way (and a step more for rounding), is
+// worth trying. False when no point is.
+bool gridThrough(const QRectF& b, QPointF near, double smallest, const QRectF& reach, PlaceGrid* g)
+{
+    g->stepX = std::max(smallest / 3.0, b.width() / 120.0);
+    g->stepY = std::max(smallest / 3.0, b.height() / 120.0);
+    const double stepX = g->stepX, stepY = g->stepY;
+    if (!(stepX > 0) || !(stepY > 0) || !std::isfinite(stepX) || !std::isfinite(stepY) || !std::isfinite(b.left())
+        || !std::isfinite(b.top()) || !std::isfinite(near.x()) || !std::isfinite(near.y()))
+        return false;
+    g->x0 = b.left() + std::fmod(std::fmod(near.x() - b.left(), stepX) + stepX, stepX);
+    g->y0 = b.top() + std::fmod(std::fmod(near.y() - b.top(), stepY) + stepY, stepY);
+    const int nx = int((b.right() - g->x0) / stepX) + 1, ny = int((b.bottom() - g->y0) / stepY) + 1;
+    auto index = [](double v, double from, double step, int n) {
+        return std::clamp(int(std::floor((v - from) / step)), 0, std::max(n - 1, 0));
+    };
+    g->i0 = index(b.left() - reach.left(), g->x0, stepX, nx);
+    g->i1 = std::min(index(b.right() - reach.right(), g->x0, stepX, nx) + 1, nx - 1);
+    g->j0 = index(b.top() - reach.top(), g->y0, stepY, ny);
+    g->j1 = std::min(index(b.bottom() - reach.bottom(), g->y0, stepY, ny) + 1, ny - 1);
+    if (g->i0 > g->i1 || g->j0 > g->j1)
+        return false;
+    g->ic = std::clamp(int(std::lround((near.x() - g->x0) / stepX)), g->i0, g->i1);
+    g->jc = std::clamp(int(std::lround((near.y() - g->y0) / stepY)), g->j0, g->j1);
+    return true;
+}
+
+// Hands the grid points worth trying to `visit` in the order of their
+// distance from `near`, until it says to stop. They are taken ring by ring
+// around the point nearest to `near`: a point outside ring k is at least
+// k + 1/2 steps away, so every point nearer than that is known once ring k
+// is in. The place is mostly found within a few rings.
+template <typename Visit>
+void nearestFirst(const PlaceGrid& g, QPointF near, Visit&& visit)
+{
+    struct Candidate {
+        double distance;
+        QPointF centre;
+        bool operator<(const Candidate& o) const { return distance > o.distance; } // nearest on top
+    };
+    std::priority_queue<Candidate> ahead;
+    auto add = [&](int i, int j) {
+        const QPointF c = g.at(i, j);
+        const QPointF d = c - near;
+        ahead.push({d.x() * d.x() + d.y() * d.y(), c});
+    };
+    const int ic = g.ic, jc = g.jc;
+    const double step = std::min(g.stepX, g.stepY);
+    const int rings = std::max({ic - g.i0, g.i1 - ic, jc - g.j0, g.j1 - jc});
+    for (int k = 0; k <= rings; ++k) {
+        // ring k: its top and bottom rows, then its sides between them
+        for (int i = std::max(ic - k, g.i0); i <= std::min(ic + k, g.i1); ++i) {
+            if (jc - k >= g.j0)
+                add(i, jc - k);
+            if (k > 0 && jc + k <= g.j1)
+                add(i, jc + k);
+        }
+        for (int j = std::max(jc - k + 1, g.j0); j <= std::min(jc + k - 1, g.j1); ++j) {
+            if (ic - k >= g.i0)
+                add(ic - k, j);
+            if (k > 0 && ic + k <= g.i1)
+                add(ic + k, j);
+        }
+        const double known = k == rings ? std::numeric_limits<double>::infinity() : (k + 0.5) * step;
+        while (!ahead.empty() && ahead.top().distance < known * known) {
+            const QPointF centre = ahead.top().centre;
+            ahead.pop();
+            if (visit(centre))
+                return;
+        }
+    }
+}
+
+// Whether a label's box fits at the places tried, one after the other.
+class PlaceTest
+{
+public:
+    enum class Answer { Fits, Not, Nowhere };
+
+    PlaceTest(const Room& room, int angle, const Frame& f, double width, int height)
+        : room(room), angle(angle), f(f), width(width), height(height)
+    {
+    }
+
+    // Whether the box from the insertion point `origin` fits there, or
+    // (once the rows are cut) anywhere.
+    Answer at(QPointF origin)
+    {
+        // A box that fits has its width inside the piece and off the shapes
+        // on every row it covers. The rows are cut once the nearest places
+        // have not done (most labels fit among them): then a size that no
+        // run of rows holds fits nowhere, and a place whose rows do not
+        // hold it is not asked about.
+        if (!rows && ++asked > kAskedBeforeRows) {
+            const double grownWidth = width + 2 * kClearance, grownHeight = 4.0 * height / 3.0 + 2 * kClearance;
+            rows = room.rows(angle, grownHeight);
+            if (!rows->mayHoldSomewhere(grownWidth, grownHeight))
+                return Answer::Nowhere;
+        }
+        if (rows) {
+            const QPointF o = rows->frameOf(origin);
+            if (!rows->mayHold(o.x() - kClearance, o.x() + width + kClearance, o.y() - height / 3.0 - kClearance,
+                               o.y() + height + kClearance))
+                return Answer::Not;
+        }
+        return room.free(quadFrom(origin, f, width, height, kClearance)) ? Answer::Fits : Answer::Not;
+    }
+
+private:
+    const Room& room;
+    const int angle;
+    const Frame f;
+    const double width;
+    const int height;
+    std::shared_ptr<const LabelRows> rows;
+    int asked = 0;
+};
+
 // The label at the free place nearest to `near` whose box centre lies on a
 // grid over the piece, or nothing.
 bool placeNear(const Room& room, const QString& text, QPointF near, int angle, int height, PlacedLabel* out)
@@ -491,106 +633,29 @@ bool placeNear(const Room& room, const QString& text, QPointF near, int angle, i
     const double width = double(text.size()) * height;
     // From the insertion point to the centre of the box.
     const QPointF half = 0.5 * width * f.u + height / 3.0 * f.v;
-    const QRectF b = room.outline().box();
-    // A grid over the piece, as fine across as along it, through `near`
-    // (where the label fits in the middle of a strip just wide enough).
-    const double smallest = std::min(width, 4.0 * height / 3.0) / s;
-    const double stepX = std::max(smallest / 3.0, b.width() / 120.0);
-    const double stepY = std::max(smallest / 3.0, b.height() / 120.0);
-    if (!(stepX > 0) || !(stepY > 0) || !std::isfinite(stepX) || !std::isfinite(stepY) || !std::isfinite(b.left())
-        || !std::isfinite(b.top()) || !std::isfinite(near.x()) || !std::isfinite(near.y()))
+    PlaceGrid grid;
+    if (!gridThrough(room.outline().box(), near, std::min(width, 4.0 * height / 3.0) / s,
+                     quadFrom(-half, f, width, height, kClearance).bb, &grid)
+        || tooLargeFor(room.outline(), f, width, height))
         return false;
-    // A box longer or higher than the piece reaches along the label's
-    // directions fits nowhere on it.
-    const double ulen = std::hypot(f.u.x(), f.u.y()), vlen = std::hypot(f.v.x(), f.v.y());
-    if ((width + 2 * kClearance) * ulen > room.outline().extentAlong(f.u / ulen)
-        || (4.0 * height / 3.0 + 2 * kClearance) * vlen > room.outline().extentAlong(f.v / vlen))
+    PlaceTest test(room, angle, f, width, height);
+    bool found = false;
+    QPointF origin;
+    nearestFirst(grid, near, [&](QPointF centre) {
+        origin = centre - half;
+        const PlaceTest::Answer a = test.at(origin);
+        found = a == PlaceTest::Answer::Fits;
+        return a != PlaceTest::Answer::Not;
+    });
+    if (!found)
         return false;
-    const double x0 = b.left() + std::fmod(std::fmod(near.x() - b.left(), stepX) + stepX, stepX);
-    const double y0 = b.top() + std::fmod(std::fmod(near.y() - b.top(), stepY) + stepY, stepY);
-    const int nx = int((b.right() - x0) / stepX) + 1, ny = int((b.bottom() - y0) / stepY) + 1;
-    // A box whose bounds stick out of the piece's does not fit: only the
-    // middle of the grid, by half the grown box each way (and a step more
-    // for rounding), is worth trying.
-    const QRectF reach = quadFrom(-half, f, width, height, kClearance).bb;
-    auto index = [](double v, double from, double step, int n) {
-        return std::clamp(int(std::floor((v - from) / step)), 0, std::max(n - 1, 0));
-    };
-    const int i0 = index(b.left() - reach.left(), x0, stepX, nx);
-    const int i1 = std::min(index(b.right() - reach.right(), x0, stepX, nx) + 1, nx - 1);
-    const int j0 = index(b.top() - reach.top(), y0, stepY, ny);
-    const int j1 = std::min(index(b.bottom() - reach.bottom(), y0, stepY, ny) + 1, ny - 1);
-    if (i0 > i1 || j0 > j1)
-        return false;
-
-    // The grid points in the order of their distance from `near`, taken ring
-    // by ring around the point nearest to it: a point outside ring k is at
-    // least k + 1/2 steps away, so every point nearer than that is known
-    // once ring k is in. The place is mostly found within a few rings.
-    struct Candidate {
-        double distance;
-        QPointF centre;
-        bool operator<(const Candidate& o) const { return distance > o.distance; } // nearest on top
-    };
-    std::priority_queue<Candidate> ahead;
-    // A box that fits has its width inside the piece and off the shapes on
-    // every row it covers. The rows are cut once the nearest places have
-    // not done (most labels fit among them): then a size that no run of
-    // rows holds fits nowhere, and a place whose rows do not hold it is
-    // not asked about.
-    const double grownWidth = width + 2 * kClearance, grownHeight = 4.0 * height / 3.0 + 2 * kClearance;
-    std::shared_ptr<const LabelRows> rows;
-    int asked = 0;
-    const int ic = std::clamp(int(std::lround((near.x() - x0) / stepX)), i0, i1);
-    const int jc = std::clamp(int(std::lround((near.y() - y0) / stepY)), j0, j1);
-    const double step = std::min(stepX, stepY);
-    auto add = [&](int i, int j) {
-        const QPointF c(x0 + i * stepX, y0 + j * stepY);
-        const QPointF d = c - near;
-        ahead.push({d.x() * d.x() + d.y() * d.y(), c});
-    };
-    const int rings = std::max({ic - i0, i1 - ic, jc - j0, j1 - jc});
-    for (int k = 0; k <= rings; ++k) {
-        // ring k: its top and bottom rows, then its sides between them
-        for (int i = std::max(ic - k, i0); i <= std::min(ic + k, i1); ++i) {
-            if (jc - k >= j0)
-                add(i, jc - k);
-            if (k > 0 && jc + k <= j1)
-                add(i, jc + k);
-        }
-        for (int j = std::max(jc - k + 1, j0); j <= std::min(jc + k - 1, j1); ++j) {
-            if (ic - k >= i0)
-                add(ic - k, j);
-            if (k > 0 && ic + k <= i1)
-                add(ic + k, j);
-        }
-        const double known = k == rings ? std::numeric_limits<double>::infinity() : (k + 0.5) * step;
-        while (!ahead.empty() && ahead.top().distance < known * known) {
-            const QPointF origin = ahead.top().centre - half;
-            ahead.pop();
-            if (!rows && ++asked > kAskedBeforeRows) {
-                rows = room.rows(angle, grownHeight);
-                if (!rows->mayHoldSomewhere(grownWidth, grownHeight))
-                    return false;
-            }
-            if (rows) {
-                const QPointF o = rows->frameOf(origin);
-                if (!rows->mayHold(o.x() - kClearance, o.x() + width + kClearance, o.y() - height / 3.0 - kClearance,
-                                   o.y() + height + kClearance))
-                    continue;
-            }
-            if (!room.free(quadFrom(origin, f, width, height, kClearance)))
-                continue;
-            out->text = text;
-            out->angle = angle;
-            out->height = height;
-            out->at = atOf(origin, height, text, s);
-            out->box = boxFrom(origin, f, width, height, 0.0);
-            out->fits = true;
-            return true;
-        }
-    }
-    return false;
+    out->text = text;
+    out->angle = angle;
+    out->height = height;
+    out->at = atOf(origin, height, text, s);
+    out->box = boxFrom(origin, f, width, height, 0.0);
+    out->fits = true;
+    return true;
 }
 
 // The wish read upright: a label wished turned past a quarter turn either way
@@ -633,6 +698,95 @@ QList<PlacedLabel> besideThePiece(const QRectF& taken, const QList<LabelWish>& w
     return out;
 }
 
+// Whether the piece, its holes and the wishes are all finite numbers.
+bool allFinite(const QPolygonF& piece, const QList<QPolygonF>& holes, const QList<LabelWish>& wishes, double scale)
+{
+    bool finite = std::isfinite(scale);
+    for (const QPointF& p : piece)
+        finite = finite && std::isfinite(p.x()) && std::isfinite(p.y());
+    for (const QPolygonF& h : holes)
+        for (const QPointF& p : h)
+            finite = finite && std::isfinite(p.x()) && std::isfinite(p.y());
+    for (const LabelWish& w : wishes)
+        finite = finite && std::isfinite(w.at.x()) && std::isfinite(w.at.y()) && std::isfinite(w.near.x())
+                 && std::isfinite(w.near.y());
+    return finite;
+}
+
+// The labels where the writer wished them, each kept off by the next; true
+// when all of them fit so.
+bool placeAsWished(Room* room, bool onPiece, const QList<LabelWish>& wishes, int height, QList<PlacedLabel>* out)
+{
+    bool asWished = onPiece;
+    for (const LabelWish& w : wishes) {
+        const QPointF origin = insertionOf(w.at, height, w.text, room->mmPerUnit());
+        const Frame f = frameOf(w.angle, room->mmPerUnit());
+        const double width = double(w.text.size()) * height;
+        asWished = asWished && room->free(quadFrom(origin, f, width, height, kClearance));
+        PlacedLabel p{w.text, w.at, w.previewAt, w.angle, height, boxFrom(origin, f, width, height, 0.0), true};
+        out->append(p);
+        room->keep(boxFrom(origin, f, width, height, kClearance));
+    }
+    return asWished;
+}
+
+// The angles the labels are tried at: the wished one, and the piece's long
+// axis unless it is hardly turned from it.
+QList<int> anglesToTry(const QPolygonF& piece, int wished)
+{
+    QList<int> angles{wished};
+    // A turn of a few degrees gains little room and stands out among the
+    // labels of the other pieces.
+    const int axis = longAxisAngle(piece);
+    int turn = std::abs(axis - angles.first()) % 180;
+    turn = std::min(turn, 180 - turn);
+    if (turn >= 10)
+        angles.append(axis);
+    return angles;
+}
+
+// All the labels near their wishes at one angle and height, on the room
+// holding only its first `holesOnly` shapes; false unless every one fits.
+bool placeAllNear(Room* room, int holesOnly, const QList<LabelWish>& wishes, int angle, int h,
+                  QList<PlacedLabel>* placed)
+{
+    room->keepFirst(holesOnly);
+    for (const LabelWish& w : wishes) {
+        PlacedLabel p;
+        if (!placeNear(*room, w.text, w.near, angle, h, &p))
+            break;
+        p.previewAt = p.at;
+        placed->append(p);
+        // The next label keeps its clearance from this one.
+        const QPointF origin = insertionOf(p.at, h, w.text, room->mmPerUnit());
+        room->keep(boxFrom(origin, frameOf(angle, room->mmPerUnit()), double(w.text.size()) * h, h, kClearance));
+    }
+    return placed->size() == wishes.size();
+}
+
+// The labels on the piece away from their wishes, the height lessened step
+// by step; false when they fit nowhere on it.
+bool placeOnPiece(Room* room, int holesOnly, const QPolygonF& piece, const QList<LabelWish>& wishes, int height,
+                  QList<PlacedLabel>* out)
+{
+    const QList<int> angles = anglesToTry(piece, wishes.first().angle);
+    // A label the cutter writes smaller than the legible height cannot
+    // be read off the cloth: rather than that it stands beside the
+    // piece at its own height, and the sheet says so. One wished
+    // smaller than that keeps its height.
+    const int smallest = std::min(height, kLegibleLabelMm);
+    for (int h = height; h >= smallest; h = std::min(h - 1, int(std::floor(0.85 * h)))) {
+        for (int angle : angles) {
+            QList<PlacedLabel> placed;
+            if (placeAllNear(room, holesOnly, wishes, angle, h, &placed)) {
+                *out = placed;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QPolygonF Label_Box(QPointF at, int angle, int height, const QString& text, double scale)
@@ -653,16 +807,7 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
             w = upright(w, std::max(1, height), scale);
     // A piece or a label that is not a finite number has no place to find;
     // the sheet says which piece holds such a value (Sheet_File_Problem).
-    bool finite = std::isfinite(scale);
-    for (const QPointF& p : piece)
-        finite = finite && std::isfinite(p.x()) && std::isfinite(p.y());
-    for (const QPolygonF& h : holes)
-        for (const QPointF& p : h)
-            finite = finite && std::isfinite(p.x()) && std::isfinite(p.y());
-    for (const LabelWish& w : wishes)
-        finite = finite && std::isfinite(w.at.x()) && std::isfinite(w.at.y()) && std::isfinite(w.near.x())
-                 && std::isfinite(w.near.y());
-    if (!finite) {
+    if (!allFinite(piece, holes, wishes, scale)) {
         for (const LabelWish& w : wishes)
             out.append(PlacedLabel{w.text, w.at, w.previewAt, w.angle, std::max(1, height), QPolygonF(), false});
         return out;
@@ -675,52 +820,11 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
     const int holesOnly = room.count();
 
     // As the writer wished, when all of them fit so.
-    bool asWished = piece.size() > 2;
-    for (const LabelWish& w : wishes) {
-        const QPointF origin = insertionOf(w.at, height, w.text, room.mmPerUnit());
-        const Frame f = frameOf(w.angle, room.mmPerUnit());
-        const double width = double(w.text.size()) * height;
-        asWished = asWished && room.free(quadFrom(origin, f, width, height, kClearance));
-        PlacedLabel p{w.text, w.at, w.previewAt, w.angle, height, boxFrom(origin, f, width, height, 0.0), true};
-        out.append(p);
-        room.keep(boxFrom(origin, f, width, height, kClearance));
-    }
-    if (asWished)
+    if (placeAsWished(&room, piece.size() > 2, wishes, height, &out))
         return out;
-
-    if (piece.size() > 2) {
-        QList<int> angles{wishes.first().angle};
-        // A turn of a few degrees gains little room and stands out among the
-        // labels of the other pieces.
-        const int axis = longAxisAngle(piece);
-        int turn = std::abs(axis - angles.first()) % 180;
-        turn = std::min(turn, 180 - turn);
-        if (turn >= 10)
-            angles.append(axis);
-        // A label the cutter writes smaller than the legible height cannot
-        // be read off the cloth: rather than that it stands beside the
-        // piece at its own height, and the sheet says so. One wished
-        // smaller than that keeps its height.
-        const int smallest = std::min(height, kLegibleLabelMm);
-        for (int h = height; h >= smallest; h = std::min(h - 1, int(std::floor(0.85 * h)))) {
-            for (int angle : std::as_const(angles)) {
-                room.keepFirst(holesOnly);
-                QList<PlacedLabel> placed;
-                for (const LabelWish& w : wishes) {
-                    PlacedLabel p;
-                    if (!placeNear(room, w.text, w.near, angle, h, &p))
-                        break;
-                    p.previewAt = p.at;
-                    placed.append(p);
-                    // The next label keeps its clearance from this one.
-                    const QPointF origin = insertionOf(p.at, h, w.text, room.mmPerUnit());
-                    room.keep(boxFrom(origin, frameOf(angle, room.mmPerUnit()), double(w.text.size()) * h, h, kClearance));
-                }
-                if (placed.size() == wishes.size())
-                    return placed;
-            }
-        }
-    }
+    QList<PlacedLabel> placed;
+    if (piece.size() > 2 && placeOnPiece(&room, holesOnly, piece, wishes, height, &placed))
+        return placed;
     // Nowhere on the piece: beside it, and said so.
     QRectF taken = room.outline().box();
     for (int i = 0; i < holesOnly; ++i)

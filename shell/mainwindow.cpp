@@ -7,6 +7,7 @@
 #include "core/notify.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
+#include "graphics/canopyfile.h"
 #include "graphics/pattspline.h"
 #include "graphics/streamfile.h"
 #include "core/calcul3d.h"
@@ -410,7 +411,7 @@ bool MainWindow::JustSaveFile(const QString& path)
     return saveProject(path, QString());
 }
 
-bool MainWindow::saveProject(const QString& path, const QString& cnpSource)
+bool MainWindow::saveProject(const QString& path, const QString& cnpSource, bool noPieces)
 {
     if (path.isEmpty())
         return false;
@@ -439,6 +440,8 @@ bool MainWindow::saveProject(const QString& path, const QString& cnpSource)
         else
             Show_Warning("Save as", "The coloured pieces could not be copied to\n" + glob->cnpPath + "\n\n"
                                         + cnpSource + " cannot be read: " + pieces.errorString() + ".");
+    } else if (noPieces) {
+        files.append({glob->cnpPath, Canopy_File_Bytes({})});
     }
     files.append({path, record});
 
@@ -493,7 +496,10 @@ void MainWindow::SaveToFile()
     // The coloured pieces go with the design under the new name, in the
     // same save.
     const bool movePieces = !oldCnp.isEmpty() && oldCnp != glob->cnpPath && QFile::exists(oldCnp);
-    if (!saveProject(name, movePieces ? oldCnp : QString())) {
+    // A design with no pieces file of its own does not take that of an older
+    // project of the new name, which the colouring would show as its own.
+    const bool noPieces = !movePieces && oldCnp != glob->cnpPath && QFile::exists(glob->cnpPath);
+    if (!saveProject(name, movePieces ? oldCnp : QString(), noPieces)) {
         glob->prgPath = oldPrg;
         glob->dsgPath = oldDsg;
         glob->cnpPath = oldCnp;
@@ -537,10 +543,12 @@ void MainWindow::MakeNewFile()
     const QList<Spline> lines = templateDesignLines(appDir);
     fresh->designSplines = lines;
 
-    // The project file and its design lines are one set, written together
-    // as Save writes them: a new project never stands beside the design
-    // lines of an older one of that name. The lines file is written also
-    // when the default design has none, for the same reason.
+    // The project file, its design lines and its coloured pieces are one
+    // set, written together as Save writes them: a new project never stands
+    // beside the design lines or the colours of an older one of that name,
+    // which it would show as its own. The lines file is written also when the
+    // default design has none, and the pieces file holds none: a new project
+    // has no colours yet.
     QString refusal;
     const QByteArray record = Checked_Project_File_Bytes(*fresh, &refusal);
     if (record.isEmpty()) {
@@ -548,8 +556,9 @@ void MainWindow::MakeNewFile()
                                 "be opened again from the file: " + refusal + ". Nothing was written.");
         return;
     }
-    const FileSaveResult written =
-        Save_Files({{companionPath(name, ".dsg"), Spline_File_Bytes(lines)}, {name, record}});
+    const FileSaveResult written = Save_Files({{companionPath(name, ".dsg"), Spline_File_Bytes(lines)},
+                                               {companionPath(name, ".cnp"), Canopy_File_Bytes({})},
+                                               {name, record}});
     if (!written.ok()) {
         const QString file = strippedName(written.path);
         QString text;

@@ -150,8 +150,9 @@ private:
     bool hasProjectFile() const;
     // Writes the design to prg, its design lines to GlobClass::dsgPath and,
     // when cnpSource is given, a copy of that coloured-pieces file to
-    // GlobClass::cnpPath, as one save: all of them or none.
-    bool saveProject(const QString& prg, const QString& cnpSource);
+    // GlobClass::cnpPath (with noPieces, a pieces file that holds none), as
+    // one save: all of them or none.
+    bool saveProject(const QString& prg, const QString& cnpSource, bool noPieces = false);
     // The open refusals in words.
     void explainRefusal(const QString& path);
     // Whether path names the project file open now.

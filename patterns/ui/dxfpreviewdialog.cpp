@@ -12,12 +12,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QShowEvent>
 
 namespace {
-
-constexpr int kExportTab = 6;
-constexpr int kNeutralTab = 7;
 
 const QString kTitle = QStringLiteral("Preview and export");
 
@@ -26,14 +24,27 @@ const QString kTitle = QStringLiteral("Preview and export");
 DxfPreviewDialog::DxfPreviewDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    addSheetTabs();
     Keep_Inside_Screen(this);
     design = GetDataStruct();
     glob = GetGlobClass();
     overSew = std::make_unique<OverSewDataDialog>(nullptr);
-    currentPreview = 0;
+    currentPreview = tabKinds.value(0);
 }
 
 DxfPreviewDialog::~DxfPreviewDialog() = default;
+
+void DxfPreviewDialog::addSheetTabs()
+{
+    // Inserted before the tab the form shows, which stays shown: no slot
+    // runs while the dialog is built.
+    for (const PatternWriter* writer : Previewed_Writers()) {
+        auto* page = new QWidget();
+        page->setObjectName(QStringLiteral("sheetTab_") + QFileInfo(writer->fileName).completeBaseName());
+        dxf_tabWidget->insertTab(int(tabKinds.size()), page, writer->tabTitle);
+        tabKinds << writer->kind;
+    }
+}
 
 void DxfPreviewDialog::closeEvent(QCloseEvent*)
 {
@@ -57,7 +68,7 @@ void DxfPreviewDialog::initDxfPreviewDialog()
     // The buttons show the cut mode the previews and the export will use.
     radioLineseg->setChecked(options.lineSegments);
     radioSplineseg->setChecked(!options.lineSegments);
-    dxf_tabWidget->setCurrentIndex(kNeutralTab);
+    dxf_tabWidget->setCurrentWidget(neutralTab());
 }
 
 void DxfPreviewDialog::on_dxf_tabWidget_currentChanged(int index)
@@ -65,14 +76,15 @@ void DxfPreviewDialog::on_dxf_tabWidget_currentChanged(int index)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Tab_Select(index, font(), dxf_tabWidget);
     QString refusal;
-    if (index >= 0 && index < kExportTab) {
-        refusal = pattwidget->Create_Previews(index, options);
-        currentPreview = index;
-    } else if (index == kExportTab) {
+    const QWidget* page = dxf_tabWidget->widget(index);
+    if (index >= 0 && index < tabKinds.size()) {
+        currentPreview = tabKinds[index];
+        refusal = pattwidget->Create_Previews(currentPreview, options);
+    } else if (page == exportTab()) {
         QApplication::restoreOverrideCursor();
         Export_To_DXF();
         return;
-    } else if (index == kNeutralTab) {
+    } else if (page == neutralTab()) {
         // The neutral tab shows no sheet: the view says what to choose.
         pattwidget->Create_Previews(-1);
     }

@@ -3,7 +3,9 @@
 // The "Preview and export" window: one pattern kind at a time in the
 // preview, the cut mode of the design lines, wide spacing, the seam
 // allowance data, and "Export all", which writes every pattern file into the
-// project's output directory and reports each.
+// project's output directory and reports each. The tabs of the kinds come
+// from the table of writers (patternsheet.h), so a kind added there is
+// previewed without a change here.
 
 #include <QDialog>
 
@@ -50,12 +52,20 @@ private slots:
     void on_radioSplineseg_clicked();
 
 private:
+    // One tab for each previewed kind, in the table's tab order, before the
+    // form's own tabs.
+    void addSheetTabs();
+    // The form's own tabs, after the sheets': "Export all" (holding the
+    // progress bar) and the neutral tab every show starts on.
+    QWidget* exportTab() const { return Tab_7; }
+    QWidget* neutralTab() const { return Tab_8; }
     // Previews the kind and tells the user when the design has no patterns.
     void preview(int kind);
 
     ParaStruct* design = nullptr;
     GlobClass* glob = nullptr;
     std::unique_ptr<OverSewDataDialog> overSew;
+    QList<int> tabKinds;    // the pattern kind of each sheet tab, by its index
     int currentPreview = 0; // pattern kind of the last preview tab chosen
     // Wide spacing starts off at every show; the cut mode stays as the user
     // last chose it.

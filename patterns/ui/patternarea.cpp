@@ -14,19 +14,6 @@ namespace {
 constexpr int kButtonBand = 36;
 } // namespace
 
-QString Empty_Sheet_Text(int kind)
-{
-    switch (kind) {
-    case PanelPatterns: return QStringLiteral("no panels in this design");
-    case RibPatterns: return QStringLiteral("no ribs in this design");
-    case DiagonalPatterns: return QStringLiteral("no diagonal ribs in this design");
-    case RearMiniRibPatterns: return QStringLiteral("no rear mini-ribs in this design");
-    case FrontMiniRibPatterns: return QStringLiteral("no front mini-ribs in this design");
-    case StrapPatterns: return QStringLiteral("no straps in this design");
-    default: return QString();
-    }
-}
-
 PatternArea::PatternArea(QWidget* parent) : View2D(parent)
 {
     design = GetDataStruct();
@@ -52,10 +39,11 @@ QString PatternArea::Create_Previews(int kind, const PatternOptions& options)
     sheet.notes = &notes;
     QPainterPath drawn = Preview_Pattern(sheet, kind, &refusal);
     patternPath.swap(drawn);
-    kindShown = kind >= 0 && kind < Drawing3D;
+    const PatternWriter* row = Pattern_Writer_Row(kind);
+    kindShown = row && row->previewed();
     // A sheet without pieces says why, instead of showing an empty area.
     emptyNote.clear();
-    if (patternPath.isEmpty() && kind >= 0 && kind < Drawing3D)
+    if (patternPath.isEmpty() && kindShown)
         emptyNote = !refusal.isEmpty() ? refusal
                     : !notes.isEmpty() ? notes.join(QLatin1Char('\n'))
                                        : Empty_Sheet_Text(kind);

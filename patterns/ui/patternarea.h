@@ -26,10 +26,6 @@ class QMouseEvent;
 class QPainter;
 class QPaintEvent;
 
-// What an empty sheet of pattern kind 0 .. 5 says: that the design has no
-// such pieces ("no straps in this design"); empty for any other kind.
-QString Empty_Sheet_Text(int kind);
-
 class PatternArea : public View2D
 {
     Q_OBJECT
@@ -39,8 +35,8 @@ public:
 
     // A new showing of the dialog: each kind's sheet opens whole again.
     void initPatternArea();
-    // Draws the sheet of pattern kind 0 .. 5 with the dialog's choices; any
-    // other kind empties the view. Returns why the design has no patterns,
+    // Draws the sheet of a previewed pattern kind with the dialog's choices;
+    // any other kind empties the view. Returns why the design has no patterns,
     // empty when it has.
     QString Create_Previews(int kind, const PatternOptions& options = {});
     // The sheet with the frame a fit shows whole: its pieces and a margin

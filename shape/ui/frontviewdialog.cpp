@@ -30,6 +30,103 @@
 namespace {
 const QRectF kSceneRect(-100, 0, 1100, 1000);
 constexpr double kRadToDeg = 57.29577952383886;
+
+// The hang line from the hang point, its height written along the top of
+// it, the pilot, and the reference circle and curve around the hang point.
+void drawHangLine(QPainter* painter, double H, const FrontViewFigures& f)
+{
+    const double hy = f.hangY;
+    // Along the top of the hang line, left of it, where the view opens:
+    // halfway down it stood below the fitted view.
+    const QString hang = QStringLiteral(" Hang height [m]: %1").arg(H, 0, 'g', 6);
+    const double hangLength = QFontMetricsF(painter->font()).horizontalAdvance(hang);
+    DrawVerticalText(painter, hang, QPointF(-4, std::min(110 + hangLength, std::max(110.0, hy))));
+    painter->setPen(QPen(Qt::black, 1, Qt::SolidLine));
+    painter->drawEllipse(QRect(-10, int(hy - 10), 20, 20));
+    painter->drawLine(QPointF(0, hy), QPointF(0, 100));
+
+    // reference circle around the hang point and reference curve
+    if (!f.circle.isEmpty()) {
+        painter->drawLine(QPointF(0, hy), f.circle.last());
+        painter->drawLine(QPointF(0, hy), f.circle.first());
+        painter->drawPolyline(f.circle);
+        painter->setPen(QPen(Qt::cyan, 2, Qt::DotLine));
+        painter->drawPolyline(f.reference);
+    }
+}
+
+// The figures, red while the base line is shorter than the flat half span.
+void drawFigures(QPainter* painter, const ParaStruct* d, const FrontViewFigures& f, QFont font)
+{
+    const double hy = f.hangY;
+    font.setPointSize(10);
+    painter->setFont(font);
+    const QPen textPen(f.arcReachesSpan ? Qt::black : Qt::red);
+
+    painter->setPen(textPen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(0, 218, 400, 25));
+    painter->drawText(QRectF(0, 218, 400, 25), QStringLiteral("TOT.FLAT SPAN [m]: %1 ").arg(d->span, 0, 'f', 2));
+
+    painter->drawText(QRectF(0, 350, 600, 40), QStringLiteral(" open angle [deg]:%1    Circ.angle [deg]: %2  ")
+                                                   .arg(f.openAngle * kRadToDeg, 0, 'f', 2)
+                                                   .arg(f.circleAngle * kRadToDeg, 0, 'f', 2));
+
+    painter->setPen(QPen(Qt::blue, 1, Qt::DotLine));
+    painter->drawLine(QPointF(0, hy), f.tipRib);
+    painter->setPen(textPen);
+
+    painter->drawText(QRectF(0, 262, 400, 25), QStringLiteral("  FLAT Area: %1    aspect ratio: %2 ")
+                                                   .arg(d->flatArea, 0, 'f', 2)
+                                                   .arg(d->flatAspectRatio, 0, 'f', 2));
+    painter->drawText(QRectF(0, 306, 400, 25), QStringLiteral("  Proj.Area: %1  aspect ratio: %2")
+                                                   .arg(d->projectedArea, 0, 'f', 2)
+                                                   .arg(d->projectedAspectRatio, 0, 'f', 2));
+    painter->drawText(QRectF(0, 394, 400, 25), QStringLiteral(" aver. wing depth [m]: %1").arg(d->meanChord, 4, 'f', 2));
+    painter->drawText(QRectF(0, 438, 400, 25), QStringLiteral(" Flattening [%]: %1   Lobe: %2")
+                                                   .arg(d->flatteningPercent, 4, 'f', 2)
+                                                   .arg(d->arcHeightPercent, 4, 'f', 2));
+}
+
+// The ribs on `arc`, each numbered where its number is clear of the curves.
+void drawRibs(QPainter* painter, const FrontViewFigures& f, const QPolygonF& arc, QFont font)
+{
+    painter->setPen(QPen(Qt::blue, 1, Qt::SolidLine));
+    font.setPointSize(8);
+    painter->setFont(font);
+    const QFontMetricsF ribMetrics(font);
+    QList<QSizeF> numberSizes;
+    for (int r = 0; r < f.ribs.size(); ++r)
+        numberSizes << QSizeF(ribMetrics.horizontalAdvance(QString::number(r)), ribMetrics.height());
+    const QList<QRectF> numbers = Rib_Number_Boxes(f.ribs, numberSizes, {arc, f.circle, f.reference}, 5);
+    for (int r = 0; r < f.ribs.size(); ++r) {
+        const QPointF P = f.ribs.at(r);
+        painter->drawEllipse(QRectF(P.x() - 5, P.y() - 5, 10, 10));
+        painter->drawEllipse(QRectF(-P.x() - 5, P.y() - 5, 10, 10));
+        if (r < numbers.size() && !numbers[r].isNull())
+            painter->drawText(numbers[r].topLeft() + QPointF(0, ribMetrics.ascent()), QString::number(r));
+        if (r == f.ribs.size() - 1)
+            painter->drawEllipse(QRectF(P.x() - 8, P.y() - 8, 16, 16));
+    }
+}
+
+// The projected span and the height of the tip, measured from `p0`.
+void drawTipMeasures(QPainter* painter, const FrontViewFigures& f, QPointF p0, QFont font)
+{
+    const double xMax = f.outermost.x();
+    const double yMax = f.outermost.y();
+    font.setPointSize(12);
+    painter->setFont(font);
+    painter->setPen(QPen(Qt::blue, 1, Qt::DashDotLine));
+    painter->drawText(QRectF(0.5 * (p0.x() + xMax), p0.y(), 200, 30),
+                      QStringLiteral("proj.span:%1").arg(f.projectedSpan, 0, 'f', 2));
+    // (left of the line it measures, not on it)
+    DrawVerticalText(painter, QStringLiteral("%1").arg(f.tipHeight, 0, 'f', 2),
+                     QPointF(xMax - 4, 0.5 * (p0.y() + yMax)));
+    painter->drawLine(QPointF(p0.x(), p0.y()), QPointF(xMax, p0.y()));
+    painter->drawLine(QPointF(xMax, p0.y()), QPointF(xMax, yMax));
+}
+
 } // namespace
 
 // --- Nodes ---------------------------------------------------------------
@@ -210,9 +307,6 @@ void BezierFace::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 {
     const ParaStruct* d = GetDataStruct();
     const FrontViewFigures f = Front_View_Figures(*d);
-    const double H = d->hangHeight;
-    const double hy = f.hangY;
-    const QPointF& p0 = points[0];
 
     // the arc and its mirror image
     painter->setPen(QPen(Qt::red, 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -222,92 +316,13 @@ void BezierFace::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         p.setX(-p.x());
     painter->drawPolyline(curve);
 
-    // the hang height and the pilot
-    // Along the top of the hang line, left of it, where the view opens:
-    // halfway down it stood below the fitted view.
-    const QString hang = QStringLiteral(" Hang height [m]: %1").arg(H, 0, 'g', 6);
-    const double hangLength = QFontMetricsF(painter->font()).horizontalAdvance(hang);
-    DrawVerticalText(painter, hang, QPointF(-4, std::min(110 + hangLength, std::max(110.0, hy))));
-    painter->setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    painter->drawEllipse(QRect(-10, int(hy - 10), 20, 20));
-    painter->drawLine(QPointF(0, hy), QPointF(0, 100));
-
-    // reference circle around the hang point and reference curve
-    if (!f.circle.isEmpty()) {
-        painter->drawLine(QPointF(0, hy), f.circle.last());
-        painter->drawLine(QPointF(0, hy), f.circle.first());
-        painter->drawPolyline(f.circle);
-        painter->setPen(QPen(Qt::cyan, 2, Qt::DotLine));
-        painter->drawPolyline(f.reference);
-    }
-
-    // the figures, red while the base line is shorter than the flat half span
+    drawHangLine(painter, d->hangHeight, f);
     QFont font = painter->font();
     font.setBold(true);
     font.setItalic(true);
-    font.setPointSize(10);
-    painter->setFont(font);
-    const QPen textPen(f.arcReachesSpan ? Qt::black : Qt::red);
-
-    painter->setPen(textPen);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(QRectF(0, 218, 400, 25));
-    painter->drawText(QRectF(0, 218, 400, 25), QStringLiteral("TOT.FLAT SPAN [m]: %1 ").arg(d->span, 0, 'f', 2));
-
-    painter->drawText(QRectF(0, 350, 600, 40), QStringLiteral(" open angle [deg]:%1    Circ.angle [deg]: %2  ")
-                                                   .arg(f.openAngle * kRadToDeg, 0, 'f', 2)
-                                                   .arg(f.circleAngle * kRadToDeg, 0, 'f', 2));
-
-    painter->setPen(QPen(Qt::blue, 1, Qt::DotLine));
-    painter->drawLine(QPointF(0, hy), f.tipRib);
-    painter->setPen(textPen);
-
-    painter->drawText(QRectF(0, 262, 400, 25), QStringLiteral("  FLAT Area: %1    aspect ratio: %2 ")
-                                                   .arg(d->flatArea, 0, 'f', 2)
-                                                   .arg(d->flatAspectRatio, 0, 'f', 2));
-    painter->drawText(QRectF(0, 306, 400, 25), QStringLiteral("  Proj.Area: %1  aspect ratio: %2")
-                                                   .arg(d->projectedArea, 0, 'f', 2)
-                                                   .arg(d->projectedAspectRatio, 0, 'f', 2));
-    painter->drawText(QRectF(0, 394, 400, 25), QStringLiteral(" aver. wing depth [m]: %1").arg(d->meanChord, 4, 'f', 2));
-    painter->drawText(QRectF(0, 438, 400, 25), QStringLiteral(" Flattening [%]: %1   Lobe: %2")
-                                                   .arg(d->flatteningPercent, 4, 'f', 2)
-                                                   .arg(d->arcHeightPercent, 4, 'f', 2));
-
-    // the ribs
-    painter->setPen(QPen(Qt::blue, 1, Qt::SolidLine));
-    font.setPointSize(8);
-    painter->setFont(font);
-    const QFontMetricsF ribMetrics(font);
-    QList<QSizeF> numberSizes;
-    for (int r = 0; r < f.ribs.size(); ++r)
-        numberSizes << QSizeF(ribMetrics.horizontalAdvance(QString::number(r)), ribMetrics.height());
-    const QList<QRectF> numbers =
-        Rib_Number_Boxes(f.ribs, numberSizes, {Bezier_FourPoints(points[0], points[1], points[2], points[3]),
-                                               f.circle, f.reference},
-                         5);
-    for (int r = 0; r < f.ribs.size(); ++r) {
-        const QPointF P = f.ribs.at(r);
-        painter->drawEllipse(QRectF(P.x() - 5, P.y() - 5, 10, 10));
-        painter->drawEllipse(QRectF(-P.x() - 5, P.y() - 5, 10, 10));
-        if (r < numbers.size() && !numbers[r].isNull())
-            painter->drawText(numbers[r].topLeft() + QPointF(0, ribMetrics.ascent()), QString::number(r));
-        if (r == f.ribs.size() - 1)
-            painter->drawEllipse(QRectF(P.x() - 8, P.y() - 8, 16, 16));
-    }
-
-    // projected span and height of the tip
-    const double xMax = f.outermost.x();
-    const double yMax = f.outermost.y();
-    font.setPointSize(12);
-    painter->setFont(font);
-    painter->setPen(QPen(Qt::blue, 1, Qt::DashDotLine));
-    painter->drawText(QRectF(0.5 * (p0.x() + xMax), p0.y(), 200, 30),
-                      QStringLiteral("proj.span:%1").arg(f.projectedSpan, 0, 'f', 2));
-    // (left of the line it measures, not on it)
-    DrawVerticalText(painter, QStringLiteral("%1").arg(f.tipHeight, 0, 'f', 2),
-                     QPointF(xMax - 4, 0.5 * (p0.y() + yMax)));
-    painter->drawLine(QPointF(p0.x(), p0.y()), QPointF(xMax, p0.y()));
-    painter->drawLine(QPointF(xMax, p0.y()), QPointF(xMax, yMax));
+    drawFigures(painter, d, f, font);
+    drawRibs(painter, f, Bezier_FourPoints(points[0], points[1], points[2], points[3]), font);
+    drawTipMeasures(painter, f, points[0], font);
 }
 
 // --- The view ----------------------------------------------------------------

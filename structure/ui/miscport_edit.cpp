@@ -295,7 +295,16 @@ void CrossEdit::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     applyView(painter);
+    drawRib(painter);
+    drawAnchors(painter);
+    drawHandles(painter);
+    drawCrossPorts(painter);
+}
 
+// The rib: its line attachments, airfoil, mylar, rods, mini-ribs and
+// mylar in-spline.
+void CrossEdit::drawRib(QPainter& painter) const
+{
     // 1: line attachments and the airfoil
     painter.setPen(QPen(Qt::black, 0));
     for (int i = 0; i < workFoil.size(); ++i) {
@@ -338,11 +347,14 @@ void CrossEdit::paintEvent(QPaintEvent*)
     // 5: the mylar in-spline
     painter.setPen(QPen(Qt::red, 1));
     painter.drawPolyline(inSpline.curve);
+}
 
-    // 6: the cross-port anchors of rib 1
-    QPen blue(Qt::blue, 0);
-    QPen red(Qt::red, 0);
-    QPen whiteDots(Qt::white, 0, Qt::DotLine);
+// The cross-port anchors of rib 1.
+void CrossEdit::drawAnchors(QPainter& painter) const
+{
+    const QPen blue(Qt::blue, 0);
+    const QPen red(Qt::red, 0);
+    const QPen whiteDots(Qt::white, 0, Qt::DotLine);
     if (!workFoil.isEmpty()) {
         painter.setPen(blue);
         for (const QPointF& a : anchors)
@@ -356,8 +368,13 @@ void CrossEdit::paintEvent(QPaintEvent*)
         for (const auto& l : links)
             painter.drawLine(anchors[l[0]], anchors[l[1]]);
     }
+}
 
-    // 7: the handles, the same size on screen at every zoom
+// The handles, the same size on screen at every zoom.
+void CrossEdit::drawHandles(QPainter& painter) const
+{
+    const QPen red(Qt::red, 0);
+    const QPen whiteDots(Qt::white, 0, Qt::DotLine);
     painter.scale(kScale, kScale);
     const double px = 1.0 / (kScale * zoom());
     auto disc = [&](QPointF p, double r, const QColor& fill, const QPen& outline) {
@@ -387,8 +404,11 @@ void CrossEdit::paintEvent(QPaintEvent*)
         disc(curves[2].points[k], sel ? 8 : 5, sel ? QColor(Qt::blue) : QColor(Qt::magenta), noPen);
     }
     painter.scale(1 / kScale, 1 / kScale);
+}
 
-    // 8: the loaded-rib cross-ports of rib 1
+// The loaded-rib cross-ports of rib 1.
+void CrossEdit::drawCrossPorts(QPainter& painter) const
+{
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black, 0, Qt::DotLine));
     for (const QPolygonF& t : triangles)

@@ -95,6 +95,10 @@ private:
     // Which curve and which of its points a handle number names.
     bool handle(int number, int* curve, int* point) const;
     void buildCrossPorts();
+    void drawRib(QPainter& painter) const;
+    void drawAnchors(QPainter& painter) const;
+    void drawHandles(QPainter& painter) const;
+    void drawCrossPorts(QPainter& painter) const;
 
     ParaStruct* design;
     // The view's computations run on a record of the wing's: the design's

@@ -13,10 +13,12 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/filesave.h"
 
@@ -430,6 +432,145 @@ private slots:
         put(path("plain"), "file");
         QCOMPARE(Save_File(path("plain/x.prg"), "x").code, ENOTDIR);
         QCOMPARE(allFiles(), QStringList({"plain"}));
+    }
+
+    // Every name the folder takes can be saved, by each way of saving: the
+    // hidden names a save writes first beside a file (its new content, and
+    // the old one kept until the save is done) stay within what the folder
+    // takes however long the file's name is. One byte more the system
+    // refuses: the user reads that the name is too long, by how much, and
+    // what the folder takes, and the save writes nothing (the short file of
+    // the set is as it was). Nothing is ever left beside the files.
+    void longestNamesTheFolderTakes_data()
+    {
+        QTest::addColumn<int>("beyond");    // bytes over what the folder takes; 0: the longest it takes
+        QTest::addColumn<QString>("tail");  // the name's end before its ending
+        QTest::addColumn<int>("how");       // 0 Save_File, 1 Save_Files, 2 FileSet
+        const char* ways[3] = {"Save_File", "Save_Files", "FileSet"};
+        for (int how = 0; how < 3; ++how) {
+            QTest::addRow("%s, one byte short", ways[how]) << -1 << QString() << how;
+            QTest::addRow("%s, the longest", ways[how]) << 0 << QString() << how;
+            QTest::addRow("%s, one byte over", ways[how]) << 1 << QString() << how;
+        }
+        const QString twoBytes(20, QChar(0xE9));
+        QString fourBytes; // outside the basic plane: two QChars each
+        for (int k = 0; k < 10; ++k)
+            fourBytes += QString::fromUcs4(U"\U0001F600", 1);
+        QTest::newRow("letters of two bytes, the longest") << 0 << twoBytes << 1;
+        QTest::newRow("letters of two bytes, one byte over") << 1 << twoBytes << 0;
+        QTest::newRow("letters of four bytes, the longest") << 0 << fourBytes << 2;
+        QTest::newRow("letters of four bytes, one byte short") << -1 << fourBytes << 0;
+    }
+    void longestNamesTheFolderTakes()
+    {
+        QFETCH(int, beyond);
+        QFETCH(QString, tail);
+        QFETCH(int, how);
+        const long most = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+        QVERIFY(most > 20);
+        // A name of exactly most + beyond bytes for each ending.
+        const int fill = int(most) + beyond - int(QFile::encodeName(tail).size()) - 4;
+        const QString stem = QString(fill, 'n') + tail;
+        auto name = [&stem](const char* ending) { return stem + QLatin1String(ending); };
+        QCOMPARE(QFile::encodeName(name(".prg")).size(), most + beyond);
+        const QStringList files = how == 0 ? QStringList{path(name(".prg"))}
+                                           : QStringList{path("s.cnp"), path(name(".dsg")), path(name(".prg"))};
+        put(path("s.cnp"), "earlier pieces");
+
+        auto save = [&](const QByteArray& content) {
+            QList<FileContent> set;
+            for (const QString& f : files)
+                set.append({f, content + ' ' + QFileInfo(f).suffix().toUtf8()});
+            if (how == 0)
+                return Save_File(set[0].path, set[0].bytes);
+            if (how == 1)
+                return Save_Files(set);
+            FileSet fileSet;
+            for (const FileContent& f : std::as_const(set)) {
+                const FileSaveResult added = fileSet.add(f.path, [bytes = f.bytes](const FilePiece& put) {
+                    return put(bytes.constData(), bytes.size());
+                });
+                if (!added.ok())
+                    return added;
+            }
+            return fileSet.commit();
+        };
+        auto contentOf = [&](const QByteArray& content) {
+            QStringList seen;
+            for (const QString& f : files)
+                seen << QString::fromUtf8(bytesOf(f));
+            QStringList wanted;
+            for (const QString& f : files)
+                wanted << QString::fromUtf8(content + ' ' + QFileInfo(f).suffix().toUtf8());
+            return seen == wanted;
+        };
+        QStringList names;
+        for (const QString& f : files)
+            names << QFileInfo(f).fileName();
+        names << "s.cnp";
+        names.removeDuplicates();
+        names.sort();
+
+        if (beyond <= 0) {
+            // Written new, then again over the files of the first save.
+            for (const char* content : {"first", "second"}) {
+                const FileSaveResult r = save(content);
+                QVERIFY2(r.ok(), qPrintable(r.reason() + ": " + r.path));
+                QVERIFY(contentOf(content));
+                QCOMPARE(allFiles(), names);
+            }
+            return;
+        }
+        const FileSaveResult r = save("new");
+        QCOMPARE(r.code, ENAMETOOLONG);
+        QCOMPARE(r.path, files[how == 0 ? 0 : 1]);
+        QVERIFY(r.notRestored.isEmpty());
+        QCOMPARE(r.reason(), systemText(ENAMETOOLONG));
+        const QString characters =
+            tail.isEmpty() ? QString()
+                           : QStringLiteral(" (%1 characters: a letter outside English takes two bytes or more)")
+                                 .arg(QFileInfo(r.path).fileName().size());
+        QCOMPARE(r.advice(), QStringLiteral("The file's name has %1 bytes%2, and this folder takes names of at most "
+                                            "%3 bytes: choose a shorter name.")
+                                 .arg(most + 1)
+                                 .arg(characters)
+                                 .arg(most));
+        QCOMPARE(bytesOf(path("s.cnp")), QByteArray("earlier pieces"));
+        QCOMPARE(allFiles(), QStringList({"s.cnp"}));
+    }
+
+    // A name too long is told apart from a path too long, and a folder's
+    // name too long from the file's: each with its size and what the
+    // system takes. Without the path the advice names both causes.
+    void nameOrPathTooLong()
+    {
+        QString deep = dir.path();
+        while (QFile::encodeName(deep).size() <= PATH_MAX)
+            deep += '/' + QString(199, 'f');
+        const QString longPath = deep + "/a.prg";
+        FileSaveResult r = Save_File(longPath, "x");
+        QCOMPARE(r.code, ENAMETOOLONG);
+        QCOMPARE(r.advice(), QStringLiteral("The whole path has %1 bytes, more than the %2 bytes the system takes: "
+                                            "choose a folder nearer the top, or a shorter name.")
+                                 .arg(QFile::encodeName(longPath).size())
+                                 .arg(PATH_MAX - 1));
+
+        const long most = ::pathconf(QFile::encodeName(dir.path()).constData(), _PC_NAME_MAX);
+        r = Save_File(path(QString(most + 45, 'g') + "/a.prg"), "x");
+        QCOMPARE(r.code, ENAMETOOLONG);
+        QCOMPARE(r.advice(), QStringLiteral("One of the folders in the path has a name of %1 bytes, and a name there "
+                                            "may have at most %2 bytes: choose another folder.")
+                                 .arg(most + 45)
+                                 .arg(most));
+        QCOMPARE(allFiles(), QStringList());
+
+        const QString either = File_Error_Advice(ENAMETOOLONG);
+        QCOMPARE(either, QStringLiteral("A name in the path is longer than its folder takes (255 bytes on most "
+                                        "disks), or the whole path is longer than the system takes (%1 bytes): "
+                                        "choose a shorter name, or a folder nearer the top if the path is that long.")
+                             .arg(PATH_MAX - 1));
+        // The path's own advice, where it tells neither: the same.
+        QCOMPARE(File_Error_Advice(ENAMETOOLONG, path("short.prg")), either);
     }
 
     void adviceFitsTheReason_data()

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QLatin1Char>
 #include <QList>
@@ -1558,8 +1559,8 @@ private slots:
                                     "save|Enter New file [name.prg] and Save |/w|Files (*.prg)"}));
     }
 
-    // A project's name must leave room in what the folder takes for the
-    // hidden name a save writes first: a name too long is refused when it is
+    // A project may have any name its folder takes (255 bytes with its
+    // ending on the usual disks): a longer one is refused when it is
     // chosen, saying why and what the folder takes, and nothing is written.
     // The longest name taken saves; one byte more the system refuses (the
     // bound is the system's, not the program's).
@@ -1567,20 +1568,23 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("told"); // empty when the name is taken
+        QTemporaryDir probe;
+        const long most = ::pathconf(QFile::encodeName(probe.path()).constData(), _PC_NAME_MAX);
+        if (most != 255)
+            QSKIP("the rows are written for a folder that takes names of 255 bytes");
         const QString a252 = QString(252, 'a');
         QTest::newRow("252 characters, completed to 256")
             << a252
-            << "This name is too long for a project:\n" + a252 + ".prg\n\nIt has 256 bytes. A project saved in this "
-               "folder may have a name of at most 241 bytes, with its ending \".prg\": the folder takes names of up to "
-               "255 bytes, and a save first writes the file under a name 14 bytes longer, so that a save that fails "
-               "leaves the old file whole.\n\nChoose a shorter name. Nothing was written.";
-        QTest::newRow("252 characters with the ending")
-            << QString(248, 'a') + ".prg" << "It has 252 bytes. A project saved in this folder may have a name of at most 241 bytes";
-        QTest::newRow("one byte more than the folder's room")
-            << QString(238, 'b') + ".prg" << "It has 242 bytes.";
+            << "This name is too long for a project:\n" + a252 + ".prg\n\nIt has 256 bytes, and this folder takes "
+               "names of at most 255 bytes, its ending included.\n\nChoose a shorter name. Nothing was written.";
+        QTest::newRow("one byte more than the folder takes") << QString(252, 'b') + ".prg" << "It has 256 bytes, and";
         QTest::newRow("letters of two bytes")
-            << QString(130, QChar(0xE9)) << "It has 264 bytes (134 characters: a letter outside English takes two bytes or more).";
-        QTest::newRow("the longest name taken") << QString(237, 'c') + ".prg" << QString();
+            << QString(130, QChar(0xE9))
+            << "It has 264 bytes (134 characters: a letter outside English takes two bytes or more), and this folder "
+               "takes names of at most 255 bytes";
+        QTest::newRow("the longest name taken") << QString(251, 'c') + ".prg" << QString();
+        QTest::newRow("252 characters with the ending") << QString(248, 'd') + ".prg" << QString();
+        QTest::newRow("letters of two bytes, 255 bytes") << QString(125, QChar(0xE9)) + "e.prg" << QString();
     }
     void projectNameTooLongForTheFolder()
     {
@@ -1598,8 +1602,15 @@ private slots:
             QVERIFY(messages.isEmpty());
             myOpenFile files;
             QVERIFY2(files.WriteParaStream(chosen, *validRecord()), qPrintable(files.lastSaveFailure()));
-            // One byte more, and the save fails as the chooser says.
-            QCOMPARE(Save_File(folder.filePath("d" + typed), QByteArray("x")).code, ENAMETOOLONG);
+            // Saved again over itself, and nothing left beside it.
+            QVERIFY2(files.WriteParaStream(chosen, *validRecord()), qPrintable(files.lastSaveFailure()));
+            QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList({QFileInfo(completed).fileName()}));
+            // One byte more than the longest, and the save fails as the
+            // chooser says.
+            if (QFile::encodeName(QFileInfo(completed).fileName()).size() == 255)
+                QCOMPARE(Save_File(folder.filePath("d" + QFileInfo(completed).fileName()), QByteArray("x")).code,
+                         ENAMETOOLONG);
             return;
         }
         QVERIFY(chosen.isEmpty());

@@ -180,6 +180,35 @@ private slots:
         QCOMPARE(dialog->dxf_tabWidget->tabText(6), QStringLiteral("Export all"));
     }
 
+    // The tabs the user sees, in their order: one for each kind the table
+    // of writers previews, then "Export all" and the neutral tab. Each sheet
+    // tab previews its row's kind; an empty one says its row's words.
+    void tabsComeFromTheWriters()
+    {
+        QStringList titles;
+        for (int i = 0; i < dialog->dxf_tabWidget->count(); ++i)
+            titles << dialog->dxf_tabWidget->tabText(i).toLower();
+        QCOMPARE(titles, (QStringList{"patterns", "ribs", "diagonals", "rear m. ribs", "front m. ribs", "straps",
+                                      "export all", "s"}));
+        QCOMPARE(dialog->dxf_tabWidget->widget(6)->objectName(), QStringLiteral("Tab_7"));
+        QCOMPARE(dialog->dxf_tabWidget->widget(7)->objectName(), QStringLiteral("Tab_8"));
+        ParaStruct* d = GetDataStruct();
+        std::fill(std::begin(d->frontRibEnabled), std::end(d->frontRibEnabled), false);
+        showFresh();
+        QCOMPARE(dialog->dxf_tabWidget->currentWidget()->objectName(), QStringLiteral("Tab_8"));
+        const QList<const PatternWriter*> rows = Previewed_Writers();
+        QCOMPARE(rows.size(), 6);
+        for (int tab = 0; tab < rows.size(); ++tab) {
+            dialog->dxf_tabWidget->setCurrentIndex(tab);
+            QCOMPARE(dialog->lastPreview(), int(rows[tab]->kind));
+            QCOMPARE(view()->picture().isEmpty(), rows[tab]->kind == FrontMiniRibPatterns);
+            if (view()->picture().isEmpty())
+                QCOMPARE(view()->emptySheetNote(), rows[tab]->emptySheetText);
+        }
+        QVERIFY(outputFiles().isEmpty());
+        QVERIFY(told().isEmpty());
+    }
+
     // Showing selects the neutral tab and neither draws nor writes; the
     // view says what to choose, also when the neutral tab is chosen again
     // after a sheet was shown.

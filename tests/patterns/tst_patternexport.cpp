@@ -80,6 +80,30 @@ private slots:
         QVERIFY(Pattern_Writer_Of(42) == nullptr);
     }
 
+    // Each kind's row brings its preview tab: the tabs in the order the
+    // user knows them, panels first, each with its title and the words of
+    // its empty sheet; the 3-D drawing has no tab and no such words.
+    void writersBringTheirTabs()
+    {
+        QList<int> kinds;
+        QStringList titles, empty;
+        for (const PatternWriter* w : Previewed_Writers()) {
+            kinds << w->kind;
+            titles << w->tabTitle;
+            empty << Empty_Sheet_Text(w->kind);
+        }
+        QCOMPARE(kinds, (QList<int>{PanelPatterns, RibPatterns, DiagonalPatterns, RearMiniRibPatterns,
+                                    FrontMiniRibPatterns, StrapPatterns}));
+        QCOMPARE(titles, (QStringList{"Patterns", "Ribs", "Diagonals", "Rear m. ribs", "Front m. ribs", "Straps"}));
+        QCOMPARE(empty, (QStringList{"no panels in this design", "no ribs in this design",
+                                     "no diagonal ribs in this design", "no rear mini-ribs in this design",
+                                     "no front mini-ribs in this design", "no straps in this design"}));
+        QVERIFY(!Pattern_Writer_Row(Drawing3D)->previewed());
+        QCOMPARE(Empty_Sheet_Text(Drawing3D), QString());
+        QVERIFY(Pattern_Writer_Row(42) == nullptr);
+        QCOMPARE(Empty_Sheet_Text(42), QString());
+    }
+
     // "Export all" of the default design: the seven files in their order
     // land in the project's output directory, each reported as written;
     // progress runs through the steps of the export. Each file loads and
@@ -576,8 +600,8 @@ private slots:
             for (const bool lineSegments : {true, false}) {
                 ps.options.wideSpacing = wide;
                 ps.options.lineSegments = lineSegments;
-                for (int kind = PanelPatterns; kind < Drawing3D; ++kind)
-                    QVERIFY(!Preview_Pattern(ps, kind).isEmpty());
+                for (const PatternWriter* w : Previewed_Writers())
+                    QVERIFY(!Preview_Pattern(ps, w->kind).isEmpty());
                 QVERIFY(Export_All_Patterns(ps).allWritten());
             }
         }

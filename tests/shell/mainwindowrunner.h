@@ -19,7 +19,8 @@ inline const QStringList kProjectTests = {
     "damagedProjectSaysWhy", "statusBarDoesNotGrow", "failedNewIsOneMessage", "nextProjectStartsClean",
     "saveRefusesWhatOpenWouldRefuse", "openingAStaleLinePlan", "statusSaysWhetherSaved",
     "savedProjectLeavesWithoutAQuestion", "openWithoutDesignLineFile", "noProjectWrittenOverUnasked",
-    "readOnlyProjectIsKept", "newWritesTheProjectAsOneSet", "openNotAProject", "openEarlierVersionsProject"};
+    "readOnlyProjectIsKept", "newWritesTheProjectAsOneSet", "newLeavesNoColoursOfAnOlderProject",
+    "openNotAProject", "openEarlierVersionsProject"};
 
 // Test functions of TestMainWindow that neither half names (and names in a
 // half that are no test function).

@@ -52,6 +52,7 @@
 #include "core/openfile.h"
 #include "core/parastruct.h"
 #include "graphics/pattspline.h"
+#include "graphics/piececolouring.h"
 #include "shell/scaledialog.h"
 #include "tests/shell/shellfixture.h"
 #include "shell/termsdialog.h"
@@ -362,7 +363,8 @@ private slots:
         // The default design's lines go with it into the new project.
         QCOMPARE(fileBytes(GetGlobClass()->dsgPath), templateLinesBytes);
         QCOMPARE(linesBytes(GetDataStruct()->designSplines), templateLinesBytes);
-        QVERIFY(!QFile::exists(GetGlobClass()->cnpPath));
+        // No colours yet: a pieces file that holds none (a count of 0).
+        QCOMPARE(fileBytes(GetGlobClass()->cnpPath), QByteArray(4, '\0'));
         QVERIFY(statusTexts().contains("new file:  glider.prg"));
         QVERIFY(!statusTexts().join('|').contains("File > New"));
     }
@@ -415,44 +417,51 @@ private slots:
         QCOMPARE(fileBytes(projects() + "/plain.dsg"), linesBytes({}));
     }
 
-    // File > New writes the project file and its design lines as one set:
-    // when the design lines cannot be written, no new project file is
-    // written either, an older project of that name stays whole, and the
-    // user reads why. The program stays without a project.
+    // File > New writes the project file, its design lines and its coloured
+    // pieces as one set: when one of the others cannot be written, no new
+    // project file is written either, an older project of that name stays
+    // whole, and the user reads why. The program stays without a project.
     void newWritesTheProjectAsOneSet_data()
     {
-        QTest::addColumn<bool>("folderInThePlace");   // else an older read-only design-line file
-        QTest::newRow("older design lines read-only") << false;
-        QTest::newRow("a folder in the design lines' place") << true;
+        QTest::addColumn<QString>("blocked");   // the file that cannot be written
+        QTest::addColumn<bool>("folderInThePlace");   // else an older read-only file
+        QTest::newRow("older design lines read-only") << "des3.dsg" << false;
+        QTest::newRow("a folder in the design lines' place") << "des3.dsg" << true;
+        QTest::newRow("older coloured pieces read-only") << "des3.cnp" << false;
     }
     void newWritesTheProjectAsOneSet()
     {
+        QFETCH(QString, blocked);
         QFETCH(bool, folderInThePlace);
         acceptTerms();
-        const QString prg = projects() + "/des3.prg", dsg = projects() + "/des3.dsg";
-        QFile::remove(prg);
-        QFile::remove(dsg);
-        QDir().rmdir(dsg);
-        QByteArray prgBefore, dsgBefore;
+        const QString prg = projects() + "/des3.prg", dsg = projects() + "/des3.dsg", cnp = projects() + "/des3.cnp";
+        const QString blockedPath = projects() + "/" + blocked;
+        for (const QString& f : {prg, dsg, cnp}) {
+            QFile::remove(f);
+            QDir().rmdir(f);
+        }
+        QByteArray prgBefore, dsgBefore, cnpBefore;
         if (folderInThePlace) {
-            QVERIFY(QDir().mkdir(dsg));
+            QVERIFY(QDir().mkdir(blockedPath));
         } else {
             auto older = defaultDesign();
             older->span = 9.5;
             QVERIFY(myOpenFile().WriteParaStream(prg, *older));
             QVERIFY(Save_File(dsg, linesBytes({})).ok());
-            QVERIFY(QFile::setPermissions(dsg, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            QVERIFY(Save_File(cnp, "older pieces").ok());
+            QVERIFY(QFile::setPermissions(blockedPath,
+                                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
             prgBefore = fileBytes(prg);
             dsgBefore = fileBytes(dsg);
+            cnpBefore = fileBytes(cnp);
         }
         asked.clear();
         questionAnswer = true;   // the older des3.prg may be replaced
         fileAnswers << projects() + "/des3";
         w->actionNew->trigger();
         const QList<Asked> told = toldOf(asked);
-        const QString dsgShown = dsg;
-        QFile::setPermissions(dsg, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QDir().rmdir(dsg);
+        QFile::setPermissions(blockedPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QDir().rmdir(blockedPath);
 
         QVERIFY(!w->isProjectOpen());
         QCOMPARE(told.size(), 1);
@@ -460,20 +469,75 @@ private slots:
         QCOMPARE(told[0].text, QString("New"));
         if (folderInThePlace) {
             QVERIFY(!QFile::exists(prg));
-            QCOMPARE(told[0].more, "No new project was made: des3.dsg could not be written.\n" + dsgShown + "\n\n"
-                                       + QString::fromLocal8Bit(std::strerror(EISDIR)) + ". "
+            QCOMPARE(told[0].more, "No new project was made: " + blocked + " could not be written.\n" + blockedPath
+                                       + "\n\n" + QString::fromLocal8Bit(std::strerror(EISDIR)) + ". "
                                        + File_Error_Advice(EISDIR) + "\n\nEvery file on disk is as it was.");
         } else {
             QCOMPARE(fileBytes(prg), prgBefore);
             QCOMPARE(fileBytes(dsg), dsgBefore);
-            QCOMPARE(told[0].more, "No new project was made: des3.dsg is read-only.\n" + dsgShown
+            QCOMPARE(fileBytes(cnp), cnpBefore);
+            QCOMPARE(told[0].more, "No new project was made: " + blocked + " is read-only.\n" + blockedPath
                                        + "\n\nA read-only file is kept as it is, and the files of a project are "
                                          "written together, so nothing was written: every file on disk is as it "
-                                         "was.\n\nChoose another name for the new project, or make des3.dsg "
-                                         "writable (chmod u+w) and try again.");
+                                         "was.\n\nChoose another name for the new project, or make " + blocked
+                                       + " writable (chmod u+w) and try again.");
         }
         QCOMPARE(QDir(projects()).entryList({"*des3*"}, QDir::Files | QDir::Hidden),
-                 folderInThePlace ? QStringList() : QStringList({"des3.dsg", "des3.prg"}));
+                 folderInThePlace ? QStringList() : QStringList({"des3.cnp", "des3.dsg", "des3.prg"}));
+    }
+
+    // A project made under the name of an older one, by File > New or by
+    // Save as of a design that has no coloured pieces of its own, takes none
+    // of the older one's: its coloured pieces, which the colouring reads
+    // when the design dialog shows it, would be taken for the new project's.
+    // The new project has no colours yet, and its file of them says so.
+    void newLeavesNoColoursOfAnOlderProject_data()
+    {
+        QTest::addColumn<bool>("saveAs"); // else File > New
+        QTest::newRow("New") << false;
+        QTest::newRow("Save as of a project without pieces") << true;
+    }
+    void newLeavesNoColoursOfAnOlderProject()
+    {
+        QFETCH(bool, saveAs);
+        acceptTerms();
+        newProjectNamed("painted");
+        const QString cnp = projects() + "/painted.cnp";
+        {
+            PieceColouring older(GetDataStruct());
+            QCOMPARE(older.Show(), QString());
+            QVERIFY(!older.outlines.isEmpty());
+            older.InitGray_PolyColor();
+            QVERIFY(older.Save_Canopy_Data());
+        }
+        QVERIFY(fileBytes(cnp).size() > 4);
+
+        asked.clear();
+        promptAnswer = UserInteraction::SaveAnswer::Discard;
+        questionAnswer = true;   // the older painted.prg may be replaced
+        if (saveAs) {
+            // A project of the default design whose pieces were never saved.
+            newProjectNamed("bare");
+            QVERIFY(QFile::remove(projects() + "/bare.cnp"));
+            asked.clear();
+            fileAnswers << projects() + "/painted";
+            w->actionSave_as->trigger();
+        } else {
+            fileAnswers << projects() + "/painted";
+            w->actionNew->trigger();
+        }
+        QVERIFY(w->isProjectOpen());
+        QCOMPARE(w->currentFileName(), projects() + "/painted.prg");
+        QCOMPARE(toldOf(asked).size(), 0);
+        QCOMPARE(GetGlobClass()->cnpPath, cnp);
+        PieceColouring shown(GetDataStruct());
+        QCOMPARE(shown.Show(), QString());
+        QVERIFY(!shown.outlines.isEmpty());
+        for (const QColor& c : std::as_const(shown.colours))
+            QVERIFY2(!c.isValid(), qPrintable("a colour of the older project: " + c.name()));
+        QCOMPARE(fileBytes(cnp), QByteArray(4, '\0')); // a piece count of 0, and no piece
+        QCOMPARE(QDir(projects()).entryList({"*painted*"}, QDir::Files | QDir::Hidden),
+                 QStringList({"painted.cnp", "painted.dsg", "painted.prg"}));
     }
 
     void newWithoutTemplateWarns()
@@ -1017,7 +1081,7 @@ private slots:
         QCOMPARE(prgMode, readOnly.contains(".prg") ? readOnlyMode : mode_t(0644));
         QCOMPARE(dsgMode, readOnly.contains(".dsg") ? readOnlyMode : mode_t(0644));
         QCOMPARE(QDir(projects()).entryList({"ro.*", ".ro.*"}, QDir::Files | QDir::Hidden),
-                 QStringList({"ro.dsg", "ro.prg"}));
+                 QStringList({"ro.cnp", "ro.dsg", "ro.prg"}));
         const QList<Asked> told = toldOf(asked);
         QCOMPARE(told.size(), 1);
         QCOMPARE(told[0].text, QString("Save"));
@@ -1129,7 +1193,7 @@ private slots:
         QCOMPARE(fileBytes(prg), prgBefore);
         QCOMPARE(fileBytes(dsg), dsgBefore);
         QCOMPARE(QDir(projects()).entryList({"*kept*"}, QDir::Files | QDir::Hidden),
-                 QStringList({"kept.dsg", "kept.prg"}));
+                 QStringList({"kept.cnp", "kept.dsg", "kept.prg"}));
 
         auto fixed = std::make_unique<ParaStruct>();
         QVERIFY(myOpenFile().ReadParaStream(prg, fixed.get()));

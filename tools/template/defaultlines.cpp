@@ -238,6 +238,108 @@ void buildRiser(ParaStruct* d)
     Store_Group_Lists(riser);
 }
 
+// Every group's lists agree, its lines are of a sane length, load and
+// diameter, and no free node lies on another.
+void checkGroups(const ParaStruct& d, QStringList* problems)
+{
+    const int n = f_start_id(&d);
+    for (int slot = 1; slot <= kBrakeGroupSlot; ++slot) {
+        BridleGroup g = d.bridle.groups[slot];
+        Rebuild_Group_Lists(&g);
+        const QString name = GrupLineLetter(slot == kBrakeGroupSlot ? 7 : slot + 1);
+        if (g.lines.size() < 2 || g.pairs.size() != g.lines.size() || g.points.size() != g.ids.size()
+            || g.attachments.size() != g.lines.size() || g.points.size() < n)
+            problems->append(QStringLiteral("group %1: lists do not match").arg(name));
+        for (int i = 0; i < g.lines.size(); ++i) {
+            const LineProp& line = g.lines.at(i);
+            const double metres = d.R_X(Dist3(line.q1, line.q2));
+            if (line.q1.isNull() || line.q2.isNull() || !(metres >= 0.05 && metres <= 9.0))
+                problems->append(QStringLiteral("group %1 line %2: %3 m long").arg(name).arg(i).arg(metres));
+            if (!std::isfinite(line.load) || line.load < 0)
+                problems->append(QStringLiteral("group %1 line %2: load %3").arg(name).arg(i).arg(line.load));
+            if (!(line.diameter > 0))
+                problems->append(QStringLiteral("group %1 line %2: no diameter").arg(name).arg(i));
+        }
+        // Children are found by 2-D point: free nodes must not share one, nor
+        // lie on a frame cell.
+        for (int k = n; k < g.points.size(); ++k) {
+            for (int m = 0; m < g.points.size(); ++m) {
+                if (m != k && intDist2(g.points.at(k), g.points.at(m)) < 3.0) {
+                    problems->append(QStringLiteral("group %1: node %2 lies on node %3").arg(name).arg(k).arg(m));
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// The ribs the line groups hang from are those marked loaded, and only
+// those: the rib patterns and the diagonals follow the marks.
+void checkLoadedRibs(const ParaStruct& d, QStringList* problems)
+{
+    bool attached[kRibSlots] = {};
+    for (int slot = 1; slot <= d.lineGroupCount; ++slot) {
+        BridleGroup g = d.bridle.groups[slot];
+        Rebuild_Group_Lists(&g);
+        for (const origRLS& a : g.attachments)
+            if (a.attached && a.rib >= 0 && a.rib < kRibSlots)
+                attached[a.rib] = true;
+    }
+    for (int r = d.firstRib; r <= d.lastRib; ++r)
+        if (attached[r] != d.isLoadedRib(r))
+            problems->append(QStringLiteral("rib %1 is marked %2 but %3 lines")
+                                 .arg(r)
+                                 .arg(d.isLoadedRib(r) ? QStringLiteral("loaded") : QStringLiteral("intermediate"))
+                                 .arg(attached[r] ? QStringLiteral("carries") : QStringLiteral("carries no")));
+}
+
+// The main risers carry the flying weight, and their branches pull as
+// much as they do.
+void checkRisers(const ParaStruct& d, QStringList* problems)
+{
+    const BridleGroup& riser = d.bridle.riserGroup;
+    const int top = riser.lineCount - 1;
+    if (top < 0 || std::fabs(2 * riser.lineArray[top].load - d.totalWeight) > 1e-9)
+        problems->append(QStringLiteral("the main risers do not carry the flying weight"));
+    // Where the main riser splits, the pulls of its branches add up, as
+    // vectors, to its own.
+    if (top >= 0) {
+        const int split = riser.pairArray[top].y();
+        QVector3D pull(0, 0, 0);
+        for (int j = 0; j < top; ++j) {
+            if (riser.pairArray[j].x() != split)
+                continue;
+            const LineProp& branch = riser.lineArray[j];
+            pull += float(branch.load) * (branch.q2 - branch.q1).normalized();
+        }
+        const double main = riser.lineArray[top].load;
+        if (!(std::fabs(pull.length() - main) <= 0.01 * main))
+            problems->append(QStringLiteral("the riser branches pull %1 kg where the main riser carries %2 kg")
+                                 .arg(pull.length())
+                                 .arg(main));
+    }
+}
+
+// The bridle manager's OK on the shipped design moves nothing.
+void checkManagerKeepsLines(const ParaStruct& d, QStringList* problems)
+{
+    auto again = std::make_unique<ParaStruct>(d);
+    if (Recalculate_Line_Plan(again.get()) != 0)
+        problems->append(QStringLiteral("a node cannot share its load"));
+    for (int g = 0; g <= kLineGroupSlots; ++g) {
+        const BridleGroup& a = g < kLineGroupSlots ? d.bridle.groups[g] : d.bridle.riserGroup;
+        const BridleGroup& b = g < kLineGroupSlots ? again->bridle.groups[g] : again->bridle.riserGroup;
+        bool same = a.lineCount == b.lineCount && a.pointCount == b.pointCount;
+        for (int i = 0; same && i < a.lineCount; ++i)
+            same = a.lineArray[i].q1 == b.lineArray[i].q1 && a.lineArray[i].q2 == b.lineArray[i].q2
+                   && a.lineArray[i].load == b.lineArray[i].load && a.pointArray[i] == b.pointArray[i];
+        for (int i = 0; same && i < a.pointCount; ++i)
+            same = a.pointArray[i] == b.pointArray[i];
+        if (!same)
+            problems->append(QStringLiteral("the bridle manager's OK moves the lines of group slot %1").arg(g));
+    }
+}
+
 } // namespace
 
 void Build_Default_Lines(ParaStruct* d)
@@ -278,92 +380,9 @@ void Build_Default_Lines(ParaStruct* d)
 QStringList Check_Default_Lines(const ParaStruct& design)
 {
     QStringList problems;
-    auto fail = [&problems](const QString& s) { problems.append(s); };
-    const ParaStruct& d = design;
-    const int n = f_start_id(&d);
-
-    for (int slot = 1; slot <= kBrakeGroupSlot; ++slot) {
-        BridleGroup g = d.bridle.groups[slot];
-        Rebuild_Group_Lists(&g);
-        const QString name = GrupLineLetter(slot == kBrakeGroupSlot ? 7 : slot + 1);
-        if (g.lines.size() < 2 || g.pairs.size() != g.lines.size() || g.points.size() != g.ids.size()
-            || g.attachments.size() != g.lines.size() || g.points.size() < n)
-            fail(QStringLiteral("group %1: lists do not match").arg(name));
-        for (int i = 0; i < g.lines.size(); ++i) {
-            const LineProp& line = g.lines.at(i);
-            const double metres = d.R_X(Dist3(line.q1, line.q2));
-            if (line.q1.isNull() || line.q2.isNull() || !(metres >= 0.05 && metres <= 9.0))
-                fail(QStringLiteral("group %1 line %2: %3 m long").arg(name).arg(i).arg(metres));
-            if (!std::isfinite(line.load) || line.load < 0)
-                fail(QStringLiteral("group %1 line %2: load %3").arg(name).arg(i).arg(line.load));
-            if (!(line.diameter > 0))
-                fail(QStringLiteral("group %1 line %2: no diameter").arg(name).arg(i));
-        }
-        // Children are found by 2-D point: free nodes must not share one, nor
-        // lie on a frame cell.
-        for (int k = n; k < g.points.size(); ++k) {
-            for (int m = 0; m < g.points.size(); ++m) {
-                if (m != k && intDist2(g.points.at(k), g.points.at(m)) < 3.0) {
-                    fail(QStringLiteral("group %1: node %2 lies on node %3").arg(name).arg(k).arg(m));
-                    break;
-                }
-            }
-        }
-    }
-
-    // The ribs the line groups hang from are those marked loaded, and only
-    // those: the rib patterns and the diagonals follow the marks.
-    bool attached[kRibSlots] = {};
-    for (int slot = 1; slot <= d.lineGroupCount; ++slot) {
-        BridleGroup g = d.bridle.groups[slot];
-        Rebuild_Group_Lists(&g);
-        for (const origRLS& a : g.attachments)
-            if (a.attached && a.rib >= 0 && a.rib < kRibSlots)
-                attached[a.rib] = true;
-    }
-    for (int r = d.firstRib; r <= d.lastRib; ++r)
-        if (attached[r] != d.isLoadedRib(r))
-            fail(QStringLiteral("rib %1 is marked %2 but %3 lines").arg(r)
-                     .arg(d.isLoadedRib(r) ? QStringLiteral("loaded") : QStringLiteral("intermediate"))
-                     .arg(attached[r] ? QStringLiteral("carries") : QStringLiteral("carries no")));
-
-    const BridleGroup& riser = d.bridle.riserGroup;
-    const int top = riser.lineCount - 1;
-    if (top < 0 || std::fabs(2 * riser.lineArray[top].load - d.totalWeight) > 1e-9)
-        fail(QStringLiteral("the main risers do not carry the flying weight"));
-    // Where the main riser splits, the pulls of its branches add up, as
-    // vectors, to its own.
-    if (top >= 0) {
-        const int split = riser.pairArray[top].y();
-        QVector3D pull(0, 0, 0);
-        for (int j = 0; j < top; ++j) {
-            if (riser.pairArray[j].x() != split)
-                continue;
-            const LineProp& branch = riser.lineArray[j];
-            pull += float(branch.load) * (branch.q2 - branch.q1).normalized();
-        }
-        const double main = riser.lineArray[top].load;
-        if (!(std::fabs(pull.length() - main) <= 0.01 * main))
-            fail(QStringLiteral("the riser branches pull %1 kg where the main riser carries %2 kg")
-                     .arg(pull.length())
-                     .arg(main));
-    }
-
-    // The bridle manager's OK on the shipped design moves nothing.
-    auto again = std::make_unique<ParaStruct>(d);
-    if (Recalculate_Line_Plan(again.get()) != 0)
-        fail(QStringLiteral("a node cannot share its load"));
-    for (int g = 0; g <= kLineGroupSlots; ++g) {
-        const BridleGroup& a = g < kLineGroupSlots ? d.bridle.groups[g] : d.bridle.riserGroup;
-        const BridleGroup& b = g < kLineGroupSlots ? again->bridle.groups[g] : again->bridle.riserGroup;
-        bool same = a.lineCount == b.lineCount && a.pointCount == b.pointCount;
-        for (int i = 0; same && i < a.lineCount; ++i)
-            same = a.lineArray[i].q1 == b.lineArray[i].q1 && a.lineArray[i].q2 == b.lineArray[i].q2
-                   && a.lineArray[i].load == b.lineArray[i].load && a.pointArray[i] == b.pointArray[i];
-        for (int i = 0; same && i < a.pointCount; ++i)
-            same = a.pointArray[i] == b.pointArray[i];
-        if (!same)
-            fail(QStringLiteral("the bridle manager's OK moves the lines of group slot %1").arg(g));
-    }
+    checkGroups(design, &problems);
+    checkLoadedRibs(design, &problems);
+    checkRisers(design, &problems);
+    checkManagerKeepsLines(design, &problems);
     return problems;
 }
