@@ -99,11 +99,9 @@ inline constexpr DesignNumber<int> kCells{
 // Slots 1 and 2, as the file names them: the ribs where the airfoils of
 // positions 1 and 2 take over.
 inline constexpr DesignNumber<int, int> kTransitionRib{
-    designinput::kTransitionRib,
-    [](auto& d, int k) -> decltype(auto) { return (k == 1 ? d.transitionRib1 : d.transitionRib2); }};
+    designinput::kTransitionRib, [](auto& d, int k) -> decltype(auto) { return (k == 1 ? d.transitionRib1 : d.transitionRib2); }};
 inline constexpr DesignNumber<int, int> kPositionAirfoil{
-    designinput::kPositionAirfoil,
-    [](auto& d, int position) -> decltype(auto) { return (d.positionAirfoilIndex[position]); }};
+    designinput::kPositionAirfoil, [](auto& d, int position) -> decltype(auto) { return (d.positionAirfoilIndex[position]); }};
 inline constexpr DesignNumber<int> kLineGroupCount{
     designinput::kLineGroupCount, [](auto& d) -> decltype(auto) { return (d.lineGroupCount); }};
 // Per line row from "A" (slot 0) on.
@@ -131,25 +129,20 @@ inline constexpr DesignNumber<int> kDiagonalRounding{
 // Per group and shape: the triangles of the first two groups, the bands of
 // the others.
 inline constexpr DesignNumber<int, int, int> kCrossPortTriangleHoles{
-    designinput::kCrossPortTriangleHoles,
-    [](auto& d, int g, int t) -> decltype(auto) { return (d.crossPorts[g].triangles[t].holeCount); }};
+    designinput::kCrossPortTriangleHoles, [](auto& d, int g, int t) -> decltype(auto) { return (d.crossPorts[g].triangles[t].holeCount); }};
 inline constexpr DesignNumber<int, int, int> kCrossPortBandHoles{
-    designinput::kCrossPortBandHoles,
-    [](auto& d, int g, int t) -> decltype(auto) { return (d.crossPorts[g].traps[t].holeCount); }};
+    designinput::kCrossPortBandHoles, [](auto& d, int g, int t) -> decltype(auto) { return (d.crossPorts[g].traps[t].holeCount); }};
 inline constexpr DesignNumber<int, int, int> kCrossPortTriangleWeb{
-    designinput::kCrossPortTriangleWeb,
-    [](auto& d, int g, int t) -> decltype(auto) { return (d.crossPorts[g].triangles[t].offsetMm); }};
+    designinput::kCrossPortTriangleWeb, [](auto& d, int g, int t) -> decltype(auto) { return (d.crossPorts[g].triangles[t].offsetMm); }};
 inline constexpr DesignNumber<int, int, int> kCrossPortBandWeb{
-    designinput::kCrossPortBandWeb,
-    [](auto& d, int g, int t) -> decltype(auto) { return (d.crossPorts[g].traps[t].offsetMm); }};
+    designinput::kCrossPortBandWeb, [](auto& d, int g, int t) -> decltype(auto) { return (d.crossPorts[g].traps[t].offsetMm); }};
 inline constexpr DesignNumber<int, int, int> kCrossPortTriangleRounding{
-    designinput::kCrossPortTriangleRounding,
-    [](auto& d, int g, int t) -> decltype(auto) { return (d.crossPorts[g].triangles[t].cornerCount); }};
+    designinput::kCrossPortTriangleRounding, [](auto& d, int g, int t) -> decltype(auto) { return (d.crossPorts[g].triangles[t].cornerCount); }};
 inline constexpr DesignNumber<int, int, int> kCrossPortBandRounding{
-    designinput::kCrossPortBandRounding,
-    [](auto& d, int g, int t) -> decltype(auto) { return (d.crossPorts[g].traps[t].cornerCount); }};
+    designinput::kCrossPortBandRounding, [](auto& d, int g, int t) -> decltype(auto) { return (d.crossPorts[g].traps[t].cornerCount); }};
+// The member keeps the name the file gives the field.
 inline constexpr DesignNumber<double> kHoleEdgeDistance{
-    designinput::kHoleEdgeDistance, [](auto& d) -> decltype(auto) { return (d.holeEdgeDistance); }};
+    designinput::kHoleEdgeDistance, [](auto& d) -> decltype(auto) { return (d.holeEdgeFactor); }};
 
 // The seam allowances by their place, as the general data shows them.
 inline constexpr DesignValue kSideSeam = Design_Slot<kSeamAllowance, 0>();

@@ -65,7 +65,7 @@ void ParaStruct::SetInitialValues()
 
     smoothModel = true;
     edgeTipFactor = 0.5;
-    holeEdgeDistance = 1.5;
+    holeEdgeFactor = 1.5;
     reservedDouble6 = 1.2;
     totalWeight = 105.0;
     pilotArea = 0.45;

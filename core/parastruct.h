@@ -289,7 +289,7 @@ public:
     int chordStationCount = 0;
     double ropesMomentFactor = 0.0;
     double edgeTipFactor = 0.0;
-    double holeEdgeDistance = 0.0;
+    double holeEdgeFactor = 0.0;
     double reservedDouble6 = 0.0;
     double totalWeight = 0.0;
     double towForce = 0.0;

@@ -41,7 +41,7 @@ void Acad_FoilHoles(PieceSheet* out, const ParaStruct& design, HoleLayout* layou
         return;
     // The hole zone lies inside the outline: to the right of a clockwise
     // outline, to the left of a mirrored one.
-    const double off = design.MmToScreen(design.holeEdgeDistance);
+    const double off = design.MmToScreen(design.holeEdgeFactor);
     QPolygonF W = Poly_Off(mirrored(&design, r) ? off : -off, outline);
     W = Poly_Uncross(W);
     W = Interpolated_poly(outline.size(), &W);

@@ -34,7 +34,7 @@ QPolygonF Cross_Port_Inner_Outline(const ParaStruct* d, int rib, double scale)
     if (rib < 0 || rib >= kAirfoilSlots || d->ribAirfoils[rib].isEmpty() || !(scale > 0))
         return {};
     const QPolygonF& foil = d->ribAirfoils[rib];
-    const double offset = d->MmToScreen(d->holeEdgeDistance) / scale;
+    const double offset = d->MmToScreen(d->holeEdgeFactor) / scale;
     QPolygonF inner = Poly_Uncross(init_Work_Airfoil(Poly_Off(offset, foil), scale));
     return Interpolated_poly(int(foil.size()), &inner);
 }

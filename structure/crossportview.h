@@ -19,7 +19,7 @@ bool Cross_Port_Triangles(int group);
 // Base shape slots a group shows: 11 triangles or 16 trapezoids.
 int Cross_Port_Shape_Count(int group);
 
-// The rib's outline moved inward by the edge offset (holeEdgeDistance, mm, as
+// The rib's outline moved inward by the edge offset (holeEdgeFactor, mm, as
 // plan units), its crossed tails near the trailing edge cut off, resampled
 // to the airfoil's point count, in drawing units (chord = scale, y
 // downward). Empty for a rib without airfoil.

@@ -7,7 +7,7 @@
 // boxes then set its values.
 //
 // Record fields: crossPortHoles / crossPortOffset / crossPortCorner (the
-// values a reset applies), crossPorts (the base shapes), holeEdgeDistance
+// values a reset applies), crossPorts (the base shapes), holeEdgeFactor
 // (edge offset, mm). The values the boxes show, the group laid out on the
 // work rib and the working set the holes are cut from are the editor's own:
 // the design takes them only when the user changes a shape, resets the

@@ -320,8 +320,8 @@ private slots:
         }
         qDebug() << holes << "holes; nearest to an edge" << nearestEdge << "mm, to a line attachment"
                  << nearestAttachment << "mm";
-        QVERIFY(nearestEdge >= d->holeEdgeDistance - 1e-3);
-        QVERIFY(nearestAttachment >= d->holeEdgeDistance + 0.5 * d->crossPortOffset);
+        QVERIFY(nearestEdge >= d->holeEdgeFactor - 1e-3);
+        QVERIFY(nearestAttachment >= d->holeEdgeFactor + 0.5 * d->crossPortOffset);
     }
 
     // A rib turned past the horizontal (its flat outline mirrored) is turned
@@ -349,7 +349,7 @@ private slots:
                 // holes inside, the edge offset away from the contour
                 for (const QPointF& p : loop) {
                     QVERIFY(saw.containsPoint(p, Qt::OddEvenFill));
-                    QVERIFY2(outlinecheck::distanceToOutline(p, saw) >= d->holeEdgeDistance - 1e-3,
+                    QVERIFY2(outlinecheck::distanceToOutline(p, saw) >= d->holeEdgeFactor - 1e-3,
                              qPrintable(QString::number(outlinecheck::distanceToOutline(p, saw))));
                 }
             }

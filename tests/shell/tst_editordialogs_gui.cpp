@@ -494,7 +494,7 @@ private slots:
             whole("dcornerBox", "diagModelTriangle.cornerCount",
                   [](ParaStruct* d, double v) { d->diagModelTriangle.cornerCount = int(v); })};
         const QList<BoundBox> triangles = {
-            whole("edgeBox", "holeEdgeDistance", [](ParaStruct* d, double v) { d->holeEdgeDistance = v; }),
+            whole("edgeBox", "holeEdgeFactor", [](ParaStruct* d, double v) { d->holeEdgeFactor = v; }),
             whole("n_Box", "crossPorts[0].triangles[1].holeCount",
                   [](ParaStruct* d, double v) { d->crossPorts[0].triangles[1].holeCount = int(v); }),
             whole("offsetBox", "crossPorts[0].triangles[1].offsetMm",
@@ -502,7 +502,7 @@ private slots:
             whole("dcornerBox", "crossPorts[0].triangles[1].cornerCount",
                   [](ParaStruct* d, double v) { d->crossPorts[0].triangles[1].cornerCount = int(v); })};
         const QList<BoundBox> bands = {
-            whole("edgeBox", "holeEdgeDistance", [](ParaStruct* d, double v) { d->holeEdgeDistance = v; }),
+            whole("edgeBox", "holeEdgeFactor", [](ParaStruct* d, double v) { d->holeEdgeFactor = v; }),
             whole("n_Box", "crossPorts[2].traps[3].holeCount",
                   [](ParaStruct* d, double v) { d->crossPorts[2].traps[3].holeCount = int(v); }),
             whole("offsetBox", "crossPorts[2].traps[3].offsetMm",

@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(edgeBox()->value(), 1);
         // Showing the box is no edit: the stored edge offset keeps its half
         // millimetre.
-        QCOMPARE(live->holeEdgeDistance, 1.5);
+        QCOMPARE(live->holeEdgeFactor, 1.5);
         // The design keeps its twist while the dialog is open.
         QCOMPARE(live->maxTwistAngle, fixture::defaultDesign().maxTwistAngle);
         QCOMPARE(dialog->editor(1)->groupType(), 1);
@@ -237,7 +237,7 @@ private slots:
         const QPolygonF inner = dialog->editor(0)->innerOutline();
         QCOMPARE(live->crossPorts[0].triangles[0].holeCount, 0);   // the nose triangle has none
         edgeBox()->setValue(11);
-        QCOMPARE(live->holeEdgeDistance, 11.0);
+        QCOMPARE(live->holeEdgeFactor, 11.0);
         const Values current{live->crossPortHoles, live->crossPortOffset, int(live->crossPortCorner)};
         for (const Values& v : groupValues(live, 0))
             QCOMPARE(v, current);
@@ -331,7 +331,7 @@ private slots:
         QVERIFY(!dialog->isVisible());
         for (int g = 0; g < 4; ++g)
             QCOMPARE(groupValues(live, g), groupValues(&original, g));
-        QCOMPARE(live->holeEdgeDistance, original.holeEdgeDistance);
+        QCOMPARE(live->holeEdgeFactor, original.holeEdgeFactor);
         QCOMPARE(live->maxTwistAngle, original.maxTwistAngle);
     }
 
@@ -345,11 +345,11 @@ private slots:
         live->crossPortHoles = 2;
         QTest::mouseClick(child<QPushButton>("btnCancel"), Qt::LeftButton);
         open();
-        QCOMPARE(live->holeEdgeDistance, 1.5);
+        QCOMPARE(live->holeEdgeFactor, 1.5);
         QCOMPARE(groupValues(live, 0), groupValues(&original, 0));
         QTest::mouseClick(child<QPushButton>("btnOK"), Qt::LeftButton);
         QCOMPARE(groupValues(live, 0), groupValues(&original, 0));
-        QCOMPARE(live->holeEdgeDistance, 1.5);
+        QCOMPARE(live->holeEdgeFactor, 1.5);
     }
 
     // Every page shown, at two sizes, and a shape picked on each, is no edit:

@@ -139,7 +139,7 @@ private slots:
         QVERIFY(!dialog->isVisible());
         QCOMPARE(live->maxTwistAngle, 3.0);
         if (which == ManagerEditor)
-            QCOMPARE(live->holeEdgeDistance, 6.0);
+            QCOMPARE(live->holeEdgeFactor, 6.0);
         else
             QCOMPARE(live->rod1.index[0], 300);
         // The next session starts from that design.

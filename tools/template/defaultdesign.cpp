@@ -111,7 +111,7 @@ void setGeneralData(ParaStruct* d)
     d->oswaldFactor = 0.9;
     d->pilotShiftPercent = 25.0;
     d->ropesMomentFactor = 0.0;
-    d->holeEdgeDistance = 1.5;
+    d->holeEdgeFactor = 1.5;
     d->smoothModel = true;
 
     // Billow compensation, reduced toward both trailing edges.
