@@ -141,8 +141,8 @@ inline constexpr DesignNumber<int, int, int> kCrossPortTriangleRounding{
 inline constexpr DesignNumber<int, int, int> kCrossPortBandRounding{
     designinput::kCrossPortBandRounding, [](auto& d, int g, int t) -> decltype(auto) { return (d.crossPorts[g].traps[t].cornerCount); }};
 // The member keeps the name the file gives the field.
-inline constexpr DesignNumber<double> kHoleEdgeDistance{
-    designinput::kHoleEdgeDistance, [](auto& d) -> decltype(auto) { return (d.holeEdgeFactor); }};
+inline constexpr DesignNumber<double> kHoleEdgeFactor{
+    designinput::kHoleEdgeFactor, [](auto& d) -> decltype(auto) { return (d.holeEdgeFactor); }};
 
 // The seam allowances by their place, as the general data shows them.
 inline constexpr DesignValue kSideSeam = Design_Slot<kSeamAllowance, 0>();

@@ -307,7 +307,7 @@ void projectSteps(IO& io, R& d)
     // 5
     inputValue(io, d, designvalue::kBrakeMiddleRelax);
     inputValue(io, d, designvalue::kBrakeEdgeRelax);
-    inputValue(io, d, designvalue::kHoleEdgeDistance);
+    inputValue(io, d, designvalue::kHoleEdgeFactor);
     io.v(d.reservedDouble6, {"reservedDouble6"});
     inputValue(io, d, designvalue::kRearRibCavity);
     inputValue(io, d, designvalue::kEdgeTipFactor);

@@ -31,7 +31,7 @@ CrossLabDialog::CrossLabDialog(QWidget* parent)
     ui->setupUi(this);
     Keep_Inside_Screen(this);
     session = new EditSession(this);
-    Set_Input_Range(ui->edgeBox, designvalue::kHoleEdgeDistance.input);
+    Set_Input_Range(ui->edgeBox, designvalue::kHoleEdgeFactor.input);
     limitHoleCount();
     connect(ui->btnOK, &QPushButton::pressed, this, &CrossLabDialog::quit);
     connect(ui->btnCancel, &QPushButton::pressed, this, &CrossLabDialog::quit_cancel);
@@ -79,7 +79,7 @@ void CrossLabDialog::showEvent(QShowEvent* event)
         return;
     {
         const QSignalBlocker block(ui->edgeBox);
-        ui->edgeBox->setValue(int(designvalue::kHoleEdgeDistance.at(*data)));
+        ui->edgeBox->setValue(int(designvalue::kHoleEdgeFactor.at(*data)));
     }
     for (int g = 0; g < kGroupTabs; ++g)
         editor(g)->Set_Index_Type(g);
@@ -153,7 +153,7 @@ void CrossLabDialog::on_dcornerBox_valueChanged(int v)
 
 void CrossLabDialog::on_edgeBox_valueChanged(int v)
 {
-    designvalue::kHoleEdgeDistance.at(*data) = v;
+    designvalue::kHoleEdgeFactor.at(*data) = v;
     if (CrossLab* e = currentEditor())
         e->Apply_EdgeOffset();
 }
