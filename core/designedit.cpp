@@ -1,7 +1,7 @@
 #include "core/designedit.h"
 
 #include "core/calcul3d.h"
-#include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 
 #include <QList>
@@ -71,7 +71,7 @@ void Set_Cell_Count(ParaStruct* design, int cells)
 {
     if (!design)
         return;
-    design->cells = cells;
+    designvalue::kCells.at(*design) = cells;
     design->Reset_CellsNumber();
     // Before any recompute: the rib airfoils are morphed between the
     // transition ribs, which must be those of the new tip.
@@ -80,7 +80,8 @@ void Set_Cell_Count(ParaStruct* design, int cells)
 
 bool Change_Cell_Count(ParaStruct* design, int cells)
 {
-    if (!design || !designinput::kCells.range.holds(cells) || cells == design->cells)
+    const DesignNumber<int>& count = designvalue::kCells;
+    if (!design || !count.input.range.holds(cells) || cells == count.at(*design))
         return false;
     Set_Cell_Count(design, cells);
     // Erased here, at the change the user agreed to, and not when some editor

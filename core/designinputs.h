@@ -174,7 +174,9 @@ inline constexpr DesignInput kCrossPortTriangleRounding{"crossPorts[%1].triangle
                                                         "corner rounding of cross-port holes", "", {1, 5}, {0, 5}};
 inline constexpr DesignInput kCrossPortBandRounding{"crossPorts[%1].traps[%2].cornerCount",
                                                     "corner rounding of cross-port holes", "", {1, 5}, {0, 5}};
-inline constexpr DesignInput kHoleEdgeDistance{"holeEdgeFactor", "holes' distance from the rib's edge", "mm", {1, 100}};
+// The member keeps its historic name; what it holds is a distance in
+// millimetres, the holes' inner edge offset from the rib's edge.
+inline constexpr DesignInput kHoleEdgeFactor{"holeEdgeFactor", "holes' distance from the rib's edge", "mm", {1, 100}};
 
 } // namespace designinput
 

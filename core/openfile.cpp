@@ -21,6 +21,7 @@
 
 #include "core/designedit.h"
 #include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/filesave.h"
 #include "core/notify.h"
 #include "core/userinteraction.h"
@@ -370,10 +371,10 @@ QString tooManyRibsText(const ParaStruct& d)
 // on a side than the tables hold is told as such first.
 QString cellCountRefusal(const ParaStruct& d)
 {
-    const ValueRange cells = designinput::kCells.range;
-    if (cells.holds(d.cells))
+    const DesignNumber<int>& cells = designvalue::kCells;
+    if (cells.input.range.holds(cells.at(d)))
         return QString();
-    return outsideRange(QString::fromLatin1(designinput::kCells.field), QString::number(d.cells), cells, 2);
+    return outsideRange(QString::fromLatin1(cells.input.field), QString::number(cells.at(d)), cells.input.range, 2);
 }
 
 QString shown(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }

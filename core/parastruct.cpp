@@ -1,7 +1,7 @@
 #include "core/parastruct.h"
 
 #include "core/designedit.h"
-#include "core/designinputs.h"
+#include "core/designvalues.h"
 
 ParaStruct::ParaStruct()
 {
@@ -60,8 +60,8 @@ void ParaStruct::SetInitialValues()
 
     // The narrowest strap the straps manager offers, in every slot: a fresh
     // record is a design Save writes and Open reads.
-    for (int& width : strapWidth)
-        width = int(designinput::kStrapWidth.range.lo);
+    for (int k = 0; k < kLineRows; ++k)
+        designvalue::kStrapWidth.at(*this, k) = int(designvalue::kStrapWidth.input.range.lo);
 
     smoothModel = true;
     edgeTipFactor = 0.5;

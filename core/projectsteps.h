@@ -222,16 +222,36 @@ void diagonalRow(IO& io, Row& row, const Field& field)
     each(io, row.lineIndex, 8, field.dot("lineIndex[%2]").within(kPointOffset));
 }
 
-// The holes of one cross-port shape; `holes`, `rounding` and `web` name the
-// user's numbers of its kind (a triangle's or a band's).
-template <class IO, class Shape>
-void holeShape(IO& io, Shape& s, int corners, const Field& field, const Field& holes, const Field& rounding,
-               const Field& web)
+// A number of the design, in its slot where it has several, with the range
+// its entry of the input table gives it.
+template <class IO, class R, class T, class... Slot>
+void inputValue(IO& io, R& d, const DesignNumber<T, Slot...>& number, Slot... slot)
+{
+    Field field(number.input);
+    ((field = field.at(slot)), ...);
+    io.v(number.at(d, slot...), field);
+}
+
+// Its first `count` slots in turn.
+template <class IO, class R, class T>
+void inputValues(IO& io, R& d, const DesignNumber<T, int>& number, int count)
+{
+    for (int k = 0; k < count; ++k)
+        inputValue(io, d, number, k);
+}
+
+// The holes of one cross-port shape: s, shape t of group g. `holes`,
+// `rounding` and `web` are the user's numbers of its kind (a triangle's or a
+// band's).
+using ShapeNumber = DesignNumber<int, int, int>;
+template <class IO, class R, class Shape>
+void holeShape(IO& io, R& d, Shape& s, int g, int t, int corners, const Field& field, const ShapeNumber& holes,
+               const ShapeNumber& rounding, const ShapeNumber& web)
 {
     io.v(s.expanded);
-    io.v(s.holeCount, holes);
-    io.v(s.cornerCount, rounding);
-    io.v(s.offsetMm, web);
+    inputValue(io, d, holes, g, t);
+    inputValue(io, d, rounding, g, t);
+    inputValue(io, d, web, g, t);
     io.v(s.cornerStep, field.dot("cornerStep").within(kFactor));
     io.v(s.offset, field.dot("offset").within(kPlanUnits));
     each(io, s.corner, corners, field.dot("corner[%3]").within(kPlanUnits));
@@ -249,14 +269,6 @@ void reservedArrays(IO& io, Rec& rec, int m)
     }
 }
 
-// A number of the design, with the range its entry of the input table
-// gives it.
-template <class IO, class R>
-void inputValue(IO& io, R& d, const DesignValue& number)
-{
-    io.v(number.at(d), number.input);
-}
-
 // Runs the forty steps; stops early when io.stepDone() says so.
 template <class IO, class R>
 void projectSteps(IO& io, R& d)
@@ -271,7 +283,7 @@ void projectSteps(IO& io, R& d)
     inputValue(io, d, designvalue::kSpan);
     // The cell count's range is held with the record (core/openfile.cpp):
     // a wing larger than the tables hold is told as such.
-    io.v(d.cells);
+    io.v(designvalue::kCells.at(d));
     inputValue(io, d, designvalue::kHangHeight);
     io.v(d.billowReductionUp, {"billowReductionUp", kPercent});
     io.v(d.ribTilt, {"ribTilt", kDegrees});
@@ -284,18 +296,18 @@ void projectSteps(IO& io, R& d)
     io.v(d.cellWidthStep, {"cellWidthStep", kStoredCount});
     io.v(d.legaX, {"legaX", kMetres});
     io.v(d.hangingPoint, {"hangingPoint", kMetres});
-    each(io, d.seamAllowance, 4, designinput::kSeamAllowance);
+    inputValues(io, d, designvalue::kSeamAllowance, 4);
     if (!io.stepDone(3)) return;
     // 4
     io.v(d.reservedInt2);
     io.v(d.reservedInt3);
-    io.v(d.transitionRib1, Field(designinput::kTransitionRib).at(1));
-    io.v(d.transitionRib2, Field(designinput::kTransitionRib).at(2));
+    inputValue(io, d, designvalue::kTransitionRib, 1);
+    inputValue(io, d, designvalue::kTransitionRib, 2);
     if (!io.stepDone(4)) return;
     // 5
-    io.v(d.brakeMiddleRelax, designinput::kBrakeMiddleRelax);
-    io.v(d.brakeEdgeRelax, designinput::kBrakeEdgeRelax);
-    io.v(d.holeEdgeFactor, designinput::kHoleEdgeDistance);
+    inputValue(io, d, designvalue::kBrakeMiddleRelax);
+    inputValue(io, d, designvalue::kBrakeEdgeRelax);
+    inputValue(io, d, designvalue::kHoleEdgeFactor);
     io.v(d.reservedDouble6, {"reservedDouble6"});
     inputValue(io, d, designvalue::kRearRibCavity);
     inputValue(io, d, designvalue::kEdgeTipFactor);
@@ -346,7 +358,7 @@ void projectSteps(IO& io, R& d)
     inputValue(io, d, designvalue::kTowForce);
     inputValue(io, d, designvalue::kPilotShift);
     inputValue(io, d, designvalue::kControlPointDiameter);
-    io.v(d.lineGroupCount, designinput::kLineGroupCount);
+    inputValue(io, d, designvalue::kLineGroupCount);
     each(io, d.reservedIntTable, 8);
     if (!io.stepDone(10)) return;
     // 11
@@ -410,7 +422,7 @@ void projectSteps(IO& io, R& d)
     if (!io.stepDone(14)) return;
     // 15
     for (int k = 0; k < 8; ++k) {
-        io.v(d.strapWidth[k], Field(designinput::kStrapWidth).at(k));
+        inputValue(io, d, designvalue::kStrapWidth, k);
         io.v(d.reservedFlags1[k]);
         io.v(d.reservedFlags3[k]);
         io.v(d.reservedFlags2[k]);
@@ -422,13 +434,13 @@ void projectSteps(IO& io, R& d)
     if (!io.stepDone(15)) return;
     // 16
     for (int r = 0; r < kLineRows; ++r) {
-        io.v(d.rowPercent[r], Field(designinput::kRowPosition).at(r));
+        inputValue(io, d, designvalue::kRowPosition, r);
         io.v(d.rowMarkers[r], {"rowMarkers[%1]", r, kPlanUnits});
         io.v(d.rowCentreIndex[r], {"rowCentreIndex[%1]", r, kRowPoint});
     }
     if (!io.stepDone(16)) return;
     // 17
-    each(io, d.lineGroupShares, 4, designinput::kLoadShare);
+    inputValues(io, d, designvalue::kLoadShare, 4);
     for (int k = 0; k < 5; ++k) {
         io.v(d.minirib.mylarSplineA[k], {"minirib.mylarSplineA[%1]", k, kFactor});
         io.v(d.minirib.mylarSplineB[k], {"minirib.mylarSplineB[%1]", k, kFactor});
@@ -450,7 +462,7 @@ void projectSteps(IO& io, R& d)
     // 20
     each(io, d.planControlPoints, 8, {"planControlPoints[%1]", kPlanUnits});
     each(io, d.frontControlPoints, 4, {"frontControlPoints[%1]", kPlanUnits});
-    each(io, d.wingFlexPercent, 9, designinput::kWingFlex);
+    inputValues(io, d, designvalue::kWingFlex, 9);
     each(io, d.strapFixed, 8);
     if (!io.stepDone(20)) return;
     // 21
@@ -468,10 +480,9 @@ void projectSteps(IO& io, R& d)
     for (int g = 0; g < kCrossPortGroups; ++g) {
         each(io, d.crossPorts[g].values, 13, {"crossPorts[%1].values[%2]", g, kFactor});
         for (int t = 0; t < kCrossPortTriangles; ++t)
-            holeShape(io, d.crossPorts[g].triangles[t], 3, {"crossPorts[%1].triangles[%2]", g, t},
-                      Field(designinput::kCrossPortTriangleHoles).at(g).at(t),
-                      Field(designinput::kCrossPortTriangleRounding).at(g).at(t),
-                      Field(designinput::kCrossPortTriangleWeb).at(g).at(t));
+            holeShape(io, d, d.crossPorts[g].triangles[t], g, t, 3, {"crossPorts[%1].triangles[%2]", g, t},
+                      designvalue::kCrossPortTriangleHoles, designvalue::kCrossPortTriangleRounding,
+                      designvalue::kCrossPortTriangleWeb);
     }
     if (!io.stepDone(23)) return;
     // 24
@@ -481,8 +492,8 @@ void projectSteps(IO& io, R& d)
         io.v(d.diagRowIndexA[k], {"diagRowIndexA[%1]", k, kPointOffset});
         io.v(d.diagRowIndexB[k], {"diagRowIndexB[%1]", k, kPointOffset});
     }
-    io.v(d.diagMask1, designinput::kDiagonalCopyStart);
-    io.v(d.diagMask2, designinput::kDiagonalCopyCells);
+    inputValue(io, d, designvalue::kDiagonalCopyStart);
+    inputValue(io, d, designvalue::kDiagonalCopyCells);
     if (!io.stepDone(24)) return;
     // 25
     for (int i = 0; i < kStoredRibs; ++i)
@@ -498,20 +509,19 @@ void projectSteps(IO& io, R& d)
     for (int g = 0; g < kCrossPortGroups; ++g) {
         io.v(d.crossPorts[g].shapeCount);
         for (int t = 0; t < kCrossPortTraps; ++t)
-            holeShape(io, d.crossPorts[g].traps[t], 4, {"crossPorts[%1].traps[%2]", g, t},
-                      Field(designinput::kCrossPortBandHoles).at(g).at(t),
-                      Field(designinput::kCrossPortBandRounding).at(g).at(t),
-                      Field(designinput::kCrossPortBandWeb).at(g).at(t));
+            holeShape(io, d, d.crossPorts[g].traps[t], g, t, 4, {"crossPorts[%1].traps[%2]", g, t},
+                      designvalue::kCrossPortBandHoles, designvalue::kCrossPortBandRounding,
+                      designvalue::kCrossPortBandWeb);
     }
     if (!io.stepDone(27)) return;
     // 28
     each(io, d.diagModelPoints, 12, {"diagModelPoints[%1]", kPlanUnits});
     each(io, d.diagModelFlags, 4);
-    io.v(d.diagModelTriangle.holeCount, designinput::kDiagonalHoles);
-    io.v(d.diagModelTriangle.offsetMm, designinput::kDiagonalWeb);
-    io.v(d.diagModelTriangle.cornerCount, designinput::kDiagonalRounding);
+    inputValue(io, d, designvalue::kDiagonalHoles);
+    inputValue(io, d, designvalue::kDiagonalWeb);
+    inputValue(io, d, designvalue::kDiagonalRounding);
     each(io, d.diagModelTriangle.corner, 3, {"diagModelTriangle.corner[%1]", kPlanUnits});
-    io.v(d.diagBottomWidth, designinput::kDiagonalTabWidth);
+    inputValue(io, d, designvalue::kDiagonalTabWidth);
     if (!io.stepDone(28)) return;
     // 29
     for (int i = 0; i < kStoredRibs; ++i) {
@@ -534,7 +544,7 @@ void projectSteps(IO& io, R& d)
             frameCell(io, d.bridle.frame[i][s], {"bridle.frame[%1][%2]", i, s});
     if (!io.stepDone(31)) return;
     // 32
-    each(io, d.lineWeights, 7, designinput::kLineWeight);
+    inputValues(io, d, designvalue::kLineWeight, 7);
     if (!io.stepDone(32)) return;
     // 33
     groupHead(io, d.bridle.riserGroup, {"bridle.riserGroup"});
@@ -558,7 +568,7 @@ void projectSteps(IO& io, R& d)
     // 36
     io.v(d.designAirfoilNames[3], Field("designAirfoilNames[3]"));
     io.polygon(d.designAirfoils[3], {"designAirfoils[3]", kChordUnits});
-    each(io, d.positionAirfoilIndex, 4, designinput::kPositionAirfoil);
+    inputValues(io, d, designvalue::kPositionAirfoil, 4);
     if (!io.stepDone(36)) return;
     // 37
     for (int s = 6; s < 8; ++s)
@@ -566,7 +576,7 @@ void projectSteps(IO& io, R& d)
             frameCell(io, d.bridle.frame[i][s], {"bridle.frame[%1][%2]", i, s});
     if (!io.stepDone(37)) return;
     // 38
-    io.v(d.lineWeights[7], Field(designinput::kLineWeight).at(7));
+    inputValue(io, d, designvalue::kLineWeight, 7);
     io.v(d.reservedInt4);
     if (!io.stepDone(38)) return;
     // 39
@@ -578,7 +588,7 @@ void projectSteps(IO& io, R& d)
     }
     if (!io.stepDone(39)) return;
     // 40
-    io.v(d.strapWidth[8], Field(designinput::kStrapWidth).at(8));
+    inputValue(io, d, designvalue::kStrapWidth, 8);
     io.v(d.strapFixed[8]);
     for (int r = 0; r < kLineRows; ++r)
         for (int i = 0; i < kRibSlots; ++i)

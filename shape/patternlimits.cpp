@@ -1,6 +1,6 @@
 #include "shape/patternlimits.h"
 
-#include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 
 #include <algorithm>
@@ -9,8 +9,10 @@ void Apply_PatternLimits(ParaStruct* design)
 {
     if (!design)
         return;
-    design->controlPointDiameter = std::max(design->controlPointDiameter, designinput::kControlPointDiameterLeast);
-    design->edgeTipFactor = std::clamp(design->edgeTipFactor, designinput::kEdgeTipFactorLeast, designinput::kEdgeTipFactor.range.hi);
-    const ValueRange cavity = designinput::kRearRibCavity.range;
-    design->minirib.rearRibCavity = std::clamp(design->minirib.rearRibCavity, cavity.lo, cavity.hi);
+    double& diameter = designvalue::kControlPointDiameter.at(*design);
+    diameter = std::max(diameter, designinput::kControlPointDiameterLeast);
+    const DesignValue& tip = designvalue::kEdgeTipFactor;
+    tip.at(*design) = std::clamp(tip.at(*design), designinput::kEdgeTipFactorLeast, tip.input.range.hi);
+    const DesignValue& cavity = designvalue::kRearRibCavity;
+    cavity.at(*design) = std::clamp(cavity.at(*design), cavity.input.range.lo, cavity.input.range.hi);
 }

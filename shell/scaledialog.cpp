@@ -2,7 +2,7 @@
 #include "widgets/editsession.h"
 #include "ui_scaledialog.h"
 #include "core/designedit.h"
-#include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
 #include "core/calcul3d.h"
@@ -62,9 +62,9 @@ void ScaleDialog::initScaleDialog()
 {
     scaleFactor = 1.0;
     currentArea = newArea = settledArea = design->flatArea;
-    currentSpan = newSpan = design->span;
-    currentHang = newHang = design->hangHeight;
-    currentDiagWidth = newDiagWidth = design->diagBottomWidth;
+    currentSpan = newSpan = designvalue::kSpan.at(*design);
+    currentHang = newHang = designvalue::kHangHeight.at(*design);
+    currentDiagWidth = newDiagWidth = designvalue::kDiagonalTabWidth.at(*design);
 
     ui->currentspanEdit->setText(QString::number(currentSpan, 'f', 2));
     ui->spanEdit->setText(QString::number(newSpan, 'f', 2));
@@ -96,12 +96,12 @@ DesignInput ScaleDialog::areaInput() const
     DesignInput area{"flatArea", "flat area", "m²", {1.0, 0.0}};
     if (!(currentArea > 0.0) || !(currentSpan > 0.0) || !(currentHang > 0.0))
         return area;
-    const ValueRange span = designinput::kSpan.range;
-    const ValueRange hang = designinput::kHangHeight.range;
+    const ValueRange span = designvalue::kSpan.input.range;
+    const ValueRange hang = designvalue::kHangHeight.input.range;
     double least = std::max(span.lo / currentSpan, hang.lo / currentHang);
     double most = std::min(span.hi / currentSpan, hang.hi / currentHang);
     if (currentDiagWidth > 0.0) {
-        const ValueRange tab = designinput::kDiagonalTabWidth.range;
+        const ValueRange tab = designvalue::kDiagonalTabWidth.input.range;
         least = std::max(least, tab.lo / currentDiagWidth);
         most = std::min(most, tab.hi / currentDiagWidth);
     }
@@ -136,11 +136,11 @@ void ScaleDialog::on_squareEdit_textChanged(const QString& text)
 void ScaleDialog::SetScaledModelValues()
 {
     newSpan = scaleFactor * currentSpan;
-    design->span = newSpan;
+    designvalue::kSpan.at(*design) = newSpan;
     newHang = scaleFactor * currentHang;
-    design->hangHeight = newHang;
+    designvalue::kHangHeight.at(*design) = newHang;
     newDiagWidth = scaleFactor * currentDiagWidth;
-    design->diagBottomWidth = newDiagWidth;
+    designvalue::kDiagonalTabWidth.at(*design) = newDiagWidth;
     Apply_Edit(design, DesignEdit::Wing);
     if (view) {
         if (!viewFound)

@@ -1,5 +1,6 @@
 #include "structure/diagmodel.h"
 
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
 #include "structure/holefun.h"
@@ -44,9 +45,9 @@ bool Store_Diagonal_Model(ParaStruct* d, int corner, int offsetMm, int count, QP
     t.corner[1] = p[5];
     t.corner[2] = *apex;
     t.outline = QPolygonF({t.corner[0], t.corner[1], t.corner[2]});
-    t.holeCount = count;
-    t.cornerCount = corner;
-    t.offsetMm = offsetMm;
+    designvalue::kDiagonalHoles.at(*d) = count;
+    designvalue::kDiagonalRounding.at(*d) = corner;
+    designvalue::kDiagonalWeb.at(*d) = offsetMm;
     t.cornerStep = Hole_Corner_Factor(corner);
     t.offset = d->MmToScreen(offsetMm);
     d->diagModelPolys = valid ? Create_div_Triangles_opened(d, t) : QList<QPolygonF>();

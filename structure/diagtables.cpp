@@ -1,5 +1,6 @@
 #include "structure/diagtables.h"
 
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 
 #include <algorithm>
@@ -50,8 +51,8 @@ void Replicate_Diagonal_Table(ParaStruct* d, DiagonalRow* table, int start, int 
                 table[k].ribType = from.ribType;
         }
     }
-    d->diagMask2 = cells;
-    d->diagMask1 = start;
+    designvalue::kDiagonalCopyCells.at(*d) = cells;
+    designvalue::kDiagonalCopyStart.at(*d) = start;
 }
 
 QString Bfield_To_Edit(const ParaStruct* d, const bool* flags)

@@ -8,7 +8,6 @@
 #include "aero/ui/wpolar.h"
 
 #include "core/designedit.h"
-#include "core/designinputs.h"
 #include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "widgets/editsession.h"
@@ -59,8 +58,8 @@ void ApameDialog::initApamedialog()
     bridle_checkBox->setChecked(true);
     withBridleData = true;
     filenamelabel->setText(glob->prgPath);
-    maxtwistangleEdit->setText(QString::number(design->maxTwistAngle, 'f', 2));
-    profilealignmentEdit->setText(QString::number(design->profileAlignment, 'f', 2));
+    maxtwistangleEdit->setText(QString::number(designvalue::kTwist.at(*design), 'f', 2));
+    profilealignmentEdit->setText(QString::number(designvalue::kProfileAlignment.at(*design), 'f', 2));
     // The pilot and line constants stay as the design holds them: they are
     // part of the project.
 
@@ -97,8 +96,8 @@ void ApameDialog::on_apameButton_pressed()
     // The run takes the twist and the alignment the fields show; a field
     // holding no such value gets the design's back, the user is told, and
     // nothing runs.
-    const double twistFound = design->maxTwistAngle;
-    const double alignmentFound = design->profileAlignment;
+    const double twistFound = designvalue::kTwist.at(*design);
+    const double alignmentFound = designvalue::kProfileAlignment.at(*design);
     const bool twist = takeTwist();
     const bool alignment = takeAlignment();
     if (!twist || !alignment)
@@ -113,7 +112,7 @@ void ApameDialog::on_apameButton_pressed()
     // (the lines the drag counts among them) follows it too. Results name
     // the twist they were solved at: the revision stays, so that results of
     // this twist are its results again when the user comes back to it.
-    if (design->maxTwistAngle != twistFound || design->profileAlignment != alignmentFound)
+    if (designvalue::kTwist.at(*design) != twistFound || designvalue::kProfileAlignment.at(*design) != alignmentFound)
         Apply_Edit(design, DesignEdit::Nothing);
 
     starttimeEdit->setTime(QTime::currentTime());
@@ -205,7 +204,7 @@ void ApameDialog::on_maxtwistangleEdit_editingFinished()
 {
     if (!takeTwist())
         return;
-    maxtwistangleEdit->setText(QString::number(design->maxTwistAngle, 'f', 2));
+    maxtwistangleEdit->setText(QString::number(designvalue::kTwist.at(*design), 'f', 2));
     // Results of another twist are no results of this design.
     apamewidget->reinitialize();
 }

@@ -5,7 +5,6 @@
 
 #include "core/calcul3d.h"
 #include "core/designedit.h"
-#include "core/designinputs.h"
 #include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "widgets/numberfield.h"
@@ -31,7 +30,7 @@ void PilotDialog::showEvent(QShowEvent* event)
     // move of the pilot.
     const QSignalBlocker quiet(pilotdisplacementEdit);
     pilotdisplacementEdit->setText(shownShift());
-    settled = {design->pilotShiftPercent, design->legaX};
+    settled = {designvalue::kPilotShift.at(*design), design->legaX};
 }
 
 QString PilotDialog::shownShift() const
@@ -66,9 +65,9 @@ void PilotDialog::moved()
 
 void PilotDialog::hangBack()
 {
-    if (design->pilotShiftPercent == settled.percent && design->legaX == settled.legaX)
+    if (designvalue::kPilotShift.at(*design) == settled.percent && design->legaX == settled.legaX)
         return;
-    design->pilotShiftPercent = settled.percent;
+    designvalue::kPilotShift.at(*design) = settled.percent;
     design->legaX = settled.legaX;
     moved();
 }
@@ -76,7 +75,7 @@ void PilotDialog::hangBack()
 bool PilotDialog::settle()
 {
     if (Input_From_Text(designvalue::kPilotShift.input, pilotdisplacementEdit->text())) {
-        settled = {design->pilotShiftPercent, design->legaX};
+        settled = {designvalue::kPilotShift.at(*design), design->legaX};
         return true;
     }
     hangBack();

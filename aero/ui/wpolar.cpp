@@ -5,7 +5,6 @@
 
 #include "core/calcul3d.h"
 #include "core/designedit.h"
-#include "core/designinputs.h"
 #include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "widgets/numberfield.h"
@@ -21,6 +20,7 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -30,6 +30,24 @@ constexpr int kTableMinimumHeight = 420;
 QString twoDecimals(double v)
 {
     return QStringLiteral("%1").arg(v, 0, 'f', 2);
+}
+
+// The fields that show and take a number of the design.
+struct NumberField {
+    QLineEdit* field;
+    const DesignValue& number;
+};
+
+std::array<NumberField, 6> numberFields(WPolar* w)
+{
+    return {{
+        {w->totaPilotlweightEdit, designvalue::kTotalWeight},
+        {w->pullforceEdit, designvalue::kTowForce},
+        {w->pilotfaceEdit, designvalue::kPilotArea},
+        {w->ropesCdEdit, designvalue::kLinesCd},
+        {w->pilotCdEdit, designvalue::kPilotCd},
+        {w->oswaldEdit, designvalue::kOswaldFactor},
+    }};
 }
 
 } // namespace
@@ -53,8 +71,9 @@ WPolar::~WPolar() = default;
 
 void WPolar::Set_Values()
 {
-    if (design->totalWeight <= 0)
-        design->totalWeight = 100.0;
+    double& weight = designvalue::kTotalWeight.at(*design);
+    if (weight <= 0)
+        weight = 100.0;
     if (design->flatArea == 0 && usable) {
         usable = false;
         Show_Warning(QLatin1String(kTitle),
@@ -63,12 +82,8 @@ void WPolar::Set_Values()
             close();
     }
     filenamelabel->setText(design->projectName);
-    totaPilotlweightEdit->setText(twoDecimals(design->totalWeight));
-    pullforceEdit->setText(twoDecimals(design->towForce));
-    pilotfaceEdit->setText(twoDecimals(design->pilotArea));
-    ropesCdEdit->setText(twoDecimals(design->ropesCd));
-    pilotCdEdit->setText(twoDecimals(design->pilotCd));
-    oswaldEdit->setText(twoDecimals(design->oswaldFactor));
+    for (const NumberField& f : numberFields(this))
+        f.field->setText(twoDecimals(f.number.at(*design)));
     sumropeslenEdit->setText(twoDecimals(polar.totalLineLength));
     pilotshiftprocEdit->setText(QStringLiteral(" %1 ").arg(calculate_shift_from_legaX(design), 4, 'f', 2));
 }
@@ -77,18 +92,7 @@ void WPolar::Set_Values()
 // the user is told the range.
 void WPolar::Get_Values()
 {
-    const struct {
-        QLineEdit* field;
-        const DesignValue& number;
-    } fields[] = {
-        {totaPilotlweightEdit, designvalue::kTotalWeight},
-        {pullforceEdit, designvalue::kTowForce},
-        {pilotfaceEdit, designvalue::kPilotArea},
-        {ropesCdEdit, designvalue::kLinesCd},
-        {pilotCdEdit, designvalue::kPilotCd},
-        {oswaldEdit, designvalue::kOswaldFactor},
-    };
-    for (const auto& f : fields) {
+    for (const NumberField& f : numberFields(this)) {
         double& value = f.number.at(*design);
         Take_Input(f.field, f.number.input, &value, twoDecimals(value));
     }

@@ -5,7 +5,7 @@
 #include "core/calcul3d.h"
 #include "airfoils/ui/editairfoildialog.h"
 #include "core/designedit.h"
-#include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "widgets/editsession.h"
 #include "core/savefailure.h"
@@ -212,9 +212,9 @@ ImportAirFoilDialog::ImportAirFoilDialog(QWidget* parent) : QDialog(parent)
     design = GetDataStruct();
     session = new EditSession(this, design);
     for (QSpinBox* rib : {transrib1_spinBox, transrib2_spinBox})
-        Set_Input_Range(rib, designinput::kTransitionRib);
+        Set_Input_Range(rib, designvalue::kTransitionRib.input);
     for (QSpinBox* position : {index0_spinBox, index1_spinBox, index2_spinBox, index3_spinBox})
-        Set_Input_Range(position, designinput::kPositionAirfoil);
+        Set_Input_Range(position, designvalue::kPositionAirfoil.input);
     workgroupBox->setEnabled(false);
     for (Airfarea* view : {foil_0, foil_1, foil_2, foil_3})
         connect(view, &Airfarea::to_selectfoil, this, &ImportAirFoilDialog::SelectFoil);
@@ -252,8 +252,9 @@ void ImportAirFoilDialog::Adjust_transribs()
     // Position 1 lies behind the first rib, position 2 behind position 1,
     // and both ahead of position 3 (the last rib - 1) as far as the wing has
     // ribs for them.
-    int t1 = design->transitionRib1;
-    int t2 = design->transitionRib2;
+    const DesignNumber<int, int>& transition = designvalue::kTransitionRib;
+    int t1 = transition.at(*design, 1);
+    int t2 = transition.at(*design, 2);
     const int lo = design->firstRib;
     const int hi = std::max(design->firstRib, design->lastRib - 1);
     if (hi - lo >= 2) {
@@ -263,8 +264,8 @@ void ImportAirFoilDialog::Adjust_transribs()
         t1 = std::clamp(t1, lo, hi);
         t2 = std::clamp(t2, t1, hi);
     }
-    design->transitionRib1 = t1;
-    design->transitionRib2 = t2;
+    transition.at(*design, 1) = t1;
+    transition.at(*design, 2) = t2;
     {
         const QSignalBlocker quiet1(transrib1_spinBox);
         const QSignalBlocker quiet2(transrib2_spinBox);
@@ -284,7 +285,7 @@ void ImportAirFoilDialog::Display_Current_Foils()
         foil_work->Setworkingfoil(9, QString(), working);
     QSpinBox* indexes[4] = {index0_spinBox, index1_spinBox, index2_spinBox, index3_spinBox};
     for (int k = 0; k < 4; ++k)
-        indexes[k]->setValue(design->positionAirfoilIndex[k]);
+        indexes[k]->setValue(designvalue::kPositionAirfoil.at(*design, k));
 }
 
 void ImportAirFoilDialog::on_importButton_pressed()
@@ -393,19 +394,19 @@ void ImportAirFoilDialog::on_okButton_pressed()
 
 void ImportAirFoilDialog::on_transrib1_spinBox_valueChanged(int value)
 {
-    design->transitionRib1 = value;
+    designvalue::kTransitionRib.at(*design, 1) = value;
     Adjust_transribs();
 }
 
 void ImportAirFoilDialog::on_transrib2_spinBox_valueChanged(int value)
 {
-    design->transitionRib2 = value;
+    designvalue::kTransitionRib.at(*design, 2) = value;
     Adjust_transribs();
 }
 
 void ImportAirFoilDialog::setPositionAirfoil(int position, int value)
 {
-    design->positionAirfoilIndex[position] = value;
+    designvalue::kPositionAirfoil.at(*design, position) = value;
     wing_compozer->update();
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/calcul3d.h"
 #include "core/designedit.h"
-#include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "core/skintension.h"
 #include "core/userinteraction.h"
@@ -34,7 +34,7 @@ QString twoDecimals(double v)
 // decimal comma too); false when the text is no share of the load.
 bool shareFromText(const QString& text, double* share)
 {
-    const std::optional<double> v = Input_From_Text(designinput::kLoadShare, text);
+    const std::optional<double> v = Input_From_Text(designvalue::kLoadShare.input, text);
     if (!v)
         return false;
     *share = *v;
@@ -49,11 +49,11 @@ BridleDialog::BridleDialog(QWidget* parent)
     setupUi(this);
     Keep_Inside_Screen(this);
     session = new EditSession(this);
-    Set_Input_Range(numlines_spinBox, designinput::kLineGroupCount);
+    Set_Input_Range(numlines_spinBox, designvalue::kLineGroupCount.input);
     for (QSpinBox* weight : {A_spin, B_spin, C_spin, D_spin, E_spin, F_spin, G_spin, H_spin})
-        Set_Input_Range(weight, designinput::kLineWeight);
-    Set_Input_Range(mrlSpinBox, designinput::kBrakeMiddleRelax);
-    Set_Input_Range(erlSpinBox, designinput::kBrakeEdgeRelax);
+        Set_Input_Range(weight, designvalue::kLineWeight.input);
+    Set_Input_Range(mrlSpinBox, designvalue::kBrakeMiddleRelax.input);
+    Set_Input_Range(erlSpinBox, designvalue::kBrakeEdgeRelax.input);
     // Views with a style-sheet ground paint it themselves.
     relaxwidget->setAttribute(Qt::WA_StyledBackground);
     br_table_widget->setAttribute(Qt::WA_StyledBackground);
@@ -130,7 +130,7 @@ void BridleDialog::InitBridleDialog()
     emit to_refresh_rrwidgets();
     {
         const QSignalBlocker block(numlines_spinBox);
-        numlines_spinBox->setValue(design->lineGroupCount);
+        numlines_spinBox->setValue(designvalue::kLineGroupCount.at(*design));
     }
     ShowActiveLineGrups(design->lineGroupCount);
     SetUpLineGrupLoadings(design);
@@ -148,21 +148,21 @@ void BridleDialog::GetBridleDialogData()
     c_Slider_Box_label->setText(QString("%1").arg(design->brakeCentreRib));
     {
         const QSignalBlocker a(mrlSpinBox), b(erlSpinBox);
-        mrlSpinBox->setValue(design->brakeMiddleRelax);
-        erlSpinBox->setValue(design->brakeEdgeRelax);
+        mrlSpinBox->setValue(designvalue::kBrakeMiddleRelax.at(*design));
+        erlSpinBox->setValue(designvalue::kBrakeEdgeRelax.at(*design));
     }
     QLineEdit* shares[4] = {pL1Edit, pL2Edit, pL3Edit, pL4Edit};
     QLineEdit* loads[4] = {L1percent, L2percent, L3percent, L4percent};
     for (int k = 0; k < 4; ++k) {
         const QSignalBlocker block(shares[k]);
-        shares[k]->setText(twoDecimals(design->lineGroupShares[k]));
+        shares[k]->setText(twoDecimals(designvalue::kLoadShare.at(*design, k)));
         loads[k]->setText(twoDecimals(design->lineGroupLoads[k]));
-        settledShares[k] = design->lineGroupShares[k];
+        settledShares[k] = designvalue::kLoadShare.at(*design, k);
     }
     QSpinBox* weights[7] = {A_spin, B_spin, C_spin, D_spin, E_spin, F_spin, G_spin};
     for (int k = 0; k < 7; ++k) {
         const QSignalBlocker block(weights[k]);
-        weights[k]->setValue(design->lineWeights[k]);
+        weights[k]->setValue(designvalue::kLineWeight.at(*design, k));
     }
     const QSignalBlocker block(H_spin);
     H_spin->setValue(1);
@@ -413,11 +413,11 @@ void BridleDialog::on_resetBridleButton_clicked()
 
 void BridleDialog::on_numlines_spinBox_valueChanged(int count)
 {
-    if (count == design->lineGroupCount)
+    if (count == designvalue::kLineGroupCount.at(*design))
         return;
     if (!Break_Question(" warning: Riser will be cleared !", "Ok / Cancel ?"))
         return;
-    design->lineGroupCount = count;
+    designvalue::kLineGroupCount.at(*design) = count;
     emit to_reset_raiser();
 }
 
@@ -427,7 +427,7 @@ void BridleDialog::storeShare(int group, const QString& text)
     // settled one until the field holds a share again.
     double share = settledShares[group];
     shareFromText(text, &share);
-    design->lineGroupShares[group] = share;
+    designvalue::kLoadShare.at(*design, group) = share;
     emit to_ropes_refresh();
 }
 
@@ -439,12 +439,12 @@ bool BridleDialog::settleShare(int group)
     if (shareFromText(field->text(), &share)) {
         // The design holds what was typed; a field the user left alone shows
         // the share rounded and the design keeps it unrounded.
-        settledShares[group] = design->lineGroupShares[group];
+        settledShares[group] = designvalue::kLoadShare.at(*design, group);
         return true;
     }
     const QString typed = field->text();
     const double kept = settledShares[group];
-    design->lineGroupShares[group] = kept;
+    designvalue::kLoadShare.at(*design, group) = kept;
     {
         // Put back first: the message box takes the focus, which ends the
         // editing once more.
@@ -468,7 +468,7 @@ void BridleDialog::on_pL4Edit_textChanged(const QString& text) { storeShare(3, t
 
 void BridleDialog::storeWeight(int row, int value)
 {
-    design->lineWeights[row] = value;
+    designvalue::kLineWeight.at(*design, row) = value;
 }
 
 void BridleDialog::on_A_spin_valueChanged(int value) { storeWeight(0, value); }
@@ -494,14 +494,14 @@ void BridleDialog::on_c_Slider_Box_sliderMoved(int position)
 
 void BridleDialog::on_mrlSpinBox_valueChanged(double value)
 {
-    design->brakeMiddleRelax = value;
+    designvalue::kBrakeMiddleRelax.at(*design) = value;
     brakeRelaxChanged();
     emit to_ropes_refresh();
 }
 
 void BridleDialog::on_erlSpinBox_valueChanged(double value)
 {
-    design->brakeEdgeRelax = value;
+    designvalue::kBrakeEdgeRelax.at(*design) = value;
     brakeRelaxChanged();
     emit to_ropes_refresh();
 }

@@ -2,6 +2,7 @@
 #include "widgets/widgetinteraction.h"
 
 #include "core/curves.h"
+#include "core/designvalues.h"
 #include "core/transf.h"
 #include "core/viewfit.h"
 #include "lines/linemorphing.h"
@@ -57,7 +58,7 @@ void LineMorph::initLineMorph()
     firstRib = design->firstRib;
     lastRib = std::clamp(design->lastRib, 0, kRibSlots - 1);
     for (int r = 0; r < kLineRows; ++r) {
-        winflexWork[r] = design->wingFlexPercent[r];
+        winflexWork[r] = designvalue::kWingFlex.at(*design, r);
         for (int j = 0; j <= lastRib; ++j)
             dynIndex[r][j] = design->lineIndex[r][j];
     }
@@ -163,7 +164,7 @@ void LineMorph::SaveChangesOnExit()
     // The rows' own places (dynLineIndex) are derived from their percents
     // by the recompute that commits the edit.
     for (int r = 0; r < kLineRows; ++r) {
-        design->wingFlexPercent[r] = winflexWork[r];
+        designvalue::kWingFlex.at(*design, r) = winflexWork[r];
         for (int j = 0; j <= lastRib; ++j)
             design->lineIndex[r][j] = dynIndex[r][j];
     }

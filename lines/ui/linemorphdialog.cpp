@@ -2,7 +2,7 @@
 
 #include "core/calcul3d.h"
 #include "core/designedit.h"
-#include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
 #include "lines/linetree.h"
@@ -50,8 +50,8 @@ void LineMorphDialog::InitLineMorphDialog()
 {
     linemorphwidget->SetCurrentLine(currentRow);
     for (int row = 0; row < kLineRows; ++row) {
-        winflexEdit(row)->setText(percentText(design->wingFlexPercent[row]));
-        positionEdit(row)->setText(percentText(design->rowPercent[row]));
+        winflexEdit(row)->setText(percentText(designvalue::kWingFlex.at(*design, row)));
+        positionEdit(row)->setText(percentText(designvalue::kRowPosition.at(*design, row)));
     }
 }
 
@@ -60,7 +60,7 @@ void LineMorphDialog::Set_Current_Line(int row)
     currentRow = row;
     linemorphwidget->SetCurrentLine(row);
     if (winflexOn)
-        linemorphwidget->Virtual_WingFlex_Lines(row, design->wingFlexPercent[row]);
+        linemorphwidget->Virtual_WingFlex_Lines(row, designvalue::kWingFlex.at(*design, row));
     linemorphwidget->update();
 }
 
@@ -99,8 +99,9 @@ void LineMorphDialog::on_posGEdit_editingFinished() { storePosition(8); }
 // Storing does not run winflex.
 void LineMorphDialog::storeWinflex(int row)
 {
-    double* percent = &design->wingFlexPercent[row];
-    Take_Input(winflexEdit(row), designinput::kWingFlex, percent, percentText(*percent));
+    const DesignNumber<double, int>& winflex = designvalue::kWingFlex;
+    double* percent = &winflex.at(*design, row);
+    Take_Input(winflexEdit(row), winflex.input, percent, percentText(*percent));
 }
 
 // The position fields only show the rows' percents to one decimal. Writing
@@ -109,9 +110,10 @@ void LineMorphDialog::storeWinflex(int row)
 // value (a read-only field never does).
 void LineMorphDialog::storePosition(int row)
 {
-    double* percent = &design->rowPercent[row];
+    const DesignNumber<double, int>& position = designvalue::kRowPosition;
+    double* percent = &position.at(*design, row);
     if (positionEdit(row)->text() != percentText(*percent))
-        Take_Input(positionEdit(row), designinput::kRowPosition, percent, percentText(*percent));
+        Take_Input(positionEdit(row), position.input, percent, percentText(*percent));
 }
 
 void LineMorphDialog::on_check_wfl_on_clicked()

@@ -1,5 +1,6 @@
 #include "lines/ui/relaxbrakes.h"
 
+#include "core/designinputs.h"
 #include "core/skintension.h"
 #include "lines/bridlelists.h"
 
@@ -20,8 +21,8 @@ RelaxBrakes::RelaxBrakes(QWidget* parent) : QWidget(parent), design(GetDataStruc
 
 void RelaxBrakes::relaxbrakes_Update(const BrakeRelax& brakes)
 {
-    middle = std::min(brakes.middle, 0.5);
-    edge = std::min(brakes.edge, 0.5);
+    middle = std::min(brakes.middle, designinput::kBrakeMiddleRelax.range.hi);
+    edge = std::min(brakes.edge, designinput::kBrakeEdgeRelax.range.hi);
     centre = brakes.centreRib;
     const std::vector<double> shown = Brake_Relaxation(brakes, design->lastRib);
     count = std::clamp(int(shown.size()), 0, kStructSlots);

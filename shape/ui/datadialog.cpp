@@ -5,7 +5,6 @@
 
 #include "core/calcul3d.h"
 #include "core/designedit.h"
-#include "core/designinputs.h"
 #include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "shape/patternlimits.h"
@@ -102,7 +101,7 @@ DataDialog::DataDialog(QWidget* parent) : QDialog(parent)
     // A larger window gives the rows more height, as the last column takes
     // the width (the form's stretch of the last section).
     tableWidget->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    Set_Input_Range(cellsspinBox, designinput::kCells);
+    Set_Input_Range(cellsspinBox, designvalue::kCells.input);
     design = GetDataStruct();
     session = new EditSession(this);
 }
@@ -129,7 +128,7 @@ void DataDialog::initDataDialog()
         radioOrto->setChecked(true);
     else
         radioSlash->setChecked(true);
-    cellsspinBox->setValue(design->cells);
+    cellsspinBox->setValue(designvalue::kCells.at(*design));
 }
 
 void DataDialog::setLabelValues()
@@ -170,7 +169,7 @@ void DataDialog::on_cellsspinBox_valueChanged(int value)
 
 void DataDialog::on_acceptButton_pressed()
 {
-    if (newCells == design->cells)
+    if (newCells == designvalue::kCells.at(*design))
         return;
     if (!Break_Question(" warning ...", " all existing line grups wil be erased !!"))
         return;

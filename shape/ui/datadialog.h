@@ -13,12 +13,12 @@
 
 #include <memory>
 
+#include "core/designvalues.h"
 #include "ui_datadialog.h"
 #include "ui_oversewdatadialog.h"
 
 class GlobClass;
 class EditSession;
-struct DesignValue;
 class ParaStruct;
 class QShowEvent;
 class QTableWidget;

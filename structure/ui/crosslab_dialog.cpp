@@ -3,7 +3,7 @@
 #include "ui_crosslab_dialog.h"
 
 #include "core/designedit.h"
-#include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "structure/crossportview.h"
 #include "widgets/editsession.h"
@@ -31,7 +31,7 @@ CrossLabDialog::CrossLabDialog(QWidget* parent)
     ui->setupUi(this);
     Keep_Inside_Screen(this);
     session = new EditSession(this);
-    Set_Input_Range(ui->edgeBox, designinput::kHoleEdgeDistance);
+    Set_Input_Range(ui->edgeBox, designvalue::kHoleEdgeFactor.input);
     limitHoleCount();
     connect(ui->btnOK, &QPushButton::pressed, this, &CrossLabDialog::quit);
     connect(ui->btnCancel, &QPushButton::pressed, this, &CrossLabDialog::quit_cancel);
@@ -79,7 +79,7 @@ void CrossLabDialog::showEvent(QShowEvent* event)
         return;
     {
         const QSignalBlocker block(ui->edgeBox);
-        ui->edgeBox->setValue(int(data->holeEdgeFactor));
+        ui->edgeBox->setValue(int(designvalue::kHoleEdgeFactor.at(*data)));
     }
     for (int g = 0; g < kGroupTabs; ++g)
         editor(g)->Set_Index_Type(g);
@@ -92,11 +92,11 @@ void CrossLabDialog::limitHoleCount()
 {
     // The division of a triangle makes at most a few holes; a band many. The
     // boxes offer the ranges of the shapes the page edits.
-    using namespace designinput;
+    using namespace designvalue;
     const bool triangles = Cross_Port_Triangles(std::max(currentTab, 0));
-    Set_Input_Range(ui->n_Box, triangles ? kCrossPortTriangleHoles : kCrossPortBandHoles);
-    Set_Input_Range(ui->offsetBox, triangles ? kCrossPortTriangleWeb : kCrossPortBandWeb);
-    Set_Input_Range(ui->dcornerBox, triangles ? kCrossPortTriangleRounding : kCrossPortBandRounding);
+    Set_Input_Range(ui->n_Box, (triangles ? kCrossPortTriangleHoles : kCrossPortBandHoles).input);
+    Set_Input_Range(ui->offsetBox, (triangles ? kCrossPortTriangleWeb : kCrossPortBandWeb).input);
+    Set_Input_Range(ui->dcornerBox, (triangles ? kCrossPortTriangleRounding : kCrossPortBandRounding).input);
 }
 
 void CrossLabDialog::showValues()
@@ -153,7 +153,7 @@ void CrossLabDialog::on_dcornerBox_valueChanged(int v)
 
 void CrossLabDialog::on_edgeBox_valueChanged(int v)
 {
-    data->holeEdgeFactor = v;
+    designvalue::kHoleEdgeFactor.at(*data) = v;
     if (CrossLab* e = currentEditor())
         e->Apply_EdgeOffset();
 }

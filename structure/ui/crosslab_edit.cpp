@@ -1,6 +1,7 @@
 #include "structure/ui/crosslab_edit.h"
 
 #include "airfoils/foilunfold.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
 #include "structure/crossports.h"
@@ -32,17 +33,11 @@ CrossLab::CrossLab(QWidget* parent)
 
 void CrossLab::takeShownValues(int slot)
 {
-    if (Cross_Port_Triangles(group)) {
-        const Triang& t = data->crossPorts[group].triangles[slot];
-        shown[0] = t.holeCount;
-        shown[1] = t.offsetMm;
-        shown[2] = t.cornerCount;
-    } else {
-        const Trap& t = data->crossPorts[group].traps[slot];
-        shown[0] = t.holeCount;
-        shown[1] = t.offsetMm;
-        shown[2] = t.cornerCount;
-    }
+    using namespace designvalue;
+    const bool triangles = Cross_Port_Triangles(group);
+    shown[0] = (triangles ? kCrossPortTriangleHoles : kCrossPortBandHoles).at(*data, group, slot);
+    shown[1] = (triangles ? kCrossPortTriangleWeb : kCrossPortBandWeb).at(*data, group, slot);
+    shown[2] = (triangles ? kCrossPortTriangleRounding : kCrossPortBandRounding).at(*data, group, slot);
 }
 
 void CrossLab::Set_Index_Type(int g)
@@ -143,29 +138,16 @@ void CrossLab::set_cross_port_Param()
     if (selected < 0 || group < 0 || group > 3)
         return;
     keepCurrentValues();
-    auto apply = [this](auto& shape) {
-        shape.holeCount = data->crossPortHoles;
-        shape.cornerCount = int(data->crossPortCorner);
-        shape.offsetMm = data->crossPortOffset;
-        shape.cornerStep = Hole_Corner_Factor(shape.cornerCount);
-        shape.offset = data->MmToScreen(shape.offsetMm);
-        shape.expanded = true;
-    };
-    // The group with the values the design has now, where this editor shows
-    // it; the selected shape takes the boxes' values, and the design keeps
-    // the group as it is shown.
+    // The shape takes the current values; laying the group out again, as the
+    // design now has it, gives the shape what follows from them.
+    using namespace designvalue;
+    const bool triangles = Cross_Port_Triangles(group);
+    (triangles ? kCrossPortTriangleHoles : kCrossPortBandHoles).at(*data, group, selected) = data->crossPortHoles;
+    (triangles ? kCrossPortTriangleRounding : kCrossPortBandRounding).at(*data, group, selected) =
+        int(data->crossPortCorner);
+    (triangles ? kCrossPortTriangleWeb : kCrossPortBandWeb).at(*data, group, selected) = data->crossPortOffset;
+    // Where this editor shows it; the design keeps the group as it is shown.
     layOutGroup(false);
-    if (Cross_Port_Triangles(group)) {
-        Triang& t = layout.crossPorts[group].triangles[selected];
-        apply(t);
-        t.outline = QPolygonF({t.corner[0], t.corner[1], t.corner[2]});
-        Calc_current_grup_single_tribase(*data, group, selected, &layout);
-    } else {
-        Trap& t = layout.crossPorts[group].traps[selected];
-        apply(t);
-        t.outline = QPolygonF({t.corner[0], t.corner[1], t.corner[2], t.corner[3]});
-        Calc_current_grup_single_trap(group, selected, &layout);
-    }
     Keep_Group_Layout(data, layout, group);
     rebuildView();
 }

@@ -4,7 +4,7 @@
 
 #include "core/calcul3d.h"
 #include "core/designedit.h"
-#include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "widgets/editsession.h"
 #include "structure/diagchart.h"
@@ -52,13 +52,13 @@ DiagDialog::DiagDialog(QWidget* parent)
 {
     ui->setupUi(this);
     Keep_Inside_Screen(this);
-    using namespace designinput;
-    Set_Input_Range(ui->spinBottomWidth, kDiagonalTabWidth);
-    Set_Input_Range(ui->startribpinBox, kDiagonalCopyStart);
-    Set_Input_Range(ui->masksizespinBox, kDiagonalCopyCells);
-    Set_Input_Range(ui->n_Box, kDiagonalHoles);
-    Set_Input_Range(ui->offsetBox, kDiagonalWeb, kDiagonalWebStep);
-    Set_Input_Range(ui->dcornerBox, kDiagonalRounding);
+    using namespace designvalue;
+    Set_Input_Range(ui->spinBottomWidth, kDiagonalTabWidth.input);
+    Set_Input_Range(ui->startribpinBox, kDiagonalCopyStart.input);
+    Set_Input_Range(ui->masksizespinBox, kDiagonalCopyCells.input);
+    Set_Input_Range(ui->n_Box, kDiagonalHoles.input);
+    Set_Input_Range(ui->offsetBox, kDiagonalWeb.input, designinput::kDiagonalWebStep);
+    Set_Input_Range(ui->dcornerBox, kDiagonalRounding.input);
     for (QTableWidget* t : {ui->diagTableWidget, ui->diagTableWidget_2})
         t->horizontalHeader()->hide();
     connect(this, &DiagDialog::to_cross_port, ui->dia_crossport_widget, &DiaCrossPort::Recreate_diagonals);
@@ -128,15 +128,15 @@ void DiagDialog::initDialog()
     {
         const QSignalBlocker a(ui->masksizespinBox);
         const QSignalBlocker b(ui->startribpinBox);
-        ui->masksizespinBox->setValue(design->diagMask2);
-        ui->startribpinBox->setValue(design->diagMask1);
+        ui->masksizespinBox->setValue(designvalue::kDiagonalCopyCells.at(*design));
+        ui->startribpinBox->setValue(designvalue::kDiagonalCopyStart.at(*design));
     }
     replicationCells = ui->masksizespinBox->value();
     replicationStart = ui->startribpinBox->value();
     buildCells();
     fillTables();
-    const ValueRange tab = designinput::kDiagonalTabWidth.range;
-    design->diagBottomWidth = std::clamp(design->diagBottomWidth, tab.lo, tab.hi);
+    const DesignValue& tab = designvalue::kDiagonalTabWidth;
+    tab.at(*design) = std::clamp(tab.at(*design), tab.input.range.lo, tab.input.range.hi);
     {
         // Filling the boxes is no edit: nothing is written back through
         // their handlers.
@@ -145,11 +145,10 @@ void DiagDialog::initDialog()
         const QSignalBlocker o(ui->offsetBox);
         const QSignalBlocker c(ui->dcornerBox);
         const QSignalBlocker l(ui->lineBox_D);
-        ui->spinBottomWidth->setValue(int(design->diagBottomWidth));
-        const Triang& t = design->diagModelTriangle;
-        ui->n_Box->setValue(t.holeCount);
-        ui->offsetBox->setValue(int(t.offsetMm / designinput::kDiagonalWebStep));
-        ui->dcornerBox->setValue(t.cornerCount);
+        ui->spinBottomWidth->setValue(int(tab.at(*design)));
+        ui->n_Box->setValue(designvalue::kDiagonalHoles.at(*design));
+        ui->offsetBox->setValue(int(designvalue::kDiagonalWeb.at(*design) / designinput::kDiagonalWebStep));
+        ui->dcornerBox->setValue(designvalue::kDiagonalRounding.at(*design));
         ui->lineBox_D->setChecked(design->diagModelFlags[0]);
     }
     ui->model_widget->Load_Model();
@@ -298,7 +297,7 @@ void DiagDialog::on_mask2Button_pressed()
 void DiagDialog::on_spinBottomWidth_valueChanged(int v)
 {
     const int w = std::max(v, 1);
-    design->diagBottomWidth = w;
+    designvalue::kDiagonalTabWidth.at(*design) = w;
     if (ui->spinBottomWidth->value() != w) {
         const QSignalBlocker block(ui->spinBottomWidth);
         ui->spinBottomWidth->setValue(w);

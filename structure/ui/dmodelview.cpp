@@ -1,6 +1,6 @@
 #include "structure/ui/dmodelview.h"
 
-#include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
 #include "structure/diagmodel.h"
@@ -32,13 +32,12 @@ DModelView::DModelView(QWidget* parent)
 
 void DModelView::Load_Model()
 {
-    const Triang& t = design->diagModelTriangle;
-    corner = t.cornerCount;
-    offsetMm = t.offsetMm;
-    count = t.holeCount;
+    corner = designvalue::kDiagonalRounding.at(*design);
+    offsetMm = designvalue::kDiagonalWeb.at(*design);
+    count = designvalue::kDiagonalHoles.at(*design);
     // An invalid model keeps the apex it last had; a model read from a file
     // has it in its triangle.
-    apexPoint = t.corner[2];
+    apexPoint = design->diagModelTriangle.corner[2];
     QPointF x;
     valid = Diagonal_Model_Apex(design, &x);
     drawingReady();

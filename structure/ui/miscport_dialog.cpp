@@ -3,7 +3,7 @@
 #include "ui_miscportdialog.h"
 
 #include "core/designedit.h"
-#include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "widgets/editsession.h"
 #include "widgets/numberfield.h"
@@ -87,8 +87,9 @@ void MiscPortDialog::initDialog()
     ui->rightLabel->setText(QString::number(ui->rightSlider->value()));
     ui->rearribsEdit->setText(Bfield_To_Edit(design, design->rearRibEnabled));
     ui->frontribsEdit->setText(Bfield_To_Edit(design, design->frontRibEnabled));
-    ui->rearrib_cavityEdit->setText(QString::number(m.rearRibCavity, 'f', 2));
-    settledCavity = m.rearRibCavity;
+    const DesignValue& cavity = designvalue::kRearRibCavity;
+    ui->rearrib_cavityEdit->setText(QString::number(cavity.at(*design), 'f', 2));
+    settledCavity = cavity.at(*design);
     for (QObject* c : controls)
         c->blockSignals(false);
 }
@@ -163,27 +164,29 @@ void MiscPortDialog::on_resetrearButton_pressed()
 // why: "0.4" on the way to "0.45e3" is no cavity the user chose.
 void MiscPortDialog::on_rearrib_cavityEdit_textChanged(const QString& text)
 {
-    const std::optional<double> cavity = Input_From_Text(designinput::kRearRibCavity, text);
+    const std::optional<double> cavity = Input_From_Text(designvalue::kRearRibCavity.input, text);
     shapeCavity(cavity ? *cavity : settledCavity);
 }
 
 void MiscPortDialog::shapeCavity(double cavity)
 {
-    if (design->minirib.rearRibCavity == cavity)
+    double& shaped = designvalue::kRearRibCavity.at(*design);
+    if (shaped == cavity)
         return;
-    design->minirib.rearRibCavity = cavity;
+    shaped = cavity;
     editor()->Update_Miniribs();
     editor()->repaint();
 }
 
 bool MiscPortDialog::settleCavity()
 {
-    if (Input_From_Text(designinput::kRearRibCavity, ui->rearrib_cavityEdit->text())) {
-        settledCavity = design->minirib.rearRibCavity;
+    const DesignValue& cavity = designvalue::kRearRibCavity;
+    if (Input_From_Text(cavity.input, ui->rearrib_cavityEdit->text())) {
+        settledCavity = cavity.at(*design);
         return true;
     }
     shapeCavity(settledCavity);
-    return Settle_Input(ui->rearrib_cavityEdit, designinput::kRearRibCavity, QString::number(settledCavity, 'f', 2));
+    return Settle_Input(ui->rearrib_cavityEdit, cavity.input, QString::number(settledCavity, 'f', 2));
 }
 
 void MiscPortDialog::on_rearrib_cavityEdit_editingFinished()

@@ -1,7 +1,7 @@
 #include "structure/ui/stripesdialog.h"
 
 #include "core/designedit.h"
-#include "core/designinputs.h"
+#include "core/designvalues.h"
 #include "core/parastruct.h"
 #include "widgets/editsession.h"
 #include "core/transf.h"
@@ -21,7 +21,7 @@ StripesDialog::StripesDialog(QWidget* parent)
 {
     setupUi(this);
     Keep_Inside_Screen(this);
-    Set_Input_Range(stripewSpinBox, designinput::kStrapWidth);
+    Set_Input_Range(stripewSpinBox, designvalue::kStrapWidth.input);
     connect(btnOK, &QPushButton::pressed, this, &StripesDialog::quit);
     connect(btnCancel, &QPushButton::pressed, this, &StripesDialog::quit_cancel);
     connect(this, &StripesDialog::toshowEditBox, this, &StripesDialog::showStrapsEditBox);
@@ -76,7 +76,7 @@ void StripesDialog::showStrapsEditBox()
     // range stays as it is until the user sets one.
     {
         const QSignalBlocker blocker(stripewSpinBox);
-        stripewSpinBox->setValue(design->strapWidth[currentRow - kFirstStrapRow]);
+        stripewSpinBox->setValue(designvalue::kStrapWidth.at(*design, currentRow - kFirstStrapRow));
     }
     const bool fixed = design->strapFixed[currentRow];
     fixButton->setChecked(fixed);
@@ -88,7 +88,7 @@ void StripesDialog::showStrapInfo()
 {
     for (int row = kFirstStrapRow; row < kLineRows; ++row)
         rowLabel(row)->setText(QStringLiteral(" width [mm]: %1     %2 ")
-                                   .arg(design->strapWidth[row - kFirstStrapRow])
+                                   .arg(designvalue::kStrapWidth.at(*design, row - kFirstStrapRow))
                                    .arg(design->strapFixed[row] ? QStringLiteral(" Fixed ")
                                                                 : QStringLiteral(" Proport.")));
 }
@@ -107,7 +107,7 @@ void StripesDialog::on_varButton_clicked()
 
 void StripesDialog::on_stripewSpinBox_valueChanged(int value)
 {
-    design->strapWidth[currentRow - kFirstStrapRow] = value;
+    designvalue::kStrapWidth.at(*design, currentRow - kFirstStrapRow) = value;
     emit toshowInfoBox();
 }
 

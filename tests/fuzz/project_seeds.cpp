@@ -124,7 +124,7 @@ QList<EdgeValue> edgeValues()
         {"span-high", designvalue::kSpan.input.range.hi, [](ParaStruct* d, double v) { designvalue::kSpan.at(*d) = v; }},
         {"hang-height-low", designvalue::kHangHeight.input.range.lo, [](ParaStruct* d, double v) { designvalue::kHangHeight.at(*d) = v; }},
         {"seam-allowance-high", designvalue::kSideSeam.input.range.hi, [](ParaStruct* d, double v) { designvalue::kSideSeam.at(*d) = v; }, true},
-        {"diagonal-width-high", designinput::kDiagonalTabWidth.range.hi, [](ParaStruct* d, double v) { d->diagBottomWidth = v; }, true},
+        {"diagonal-width-high", designvalue::kDiagonalTabWidth.input.range.hi, [](ParaStruct* d, double v) { designvalue::kDiagonalTabWidth.at(*d) = v; }, true},
         {"rib-angle-high", kDegrees.hi, [](ParaStruct* d, double v) { d->ribAngle[2] = v; }},
         {"twist-low", designvalue::kTwist.input.range.lo, [](ParaStruct* d, double v) { designvalue::kTwist.at(*d) = v; }},
         {"weight-high", designvalue::kTotalWeight.input.range.hi, [](ParaStruct* d, double v) { designvalue::kTotalWeight.at(*d) = v; }},

@@ -22,6 +22,7 @@
 #include <QVector3D>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -140,6 +141,50 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 
+    void checksHoldInputsToTheirEntries_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("problem"); // none when empty
+        QTest::newRow("narrowest strap") << 0 << 10 << QString();
+        QTest::newRow("strap of 20 mm") << 0 << 20 << QString();
+        QTest::newRow("strap below the range") << 0 << 9 << "strapWidth[0] 9 outside the editor's 10 .. 900";
+        QTest::newRow("last strap slot") << 1 << 5 << "strapWidth[8] 5 outside the editor's 10 .. 900";
+        QTest::newRow("cross-port band rounding") << 2 << 0
+                                                  << "crossPorts[2].traps[3].cornerCount 0 outside the editor's 1 .. 5";
+        QTest::newRow("last line weight") << 3 << 100 << "lineWeights[7] 100 outside the editor's 0 .. 99";
+    }
+
+    // The default design's checks hold each number the user gives, in every
+    // slot the file keeps, to the range its editor offers: a strap from
+    // 10 mm, as the straps manager offers it, and the slots no editor of the
+    // shipped wing shows too.
+    void checksHoldInputsToTheirEntries()
+    {
+        QFETCH(int, number);
+        QFETCH(int, value);
+        QFETCH(QString, problem);
+        if (!shipped) {
+            QString reason;
+            shipped = readDesign(shippedTemplate(), &reason);
+            QVERIFY2(shipped, qPrintable(reason));
+            Refresh_Calculations(shipped.get());
+            shipped->designSplines = linesBeside(shippedTemplate());
+        }
+        auto d = std::make_unique<ParaStruct>(*shipped);
+        switch (number) {
+        case 0: d->strapWidth[0] = value; break;
+        case 1: d->strapWidth[8] = value; break;
+        case 2: d->crossPorts[2].traps[3].cornerCount = value; break;
+        case 3: d->lineWeights[7] = value; break;
+        }
+        const QStringList problems = Check_Default_Design(*d);
+        if (problem.isEmpty())
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+        else
+            QVERIFY2(problems.contains(problem), qPrintable(problems.join('\n')));
+    }
+
     // The cloth of the default design bulges outward between the ribs
     // where it has oversize, and the measured extension is positive there.
     void inflatedWing_data() { designs_data(); }
@@ -175,6 +220,10 @@ private slots:
                 QVERIFY2(RelativeExtension(j, d.get()) > 0, qPrintable(QString::number(j)));
         QVERIFY(Max_Relative_Extension(d.get()) > 0);
     }
+
+private:
+    // The shipped design as read and recomputed, once for the checks above.
+    std::unique_ptr<ParaStruct> shipped;
 };
 
 QTEST_MAIN(TestTemplate)

@@ -4,8 +4,10 @@
 #include "core/calcul3d.h"
 #include "shell/model/installhooks.h"
 #include "core/designedit.h"
+#include "core/designvalues.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
+#include "core/projectsteps.h"
 #include "core/transf.h"
 #include "airfoils/foilunfold.h"
 #include "geom/designcurves.h"
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -429,6 +432,51 @@ void checkStructure(const ParaStruct& design, QStringList* problems)
         problems->append(QStringLiteral("the cross-port model has no hole"));
 }
 
+QString outsideEditor(const QString& what, double v, double lo, double hi)
+{
+    return QStringLiteral("%1 %2 outside the editor's %3 .. %4").arg(what).arg(v).arg(lo).arg(hi);
+}
+
+// Walks the project file's steps (core/projectsteps.h) to find every number
+// of the input table the file holds, in each of its slots, with its entry.
+class InputRangeCheck
+{
+public:
+    explicit InputRangeCheck(QStringList* problems) : problems(problems) {}
+
+    template <class T>
+    void v(const T&)
+    {
+    }
+    template <class T>
+    void v(const T& value, const projectfile::Field& field)
+    {
+        if constexpr (std::is_arithmetic_v<T>) {
+            if (field.input && !field.input->range.holds(value))
+                problems->append(outsideEditor(field.text(), value, field.input->range.lo, field.input->range.hi));
+        }
+    }
+    void polygon(const QPolygonF&, const projectfile::Field&) {}
+    bool versionAccepted(const QString&) { return true; }
+    bool stepDone(int) { return true; }
+
+private:
+    QStringList* problems;
+};
+
+// Every number of the input table lies in its entry's range, which its
+// editor offers, in every slot the file keeps.
+void checkInputs(const ParaStruct& d, QStringList* problems)
+{
+    InputRangeCheck check(problems);
+    projectfile::projectSteps(check, d);
+    // The steps leave the cell count to the checks of the whole record.
+    const DesignNumber<int>& cells = designvalue::kCells;
+    if (!cells.input.range.holds(cells.at(d)))
+        problems->append(outsideEditor(QLatin1String(cells.input.field), cells.at(d), cells.input.range.lo,
+                                       cells.input.range.hi));
+}
+
 // What is wrong with the settings the editors show: every value must lie
 // within its control's range as the control shows it, so that opening an
 // editor and pressing OK changes nothing. Mini-ribs, straps and design
@@ -438,9 +486,10 @@ void checkEditorValues(const ParaStruct& design, QStringList* problems)
     auto fail = [problems](const QString& s) { problems->append(s); };
     auto range = [&fail](const char* what, double v, double lo, double hi) {
         if (!(v >= lo && v <= hi))
-            fail(QStringLiteral("%1 %2 outside the editor's %3 .. %4").arg(QLatin1String(what)).arg(v).arg(lo).arg(hi));
+            fail(outsideEditor(QLatin1String(what), v, lo, hi));
     };
     const ParaStruct& d = design;
+    checkInputs(d, problems);
     const MiniribData& m = d.minirib;
     range("mylar up", m.mylarStart, 0, 90);
     range("mylar down", m.mylarEnd, 0, 70);
@@ -449,7 +498,6 @@ void checkEditorValues(const ParaStruct& design, QStringList* problems)
     range("rear mini-rib size", m.rearRibPosition, 1, 50);
     if (m.rearRibPosition != std::trunc(m.rearRibPosition))
         fail(QStringLiteral("the rear mini-rib size is not a whole number"));
-    range("rear cavity", m.rearRibCavity, 0, 0.5);
     if (QString::number(m.rearRibCavity, 'f', 2).toDouble() != m.rearRibCavity)
         fail(QStringLiteral("the rear cavity has more than two decimals"));
     for (int k = 0; k < 5; ++k) {
@@ -464,8 +512,6 @@ void checkEditorValues(const ParaStruct& design, QStringList* problems)
             range("rod mu", Rod_Shape_Pair(*rod, k).y(), 0.1, 3.0);
         }
     }
-    for (int row = 2; row < kLineRows; ++row)
-        range("strap width", d.strapWidth[row - 2], 30, 900);
 
     // Every cell marked for a mini-rib gets one, and there are some.
     int front = 0, rear = 0;
@@ -577,8 +623,6 @@ QStringList Check_Default_Design(const ParaStruct& design)
         const QPolygonF& f = d.designAirfoils[k];
         if (f.size() != kAirfoilPoints || f[500] != QPointF(0, 0) || d.designAirfoilNames[k].isEmpty())
             fail(QStringLiteral("design airfoil %1 is not a standard airfoil").arg(k));
-        if (d.positionAirfoilIndex[k] < 0 || d.positionAirfoilIndex[k] > 3)
-            fail(QStringLiteral("airfoil position %1").arg(k));
     }
     for (int r = 0; r <= last; ++r) {
         if (d.ribAirfoils[r].size() != kAirfoilPoints)
