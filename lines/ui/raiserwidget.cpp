@@ -321,7 +321,6 @@ void RaiserWidget::mousePressEvent(QMouseEvent* event)
 void RaiserWidget::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint now = event->position().toPoint();
-    const QPoint d = now - m_pointer;
     m_pointer = now;
     if ((event->buttons() & Qt::LeftButton) && !m_selectionIsLine && isFreeNode(m_selection)) {
         m_trees->work.points[m_selection] = pointerScene();
