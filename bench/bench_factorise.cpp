@@ -7,7 +7,10 @@
 // whole (697 and 1394 unknowns) and the inflated model (2788 and 5576).
 // Each run factors a fresh copy of one random matrix per size, the two
 // alternating so that a machine that slows down or speeds up meets both
-// alike. Prints per size the median time of each, the median of the ratios
+// alike. Each run starts with the library's threads at rest, as the solver's
+// one factorisation of a process finds them: after dgetrf they go on
+// spinning for a while (OpenBLAS's thread time-out, some 2^28 cycles),
+// which would take the cores from the run after it. Prints per size the median time of each, the median of the ratios
 // run by run (dgetrf's time over ours: 1 or more, ours is as fast), and with
 // --check whether one thread gives the very factors all of them give.
 //
@@ -25,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 using namespace panelsolver;
@@ -37,8 +41,12 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The rest before each run: longer than the library's threads spin.
+constexpr std::chrono::milliseconds kRest{500};
+
 double secondsOf(const std::function<void()>& work)
 {
+    std::this_thread::sleep_for(kRest);
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
