@@ -17,24 +17,34 @@
 
 namespace panelsolver {
 
+// At most kWidestBlock, wide enough that the product of two blocks runs near
+// the speed of a plain matrix product (the packing of its two operands is a
+// small share of it); at least kNarrowestBlock; in between, a multiple of it
+// narrow enough that the system has some kBlockColumns block columns: the
+// first block column, the heaviest and factored by one thread, is then a
+// fair step of the whole, and the blocks of each update are many more than
+// the cores.
+constexpr int kNarrowestBlock = 64;
+constexpr int kWidestBlock = 256;
+constexpr int kBlockColumns = 10;
+
+int Block_Width(int n)
+{
+    return std::clamp(n / kBlockColumns / kNarrowestBlock * kNarrowestBlock, kNarrowestBlock, kWidestBlock);
+}
+
 namespace {
 
-// Rows and columns per block: wide enough that the product of two blocks
-// runs near the speed of a plain matrix product (the packing of its two
-// operands is a small share of it), narrow enough that the first block
-// column, the heaviest, is a fair step of the whole and that the blocks of a
-// system of a few thousand unknowns are many more than the cores.
-constexpr int kBlock = 256;
-
-// The matrix as a grid of kBlock x kBlock blocks, the last row and column of
+// The matrix as a grid of square blocks, the last row and column of
 // blocks narrower.
 struct Blocks {
     double* a;
     int n;
+    int block = Block_Width(n);
 
-    int count() const { return (n + kBlock - 1) / kBlock; }
-    int start(int b) const { return b * kBlock; }
-    int width(int b) const { return std::min(kBlock, n - b * kBlock); }
+    int count() const { return (n + block - 1) / block; }
+    int start(int b) const { return b * block; }
+    int width(int b) const { return std::min(block, n - b * block); }
     double* at(int row, int col) const { return a + static_cast<size_t>(col) * n + row; }
 };
 

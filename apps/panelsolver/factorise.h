@@ -23,6 +23,11 @@ namespace panelsolver {
 int Factorise_LU(double* a, int n, int* pivots, int threads,
                  const std::function<void(int percent)>& done = nullptr);
 
+// The rows and columns of a block for a system of n unknowns: some ten
+// block columns, so that small systems too give every core work, between
+// 64 and 256. It depends on n alone.
+int Block_Width(int n);
+
 // The cores this process may run on: its affinity mask (what `taskset` or a
 // container grants), else every core the machine has online.
 int Process_Cores();

@@ -64,16 +64,19 @@ class TestFactorise : public QObject {
     Q_OBJECT
 
 private slots:
-    // Sizes below, at and across the block width; the solution of A x = b
-    // with a known x, through LAPACK's solver on the factors, and the
-    // factors themselves against LAPACK's own factorisation.
+    // Sizes below, at and across the block width, for each width; the
+    // solution of A x = b with a known x, through LAPACK's solver on the
+    // factors, and the factors themselves against LAPACK's own
+    // factorisation.
     void solvesLikeLapack_data()
     {
         QTest::addColumn<int>("n");
         QTest::newRow("one") << 1;
         QTest::newRow("below a block") << 37;
-        QTest::newRow("one block") << 256;
-        QTest::newRow("across blocks") << 601;
+        QTest::newRow("one block") << 64;
+        QTest::newRow("blocks of 64") << 601;
+        QTest::newRow("blocks of 128") << 1300;
+        QTest::newRow("blocks of 256") << 2600;
     }
     void solvesLikeLapack()
     {
@@ -101,12 +104,13 @@ private slots:
         // The progress rises to the whole, once per block at most.
         QVERIFY(!told.empty());
         QCOMPARE(told.back(), 100);
-        QVERIFY(int(told.size()) <= (n + 255) / 256);
+        const int width = Block_Width(n);
+        QVERIFY(int(told.size()) <= (n + width - 1) / width);
         for (size_t k = 1; k < told.size(); ++k)
             QVERIFY(told[k] > told[k - 1]);
     }
 
-    // A column of zeros in the second block: the first zero pivot, counted
+    // A column of zeros past the first block: the first zero pivot, counted
     // from 1, as LAPACK reports it.
     void singularMatrixIsReported()
     {
@@ -130,11 +134,11 @@ private slots:
         QTest::addColumn<int>("n");
         QTest::addColumn<int>("threads");
         QTest::addColumn<int>("zeroColumn");
-        QTest::newRow("2 threads, blocks of 256 and 89") << 345 << 2 << -1;
-        QTest::newRow("3 threads, 5 blocks") << 1100 << 3 << -1;
-        QTest::newRow("8 threads, 5 blocks") << 1100 << 8 << -1;
-        QTest::newRow("16 threads, 2 blocks") << 300 << 16 << -1;
-        QTest::newRow("4 threads, a zero column in the third block") << 900 << 4 << 600;
+        QTest::newRow("2 threads, blocks of 64 and 25") << 345 << 2 << -1;
+        QTest::newRow("3 threads, 18 blocks of 64") << 1100 << 3 << -1;
+        QTest::newRow("8 threads, 18 blocks of 64") << 1100 << 8 << -1;
+        QTest::newRow("16 threads, 5 blocks") << 300 << 16 << -1;
+        QTest::newRow("4 threads, a zero column in the tenth block") << 900 << 4 << 600;
     }
     void sameFactorsFromAnyThreads()
     {
