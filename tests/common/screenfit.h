@@ -43,6 +43,7 @@
 #include <unistd.h>
 
 #include "tests/common/statewait.h"
+#include "widgets/screenroom.h"
 
 namespace screenfit {
 
@@ -273,6 +274,29 @@ inline QStringList windowProblems(QWidget* window, const QString& name)
     }
     QCoreApplication::processEvents();
     return out;
+}
+
+// The two ways a companion program's main window opens: as the program
+// opens it, and at its form's size, which it takes where nothing maximizes
+// it and when the user restores it. Rows of the column "asProgram".
+inline void addOpeningRows()
+{
+    QTest::addColumn<bool>("asProgram");
+    QTest::newRow("as the program opens it") << true;
+    QTest::newRow("at its form's size") << false;
+}
+
+// Shows the window as its row opens it, waits until it is on the screen and
+// returns its problems, named after the program and the row.
+inline QStringList openedWindowProblems(QWidget* window, bool asProgram, const QString& program)
+{
+    if (asProgram)
+        Show_Maximized_In_Screen(window);
+    else
+        window->show();
+    statewait::waitUntil([window] { return statewait::windowExposed(window); }, "the window on the screen",
+                         __FILE__, __LINE__);
+    return windowProblems(window, program + QLatin1Char(' ') + QTest::currentDataTag());
 }
 
 } // namespace screenfit

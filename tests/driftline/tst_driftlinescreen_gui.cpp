@@ -6,8 +6,6 @@
 #include "apps/driftline/mainwindow.h"
 #include "tests/common/scripteduser.h"
 #include "tests/common/screenfit.h"
-#include "tests/common/statewait.h"
-#include "widgets/screenroom.h"
 
 #include <QTest>
 
@@ -17,25 +15,13 @@ class TestDriftlineScreen : public QObject
     ScriptedUser user;
 
 private slots:
-    // As the program opens it, and at its form's size, which it takes where
-    // nothing maximizes it and when the user restores it.
-    void windowFits_data()
-    {
-        QTest::addColumn<bool>("asProgram");
-        QTest::newRow("as the program opens it") << true;
-        QTest::newRow("at its form's size") << false;
-    }
+    void windowFits_data() { screenfit::addOpeningRows(); }
 
     void windowFits()
     {
         QFETCH(bool, asProgram);
         MainWindow w;
-        if (asProgram)
-            Show_Maximized_In_Screen(&w);
-        else
-            w.show();
-        WAIT_FOR_EXPOSED(&w);
-        const QStringList problems = screenfit::windowProblems(&w, QStringLiteral("driftline ") + QTest::currentDataTag());
+        const QStringList problems = screenfit::openedWindowProblems(&w, asProgram, QStringLiteral("driftline"));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 };

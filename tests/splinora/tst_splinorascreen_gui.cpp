@@ -6,8 +6,6 @@
 #include "apps/splinora/mainwindow.h"
 #include "tests/common/scripteduser.h"
 #include "tests/common/screenfit.h"
-#include "tests/common/statewait.h"
-#include "widgets/screenroom.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -20,14 +18,7 @@ class TestSplinoraScreen : public QObject
     QTemporaryDir home;
 
 private slots:
-    // As the program opens it, and at its form's size, which it takes where
-    // nothing maximizes it and when the user restores it.
-    void windowFits_data()
-    {
-        QTest::addColumn<bool>("asProgram");
-        QTest::newRow("as the program opens it") << true;
-        QTest::newRow("at its form's size") << false;
-    }
+    void windowFits_data() { screenfit::addOpeningRows(); }
 
     void windowFits()
     {
@@ -36,12 +27,7 @@ private slots:
         qputenv("HOME", home.path().toLocal8Bit());
         QVERIFY(QDir().mkpath(home.path() + "/Desktop/WL9work/Airfoils"));
         splinora::MainWindow w(nullptr);
-        if (asProgram)
-            Show_Maximized_In_Screen(&w);
-        else
-            w.show();
-        WAIT_FOR_EXPOSED(&w);
-        const QStringList problems = screenfit::windowProblems(&w, QStringLiteral("splinora ") + QTest::currentDataTag());
+        const QStringList problems = screenfit::openedWindowProblems(&w, asProgram, QStringLiteral("splinora"));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
 };
