@@ -241,6 +241,13 @@ QString shownLine(const QString& raw)
     return shown;
 }
 
+// What a line of a table of `least` to `most` numbers is not.
+QString tableShape(int least, int most)
+{
+    return most == 3 && least == 3 ? QObject::tr("is not three numbers, x, y and y2")
+                                   : QObject::tr("is not two numbers, x and y");
+}
+
 // Why a cleaned line is not a line of a table of `least` to `most` numbers
 // (a point); empty when it is one. A number is written as the readers take
 // it (digits, a point, a sign, an exponent), finite, and within what single
@@ -248,8 +255,7 @@ QString shownLine(const QString& raw)
 QString lineProblem(const QString& cleaned, int least, int most)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    const QString shape = most == 3 && least == 3 ? QObject::tr("is not three numbers, x, y and y2")
-                                                  : QObject::tr("is not two numbers, x and y");
+    const QString shape = tableShape(least, most);
     const QStringList tokens = cleaned.split(blanks, Qt::SkipEmptyParts);
     for (const QString& written : tokens) {
         constexpr int kLongest = 24;
@@ -273,10 +279,48 @@ QString lineProblem(const QString& cleaned, int least, int most)
     return QString();
 }
 
+// True when a cleaned line starts as a number is written (a sign, then
+// digits or a point before a digit), or its first word is a number that is
+// not finite ("nan", "-inf").
+bool beginsAsNumber(const QString& cleaned)
+{
+    static const QRegularExpression start(QStringLiteral("^-?\\.?[0-9]"));
+    if (start.match(cleaned).hasMatch())
+        return true;
+    bool ok = false;
+    const double v = cleaned.section(u' ', 0, 0).toDouble(&ok);
+    return ok && !std::isfinite(v);
+}
+
+// True when every word of a cleaned line, two at least, begins as a number:
+// a line of the table that is damaged ("12abc9919412  0.3452423E-"). A name
+// that begins with digits ("2032C", "4412 mod") has one word or a word that
+// does not.
+bool shapedAsTableLine(const QString& cleaned)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList words = cleaned.split(blanks, Qt::SkipEmptyParts);
+    return words.size() >= 2 && std::all_of(words.begin(), words.end(), beginsAsNumber);
+}
+
+// True for a line before the first data line that is a point of the table
+// damaged rather than a heading. The layouts head their table with a name
+// line at most; the count lines of the symmetric and the two-surface layout
+// are data lines, and blank lines are passed over. So a later line that
+// begins as a number is a damaged point, and so is a first line shaped as
+// a line of the table (in a file without a name line). Comments that begin
+// with a word stay headings.
+bool isDamagedHeading(const QString& cleaned, bool nameLineSeen)
+{
+    return nameLineSeen ? beginsAsNumber(cleaned) : shapedAsTableLine(cleaned);
+}
+
 // The first line that an airfoil table of `columns` numbers a line does not
-// hold after its first data line, named with the reason; empty when there is
-// none. With firstFree the first data line, which the symmetric reader
-// passes over (it holds the point counts), may hold one to three numbers.
+// hold, named with the reason; empty when there is none. Checked are the
+// lines from the first data line on, and the heading before it for points
+// that damage turned into words (isDamagedHeading). With firstFree the
+// first data line, which the symmetric reader passes over (it holds the
+// point counts), may hold one to three numbers.
 QString firstUnsoundLine(const QString& path, int least, int most, bool firstFree)
 {
     LineReader in;
@@ -285,12 +329,24 @@ QString firstUnsoundLine(const QString& path, int least, int most, bool firstFre
     QString fields[3];
     QString cleaned;
     bool data = false;
+    bool nameLineSeen = false;
     for (int number = 1; !in.atEnd(); ++number) {
         const QString raw = in.readLine();
         if (!data) {
-            // Names and comments come before the table.
-            if (!splitDataLine(raw, fields, &cleaned))
-                continue;
+            if (!splitDataLine(raw, fields, &cleaned)) {
+                if (isBlank(cleaned))
+                    continue;
+                const bool damaged = isDamagedHeading(cleaned, nameLineSeen);
+                nameLineSeen = true;
+                if (!damaged)
+                    continue;
+                // A line of the layout's numbers is a data line: the problem
+                // is its shape when no number of it is out of range.
+                QString problem = lineProblem(cleaned, least, most);
+                if (problem.isEmpty())
+                    problem = tableShape(least, most);
+                return QObject::tr("Line %1 (\"%2\") %3.").arg(number).arg(shownLine(raw), problem);
+            }
             data = true;
             if (firstFree && lineProblem(cleaned, 1, 3).isEmpty())
                 continue;

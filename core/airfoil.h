@@ -36,11 +36,14 @@ constexpr qint64 kLargestAirfoilFile = qint64(4) << 20;
 // file). Refused are: an empty path, a file that cannot be opened or is
 // larger than kLargestAirfoilFile; a line after the first data line that is
 // not the layout's two (three) numbers, or holds a number that is not finite
-// (the line's number and its text are named); a file that no layout matches,
-// or that gives fewer than three points. Lines before the first data line
-// (the name, comments) and blank lines are passed over. A file that lists
-// the two sides separately from the leading edge, after a line with their
-// point counts, is refused too: no layout reads it as it is meant.
+// (the line's number and its text are named); a line before the first data
+// line that begins as a number but is not a data line, or a first line
+// whose every word (two at least) begins as one: points that damage turned
+// into words, named the same way; a file that no layout matches, or that
+// gives fewer than three points. The name line, comments that begin with a
+// word and blank lines are passed over. A file that lists the two sides
+// separately from the leading edge, after a line with their point counts,
+// is refused too: no layout reads it as it is meant.
 QPolygonF Read_All_AirfoilTypes(const QString& path, AirfoilReader variant = AirfoilReader::Main,
                                 QString* why = nullptr);
 

@@ -1,5 +1,7 @@
 #include <QTest>
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QLineF>
 #include <QList>
 #include <QObject>
@@ -12,6 +14,7 @@
 
 #include "core/airfoil.h"
 #include "tests/common/foilgen.h"
+#include "tests/common/xfoilrun.h"
 
 #include <cmath>
 
@@ -201,6 +204,161 @@ private slots:
             QVERIFY2(why.startsWith("Line 7 (\""), qPrintable(why));
             QVERIFY2(why.contains(reason), qPrintable(why));
             QVERIFY2(why.size() < 160, qPrintable(why));
+        }
+    }
+
+    // Points that damage turned into words before the first point of the
+    // table: a disk error that cut the first line short, letters written over
+    // the first lines. The heading of the layouts is their name line and the
+    // count and blank lines of the symmetric and the two-surface layout, so
+    // such a line is not passed over as a heading: the file is refused with
+    // the line named, as damage after the first point is, in every program.
+    // The name line may begin with digits; comments that begin with a word
+    // stay headings.
+    void damageBeforeTheFirstPoint_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("told"); // how the refusal starts; empty: read
+        QTest::addColumn<int>("points");   // read when told is empty
+        const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, true}, 21); // 41 points
+        Format named, bare, exponent, bareExponent;
+        bare.name.clear();
+        exponent.style = bareExponent.style = 'E';
+        bareExponent.name.clear();
+        const QStringList namedLines = foilgen::plainTable(contour, named).split('\n');
+        const QStringList bareLines = foilgen::plainTable(contour, bare).split('\n');
+        // The symmetric layout as the scan detects it: in percent of chord.
+        QPolygonF half;
+        for (const QPointF& q : foilgen::symmetricHalf(0.12, 21, false))
+            half.append(q * 100.0);
+        Format percent;
+        percent.precision = 3;
+        const QStringList symmetricLines = foilgen::symmetricTable(half, percent).split('\n');
+        const QPolygonF upper = foilgen::upperSide(contour), lower = foilgen::lowerSide(contour);
+        const QStringList twoSurfaceLines = foilgen::separateSidesTable(upper, lower).split('\n');
+
+        // Letters over the first points: "0." becomes "12abc" in `count`
+        // lines from index `first`.
+        const auto lettered = [](QStringList lines, int first, int count) {
+            for (int i = first; i < first + count; ++i)
+                lines[i].replace("0.", "12abc");
+            return lines;
+        };
+        // The first point's line cut inside its last exponent.
+        const auto cutShort = [](QStringList lines, int at) {
+            lines[at].truncate(lines[at].lastIndexOf(u'E') + 2);
+            return lines;
+        };
+        const auto setLine = [](QStringList lines, int at, const QString& text) {
+            lines[at] = text;
+            return lines;
+        };
+        // The refusal names the damaged line (index at) by its number and text.
+        const auto refused = [](const QStringList& lines, int at) {
+            return QStringLiteral("Line %1 (\"%2\") ").arg(at + 1).arg(lines[at].simplified());
+        };
+        const auto row = [](const char* name, const QStringList& lines, const QString& told, int points = 0) {
+            QTest::newRow(name) << lines.join('\n') << told << points;
+        };
+
+        row("one name line", namedLines, "", 41);
+        row("no name line", bareLines, "", 41);
+        row("name beginning with digits", QStringList{"4412 mod"} + bareLines, "", 41);
+        row("name of one word with digits", QStringList{"2032c"} + bareLines, "", 41);
+        row("blank lines and a comment", QStringList{"", "NACA 2412", "", "smoothed by hand", ""} + bareLines, "",
+            41);
+        row("symmetric, count line", symmetricLines, "", 2 * 22 - 3);
+        row("two-surface, with counts", twoSurfaceLines, "lists the upper and the lower side separately");
+
+        QStringList damaged = lettered(namedLines, 1, 11);
+        row("one name line, first points lettered", damaged, refused(damaged, 1));
+        damaged = lettered(bareLines, 0, 11);
+        row("no name line, first points lettered", damaged, refused(damaged, 0));
+        damaged = cutShort(foilgen::plainTable(contour, exponent).split('\n'), 1);
+        row("one name line, first point cut short", damaged, refused(damaged, 1));
+        damaged = cutShort(foilgen::plainTable(contour, bareExponent).split('\n'), 0);
+        row("no name line, first point cut short", damaged, refused(damaged, 0));
+        damaged = setLine(namedLines, 1, "1.000000  0.000000 upper side");
+        row("one name line, first point with a word", damaged, refused(damaged, 1));
+        damaged = setLine(bareLines, 0, "nan  0.000000");
+        row("no name line, first point nan", damaged, refused(damaged, 0) + "holds nan");
+        damaged = QStringList{"NACA 2412", "41 points"} + bareLines;
+        row("heading line beginning with a number", damaged, refused(damaged, 1));
+        damaged = setLine(symmetricLines, 1, symmetricLines[1] + "x");
+        row("symmetric, count line lettered", damaged, refused(damaged, 1));
+        damaged = setLine(twoSurfaceLines, 1, "21.  2l.");
+        row("two-surface, count line lettered", damaged, refused(damaged, 1));
+    }
+    void damageBeforeTheFirstPoint()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, told);
+        QFETCH(int, points);
+        const QString path = file("heading.dat", text);
+        for (AirfoilReader variant : {AirfoilReader::Main, AirfoilReader::Aerolyx, AirfoilReader::Splinora}) {
+            QString why;
+            const QPolygonF p = Read_All_AirfoilTypes(path, variant, &why);
+            if (told.isEmpty()) {
+                QVERIFY2(why.isEmpty(), qPrintable(why));
+                QCOMPARE(p.size(), points);
+                continue;
+            }
+            QVERIFY(p.isEmpty());
+            if (!told.startsWith("Line ")) {
+                QVERIFY2(why.contains(told), qPrintable(why));
+                continue;
+            }
+            QVERIFY2(why.startsWith(told), qPrintable(why));
+            QVERIFY2(why.size() < 160, qPrintable(why));
+        }
+    }
+
+    // Files as Debian's xfoil saves them: with the name line (SAVE) and
+    // points only (PSAV). Each is read; with its first points lettered as
+    // letters over "0." leave them, or its first line cut inside the
+    // exponent, it is refused naming that line.
+    void xfoilFilesDamagedInTheirFirstLines()
+    {
+        if (xfoilrun::program().isEmpty())
+            QSKIP("Debian's xfoil is not installed");
+        for (const bool named : {true, false}) {
+            xfoilrun::Session s;
+            s.naca = "4412";
+            s.named = named;
+            s.points = {160};
+            const QString at = dir.filePath(named ? "save" : "psav");
+            QVERIFY(QDir().mkpath(at));
+            QString log;
+            QVERIFY2(xfoilrun::run(at, s, &log), qPrintable(log));
+            QFile saved(QDir(at).filePath(xfoilrun::fileName(s, 160)));
+            QVERIFY(saved.open(QIODevice::ReadOnly | QIODevice::Text));
+            const QString text = QString::fromLatin1(saved.readAll());
+            const QStringList lines = text.split('\n');
+            const int first = named ? 1 : 0;
+            QCOMPARE(lines[0].startsWith("NACA"), named);
+
+            QString why;
+            const qsizetype points = lines.size() - lines.count(QString()) - first;
+            QVERIFY(points >= 160);
+            QCOMPARE(Read_All_AirfoilTypes(saved.fileName(), AirfoilReader::Main, &why).size(), points);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+
+            // The first 20 " 0." become "12abc": lines first+1 .. first+11.
+            QString lettered = text;
+            for (int k = 0; k < 20; ++k)
+                lettered.replace(lettered.indexOf(" 0."), 3, "12abc");
+            QStringList cut = lines;
+            cut[first].truncate(cut[first].lastIndexOf(u'E') + 2);
+            for (const QString& damaged : {lettered, cut.join('\n')}) {
+                const QString path = file("xfoil-damaged.dat", damaged);
+                const QString line = damaged.split('\n')[first].simplified();
+                for (AirfoilReader variant : {AirfoilReader::Main, AirfoilReader::Aerolyx, AirfoilReader::Splinora}) {
+                    QVERIFY(Read_All_AirfoilTypes(path, variant, &why).isEmpty());
+                    QCOMPARE(why, QStringLiteral("Line %1 (\"%2\") is not two numbers, x and y.").arg(first + 1).arg(line));
+                }
+                QVERIFY(Import_Airfoil_File(path, AirfoilReader::Main, &why).isEmpty());
+                QVERIFY2(why.startsWith(QStringLiteral("Line %1 ").arg(first + 1)), qPrintable(why));
+            }
         }
     }
 

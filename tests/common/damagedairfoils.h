@@ -24,8 +24,10 @@ struct Damaged {
 
 // Writes the files into dir. The first half of a 2412 table then 2000
 // random bytes (always the same ones); a coordinate "12abc" and one "nan" in
-// an otherwise sound table; an empty file and one of words; a file of 100 MB
-// that starts as a sound table (so only its size refuses it).
+// an otherwise sound table; the same table with "12abc" written over the
+// first 20 "0." (its first points, which a reader could take for a heading);
+// an empty file and one of words; a file of 100 MB that starts as a sound
+// table (so only its size refuses it).
 inline QList<Damaged> files(const QString& dir)
 {
     const QString table = foilgen::plainTable(foilgen::naca4({0.02, 0.4, 0.12, true}, 41));
@@ -40,6 +42,9 @@ inline QList<Damaged> files(const QString& dir)
     withText[10] = QStringLiteral("0.5 12abc");
     QStringList withNan = lines;
     withNan[12] = QStringLiteral("0.7  nan");
+    QString firstLettered = table;
+    for (int k = 0; k < 20; ++k)
+        firstLettered.replace(firstLettered.indexOf(QStringLiteral("0.")), 2, QStringLiteral("12abc"));
 
     QList<Damaged> all = {
         {"half a table, then random bytes", foilgen::writeFile(dir, "damaged.dat", damaged),
@@ -48,6 +53,8 @@ inline QList<Damaged> files(const QString& dir)
          QStringLiteral("Line 11 (\"0.5 12abc\") is not two numbers, x and y.")},
         {"a coordinate nan", foilgen::writeFile(dir, "nan.dat", withNan.join('\n')),
          QStringLiteral("Line 13 (\"0.7 nan\") holds nan, which is not a finite number.")},
+        {"first points 12abc", foilgen::writeFile(dir, "firstlettered.dat", firstLettered),
+         QStringLiteral("Line 2 (\"%1\") is not two numbers, x and y.").arg(firstLettered.section(u'\n', 1, 1).simplified())},
         {"empty", foilgen::writeFile(dir, "empty.dat", QByteArray()),
          QStringLiteral("The file holds no airfoil coordinates in a known layout.")},
         {"words", foilgen::writeFile(dir, "words.txt", QByteArray("Not an airfoil.\nJust words, 12 of them.\n")),

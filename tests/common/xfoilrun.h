@@ -38,6 +38,7 @@ struct Session {
     bool closedTe = false;                   // xfoil's sections have a blunt trailing edge
     QList<int> points = {160};               // panel counts of the saved files; the polar uses the last
     QList<double> alphas = {0.0, 4.0, 8.0};
+    bool named = false; // the files start with the section's name line (SAVE), else they hold points only (PSAV)
 };
 
 // File name of the airfoil a session saves at count points.
@@ -59,7 +60,9 @@ inline QString script(const Session& s)
     if (s.closedTe) // close the gap, blending over 80 % of the chord
         c += QStringLiteral("GDES\nTGAP\n0\n0.8\nX\n\n");
     for (int n : s.points)
-        c += QStringLiteral("PPAR\nN\n%1\n\n\nPSAV %2\n").arg(n).arg(fileName(s, n));
+        c += QStringLiteral("PPAR\nN\n%1\n\n\n%2 %3\n")
+                 .arg(n)
+                 .arg(s.named ? QStringLiteral("SAVE") : QStringLiteral("PSAV"), fileName(s, n));
     c += QStringLiteral("OPER\nPACC\n%1\n\n").arg(polarName(s));
     for (double a : s.alphas)
         c += QStringLiteral("ALFA %1\n").arg(a);
