@@ -12,16 +12,25 @@ namespace panelsolver {
 
 namespace {
 
-// Values are split as the main program splits the solver's result lines:
-// digits, ".", "-", "E" and "+" make up a number, any other character
-// separates. A letter is only allowed after the values a line must hold (the
-// writer ends node and panel lines with "node ID: k" and "panelID: k"): a
-// letter among or against the values would otherwise turn "nan" into a
-// separator and "1.5e-3" into two numbers, and the solver would go on with
-// coordinates nobody wrote.
+const char* const kTooLarge = "is too large: the solver takes coordinates up to 1E75, beyond which the squared "
+                              "areas of its panels are not finite numbers";
+
+// Values are split as the format's numbers are written: digits, ".", "-",
+// "+" and the exponent letters make up a number, any other character
+// separates. The exponent is written "E" by the main program, and "e", "d"
+// or "D" by other writers of the format, whose reference reader takes all
+// four. Any other letter is only allowed after the values a line must hold
+// (the writer ends node and panel lines with "node ID: k" and "panelID: k"):
+// a letter among or against the values would otherwise turn "nan" into a
+// separator, and the solver would go on with coordinates nobody wrote.
+bool isExponentLetter(char c)
+{
+    return c == 'E' || c == 'e' || c == 'D' || c == 'd';
+}
+
 bool isNumberChar(char c)
 {
-    return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'E' || c == '+';
+    return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || isExponentLetter(c);
 }
 
 bool isLetter(char c)
@@ -63,8 +72,10 @@ bool splitValues(const std::string& text, size_t from, int count, std::vector<st
 
 // The conversions ignore the process locale: the solver library also runs
 // inside programs that set one.
-bool toReal(const std::string& s, double* v)
+bool toReal(std::string s, double* v)
 {
+    // from_chars knows "e" and "E" only.
+    std::replace_if(s.begin(), s.end(), isExponentLetter, 'e');
     const char* first = s.data();
     const char* last = s.data() + s.size();
     if (first != last && *first == '+') {
@@ -249,6 +260,9 @@ bool Parser::nodeList(const std::string& line, size_t from)
             return false;
         if (!reals(l, 0, 3, xyz, "node coordinates"))
             return false;
+        for (int c = 0; c < 3; ++c)
+            if (!Coordinate_In_Range(xyz[c]))
+                return fail("node coordinates: \"" + fields_[c] + "\" " + kTooLarge);
         in_->nodes.emplace_back(xyz[0], xyz[1], xyz[2]);
     }
     return true;
@@ -354,6 +368,11 @@ double area2(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d)
 
 } // namespace
 
+bool Coordinate_In_Range(double v)
+{
+    return std::fabs(v) <= kLargestCoordinate;
+}
+
 bool Check_Solver_Input(const SolverInput& in, std::string* why)
 {
     auto fail = [why](const std::string& problem) {
@@ -387,6 +406,8 @@ bool Check_Solver_Input(const SolverInput& in, std::string* why)
     for (const Vec3& p : in.nodes) {
         if (!isFinite(p))
             return fail("a node coordinate is not a finite number");
+        if (!Coordinate_In_Range(p.x) || !Coordinate_In_Range(p.y) || !Coordinate_In_Range(p.z))
+            return fail("node " + std::to_string(&p - in.nodes.data() + 1) + ": a coordinate " + kTooLarge);
         lo = Vec3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
         hi = Vec3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
     }

@@ -43,6 +43,16 @@ struct SolverInput {
     std::vector<InputPanel> panels;
 };
 
+// The largest node coordinate the solver takes, in the mesh's unit. A
+// panel's area is the length of a cross product of two diagonals, whose
+// square sums products of four coordinates: beyond some 1E76 it is not a
+// finite number, and the panel would seem to have no area. A wing is some
+// 1E1 long.
+constexpr double kLargestCoordinate = 1e75;
+
+// True when |v| is at most kLargestCoordinate (false for NaN).
+bool Coordinate_In_Range(double v);
+
 // Parses and checks the text of an input file. False, with a one-line reason
 // that names the line where one applies, when the text is not a complete and
 // valid input; `in` is then unspecified.
@@ -52,7 +62,8 @@ bool Parse_Solver_Input(const std::string& text, SolverInput* in, std::string* w
 bool Read_Solver_Input(const std::string& path, SolverInput* in, std::string* why);
 
 // The checks the parser applies to what it read: settings within what the
-// solver supports, positive reference values, every panel naming nodes and
+// solver supports, positive reference values, node coordinates within
+// kLargestCoordinate, every panel naming nodes and
 // neighbours that exist, no surface panel without area, every wake panel
 // leaving two surface panels along a trailing-edge segment (its first two
 // nodes) that lies across the flow. Exposed for inputs built in memory.

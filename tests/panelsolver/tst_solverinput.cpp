@@ -2,6 +2,7 @@
 // variants of spacing and number notation it may meet, and the inputs it must
 // refuse with a reason rather than solve something nobody wrote.
 
+#include "apps/panelsolver/panelsolver.h"
 #include "apps/panelsolver/solverinput.h"
 #include "tests/panelsolver/testmesh.h"
 
@@ -194,6 +195,80 @@ private slots:
             }
     }
 
+    // The format's numbers as its writers spell them: the exponent written
+    // with "E", "e", "D" or "d" (Fortran writes D for double precision),
+    // with or without its sign and leading zeros. Each is read as the value
+    // it spells, here as the x of the last node (a far wake node, which may
+    // lie anywhere).
+    void numberSpellings_data()
+    {
+        QTest::addColumn<QString>("spelled");
+        QTest::addColumn<double>("value");
+        QTest::newRow("E") << "1.388E-3" << 1.388e-3;
+        QTest::newRow("e") << "1.388e-3" << 1.388e-3;
+        QTest::newRow("D") << "1.388D-3" << 1.388e-3;
+        QTest::newRow("d") << "1.388d-3" << 1.388e-3;
+        QTest::newRow("exponent of two digits") << "1.388e-03" << 1.388e-3;
+        QTest::newRow("exponent with a plus") << "1.388d+2" << 138.8;
+        QTest::newRow("exponent without a sign") << "1.388D2" << 138.8;
+        QTest::newRow("no point") << "1388e-6" << 1.388e-3;
+        QTest::newRow("no leading zero") << ".1388D-2" << 1.388e-3;
+        QTest::newRow("negative") << "-1.388d-3" << -1.388e-3;
+        QTest::newRow("plus sign") << "+1.388e-3" << 1.388e-3;
+        QTest::newRow("no exponent") << "0.001388" << 1.388e-3;
+    }
+    void numberSpellings()
+    {
+        QFETCH(QString, spelled);
+        QFETCH(double, value);
+        const testmesh::Mesh mesh = smallWing();
+        const int last = kFirstNodeLine + int(mesh.nodes.size()) - 1;
+        QStringList l = fileLines(mesh);
+        QStringList words = l[last].split(' ', Qt::SkipEmptyParts);
+        QCOMPARE(words.mid(3), (QStringList{"node", "ID:", QString::number(mesh.nodes.size())}));
+        words[0] = spelled;
+        l[last] = " " + words.join("   ");
+        SolverInput in;
+        std::string why;
+        QVERIFY2(parse(l.join('\n'), &in, &why), why.c_str());
+        QCOMPARE(in.nodes.back().x, value);
+        QCOMPARE(in.nodes.back().y, mesh.nodes.back().y);
+    }
+
+    // The bound on coordinates keeps the solver's arithmetic finite: a wing
+    // scaled to just below it has the coefficients of the wing at its own
+    // size (they do not depend on the unit of length); scaled beyond, it is
+    // refused as too large, where the squared panel areas would be infinite
+    // and the panels seem to have none.
+    void coordinateBound()
+    {
+        SolverInput unit;
+        std::string why;
+        QVERIFY2(parse(QString::fromLatin1(testmesh::Input_File(smallWing())), &unit, &why), why.c_str());
+        const auto scaled = [&unit](double f) {
+            SolverInput in = unit;
+            for (Vec3& p : in.nodes)
+                p = p * f;
+            in.span *= f;
+            in.mac *= f;
+            in.surface *= f * f;
+            in.collDist *= f;
+            return in;
+        };
+        SolverResult atUnit, atBound;
+        QVERIFY2(Solve_Cases(unit, &atUnit, &why), why.c_str());
+        const SolverInput large = scaled(1e74); // the wing is 12 long: coordinates up to 6E74
+        QVERIFY2(Check_Solver_Input(large, &why), why.c_str());
+        QVERIFY2(Solve_Cases(large, &atBound, &why), why.c_str());
+        for (size_t c = 0; c < atUnit.cases.size(); ++c) {
+            QVERIFY(std::fabs(atBound.cases[c].clift - atUnit.cases[c].clift) <= 1e-9);
+            QVERIFY(std::fabs(atBound.cases[c].cdrag - atUnit.cases[c].cdrag) <= 1e-9);
+            QVERIFY(std::fabs(atBound.cases[c].cm - atUnit.cases[c].cm) <= 1e-9);
+        }
+        QVERIFY(!Check_Solver_Input(scaled(1e77), &why));
+        QVERIFY2(QString::fromStdString(why).startsWith("node 1: a coordinate is too large"), why.c_str());
+    }
+
     void refuses_data()
     {
         QTest::addColumn<Edit>("edit");
@@ -247,8 +322,17 @@ private slots:
         QTest::newRow("infinite coordinate") << replaceIn(kFirstNodeLine + 4, "-6.000000", "-inf") << "not a number";
         QTest::newRow("overflowing coordinate") << replaceIn(kFirstNodeLine + 4, "-6.000000", "-6.0E+999")
                                                 << "not a finite number";
-        QTest::newRow("lowercase exponent") << replaceIn(kFirstNodeLine + 4, "-6.000000", "-6.0e+00")
-                                            << "not a number";
+        QTest::newRow("exponent letter without exponent") << replaceIn(kFirstNodeLine + 4, "-6.000000", "-6.0d")
+                                                          << "\"-6.0d\" is not a finite number";
+        QTest::newRow("two exponents") << replaceIn(kFirstNodeLine + 4, "-6.000000", "-6.0e1e1")
+                                       << "\"-6.0e1e1\" is not a finite number";
+        QTest::newRow("another letter for the exponent")
+            << replaceIn(kFirstNodeLine + 4, "-6.000000", "-6.0x+00") << "not a number";
+        // Beyond what the panel areas can be squared in.
+        QTest::newRow("coordinate 1E308") << replaceIn(kFirstNodeLine + 4, "-6.000000", "1E308")
+                                          << "node coordinates: \"1E308\" is too large";
+        QTest::newRow("coordinate -2d75") << replaceIn(kFirstNodeLine + 4, "-6.000000", "-2d75")
+                                          << "node coordinates: \"-2d75\" is too large";
         QTest::newRow("two points in a number") << replaceIn(kFirstNodeLine + 4, "-6.000000", "-6.0.0")
                                                 << "not a finite number";
         QTest::newRow("unknown panel type")
@@ -304,12 +388,14 @@ private slots:
     // Syntax faults name their line, counted from 1 as an editor shows them.
     void reasonsNameTheLine()
     {
-        QStringList l = fileLines(smallWing());
-        l[kFirstNodeLine + 4].replace("-6.000000", "nan");
-        SolverInput in;
-        std::string why;
-        QVERIFY(!parse(l.join('\n'), &in, &why));
-        QVERIFY2(QString::fromStdString(why).startsWith(QString("line %1: ").arg(kFirstNodeLine + 5)), why.c_str());
+        for (const char* value : {"nan", "1E308"}) {
+            QStringList l = fileLines(smallWing());
+            l[kFirstNodeLine + 4].replace("-6.000000", value);
+            SolverInput in;
+            std::string why;
+            QVERIFY(!parse(l.join('\n'), &in, &why));
+            QVERIFY2(QString::fromStdString(why).startsWith(QString("line %1: ").arg(kFirstNodeLine + 5)), why.c_str());
+        }
     }
 
     void missingFileIsReported()

@@ -144,6 +144,38 @@ private slots:
         }
     }
 
+    // Node coordinates with their exponent written in any of the letters
+    // the format's writers use ("1.5e0", "1.5d0", "1.5D+00"): the solver
+    // solves the wing it solves from the main program's file, to the byte.
+    void exponentLettersSolveAlike()
+    {
+        const QByteArray plain = testmesh::Input_File(smallWing());
+        const QStringList suffixes{"e0", "d0", "D+00", "E-0", "e+000", "d-00"};
+        QStringList lines = QString::fromLatin1(plain).split('\n');
+        int spelled = 0;
+        for (QString& line : lines) {
+            if (!line.contains("node ID:"))
+                continue;
+            QStringList words = line.split(' ', Qt::SkipEmptyParts);
+            for (int c = 0; c < 3; ++c)
+                words[c] += suffixes[spelled++ % suffixes.size()];
+            line = " " + words.join("   ") + " ";
+        }
+        QCOMPARE(spelled, 3 * int(smallWing().nodes.size()));
+        QByteArray results[2];
+        for (int k = 0; k < 2; ++k) {
+            QTemporaryDir dir;
+            QVERIFY(writeFile(dir.filePath("wings.inp"), k == 0 ? plain : lines.join('\n').toLatin1()));
+            const Run run = runSolver({dir.filePath("wings")});
+            QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.err));
+            QFile file(dir.filePath("wings.res"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            results[k] = file.readAll();
+        }
+        QVERIFY(!results[0].isEmpty());
+        QVERIFY(results[1] == results[0]);
+    }
+
     void badInputIsRefused_data()
     {
         QTest::addColumn<QByteArray>("input");
@@ -161,6 +193,9 @@ private slots:
         QTest::newRow("unknown node") << unknownNode << "names node 999";
         QTest::newRow("panel without area") << noArea << "has no area";
         QTest::newRow("nan coordinate") << nan << "not a number";
+        QByteArray tooLarge = good;
+        tooLarge.replace("-6.000000   ", "1E308   ");
+        QTest::newRow("coordinate too large") << tooLarge << "node coordinates: \"1E308\" is too large";
     }
     void badInputIsRefused()
     {
