@@ -17,9 +17,9 @@ const char* const kTooLarge = "is too large: the solver takes coordinates up to 
 
 // Values are split as the format's numbers are written: digits, ".", "-",
 // "+" and the exponent letters make up a number, any other character
-// separates. The exponent is written "E" by the main program, and "e", "d"
-// or "D" by other writers of the format, whose reference reader takes all
-// four. Any other letter is only allowed after the values a line must hold
+// separates. The main program writes no exponent; other writers of the
+// format write it with "E", "e", "d" or "D", and its reference reader takes
+// all four. Any other letter is only allowed after the values a line must hold
 // (the writer ends node and panel lines with "node ID: k" and "panelID: k"):
 // a letter among or against the values would otherwise turn "nan" into a
 // separator, and the solver would go on with coordinates nobody wrote.
