@@ -144,7 +144,7 @@ public:
     QString version;
     QString projectName;
     DesignRevision geometryChanged; // the revision views and results compare
-    bool linesOutdated = false;
+    bool linesOutdated = false; // the lines moved since the bridle manager's OK hung the risers from them
 
     // --- Group 2, editor control points
     QPointF planControlPoints[8];

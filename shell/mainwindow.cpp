@@ -1,5 +1,7 @@
 #include "shell/mainwindow.h"
 
+#include <QDialog>
+
 #include "aero/ui/apamedialog.h"
 #include "aero/ui/pilotdialog.h"
 #include "core/designedit.h"
@@ -366,6 +368,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 bool MainWindow::leaveProject()
 {
+    // An editor left open (the bridle manager and the CFD analysis are not
+    // modal) ends its session on the design it was opened on, as its window's
+    // close button ends it: whatever it keeps is then part of the question,
+    // and nothing it holds can later be written into another project.
+    for (QDialog* editor : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        if (editor != m_TermsDialog && editor->isVisible())
+            editor->close();
     // A design as it is on disk has nothing to save.
     if (!projectOpen || !isModified())
         return true;

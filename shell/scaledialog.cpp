@@ -44,10 +44,10 @@ void ScaleDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void ScaleDialog::closeEvent(QCloseEvent* event)
+void ScaleDialog::reject()
 {
     revert();
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 void ScaleDialog::revert()
@@ -182,6 +182,5 @@ void ScaleDialog::Accept_Changes()
 
 void ScaleDialog::on_cancelButton_clicked()
 {
-    revert();
-    hide();
+    reject();
 }

@@ -36,9 +36,11 @@ public:
 
 public slots:
     void Accept_Changes();
+    // Cancel, Escape and the window's close button: the design and the 3-D
+    // view as they were, nothing saved.
+    void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private slots:

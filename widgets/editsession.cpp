@@ -7,8 +7,12 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 EditSession::EditSession(QWidget* dialog, ParaStruct* design)
-    : QObject(dialog), design(design ? design : GetDataStruct())
+    : QObject(dialog), dialog(dialog), design(design ? design : GetDataStruct())
 {
     dialog->installEventFilter(this);
 }
@@ -28,28 +32,108 @@ void EditSession::end()
     saved.reset();
 }
 
+void EditSession::leaveField(bool store)
+{
+    QWidget* field = dialog->focusWidget();
+    if (!field)
+        return;
+    if (store) {
+        field->clearFocus();
+        return;
+    }
+    // A field stores its text when it loses the focus, and a table's cell
+    // editor through its table: every object of the dialog is held while
+    // the focus leaves, those already held stay so.
+    std::vector<QObject*> held;
+    for (QObject* o : dialog->findChildren<QObject*>())
+        if (!o->signalsBlocked()) {
+            o->blockSignals(true);
+            held.push_back(o);
+        }
+    field->clearFocus();
+    for (QObject* o : held)
+        o->blockSignals(false);
+}
+
+void EditSession::takeTyping()
+{
+    if (saved)
+        leaveField(true);
+}
+
 void EditSession::revert()
 {
     if (!saved)
         return;
+    // Whatever a field would store once the dialog is gone would land in the
+    // design after the copy: the field is left now, storing nothing.
+    leaveField(false);
     // The design as it was when the dialog opened is a change for the views
     // that drew the edits made since.
     *design = *saved;
+    end();
     Announce_Design_Change(design);
 }
 
+namespace {
+
+bool sameLine(const Spline& a, const Spline& b)
+{
+    return a.pointCount == b.pointCount && a.bsplineCount == b.bsplineCount && a.knotCount == b.knotCount
+        && a.degree == b.degree && a.order == b.order && std::equal(std::begin(a.knots), std::end(a.knots), b.knots)
+        && std::equal(std::begin(a.points), std::end(a.points), b.points)
+        && std::equal(std::begin(a.bsplinePoints), std::end(a.bsplinePoints), b.bsplinePoints)
+        && a.curve == b.curve && a.uvCurve == b.uvCurve && a.reserved == b.reserved && a.side == b.side;
+}
+
+bool sameLines(const QList<Spline>& a, const QList<Spline>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameLine);
+}
+
+} // namespace
+
 bool EditSession::changed() const
 {
-    return saved && Project_File_Bytes(*design) != Project_File_Bytes(*saved);
+    return saved
+        && (Project_File_Bytes(*design) != Project_File_Bytes(*saved)
+            || !sameLines(design->designSplines, saved->designSplines));
+}
+
+bool EditSession::keep()
+{
+    if (!saved)
+        return false;
+    takeTyping();
+    const bool edited = changed();
+    // Nothing to keep: the design the editor found, to the byte (what the
+    // editor derived or stored on the way included).
+    if (!edited)
+        revert();
+    // Ended before the edit is applied: a recompute then writes tables the
+    // design no longer shares with a copy.
+    end();
+    return edited;
+}
+
+bool EditSession::apply(DesignEdit what)
+{
+    const bool edited = keep();
+    if (edited)
+        Apply_Edit(design, what);
+    return edited;
 }
 
 bool EditSession::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parent() && !event->spontaneous()) {
-        if (event->type() == QEvent::Show)
+    if (watched == dialog && !event->spontaneous()) {
+        if (event->type() == QEvent::Show) {
             begin();
-        else if (event->type() == QEvent::Hide)
-            end();
+        } else if (event->type() == QEvent::Hide && saved) {
+            // Hidden without being kept: Cancel, Escape, the window's close
+            // button, or the program closing it.
+            revert();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

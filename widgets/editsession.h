@@ -2,14 +2,25 @@
 
 // The editing protocol of an editor dialog. While the dialog is shown the
 // session holds a copy of the design as it was when the dialog opened; edits
-// go to the live design; Cancel or closing the window calls revert(), which
-// writes the copy back; hiding the dialog (after OK, Cancel or close) drops
-// the copy. The copy holds the design's inputs (about 1 MB); the tables the
-// recompute derives are shared with the live design until it is recomputed
-// (core/derivedtable.h), so Cancel brings back exactly what was shown.
+// go to the live design. A session ends in one of two ways:
 //
-// The session follows the dialog's show and hide events itself; the dialog
-// only calls revert() where its editing is cancelled.
+//   kept      the editor's OK (and the one button of an editor that has no
+//             Cancel) calls keep() or apply(): the edit stays and is
+//             applied through Apply_Edit, so that the derived data, the
+//             views and the project's state follow it;
+//   dropped   every other way the dialog is hidden (Cancel, Escape wherever
+//             the focus is, the window's close button, the program closing
+//             it) writes the copy back: the design is as the editor found it,
+//             byte for byte, and nothing is recomputed.
+//
+// So an editor cannot leave the design holding an edit that was neither
+// applied nor undone. The copy holds the design's inputs (about 1 MB); the
+// tables the recompute derives are shared with the live design until it is
+// recomputed (core/derivedtable.h), so dropping brings back exactly what was
+// shown.
+//
+// The session follows the dialog's show and hide events itself. A window
+// minimised to the task bar and restored is the same session.
 
 #include <QObject>
 
@@ -17,6 +28,7 @@
 
 class ParaStruct;
 class QWidget;
+enum class DesignEdit;
 
 class EditSession : public QObject
 {
@@ -25,28 +37,53 @@ public:
     explicit EditSession(QWidget* dialog, ParaStruct* design = nullptr);
     ~EditSession() override;
 
-    // Writes the copy back into the design; nothing outside a session.
+    // Ends the session dropping the edit: writes the copy back into the
+    // design; nothing outside a session. A text still being typed in a field
+    // of the dialog is dropped with the rest of the edit, unstored.
     void revert();
 
-    // Whether the design now holds values for the project file other than
-    // those it held when the session began: an editor closed with OK and
-    // nothing changed commits no edit (the views and the analysis results
-    // would count it as a new design). False outside a session.
+    // Stores what is being typed in a field of the dialog, as leaving the
+    // field would; an editor whose OK reads its fields calls it first.
+    void takeTyping();
+
+    // Ends the session keeping the edit: what is being typed is stored, the
+    // copy dropped. Returns whether the design now holds values for the
+    // project's files (the project file and its design lines) other than
+    // those it held when the session began; its
+    // caller then applies the edit. Without such a change the copy is
+    // written back, so that the design is the one the editor found, to the
+    // byte: an editor closed with OK and nothing changed commits nothing,
+    // since the views and the analysis results would count it as a new
+    // design. False outside a session.
+    bool keep();
+
+    // keep(), then Apply_Edit(design, what) when the design changed.
+    // Returns whether it changed.
+    bool apply(DesignEdit what);
+
+    // Whether the design differs from the copy, as keep() tells it, without
+    // ending the session.
     bool changed() const;
 
     bool isOpen() const { return saved != nullptr; }
     // The design as it was when the dialog opened (nullptr outside a session).
     const ParaStruct* backup() const { return saved.get(); }
 
-    // Taking and dropping the copy, for dialogs whose session does not
-    // follow their visibility; the event filter calls them otherwise.
+    // Taking the copy, for dialogs that show parts of themselves before their
+    // own show event (the event filter takes it otherwise).
     void begin();
-    void end();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void end();
+    // Moves the keyboard focus out of the dialog's fields; `store`: as the
+    // user leaving the field would (its text is stored or refused), else
+    // with every signal of the dialog held, so that nothing is stored.
+    void leaveField(bool store);
+
+    QWidget* dialog;
     ParaStruct* design;
     std::unique_ptr<ParaStruct> saved;
 };

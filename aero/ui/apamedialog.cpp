@@ -150,9 +150,14 @@ void ApameDialog::quit()
     // A run at another twist, alignment or model changed the design: the
     // views rebuild, and results that were its results stay so. Shown and
     // left without such a change, the design stays exactly as it was.
-    if (session->changed())
+    if (session->keep())
         Apply_Edit_Keeping_Results(design, results, DesignEdit::Wing);
-    hide();
+    QDialog::reject();
+}
+
+void ApameDialog::reject()
+{
+    quit();
 }
 
 void ApameDialog::on_attackangleSlider_valueChanged(int value)

@@ -45,6 +45,8 @@ public:
     // Applies what a run or a field changed in the design (nothing when
     // nothing changed), then hides the dialog.
     void quit();
+    // Escape and the window's close button end the session as Exit does.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

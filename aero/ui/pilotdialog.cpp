@@ -90,8 +90,13 @@ void PilotDialog::on_pilotdisplacementEdit_editingFinished()
 
 void PilotDialog::on_exitButton_pressed()
 {
-    // Each displacement typed was applied as it was typed: exit commits
+    reject();
+}
+
+void PilotDialog::reject()
+{
+    // Each displacement typed was applied as it was typed: closing commits
     // nothing more.
     settle();
-    hide();
+    QDialog::reject();
 }

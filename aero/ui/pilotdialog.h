@@ -7,6 +7,7 @@
 // it sets the pilot position and recomputes the design at once; there is
 // nothing to cancel. A text that is no displacement puts the pilot back where
 // he hung before the typing began, and when the editing ends the field too.
+// Exit, Escape and the window's close button all end the editing so.
 
 #include "ui_pilotdialog.h"
 
@@ -20,6 +21,9 @@ class PilotDialog : public QDialog, public Ui::PilotDialog
 
 public:
     explicit PilotDialog(QWidget* parent = nullptr);
+
+    // Every way of closing keeps what was typed, as Exit does.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

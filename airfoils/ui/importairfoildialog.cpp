@@ -383,13 +383,18 @@ void ImportAirFoilDialog::on_okButton_pressed()
 {
     // The rows find their places on new airfoils; airfoils left as they
     // were keep the rows where the user put them.
-    if (session->changed()) {
+    session->takeTyping();
+    if (session->changed())
         Set_LineInd_by_LinePos();
-        Apply_Edit(design, DesignEdit::Wing);
-    }
+    session->apply(DesignEdit::Wing);
     working.clear();
     foil_work->Setworkingfoil(9, QString(), working);
-    hide();
+    QDialog::accept();
+}
+
+void ImportAirFoilDialog::reject()
+{
+    on_okButton_pressed();
 }
 
 void ImportAirFoilDialog::on_transrib1_spinBox_valueChanged(int value)

@@ -140,6 +140,10 @@ public slots:
     // Design airfoil `slot` becomes the working airfoil.
     void SelectFoil(int slot);
 
+    // The dialog has no Cancel: Escape and the window's close button keep
+    // the edits as OK does.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -169,8 +173,8 @@ private:
     QPolygonF morphedAirfoil;
     int selectedDesignAirfoil = 0;
     ParaStruct* design = nullptr;
-    // The design as the dialog found it: OK commits an edit only when the
-    // user made one.
+    // The design as the dialog found it: closing commits an edit only when
+    // the user made one.
     EditSession* session = nullptr;
     EditAirFoilDialog* editDialog = nullptr;
 };

@@ -1,12 +1,13 @@
 #include "graphics/ui/designdialog.h"
 
+#include "core/designedit.h"
 #include "core/parastruct.h"
 #include "core/userinteraction.h"
 #include "graphics/nurbspreview.h"
+#include "widgets/editsession.h"
 #include "widgets/uihelpers.h"
 #include "widgets/screenroom.h"
 
-#include <QCloseEvent>
 #include <QShowEvent>
 
 namespace {
@@ -22,14 +23,18 @@ DesignDialog::DesignDialog(QWidget* parent) : QDialog(parent)
     Keep_Inside_Screen(this);
     colour = QColor();
     design = GetDataStruct();
+    session = new EditSession(this, design);
     // Each editor keeps its own side.
     design_widget_down->setCurrentside('D');
     design_widget_up->setCurrentside('U');
 }
 
-void DesignDialog::closeEvent(QCloseEvent* event)
+void DesignDialog::reject()
 {
-    QDialog::closeEvent(event);
+    // The lines and the billow line are marks on the canopy: nothing is
+    // derived from them, the views draw them anew.
+    session->apply(DesignEdit::Marks);
+    QDialog::reject();
 }
 
 void DesignDialog::showEvent(QShowEvent* event)

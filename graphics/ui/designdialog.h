@@ -5,13 +5,17 @@
 // textured 3-D preview, in one tab widget. It works on the live design: the
 // lines go into the design as they are drawn, the colours into the
 // project's ".cnp" when colouring ends or "Save and  Preview" is pressed,
-// which also rebuilds the texture image and shows the 3-D tab.
+// which also rebuilds the texture image and shows the 3-D tab. The dialog
+// has no Cancel: Exit, Escape and the window's close button keep the lines
+// and the billow-line choice and apply them (Apply_Edit), so that the views
+// draw them.
 
 #include <QColor>
 #include <QDialog>
 
 #include "ui_designdialog.h"
 
+class EditSession;
 class ParaStruct;
 
 class DesignDialog : public QDialog, public Ui::DesignDialog
@@ -24,6 +28,8 @@ public:
     // The colour last chosen; invalid before the first choice and after a
     // cancelled one.
     QColor chosenColour() const { return colour; }
+
+    void reject() override;
 
 signals:
     void set_texture();
@@ -38,7 +44,6 @@ private slots:
     void on_checkBillowLine_clicked();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -48,6 +53,7 @@ private:
     void reportUnsaved();
 
     ParaStruct* design = nullptr;
+    EditSession* session = nullptr;
     QColor colour;
     bool textureConnected = false;
 };

@@ -15,7 +15,6 @@
 #include "widgets/numberfield.h"
 #include "widgets/screenroom.h"
 
-#include <QCloseEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 
@@ -113,7 +112,6 @@ void BridleDialog::showEvent(QShowEvent* event)
 void BridleDialog::InitBridleDialog()
 {
     setSelection(0);
-    design->linesOutdated = true;
     paste_Button->setEnabled(false);
     paste_Button->hide();
     {
@@ -547,28 +545,16 @@ void BridleDialog::on_okButton_pressed()
     Refresh_Risers();
     // The groups are stored again from the editor; stored as they were,
     // the design is the one the dialog found, to the byte.
-    if (session->changed())
-        Apply_Edit(design, DesignEdit::Lines);
-    else
-        session->revert();
-    hide();
+    if (session->apply(DesignEdit::Lines)) {
+        // The risers hang from the lines as they are now placed.
+        design->linesOutdated = false;
+    }
+    accept();
 }
 
+// Cancel, like Escape and the window's close button: the session drops the
+// edit.
 void BridleDialog::on_cancelButton_pressed()
 {
-    session->revert();
-    hide();
-}
-
-void BridleDialog::reject()
-{
-    // Escape cancels like the cancel button.
-    session->revert();
-    QDialog::reject();
-}
-
-void BridleDialog::closeEvent(QCloseEvent* event)
-{
-    session->revert();
-    QDialog::closeEvent(event);
+    reject();
 }

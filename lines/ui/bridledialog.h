@@ -69,10 +69,8 @@ public slots:
     void ShowActiveLineGrups(int count);
     void Create_RopesWindow();
     void Create_BrWindow();
-    void reject() override;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private slots:

@@ -121,7 +121,6 @@ void GraphixWidget::resizeEvent(QResizeEvent* event)
 
 void GraphixWidget::Get_All_Bridle_Data()
 {
-    design->linesOutdated = true;
     for (int s = 0; s < kLineGroupSlots; ++s) {
         m_stores->groups[s] = design->bridle.groups[s];
         Rebuild_Group_Lists(&m_stores->groups[s]);

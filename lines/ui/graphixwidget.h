@@ -25,8 +25,8 @@
 //   loads and stores it; Copy_LineGrup() / Paste_LineGrup() copy the current
 //   group and paste it into the (then) current one.
 // The editor writes only the design's bridle (frame, the selected group,
-// riserHashes, riserTops) and linesOutdated; the bridle manager's edit
-// session undoes it on Cancel.
+// riserHashes, riserTops); the bridle manager's edit session undoes it on
+// Cancel.
 //
 // Questions and number dialogs go through the user-interaction seam
 // (Break_Question, User().number).

@@ -297,6 +297,11 @@ void LineMorph::keyPressEvent(QKeyEvent* event)
         else if (event->key() == Qt::Key_Down)
             MoveSelectedPoint(selectedButton, 1);
     }
+    // Escape and the other keys are the dialog's.
+    if (event->key() != Qt::Key_Up && event->key() != Qt::Key_Down) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     update();
 }
 

@@ -136,23 +136,18 @@ void LineMorphDialog::showEvent(QShowEvent* event)
 
 void LineMorphDialog::on_buttonBox_accepted()
 {
+    session->takeTyping();
     emit to_save_changes();
-    if (session->changed()) {
-        Apply_Edit(design, DesignEdit::Parts);
-        // The lines follow their new attachment points; groups still
-        // without lines get their frame nodes.
+    // The lines follow their new attachment points; groups still without
+    // lines get their frame nodes.
+    if (session->apply(DesignEdit::Parts))
         Recalculate_Line_Plan(design);
-    }
-    hide();
+    accept();
 }
 
+// Cancel, like Escape and the window's close button: the session drops the
+// edit.
 void LineMorphDialog::on_buttonBox_rejected()
 {
     reject();
-}
-
-void LineMorphDialog::reject()
-{
-    session->revert();
-    QDialog::reject();
 }

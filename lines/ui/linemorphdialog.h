@@ -34,11 +34,6 @@ public:
 signals:
     void to_save_changes();
 
-public slots:
-    // Cancel, Escape and closing the window: the design goes back to what
-    // it was when the dialog opened.
-    void reject() override;
-
 private slots:
     // One slot per row, reached by name from the form.
     void on_radio_O1_clicked();

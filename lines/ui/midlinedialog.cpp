@@ -66,23 +66,16 @@ void MidLineDialog::showEvent(QShowEvent* event)
 
 void MidLineDialog::on_acceptButton_pressed()
 {
-    if (session->changed()) {
-        Apply_Edit(design, DesignEdit::Wing);
-        // The lines follow their new attachment points; groups still
-        // without lines get their frame nodes.
+    // The lines follow their new attachment points; groups still without
+    // lines get their frame nodes.
+    if (session->apply(DesignEdit::Wing))
         Recalculate_Line_Plan(design);
-    }
-    hide();
+    accept();
 }
 
+// The exit button, like Escape and the window's close button: the session
+// drops the edit.
 void MidLineDialog::just_quit()
 {
-    session->revert();
-    hide();
-}
-
-void MidLineDialog::reject()
-{
-    session->revert();
-    QDialog::reject();
+    reject();
 }

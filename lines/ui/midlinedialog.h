@@ -28,8 +28,6 @@ public:
 
 public slots:
     void just_quit();
-    // Escape and closing the window cancel as the cancel button does.
-    void reject() override;
 
 private slots:
     void on_acceptButton_pressed();

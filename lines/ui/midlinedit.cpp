@@ -196,6 +196,11 @@ void MidLinEdit::keyPressEvent(QKeyEvent* event)
         move_points(-kKeyStep, 0);
     else if (event->key() == Qt::Key_Right)
         move_points(kKeyStep, 0);
+    else {
+        // Escape and the other keys are the dialog's.
+        QWidget::keyPressEvent(event);
+        return;
+    }
     update();
 }
 

@@ -18,6 +18,7 @@
 #include <QTableWidgetItem>
 
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -65,8 +66,9 @@ void Fill_ValueTable(QTableWidget* table, const ValueRow* rows, int count, ParaS
 {
     table->setColumnWidth(0, 260);
     table->setColumnWidth(1, 70);
-    // Setting a text that differs from the cell's runs the cell-change slot,
-    // which stores the shown value back into the field.
+    // Showing a value is no edit of it: the rounding for the cell stays in
+    // the cell, and the design keeps the value until the user types one.
+    const QSignalBlocker quiet(table);
     for (int r = 0; r < count && r < table->rowCount(); ++r)
         valueItem(table, r)->setText(cellText(rows[r], design));
 }
@@ -114,21 +116,36 @@ void DataDialog::showEvent(QShowEvent* event)
     // A window restored from the task bar is not a new editing session.
     if (event->spontaneous())
         return;
-    cellsAccepted = false;
     initDataDialog();
     setLabelValues();
 }
 
+namespace {
+
+// The design as OK will store it with nothing typed: the pattern limits
+// applied, which the table shows.
+std::unique_ptr<ParaStruct> limited(const ParaStruct& design)
+{
+    auto shown = std::make_unique<ParaStruct>(design);
+    Apply_PatternLimits(shown.get());
+    return shown;
+}
+
+} // namespace
+
 void DataDialog::initDataDialog()
 {
     acceptButton->setEnabled(false);
-    Apply_PatternLimits(design);
-    Fill_ValueTable(tableWidget, kDataRows, kDataRowCount, design);
+    Fill_ValueTable(tableWidget, kDataRows, kDataRowCount, limited(*design).get());
     if (design->ribTilt <= 0.0)
         radioOrto->setChecked(true);
     else
         radioSlash->setChecked(true);
-    cellsspinBox->setValue(designvalue::kCells.at(*design));
+    newCells = designvalue::kCells.at(*design);
+    {
+        const QSignalBlocker quiet(cellsspinBox);
+        cellsspinBox->setValue(newCells);
+    }
 }
 
 void DataDialog::setLabelValues()
@@ -173,28 +190,26 @@ void DataDialog::on_acceptButton_pressed()
         return;
     if (!Break_Question(" warning ...", " all existing line grups wil be erased !!"))
         return;
-    if (Change_Cell_Count(design, newCells))
-        cellsAccepted = true;
+    Change_Cell_Count(design, newCells);
     acceptButton->setEnabled(false);
     setLabelValues();
 }
 
 void DataDialog::on_okButton_clicked()
 {
+    session->takeTyping();
     GetPanelData();
-    if (session->changed())
-        Apply_Edit(design, DesignEdit::Wing);
-    hide();
+    session->apply(DesignEdit::Wing);
+    accept();
 }
 
+// Cancel, like Escape and the window's close button, drops the edit (the
+// session writes the design back as the dialog found it): the copy holds the
+// line groups of the old count with the old count and the tables derived
+// from them, and the views rebuild from its revision.
 void DataDialog::on_cancelButton_clicked()
 {
-    // The copy holds the line groups of the old count with the old count.
-    session->revert();
-    // The views may have rebuilt from the cell count that is now undone.
-    if (cellsAccepted)
-        Apply_Edit(design, DesignEdit::Wing);
-    hide();
+    reject();
 }
 
 // ---------------------------------------------------------------- seam allowances
@@ -220,8 +235,7 @@ void OverSewDataDialog::showEvent(QShowEvent* event)
 
 void OverSewDataDialog::initOverSewDataDialog()
 {
-    Apply_PatternLimits(design);
-    Fill_ValueTable(tableWidget, kPatternRows, kPatternRowCount, design);
+    Fill_ValueTable(tableWidget, kPatternRows, kPatternRowCount, limited(*design).get());
 }
 
 void OverSewDataDialog::GetPanelData()
@@ -236,13 +250,13 @@ void OverSewDataDialog::on_tableWidget_cellChanged(int row, int)
 
 void OverSewDataDialog::on_okButton_clicked()
 {
+    session->takeTyping();
     GetPanelData();
-    Apply_Edit(design, DesignEdit::Marks);
-    hide();
+    session->apply(DesignEdit::Marks);
+    accept();
 }
 
 void OverSewDataDialog::on_cancelButton_clicked()
 {
-    session->revert();
-    hide();
+    reject();
 }

@@ -4,10 +4,13 @@
 // style and the number of cells) and the seam allowance editor, which shows
 // the pattern rows of the same value table on their own.
 //
-// Both follow the editing protocol: a backup of the design is taken when the
-// dialog is shown; edits go straight into the live design; Cancel copies the
-// backup back; OK applies the limits and commits the edit (a new revision,
-// the risers to follow). Closing the window only hides it.
+// Both follow the editing protocol (widgets/editsession.h): a backup of the
+// design is taken when the dialog is shown; edits go straight into the live
+// design; Cancel, Escape and the window's close button copy the backup back;
+// OK applies the limits and commits the edit (the recompute, a new revision,
+// the risers to follow). Showing a value writes nothing: the table shows the
+// values as OK will store them (rounded for display, the pattern limits
+// applied), and a value typed is stored as typed.
 
 #include <QDialog>
 
@@ -31,8 +34,9 @@ struct ValueRow {
     int precision; // decimals ('f') or significant digits ('g')
 };
 
-// Fills column 1 of the table from the rows; every cell whose text changes
-// stores its shown value back (so the fields are rounded as displayed).
+// Fills column 1 of the table from the rows, each value rounded as its row
+// shows it; nothing is stored back (the design keeps its values until the
+// user types one).
 void Fill_ValueTable(QTableWidget* table, const ValueRow* rows, int count, ParaStruct* design);
 
 // Takes the text of column 1 of the row into its field. A text that is no
@@ -71,8 +75,6 @@ private:
     ParaStruct* design = nullptr;
     EditSession* session = nullptr;
     int newCells = 0;
-    // Whether a new cell count was accepted since the dialog was shown.
-    bool cellsAccepted = false;
 };
 
 class OverSewDataDialog : public QDialog, public Ui::OverSewDataDialog

@@ -16,7 +16,6 @@
 #include "widgets/uihelpers.h"
 #include "widgets/screenroom.h"
 
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QList>
@@ -514,7 +513,8 @@ void FlatWing::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up: MoveSelectedPoint(m_selected, 0, -1); break;
     case Qt::Key_Right: MoveSelectedPoint(m_selected, 1, 0); break;
     case Qt::Key_Down: MoveSelectedPoint(m_selected, 0, 1); break;
-    default: break;
+    // Escape and every other key are the dialog's.
+    default: QWidget::keyPressEvent(event); return;
     }
     repaint();
 }
@@ -622,19 +622,13 @@ void FlatWingDialog::on_printButton_pressed()
 
 void FlatWingDialog::on_buttonBox_accepted()
 {
-    if (session->changed())
-        Apply_Edit(design, DesignEdit::Wing);
-    hide();
+    session->apply(DesignEdit::Wing);
+    accept();
 }
 
+// Cancel, like Escape and the window's close button: the session drops the
+// edit.
 void FlatWingDialog::on_buttonBox_rejected()
 {
-    session->revert();
-    hide();
-}
-
-void FlatWingDialog::closeEvent(QCloseEvent* event)
-{
-    session->revert();
-    QDialog::closeEvent(event);
+    reject();
 }

@@ -503,13 +503,13 @@ void FrontViewDialog::showEvent(QShowEvent* event)
 
 void FrontViewDialog::on_acceptButton_pressed()
 {
-    if (session->changed())
-        Apply_Edit(design, DesignEdit::Wing);
-    hide();
+    session->apply(DesignEdit::Wing);
+    accept();
 }
 
+// Cancel, like Escape and the window's close button: the session drops the
+// edit.
 void FrontViewDialog::on_cancelButton_pressed()
 {
-    session->revert();
-    hide();
+    reject();
 }

@@ -15,7 +15,6 @@
 #include "widgets/screenroom.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -212,8 +211,11 @@ void SkintEdit::keyPressEvent(QKeyEvent* event)
         if (to == at)
             to = at + (left ? 1 : -1);
         moveMarkerTo(i, to);
+        repaint();
+        return;
     }
-    repaint();
+    // Escape and the other keys are the dialog's.
+    QWidget::keyPressEvent(event);
 }
 
 void SkintEdit::wheelTurned(int angleDeltaY, QPointF)
@@ -563,10 +565,10 @@ void SkintDialog::initSkintDialog()
     ui->billowcompBox->setChecked(design->billowLineOnTop);
     ui->ribspinBox->setRange(design->firstRib, design->lastRib - 1);
     ui->ribspinBox->setValue(1);
-    design->billowReductionUp = std::clamp(design->billowReductionUp, 0.0, 99.0);
-    design->billowReductionDown = std::clamp(design->billowReductionDown, 0.0, 99.0);
-    ui->reduct_slider_up_Box->setValue(int(design->billowReductionUp));
-    ui->reduct_slider_dw_Box->setValue(int(design->billowReductionDown));
+    // The sliders show what they can of the stored reductions, which stay as
+    // they are until a slider is moved.
+    ui->reduct_slider_up_Box->setValue(int(std::clamp(design->billowReductionUp, 0.0, 99.0)));
+    ui->reduct_slider_dw_Box->setValue(int(std::clamp(design->billowReductionDown, 0.0, 99.0)));
     ui->up_pos->setText(QStringLiteral("%1").arg(design->billowReductionUp, 0, 'g', 6));
     ui->dw_pos->setText(QStringLiteral("%1").arg(design->billowReductionDown, 0, 'g', 6));
 }
@@ -620,23 +622,22 @@ void SkintDialog::on_acceptButton_pressed()
 {
     if (viewCross)
         viewCross->hide();
-    if (session->changed())
-        Apply_Edit(design, DesignEdit::Wing);
+    session->apply(DesignEdit::Wing);
     for (int r = std::max(design->firstRib, 0); r <= design->lastRib && r < kRibSlots; ++r)
         WriteLogFile(QStringLiteral(" f_BCR:%1       rib:%2").arg(design->billowReduction[r], 0, 'f', 3).arg(r));
-    hide();
+    accept();
 }
 
+// Cancel, like Escape and the window's close button: the session drops the
+// edit.
 void SkintDialog::on_cancelButton_pressed()
 {
-    session->revert();
-    if (viewCross)
-        viewCross->hide();
-    hide();
+    reject();
 }
 
-void SkintDialog::closeEvent(QCloseEvent* event)
+void SkintDialog::reject()
 {
-    session->revert();
-    QDialog::closeEvent(event);
+    if (viewCross)
+        viewCross->hide();
+    QDialog::reject();
 }

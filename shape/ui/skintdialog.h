@@ -157,12 +157,15 @@ public:
     SkintEdit* editor() const;
     ViewCross* extensionWindow() const { return viewCross; }
 
+    // Cancel, Escape and the window's close button: the edit is dropped
+    // (the edit session) and the extension window closes with the dialog.
+    void reject() override;
+
 signals:
     // The rib chosen in the rib box.
     void to_skinedit(int rib);
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private slots:

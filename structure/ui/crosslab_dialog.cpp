@@ -13,7 +13,6 @@
 #include "structure/untwistedwing.h"
 #include "widgets/screenroom.h"
 
-#include <QCloseEvent>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -177,27 +176,14 @@ void CrossLabDialog::setupBoxes()
 
 void CrossLabDialog::quit()
 {
-    if (session->changed())
-        Apply_Edit(data, DesignEdit::Marks);
-    // The session ends first: the view reads a design that shares nothing
-    // with a backup.
-    hide();
+    session->apply(DesignEdit::Marks);
+    accept();
     emit to_glwidget();
 }
 
+// Cancel, like Escape and the window's close button: the session drops the
+// edit.
 void CrossLabDialog::quit_cancel()
 {
-    session->revert();
-    hide();
-}
-
-void CrossLabDialog::reject()
-{
-    quit_cancel();
-}
-
-void CrossLabDialog::closeEvent(QCloseEvent* event)
-{
-    session->revert();
-    QDialog::closeEvent(event);
+    reject();
 }

@@ -32,7 +32,6 @@ public:
     CrossLab* editor(int tab) const;
 
     void setVisible(bool visible) override;
-    void reject() override;
 
 signals:
     // The 3-D view should rebuild and repaint.
@@ -44,7 +43,6 @@ public slots:
     void setupBoxes();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private slots:

@@ -14,7 +14,6 @@
 #include "widgets/viewstate.h"
 #include "widgets/screenroom.h"
 
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -73,13 +72,8 @@ void DiagDialog::diag_has_changed()
     emit to_cross_port();
 }
 
-void DiagDialog::closeEvent(QCloseEvent* event)
-{
-    // Closing only hides (through reject): the edits are in the design
-    // already.
-    QDialog::closeEvent(event);
-}
-
+// Cancel, like Escape and the window's close button: the session drops the
+// edit, and the 3-D view shows what it showed before.
 void DiagDialog::reject()
 {
     if (view)
@@ -355,13 +349,13 @@ void DiagDialog::on_dia_spinBox_valueChanged(int v)
 
 void DiagDialog::on_OkButton_pressed()
 {
+    session->takeTyping();
     storeTables();
     if (view)
         view->ghostView = false;
     // The 3-D view shows the new diagonals when it next draws.
-    if (session->changed())
-        Apply_Edit(design, DesignEdit::Parts);
-    hide();
+    session->apply(DesignEdit::Parts);
+    accept();
 }
 
 void DiagDialog::on_CancelButton_pressed()

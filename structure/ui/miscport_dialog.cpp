@@ -13,7 +13,6 @@
 #include "structure/untwistedwing.h"
 #include "widgets/screenroom.h"
 
-#include <QCloseEvent>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -272,28 +271,16 @@ void MiscPortDialog::on_resetrodsButton_2_pressed()
 
 void MiscPortDialog::quit()
 {
+    session->takeTyping();
     settleCavity();
-    if (session->changed())
-        Apply_Edit(design, DesignEdit::Parts);
-    // The session ends first: the view reads a design that shares nothing
-    // with a backup.
-    hide();
+    session->apply(DesignEdit::Parts);
+    accept();
     emit toglwidget();
 }
 
+// Cancel, like Escape and the window's close button: the session drops the
+// edit.
 void MiscPortDialog::quit_cancel()
 {
-    session->revert();
-    hide();
-}
-
-void MiscPortDialog::reject()
-{
-    quit_cancel();
-}
-
-void MiscPortDialog::closeEvent(QCloseEvent* event)
-{
-    session->revert();
-    QDialog::closeEvent(event);
+    reject();
 }

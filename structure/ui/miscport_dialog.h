@@ -35,7 +35,6 @@ public:
     CrossEdit* editor() const;
 
     void setVisible(bool visible) override;
-    void reject() override;
 
     // Record to controls; filling them is no edit.
     void initDialog();
@@ -51,7 +50,6 @@ public slots:
     void quit_cancel();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private slots:

@@ -123,15 +123,14 @@ void StripesDialog::on_clearLineStripsButton_pressed()
 
 void StripesDialog::quit()
 {
-    if (session->changed())
-        Apply_Edit(design, DesignEdit::Marks);
-    // The session ends first: the view reads a design that shares nothing
-    // with a backup.
-    hide();
+    session->apply(DesignEdit::Marks);
+    accept();
     emit toglwidget();
 }
 
+// Cancel, like Escape and the window's close button: the session drops the
+// edit.
 void StripesDialog::quit_cancel()
 {
-    hide();
+    reject();
 }

@@ -250,7 +250,7 @@ private slots:
             if (exit)
                 QTest::mouseClick(dialog->exitButton, Qt::LeftButton);
             else
-                dialog->close(); // the frame only hides
+                dialog->close(); // as Exit
             QVERIFY(!dialog->isVisible());
             QVERIFY(!d->linesOutdated);
             QCOMPARE(d->geometryChanged.revision(), revision);

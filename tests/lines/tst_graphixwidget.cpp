@@ -943,7 +943,6 @@ private slots:
         e.w->Clear_LineGrup();
         QVERIFY(projectBytes(*live) != before);
         session.revert();
-        session.end();
         QCOMPARE(projectBytes(*live), before);
         e.w->activate_graphix_widget();
         e.select(kL1);

@@ -313,18 +313,19 @@ private slots:
         QVERIFY(moved > 0);
     }
 
-    // Cancel and closing the window give the design back byte for byte,
-    // also what the show computed (winflex on G with "winflex on").
+    // Cancel, Escape and closing the window give the design back byte for
+    // byte, also what the show computed (winflex on G with "winflex on"),
+    // and a percentage still being typed in its field stays unstored.
     void cancelRestores_data()
     {
-        QTest::addColumn<bool>("byClosing");
-        QTest::newRow("cancel") << false;
-        QTest::newRow("closing the window") << true;
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"cancel", "Escape", "closing the window"})
+            QTest::newRow(how) << QString(how);
     }
 
     void cancelRestores()
     {
-        QFETCH(bool, byClosing);
+        QFETCH(QString, how);
         open();
         QTest::mouseClick(dialog->check_wfl_on, Qt::LeftButton);
         press(QDialogButtonBox::Cancel);
@@ -338,8 +339,14 @@ private slots:
         setField(dialog->winflexEdit(2), "25");
         QTest::mouseClick(dialog->rowButton(2), Qt::LeftButton);
         drag(at(2, 6), at(2, 6) + QPoint(0, 25));
-        if (byClosing)
+        QLineEdit* typing = dialog->winflexEdit(3);
+        typing->setFocus();
+        typing->selectAll();
+        QTest::keyClicks(typing, "41.5");
+        if (how == "closing the window")
             dialog->close();
+        else if (how == "Escape")
+            QTest::keyClick(typing, Qt::Key_Escape);
         else
             press(QDialogButtonBox::Cancel);
         QVERIFY(!dialog->isVisible());

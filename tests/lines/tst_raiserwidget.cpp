@@ -455,7 +455,6 @@ private slots:
         wheel(e->w.get(), 480);
         QVERIFY(projectBytes(*live) != before);
         session.revert();
-        session.end();
         QCOMPARE(projectBytes(*live), before);
     }
 

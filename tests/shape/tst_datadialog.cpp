@@ -116,23 +116,27 @@ private slots:
         // The values' column takes the rest of the table's width.
         QVERIFY(t->columnWidth(1) >= 70);
 
+        // Shown rounded and as OK stores it; the design keeps its values
+        // until the user types one.
         QCOMPARE(cell(t, 0), QString("12.35"));
-        QCOMPARE(live->span, 12.35);
+        QCOMPARE(live->span, 12.3456);
         QCOMPARE(cell(t, 7), QString("12.5"));
         QCOMPARE(cell(t, 8), QString("7"));
         QCOMPARE(cell(t, 10), QString("8.25"));
-        QCOMPARE(cell(t, 11), QString("1.0")); // raised to the minimum
-        QCOMPARE(live->controlPointDiameter, 1.0);
-        QCOMPARE(cell(t, 12), QString("0.00")); // 0.003 shown with two decimals ...
-        QCOMPARE(live->edgeTipFactor, 0.0);     // ... and stored as shown
+        QCOMPARE(cell(t, 11), QString("1.0")); // OK raises it to the minimum
+        QCOMPARE(live->controlPointDiameter, 0.5);
+        QCOMPARE(cell(t, 12), QString("0.00")); // 0.003 shown with two decimals
+        QCOMPARE(live->edgeTipFactor, 0.003);
         QCOMPARE(cell(t, 13), QString("0.50"));
-        QCOMPARE(live->minirib.rearRibCavity, 0.5);
+        QCOMPARE(live->minirib.rearRibCavity, 0.7);
         QVERIFY(d.radioOrto->isChecked());
 
         d.okButton->click();
         QVERIFY(!d.isVisible());
-        QCOMPARE(live->span, 12.35);
-        QCOMPARE(live->edgeTipFactor, 0.0025); // the limit applies again at OK
+        QCOMPARE(live->span, 12.3456);
+        QCOMPARE(live->edgeTipFactor, 0.003);
+        QCOMPARE(live->controlPointDiameter, 1.0); // the limits apply at OK
+        QCOMPARE(live->minirib.rearRibCavity, 0.5);
         QVERIFY(newRevision());
         QVERIFY(live->linesOutdated);
         QVERIFY(steps.contains("Setup_Wing_Airfoils"));
@@ -155,15 +159,27 @@ private slots:
         QVERIFY(steps.isEmpty());
     }
 
-    void closingKeepsTheEditsWithoutRecompute()
+    // The window's close button and Escape drop the edits as Cancel does.
+    void closingDropsTheEdits_data()
     {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("close button") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void closingDropsTheEdits()
+    {
+        QFETCH(bool, escape);
         DataDialog d;
         d.show();
         type(d.tableWidget, 5, "95");
-        d.reject(); // title bar or Escape
-        QVERIFY(!d.isVisible());
         QCOMPARE(live->totalWeight, 95.0);
-        QCOMPARE(live->span, 12.35);
+        if (escape)
+            QTest::keyClick(d.tableWidget, Qt::Key_Escape);
+        else
+            d.close();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(live->totalWeight, 100.0);
+        QCOMPARE(live->span, 12.3456);
         QVERIFY(steps.isEmpty());
         QVERIFY(!newRevision());
     }
@@ -176,9 +192,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<double>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("span letters") << 0 << "abc" << 12.35 << "12.35";
-        QTest::newRow("span zero") << 0 << "0" << 12.35 << "12.35";
-        QTest::newRow("span negative") << 0 << "-4" << 12.35 << "12.35";
+        QTest::newRow("span letters") << 0 << "abc" << 12.3456 << "12.35";
+        QTest::newRow("span zero") << 0 << "0" << 12.3456 << "12.35";
+        QTest::newRow("span negative") << 0 << "-4" << 12.3456 << "12.35";
         QTest::newRow("span comma") << 0 << "11,5" << 11.5 << "11,5";
         QTest::newRow("hang height zero") << 1 << "0.00" << 7.0 << "7.00";
         QTest::newRow("hang height empty") << 1 << "" << 7.0 << "7.00";
@@ -188,7 +204,7 @@ private slots:
         QTest::newRow("weight not a number") << 5 << "nan" << 100.0 << "100.00";
         QTest::newRow("seam infinite") << 7 << "inf" << 12.5 << "12.5";
         QTest::newRow("twist infinite") << 4 << "-inf" << 0.0 << "0.00";
-        QTest::newRow("span infinite") << 0 << "infinity" << 12.35 << "12.35";
+        QTest::newRow("span infinite") << 0 << "infinity" << 12.3456 << "12.35";
     }
 
     void tableRefusesWhatTheWingCannotTake()

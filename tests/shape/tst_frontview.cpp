@@ -246,15 +246,28 @@ private slots:
             QCOMPARE(view()->node(i)->pos(), saved->frontControlPoints[i]);
     }
 
-    void closingTheWindowKeepsTheEdit()
+    // The window's close button and Escape (the drawing has the focus) drop
+    // the edit as cancel does.
+    void closingTheWindowDropsTheEdit_data()
     {
-        drag(3, view()->node(3)->scenePos() + QPointF(-60, 40));
-        const QPointF edited = live->frontControlPoints[3];
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("close button") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void closingTheWindowDropsTheEdit()
+    {
+        QFETCH(bool, escape);
+        const QPointF found = live->frontControlPoints[3];
         const double arc = live->frontArcLength;
         const unsigned long long revision = live->geometryChanged.revision();
-        dialog->close();
+        drag(3, view()->node(3)->scenePos() + QPointF(-60, 40));
+        QVERIFY(live->frontControlPoints[3] != found);
+        if (escape)
+            QTest::keyClick(view(), Qt::Key_Escape);
+        else
+            dialog->close();
         QVERIFY(!dialog->isVisible());
-        QCOMPARE(live->frontControlPoints[3], edited);
+        QCOMPARE(live->frontControlPoints[3], found);
         QCOMPARE(live->frontArcLength, arc);
         QCOMPARE(live->geometryChanged.revision(), revision);
     }

@@ -3,15 +3,19 @@
 #include <QStringLiteral>
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QVector3D>
 
 #include <utility>
 
+#include "core/designedit.h"
 #include "core/parastruct.h"
+#include "tests/common/statewait.h"
 #include "widgets/editsession.h"
 
 // The editing protocol: the copy of the design exists only while the
-// dialog is shown, Cancel writes it back, OK keeps the edit.
+// dialog is shown; OK keeps the edit, every other way of hiding the dialog
+// writes the copy back.
 class TestEditSession : public QObject
 {
     Q_OBJECT
@@ -28,9 +32,78 @@ private slots:
         QVERIFY(session.isOpen());
         design->span = 11.5;
         QCOMPARE(session.backup()->span, 5.0);
+        QVERIFY(session.keep());        // OK: the edit stays
+        QVERIFY(!session.isOpen());
+        dialog.hide();
+        QCOMPARE(design->span, 11.5);
+    }
+
+    // Hidden without OK (Cancel, Escape, the window's close button): the
+    // design as the dialog found it, the views told.
+    void hidingWithoutKeepingDropsTheEdit()
+    {
+        design->span = 6.0;
+        int told = 0;
+        DesignChangeWatch watch([&told](const ParaStruct*) { ++told; });
+        QDialog dialog;
+        EditSession session(&dialog, design.get());
+        dialog.show();
+        design->span = 13.0;
         dialog.hide();
         QVERIFY(!session.isOpen());
-        QCOMPARE(design->span, 11.5);   // hidden after OK: the edit stays
+        QCOMPARE(design->span, 6.0);
+        QCOMPARE(told, 1);
+    }
+
+    // OK without a change of the project's files gives back the design as
+    // it was found, byte for byte, also what was derived on the way.
+    void keepingNoChangeGivesTheDesignBack()
+    {
+        design->span = 8.0;
+        design->flatGrid[1][2][3] = QVector3D(4, 5, 6);
+        QDialog dialog;
+        EditSession session(&dialog, design.get());
+        dialog.show();
+        design->flatGrid[1][2][3] = QVector3D(9, 9, 9);
+        QVERIFY(!session.keep());
+        QCOMPARE(std::as_const(*design).flatGrid[1][2][3], QVector3D(4, 5, 6));
+        // A design line is part of the project.
+        dialog.hide();
+        dialog.show();
+        design->designSplines.append(Spline{});
+        QVERIFY(session.keep());
+        QCOMPARE(design->designSplines.size(), 1);
+        dialog.hide();
+    }
+
+    // A text still in its field when the edit is dropped stores nothing,
+    // however the field would store it when it loses the focus; the text
+    // in the field at OK is stored.
+    void typingDroppedOrTaken_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("dropped") << false;
+        QTest::newRow("kept") << true;
+    }
+    void typingDroppedOrTaken()
+    {
+        QFETCH(bool, keep);
+        design->span = 10.0;
+        QDialog dialog;
+        auto* field = new QLineEdit(&dialog);
+        EditSession session(&dialog, design.get());
+        connect(field, &QLineEdit::editingFinished, this, [this, field] { design->span = field->text().toDouble(); });
+        dialog.show();
+        dialog.activateWindow();
+        WAIT_FOR_STATE(dialog.isActiveWindow());
+        field->setFocus();
+        QTest::keyClicks(field, "12.5");
+        if (keep)
+            QVERIFY(session.keep());
+        else
+            session.revert();
+        dialog.hide();
+        QCOMPARE(design->span, keep ? 12.5 : 10.0);
     }
 
     void cancelRestoresTheDesignAsShown()
@@ -88,7 +161,8 @@ private slots:
         design->span = 7.0;
         dialog.show();
         design->span = 8.0;
-        dialog.hide();   // accepted
+        session.keep();  // accepted
+        dialog.hide();
         dialog.show();
         design->span = 9.0;
         session.revert();

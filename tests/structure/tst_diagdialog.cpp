@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "core/openfile.h"
 #include "core/parastruct.h"
 #include "structure/diagchart.h"
 #include "structure/diagmodel.h"
@@ -160,16 +161,33 @@ private slots:
         QCOMPARE(d1()->item(3, 3)->text(), shown);
     }
 
-    void cancelKeepsEdits()
+    // Cancel, Escape and the window's close button drop the edits: the
+    // table and the diagonals' shape as the dialog found them.
+    void cancelDropsEdits_data()
     {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"Cancel", "Escape", "close"})
+            QTest::newRow(how) << QString(how);
+    }
+    void cancelDropsEdits()
+    {
+        QFETCH(QString, how);
         QVERIFY(!live->diagTableD1[4].connectNext);
+        const QByteArray before = Project_File_Bytes(*live);
         d1()->item(2, 4)->setCheckState(Qt::Checked);
         QVERIFY(live->diagTableD1[4].connectNext);
-        QTest::mouseClick(child<QPushButton>("CancelButton"), Qt::LeftButton);
+        child<QSpinBox>("n_Box")->setValue(child<QSpinBox>("n_Box")->value() + 1);
+        if (how == "Cancel")
+            QTest::mouseClick(child<QPushButton>("CancelButton"), Qt::LeftButton);
+        else if (how == "Escape")
+            QTest::keyClick(child<QSpinBox>("n_Box"), Qt::Key_Escape);
+        else
+            QVERIFY(dialog->close());
         QVERIFY(!dialog->isVisible());
-        QVERIFY(live->diagTableD1[4].connectNext);
+        QVERIFY(!live->diagTableD1[4].connectNext);
+        QVERIFY(Project_File_Bytes(*live) == before);
         open();
-        QCOMPARE(d1()->item(2, 4)->checkState(), Qt::Checked);
+        QCOMPARE(d1()->item(2, 4)->checkState(), Qt::Unchecked);
     }
 
     // The main view turns to its ghost mode while the plan is edited; Cancel,

@@ -290,7 +290,7 @@ private slots:
 
     // OK gives the design a new revision and has the main window rebuild its
     // view, once per OK however often the manager was shown; cancel and closing
-    // only hide it and keep the changes.
+    // drop the changes.
     void okAndCancel()
     {
         open();
@@ -302,19 +302,22 @@ private slots:
         QCOMPARE(window->rebuilds, 1);
         QVERIFY(live->lineStrips[5][3]);
 
+        // Cancel and the window's close button drop the edit.
         open();
         open();
         click(button(5, 4));
+        QVERIFY(live->lineStrips[5][4]);
         QTest::mousePress(dialog->btnCancel, Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
-        QVERIFY(live->lineStrips[5][4]);
+        QVERIFY(!live->lineStrips[5][4]);
         QCOMPARE(window->rebuilds, 1);
 
         open();
         click(button(5, 6));
+        QVERIFY(live->lineStrips[5][6]);
         dialog->close();
         QVERIFY(!dialog->isVisible());
-        QVERIFY(live->lineStrips[5][6]);
+        QVERIFY(!live->lineStrips[5][6]);
         open();
         QTest::mousePress(dialog->btnOK, Qt::LeftButton);
         QCOMPARE(window->rebuilds, 2);

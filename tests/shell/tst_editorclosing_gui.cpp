@@ -1,0 +1,477 @@
+// How an editor's window is closed decides what becomes of its edit, and
+// nothing else does: with Cancel, Escape (wherever the focus is in the
+// window) and the window's close button the design is as the editor found
+// it, byte for byte, nothing is recomputed and the project is not marked
+// changed; OK, and every way of closing an editor that has no Cancel, keeps
+// the edit and applies it, so that the window, the saved file and the cut
+// sheets show one wing. Driven through the main window on a new project, one
+// edit an editor, as a user makes it; after each close the test reads what
+// Save would write: the file from before, or a design that opening,
+// recomputing and saving again leaves byte for byte.
+
+#include <QTest>
+#include <QAbstractButton>
+#include <QAction>
+#include <QBuffer>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+#include "aero/ui/pilotdialog.h"
+#include "airfoils/ui/importairfoildialog.h"
+#include "core/designedit.h"
+#include "core/openfile.h"
+#include "core/parastruct.h"
+#include "graphics/pattspline.h"
+#include "graphics/ui/designdialog.h"
+#include "lines/ui/bridledialog.h"
+#include "lines/ui/linemorphdialog.h"
+#include "lines/ui/midlinedialog.h"
+#include "lines/ui/midlinedit.h"
+#include "shape/ui/datadialog.h"
+#include "shape/ui/flatwing.h"
+#include "shape/ui/frontviewdialog.h"
+#include "shape/ui/skintdialog.h"
+#include "shell/glwidget.h"
+#include "shell/scaledialog.h"
+#include "structure/ui/crosslab_dialog.h"
+#include "structure/ui/diagdialog.h"
+#include "structure/ui/miscport_dialog.h"
+#include "structure/ui/stripesdialog.h"
+#include "tests/common/projectfields.h"
+#include "tests/common/recordimage.h"
+#include "tests/common/viewdrag.h"
+#include "tests/shell/mainwindowstart.h"
+#include "ui_scaledialog.h"
+
+namespace {
+
+// One editor of the Edit menus: how it is shown, one edit a user makes in
+// it, and its buttons.
+struct Editor {
+    const char* name;
+    const char* action; // the toolbar action that shows it (empty: shown directly)
+    std::function<QDialog*(MainWindow*)> dialog;
+    std::function<void(QDialog*)> edit;
+    const char* ok;     // the button that keeps the edit
+    const char* cancel; // the button that drops it (empty: the editor has none)
+    // Saving its copy is all the editor does: every way of closing leaves
+    // the design as it found it.
+    bool savesACopy = false;
+};
+
+template <typename T>
+T* child(QDialog* d, const char* name)
+{
+    T* c = d->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qWarning("no %s in %s", name, qPrintable(d->windowTitle()));
+    return c;
+}
+
+// A user types into a field: it takes the focus, its text is replaced.
+void typeInto(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+// A slider dragged by its handle to `value`.
+void dragSlider(QSlider* slider, int value)
+{
+    slider->setFocus();
+    slider->setSliderDown(true);
+    slider->setSliderPosition(value);
+    slider->setSliderDown(false);
+}
+
+const Editor kEditors[] = {
+    {"General data", "actionGeneral_data", [](MainWindow* w) -> QDialog* { return w->dataDialog(); },
+     [](QDialog* d) {
+         auto* table = static_cast<DataDialog*>(d)->tableWidget;
+         table->setFocus();
+         table->item(0, 1)->setText("9.0"); // the span
+     },
+     "okButton", "cancelButton"},
+    {"Seam allowances", "", [](MainWindow* w) -> QDialog* { return w->overSewDataDialog(); },
+     [](QDialog* d) { static_cast<OverSewDataDialog*>(d)->tableWidget->item(0, 1)->setText("14"); }, "okButton",
+     "cancelButton"},
+    {"Base line", "actionBase_line", [](MainWindow* w) -> QDialog* { return w->frontViewDialog(); },
+     [](QDialog* d) {
+         FaceWidget* face = static_cast<FrontViewDialog*>(d)->faceWidget();
+         face->setFocus();
+         const QPoint at = face->mapFromScene(face->node(1)->scenePos());
+         dragInViewport(face->viewport(), at, at + QPoint(25, 30));
+     },
+     "acceptButton", "cancelButton"},
+    {"Flat shape", "actionFlat_shape", [](MainWindow* w) -> QDialog* { return w->flatWingDialog(); },
+     [](QDialog* d) {
+         auto* slider = child<QSlider>(d, "cellwidthSlider");
+         dragSlider(slider, slider->value() + 4);
+         static_cast<FlatWingDialog*>(d)->flatWing()->setFocus();
+     },
+     "Ok", "Cancel"},
+    {"Airfoils", "actionAirfoils", [](MainWindow* w) -> QDialog* { return w->importAirFoilDialog(); },
+     [](QDialog* d) {
+         auto* rib = child<QSpinBox>(d, "transrib1_spinBox");
+         rib->setFocus();
+         rib->setValue(rib->value() + 2);
+     },
+     "okButton", ""},
+    {"Lines morphing", "actionLines_morphing", [](MainWindow* w) -> QDialog* { return w->lineMorphDialog(); },
+     [](QDialog* d) {
+         // A row's winflex percentage typed and run, another typed and still
+         // in its field.
+         auto* morph = static_cast<LineMorphDialog*>(d);
+         typeInto(morph->winflexEdit(2), "31.5");
+         QTest::keyClick(morph->winflexEdit(2), Qt::Key_Tab);
+         if (!morph->check_wfl_on->isChecked())
+             QTest::mouseClick(morph->check_wfl_on, Qt::LeftButton);
+         QTest::mouseClick(morph->rowButton(2), Qt::LeftButton);
+         typeInto(morph->winflexEdit(3), "47.5");
+     },
+     "Ok", "Cancel"},
+    {"Diagonal ribs", "actionDiagonal_ribs", [](MainWindow* w) -> QDialog* { return w->diagDialog(); },
+     [](QDialog* d) {
+         auto* offset = child<QSpinBox>(d, "offsetBox");
+         offset->setValue(offset->value() + 2);
+         auto* holes = child<QSpinBox>(d, "n_Box");
+         holes->setFocus();
+         holes->setValue(holes->value() + 1);
+     },
+     "OkButton", "CancelButton"},
+    {"Straps manager", "actionManage_stripes_2", [](MainWindow* w) -> QDialog* { return w->stripesDialog(); },
+     [](QDialog* d) {
+         auto* width = child<QSpinBox>(d, "stripewSpinBox");
+         width->setFocus();
+         width->setValue(width->value() + 5);
+     },
+     "btnOK", "btnCancel"},
+    {"Billow compensation", "actionBillow_compensation", [](MainWindow* w) -> QDialog* { return w->skintDialog(); },
+     [](QDialog* d) {
+         auto* slider = child<QSlider>(d, "reduct_slider_up_Box");
+         dragSlider(slider, slider->value() + 20);
+         // The drawing has the focus, as after a click in it.
+         static_cast<SkintDialog*>(d)->editor()->setFocus();
+     },
+     "acceptButton", "cancelButton"},
+    {"Line positions", "actionVent_and_lines", [](MainWindow* w) -> QDialog* { return w->midLineDialog(); },
+     [](QDialog* d) {
+         MidLinEdit* view = static_cast<MidLineDialog*>(d)->view();
+         view->setFocus();
+         const QPoint at = view->toView(view->rowPoint(4)).toPoint();
+         dragInViewport(view, at, at + QPoint(-20, 0));
+     },
+     "acceptButton", "exitButton"},
+    {"Miniribs", "actionReinforcements", [](MainWindow* w) -> QDialog* { return w->miscPortDialog(); },
+     [](QDialog* d) {
+         auto* slider = child<QSlider>(d, "upSlider");
+         slider->setFocus();
+         slider->setValue(300);
+     },
+     "btnOK", "btnCancel"},
+    {"Cross ports", "actionCross_ports", [](MainWindow* w) -> QDialog* { return w->crossLabDialog(); },
+     [](QDialog* d) {
+         auto* edge = child<QSpinBox>(d, "edgeBox");
+         edge->setFocus();
+         edge->setValue(edge->value() + 3);
+     },
+     "btnOK", "btnCancel"},
+    {"Bridle manager", "actionBridle", [](MainWindow* w) -> QDialog* { return w->bridleDialog(); },
+     [](QDialog* d) {
+         auto* relax = static_cast<BridleDialog*>(d)->mrlSpinBox;
+         relax->setFocus();
+         relax->setValue(relax->value() + 0.25);
+     },
+     "okButton", "cancelButton"},
+    {"Pilot position", "actionPilot_position", [](MainWindow* w) -> QDialog* { return w->pilotDialog(); },
+     [](QDialog* d) { typeInto(static_cast<PilotDialog*>(d)->pilotdisplacementEdit, "33.5"); }, "exitButton",
+     ""},
+    {"Design", "actionGraphics", [](MainWindow* w) -> QDialog* { return w->designDialog(); },
+     [](QDialog* d) {
+         auto* billowLine = static_cast<DesignDialog*>(d)->checkBillowLine;
+         billowLine->setFocus();
+         billowLine->click();
+     },
+     "exitButton", ""},
+    // OK scales the design to save its copy; here the name is not given, so
+    // the dialog stays open with the scaled design showing.
+    {"Generate scaled model", "actionGenerate_scaled_model",
+     [](MainWindow* w) -> QDialog* { return w->scaleDialog(); },
+     [](QDialog* d) {
+         auto* scale = static_cast<ScaleDialog*>(d);
+         typeInto(scale->form()->squareEdit, "20");
+         QTest::mousePress(scale->form()->okButton, Qt::LeftButton);
+         QTest::mouseRelease(scale->form()->okButton, Qt::LeftButton);
+     },
+     "", "cancelButton", true},
+};
+
+const Editor* editorNamed(const QString& name)
+{
+    for (const Editor& e : kEditors)
+        if (name == QLatin1String(e.name))
+            return &e;
+    return nullptr;
+}
+
+QAbstractButton* buttonNamed(QDialog* d, const QString& name)
+{
+    if (auto* box = d->findChild<QDialogButtonBox*>(); box && (name == "Ok" || name == "Cancel"))
+        return box->button(name == "Ok" ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+    return d->findChild<QPushButton*>(name);
+}
+
+std::unique_ptr<ParaStruct> opened(const QByteArray& file)
+{
+    QBuffer in;
+    in.setData(file);
+    in.open(QIODevice::ReadOnly);
+    auto read = std::make_unique<ParaStruct>();
+    QString why;
+    if (!Read_Project(&in, read.get(), &why)) {
+        qWarning("the saved design does not open: %s", qPrintable(why));
+        return nullptr;
+    }
+    return read;
+}
+
+// What opening the file, recomputing the design and saving it writes.
+QByteArray reopenedAndSaved(const QByteArray& file)
+{
+    std::unique_ptr<ParaStruct> read = opened(file);
+    if (!read)
+        return {};
+    read->Repair_Airfoils();
+    Apply_Edit(read.get(), DesignEdit::Wing);
+    return Checked_Project_File_Bytes(*read, nullptr);
+}
+
+} // namespace
+
+class TestEditorClosing : public QObject
+{
+    Q_OBJECT
+
+    MainWindowStart desk;
+    MainWindow* w = nullptr;
+    // The new project as File > New made it.
+    std::unique_ptr<ParaStruct> made;
+
+    QString statusText() const
+    {
+        QStringList texts;
+        for (QLabel* l : w->statusBar()->findChildren<QLabel*>())
+            texts << l->text();
+        return texts.join('|');
+    }
+
+    QDialog* show(const Editor& e)
+    {
+        QDialog* d = e.dialog(w);
+        if (*e.action)
+            w->findChild<QAction*>(e.action)->trigger();
+        else
+            d->show();
+        WAIT_FOR_EXPOSED(d);
+        return d;
+    }
+
+    // The design as File > New made it, drawn by the 3-D view.
+    void startOver()
+    {
+        *GetDataStruct() = *made;
+        Announce_Design_Change(GetDataStruct());
+        w->openglwidget->grabFramebuffer();
+    }
+
+    unsigned long long drawnRevision() const
+    {
+        w->openglwidget->grabFramebuffer();
+        return w->openglwidget->builtFromRevision().value_or(0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        desk.start();
+        w = desk.window;
+        desk.fileAnswers << desk.projects() + "/closing";
+        w->actionNew->trigger();
+        QVERIFY(w->isProjectOpen());
+        made = std::make_unique<ParaStruct>(*GetDataStruct());
+    }
+
+    void cleanupTestCase() { desk.stop(); }
+
+    void everyWayOfClosing_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("way");
+        for (const Editor& e : kEditors) {
+            QStringList ways = {"Escape", "title bar"};
+            if (*e.ok)
+                ways.prepend("OK");
+            if (*e.cancel)
+                ways.prepend("Cancel");
+            for (const QString& way : ways)
+                QTest::addRow("%s, %s", e.name, qPrintable(way)) << QString(e.name) << way;
+        }
+    }
+
+    void everyWayOfClosing()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, way);
+        const Editor& e = *editorNamed(editor);
+        startOver();
+        ParaStruct* design = GetDataStruct();
+        const QByteArray record = recordImage(*design);
+        const QByteArray file = Checked_Project_File_Bytes(*design, nullptr);
+        const QByteArray lines = Spline_File_Bytes(design->designSplines);
+        const QList<projectfields::Stored> found = projectfields::of(*design);
+        const unsigned long long revision = design->geometryChanged.revision();
+        QVERIFY(!file.isEmpty());
+        QVERIFY2(!statusText().contains("modified"), qPrintable(statusText()));
+
+        QDialog* d = show(e);
+        e.edit(d);
+        if (QTest::currentTestFailed())
+            return;
+        // The edit is in the live design while the editor is open (a field
+        // still being typed in holds it only in the field).
+        const bool edited = Project_File_Bytes(*design) != Project_File_Bytes(*made)
+                         || Spline_File_Bytes(design->designSplines) != lines;
+        QVERIFY2(edited, "the edit did not reach the design");
+
+        if (way == "OK" || way == "Cancel") {
+            QAbstractButton* b = buttonNamed(d, way == "OK" ? e.ok : e.cancel);
+            QVERIFY(b);
+            QTest::mouseClick(b, Qt::LeftButton);
+        } else if (way == "Escape") {
+            QWidget* focus = d->focusWidget();
+            QTest::keyClick(focus ? focus : d, Qt::Key_Escape);
+        } else {
+            // As the window manager closes it.
+            d->windowHandle()->close();
+        }
+        QVERIFY2(!d->isVisible(), "the editor is still open");
+
+        const bool kept = !e.savesACopy && (way == "OK" || !*e.cancel);
+        const QByteArray saved = Checked_Project_File_Bytes(*design, nullptr);
+        QVERIFY(!saved.isEmpty());
+        if (!kept) {
+            QVERIFY2(saved == file, qPrintable(projectfields::differences(found, projectfields::of(*design)).join('\n')));
+            QVERIFY(Spline_File_Bytes(design->designSplines) == lines);
+            QVERIFY2(recordImage(*design) == record, "the design is not as the editor found it");
+            QCOMPARE(design->geometryChanged.revision(), revision);
+            QVERIFY2(!statusText().contains("modified"), qPrintable(statusText()));
+        } else {
+            QVERIFY2(saved != file || Spline_File_Bytes(design->designSplines) != lines, "the edit was not kept");
+            const QByteArray again = reopenedAndSaved(saved);
+            const std::unique_ptr<ParaStruct> before = opened(saved), after = opened(again);
+            QVERIFY(before && after);
+            QVERIFY2(again == saved,
+                     qPrintable("stale when saved:\n" + projectfields::differences(*before, *after).join('\n')));
+            QVERIFY(design->geometryChanged.revision() != revision);
+            QVERIFY2(statusText().contains("modified"), qPrintable(statusText()));
+        }
+        // The 3-D view draws the design as it now is.
+        QCOMPARE(drawnRevision(), design->geometryChanged.revision());
+    }
+
+    // A typed value is stored as typed, and what the table rounds to show a
+    // value stays in the table: a span of 12.3456 is 12.3456 after the
+    // editor was shown and closed, whichever way, and after an edit of
+    // another row.
+    void generalDataStoresOnlyWhatIsTyped_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("otherRow");
+        for (const char* way : {"OK", "Cancel", "Escape", "title bar"})
+            QTest::addRow("%s", way) << QString(way) << false;
+        QTest::addRow("OK after an edit of the hang height") << "OK" << true;
+    }
+    void generalDataStoresOnlyWhatIsTyped()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, otherRow);
+        startOver();
+        ParaStruct* design = GetDataStruct();
+        design->span = 12.3456;
+        Apply_Edit(design, DesignEdit::Wing);
+        DataDialog* d = w->dataDialog();
+        show(*editorNamed("General data"));
+        QCOMPARE(d->tableWidget->item(0, 1)->text(), QString("12.35"));
+        QCOMPARE(design->span, 12.3456);
+        if (otherRow)
+            d->tableWidget->item(1, 1)->setText("7.125");
+        if (way == "OK")
+            QTest::mouseClick(d->okButton, Qt::LeftButton);
+        else if (way == "Cancel")
+            QTest::mouseClick(d->cancelButton, Qt::LeftButton);
+        else if (way == "Escape")
+            QTest::keyClick(d, Qt::Key_Escape);
+        else
+            d->windowHandle()->close();
+        QVERIFY(!d->isVisible());
+        QCOMPARE(design->span, 12.3456);
+        if (otherRow)
+            QCOMPARE(design->hangHeight, 7.125);
+    }
+
+    // Escape reaches the dialog from every widget of it that takes the
+    // keyboard focus: no drawing or field keeps it to itself.
+    void escapeReachesTheDialog_data()
+    {
+        QTest::addColumn<QString>("editor");
+        for (const Editor& e : kEditors)
+            QTest::newRow(e.name) << QString(e.name);
+    }
+    void escapeReachesTheDialog()
+    {
+        QFETCH(QString, editor);
+        startOver();
+        const Editor& e = *editorNamed(editor);
+        QDialog* d = show(e);
+        struct EscapeSeen : QObject {
+            int count = 0;
+            bool eventFilter(QObject*, QEvent* ev) override
+            {
+                if (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_Escape) {
+                    ++count;
+                    return true; // the dialog stays open for the next widget
+                }
+                return false;
+            }
+        } seen;
+        d->installEventFilter(&seen);
+        QStringList kept;
+        for (QWidget* c : d->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(d) || !(c->focusPolicy() & Qt::TabFocus) || c->focusProxy())
+                continue;
+            const int before = seen.count;
+            QTest::keyClick(c, Qt::Key_Escape);
+            if (seen.count == before)
+                kept << QString("%1 (%2)").arg(c->objectName(), c->metaObject()->className());
+        }
+        d->removeEventFilter(&seen);
+        d->close();
+        QVERIFY2(kept.isEmpty(), qPrintable("Escape kept by " + kept.join(", ")));
+    }
+};
+
+QTEST_MAIN(TestEditorClosing)
+#include "tst_editorclosing_gui.moc"
