@@ -171,7 +171,7 @@ void DataDialog::on_acceptButton_pressed()
 {
     if (newCells == designvalue::kCells.at(*design))
         return;
-    if (!Break_Question(" warning ...", " all existing line grups wil be erased !!"))
+    if (!Break_Question(" warning ...", " all existing line groups will be erased !!"))
         return;
     if (Change_Cell_Count(design, newCells))
         cellsAccepted = true;
