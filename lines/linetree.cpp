@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kGroupWarning = QStringLiteral(" Warning: Clear current line-grup,inconsistent bridle data ! ");
+const QString kGroupWarning = QStringLiteral(" Warning: Clear current line-group,inconsistent bridle data ! ");
 const QString kRiserWarning = QStringLiteral(" Warning: Clear and rebuild current riser,inconsistent bridle data ! ");
 
 constexpr double kFrameReach = 3.0;   // a leaf lies on a frame cell closer than this

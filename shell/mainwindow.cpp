@@ -614,7 +614,7 @@ void MainWindow::MakeNewFile()
 void MainWindow::OpenMyFile()
 {
     if (!glob->termsAccepted) {
-        Break_Question(" Sorry,you dont't comply with theis term of use...", "program will close now");
+        Break_Question(" Sorry, you don't comply with these terms of use...", "program will close now");
         emit forcedQuit();
         return;
     }

@@ -385,9 +385,9 @@ void BridleDialog::on_clearbridleButton_pressed()
     QString text;
     const int s = lineSelection;
     if (s >= 2 && s <= 5)
-        text = QString("  Selected bridle grup L%1  will be cleared ").arg(s - 1);
+        text = QString("  Selected bridle group L%1  will be cleared ").arg(s - 1);
     else if (s == kBrakes)
-        text = "  L-Brakes bridle grup will be cleared ";
+        text = "  L-Brakes bridle group will be cleared ";
     if (!Break_Question(text, "OK ?"))
         return;
     emit to_clear_linegrup();
@@ -396,7 +396,7 @@ void BridleDialog::on_clearbridleButton_pressed()
 
 void BridleDialog::on_resetBridleButton_clicked()
 {
-    if (!Break_Question(" WARNING ...", " all existing bridle grups wil be erased !!"))
+    if (!Break_Question(" WARNING ...", " all existing bridle groups will be erased !!"))
         return;
     // Selections 1 and 6 name no group and clear nothing; the loop ends on
     // the brakes.

@@ -24,8 +24,8 @@ void set_Font_Height(QPainter* painter, int points, bool bold)
 
 QString GraphixWidget::headerText() const
 {
-    return m_currentSlot < 1 ? QStringLiteral("Current grup line is not selected yet ***")
-                             : QStringLiteral("Current grup line: %1").arg(m_currentSlot);
+    return m_currentSlot < 1 ? QStringLiteral("Current line group is not selected yet ***")
+                             : QStringLiteral("Current line group: %1").arg(m_currentSlot);
 }
 
 void GraphixWidget::paintEvent(QPaintEvent*)

@@ -203,7 +203,7 @@ void GraphixWidget::Select_OneGrupLine()
         update();
         return;
     }
-    const bool clear = Break_Question(QStringLiteral(" BIP BIP unexpected error - ropes will be cleared for current line-grup"),
+    const bool clear = Break_Question(QStringLiteral(" BIP BIP unexpected error - ropes will be cleared for current line-group"),
                                       QStringLiteral(" create them again !"));
     clearLists(&w);
     m_rootNode = -1;

@@ -54,7 +54,7 @@ public:
     // The working group (lists only) and its group slot (-1: none).
     const BridleGroup& workingGroup() const;
     int currentSlot() const { return m_currentSlot; }
-    // The header line naming the group ("Current grup line: 1").
+    // The header line naming the group ("Current line group: 1").
     QString headerText() const;
     QRectF drawingExtent() const override;
     // The editor's frame (laid out from the design at every selection).

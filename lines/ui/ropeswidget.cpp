@@ -114,7 +114,7 @@ void RopesWidget::paintEvent(QPaintEvent*)
     heading.setBold(true);
     p.setFont(heading);
     p.setPen(Qt::black);
-    p.drawText(QPointF(250, 20), " Current line grup: " + GrupLineLetter(lineSelection));
+    p.drawText(QPointF(250, 20), " Current line group: " + GrupLineLetter(lineSelection));
     p.setFont(font());
 
     const double s = zoom();

@@ -157,7 +157,7 @@ bool Ask_Line_Length(const ParaStruct* design, double unit3D, LineProp* line)
 {
     if (!design || !line || unit3D == 0)
         return false;
-    const std::optional<double> answer = User().number(QStringLiteral("change lenght"), QStringLiteral("length [m]:"),
+    const std::optional<double> answer = User().number(QStringLiteral("change length"), QStringLiteral("length [m]:"),
                                                        design->R_X(unit3D * line->length), 0, 100, 2);
     if (!answer)
         return false;

@@ -62,7 +62,7 @@ void DxfPreviewDialog::showEvent(QShowEvent* event)
 void DxfPreviewDialog::initDxfPreviewDialog()
 {
     pattwidget->initPatternArea();
-    progressBar->setValue(0);
+    startExportPage();
     options.wideSpacing = false;
     wide_spacing_on->setChecked(false);
     // The buttons show the cut mode the previews and the export will use.
@@ -106,30 +106,39 @@ void DxfPreviewDialog::Export_To_DXF()
     sheet.design = design;
     sheet.options = options;
     sheet.font = pattwidget->font();
+    startExportPage();
 
     // Refused exports say why at once, before the user is asked to wait.
     if (!Export_Folder_Refusal().isEmpty() || !Patterns_Refusal(design).isEmpty()) {
-        User().warning(kTitle, Export_All_Patterns(sheet).text());
+        const QString refusal = Export_All_Patterns(sheet).text();
+        nothingWritten(QStringLiteral("Nothing was written."), refusal);
+        User().warning(kTitle, refusal);
         return;
     }
     // Choosing the tab only asks: the files are written when the user says
     // so, and a Cancel leaves the folder as it was. Another project whose
     // name begins the same writes into the same folder: where the folder is
     // marked for it, the question says whose files would be replaced.
+    bool agreed = true;
     const OutputFolderOwner::Kind owner = Output_Folder_Owner(glob->dxfDir, glob->prgPath).kind;
     if (!glob->prgPath.isEmpty() && (owner == OutputFolderOwner::OtherProject || owner == OutputFolderOwner::Unreadable)) {
-        if (!Output_Folder_Agreed(glob->dxfDir, glob->prgPath, QStringLiteral("cut files")))
-            return;
+        agreed = Output_Folder_Agreed(glob->dxfDir, glob->prgPath, QStringLiteral("cut files"));
     } else {
         QStringList names;
         for (const PatternWriter& writer : Pattern_Writers())
             if (writer.draw)
                 names << writer.fileName;
-        if (!User().question(QStringLiteral("Export all: write every pattern file of the design?"),
-                             QStringLiteral("%1 into the project output folder\n%2\nFiles of these names there are "
-                                            "replaced. Writing takes a few moments.")
-                                 .arg(names.join(QStringLiteral(", ")), QDir::toNativeSeparators(glob->dxfDir))))
-            return;
+        agreed = User().question(QStringLiteral("Export all: write every pattern file of the design?"),
+                                 QStringLiteral("%1 into the project output folder\n%2\nFiles of these names there are "
+                                                "replaced. Writing takes a few moments.")
+                                     .arg(names.join(QStringLiteral(", ")), QDir::toNativeSeparators(glob->dxfDir)));
+    }
+    if (!agreed) {
+        nothingWritten(QStringLiteral("Nothing was written: Export all was cancelled."),
+                       QStringLiteral("Export all was cancelled: nothing was written into\n%1\nThe files there are as "
+                                      "they were.")
+                           .arg(QDir::toNativeSeparators(glob->dxfDir)));
+        return;
     }
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -142,12 +151,42 @@ void DxfPreviewDialog::Export_To_DXF()
     // Every file is named: those written, and those that were not and why;
     // an export that left something out is no plain success.
     bool failed = !report.notes.isEmpty() || !report.labelsBeside.isEmpty();
-    for (const ExportedFile& f : report.files)
+    qsizetype written = 0;
+    for (const ExportedFile& f : report.files) {
         failed = failed || (f.available && !f.written);
+        written += f.written;
+    }
+    if (written == 0 || !report.refusal.isEmpty())
+        nothingWritten(QStringLiteral("Nothing was written."), report.text());
+    else
+        showExportStatus(written == 1 ? QStringLiteral("1 file written.")
+                                      : QStringLiteral("%1 files written.").arg(written));
     if (failed || !report.refusal.isEmpty())
         User().warning(kTitle, report.text());
     else
         User().information(kTitle, report.text());
+}
+
+void DxfPreviewDialog::startExportPage()
+{
+    progressBar->setValue(0);
+    progressBar->show();
+    showExportStatus(QString());
+}
+
+void DxfPreviewDialog::showExportStatus(const QString& line)
+{
+    exportStatus->setText(line);
+    exportStatus->setVisible(!line.isEmpty());
+}
+
+void DxfPreviewDialog::nothingWritten(const QString& line, const QString& note)
+{
+    // No bar stands at 0 % as if the writing were still to come, and no
+    // sheet stays in view as if it had been written.
+    progressBar->hide();
+    showExportStatus(line);
+    pattwidget->showNote(note);
 }
 
 void DxfPreviewDialog::on_exitButton_pressed()

@@ -59,6 +59,13 @@ private:
     // progress bar) and the neutral tab every show starts on.
     QWidget* exportTab() const { return Tab_7; }
     QWidget* neutralTab() const { return Tab_8; }
+    // The export page: the progress bar of an export and, once it ended, one
+    // line of what it wrote. An export that wrote nothing (cancelled,
+    // refused, or failed) hides the bar and says so on the page and, with
+    // the reason, in the view in place of the sheet.
+    void startExportPage();
+    void showExportStatus(const QString& line);
+    void nothingWritten(const QString& line, const QString& note);
     // Previews the kind and tells the user when the design has no patterns.
     void preview(int kind);
 

@@ -59,6 +59,15 @@ QString PatternArea::Create_Previews(int kind, const PatternOptions& options)
     return refusal;
 }
 
+void PatternArea::showNote(const QString& note)
+{
+    patternPath = QPainterPath();
+    emptyNote = note;
+    kindShown = true;
+    drawingReady();
+    repaint();
+}
+
 QRectF PatternArea::framedSheet() const
 {
     const QRectF r = patternPath.controlPointRect();

@@ -39,6 +39,9 @@ public:
     // any other kind empties the view. Returns why the design has no patterns,
     // empty when it has.
     QString Create_Previews(int kind, const PatternOptions& options = {});
+    // Says a note in place of any sheet (an export that wrote nothing says
+    // so here, where the user looks); the next preview replaces it.
+    void showNote(const QString& note);
     // The sheet with the frame a fit shows whole: its pieces and a margin
     // of a twentieth of its height (whole plan units).
     QRectF framedSheet() const;
@@ -49,8 +52,8 @@ public:
     void my_paint(QPainter* painter, const QPainterPath& path, const QPen& pen) const;
 
     const QPainterPath& picture() const { return patternPath; }
-    // What the view says instead of an empty sheet; empty while it shows
-    // pieces (or no kind was chosen).
+    // What the view says instead of an empty sheet, or the note it shows;
+    // empty while it shows pieces (or no kind was chosen).
     const QString& emptySheetNote() const { return emptyNote; }
     // What the view says before a kind is chosen.
     static QString chooseHint();
@@ -65,6 +68,6 @@ private:
     GlobClass* glob = nullptr;
     QPainterPath patternPath; // what is shown, plan units
     QString emptyNote;
-    bool kindShown = false;   // a sheet of a pattern kind (or its note) is on the view
+    bool kindShown = false;   // a sheet of a pattern kind, or a note, is on the view
     QSet<int> fittedKinds;    // kinds fitted since the dialog was shown
 };

@@ -188,7 +188,7 @@ void DataDialog::on_acceptButton_pressed()
 {
     if (newCells == designvalue::kCells.at(*design))
         return;
-    if (!Break_Question(" warning ...", " all existing line grups wil be erased !!"))
+    if (!Break_Question(" warning ...", " all existing line groups will be erased !!"))
         return;
     Change_Cell_Count(design, newCells);
     acceptButton->setEnabled(false);

@@ -278,7 +278,7 @@ void CrossLab::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(kInk);
-    painter.drawText(QPointF(20, 20), QStringLiteral("cross port grup: %1    %solid area: %2")
+    painter.drawText(QPointF(20, 20), QStringLiteral("cross port group: %1    %solid area: %2")
                                           .arg(group)
                                           .arg(Solid_Area(), 0, 'f', 2));
     painter.drawText(QPointF(int(2 * viewScale / 3), 20), QStringLiteral("WORKING RIB: %1").arg(workRib));

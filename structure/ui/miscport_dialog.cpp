@@ -123,7 +123,7 @@ void MiscPortDialog::on_endmilarSlider_valueChanged(int v)
 
 void MiscPortDialog::on_resetmilarButton_pressed()
 {
-    if (Break_Question(QStringLiteral(" reset milar in-spline ?"), QStringLiteral(" Y or Cancel")))
+    if (Break_Question(QStringLiteral(" reset mylar in-spline ?"), QStringLiteral(" Y or Cancel")))
         editor()->resetMylar();
 }
 

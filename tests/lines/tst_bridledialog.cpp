@@ -388,7 +388,7 @@ private slots:
     }
 
     // The group buttons select the group for the editor, the tables and the
-    // two windows; "BR" hides the paste button; "clear grup" names the group.
+    // two windows; "BR" hides the paste button; "clear group" names the group.
     void groupSelection()
     {
         showDialog();
@@ -407,11 +407,11 @@ private slots:
         QCOMPARE(dialog->br_table_widget->groupSlot(), kBrakeGroupSlot);
         answer = false;
         QMetaObject::invokeMethod(dialog, "on_clearbridleButton_pressed");
-        QVERIFY(questions.last().startsWith("  L-Brakes bridle grup will be cleared |OK ?"));
+        QVERIFY(questions.last().startsWith("  L-Brakes bridle group will be cleared |OK ?"));
         QVERIFY(storedLines(design, kBrakeGroupSlot) > 0);
         dialog->radioL1->click();
         QMetaObject::invokeMethod(dialog, "on_clearbridleButton_pressed");
-        QCOMPARE(questions.last(), QString("  Selected bridle grup L1  will be cleared |OK ?"));
+        QCOMPARE(questions.last(), QString("  Selected bridle group L1  will be cleared |OK ?"));
         answer = true;
         QMetaObject::invokeMethod(dialog, "on_clearbridleButton_pressed");
         QCOMPARE(storedLines(design, 1), 0);

@@ -245,10 +245,10 @@ private slots:
     {
         auto d = wing(34);
         Editor e(*d);
-        QCOMPARE(e.w->headerText(), QStringLiteral("Current grup line is not selected yet ***"));
+        QCOMPARE(e.w->headerText(), QStringLiteral("Current line group is not selected yet ***"));
         e.select(kL1);
         QCOMPARE(e.w->currentSlot(), 1);
-        QCOMPARE(e.w->headerText(), QStringLiteral("Current grup line: 1"));
+        QCOMPARE(e.w->headerText(), QStringLiteral("Current line group: 1"));
         QCOMPARE(e.group().points.size(), 280);
         QCOMPARE(e.group().ids.size(), 280);
         QCOMPARE(e.group().lines.size(), 0);
@@ -723,9 +723,9 @@ private slots:
         QTest::addColumn<QList<int>>("changed");
         QTest::addColumn<QString>("title");
         // Lines: 0 (X, a), 1 (X, b), 2 (R, X), 3 (Y, c), 4 (R, Y); menu on line 0's handle.
-        QTest::newRow("length") << int(SetLength) << 2.1 << QList<int>{0} << "change lenght";
-        QTest::newRow("length 0") << int(SetLength) << 0.0 << QList<int>{0} << "change lenght";
-        QTest::newRow("length cancelled") << int(SetLength) << -1.0 << QList<int>{} << "change lenght";
+        QTest::newRow("length") << int(SetLength) << 2.1 << QList<int>{0} << "change length";
+        QTest::newRow("length 0") << int(SetLength) << 0.0 << QList<int>{0} << "change length";
+        QTest::newRow("length cancelled") << int(SetLength) << -1.0 << QList<int>{} << "change length";
         QTest::newRow("single") << int(SingleDiam) << 1.5 << QList<int>{0} << "set rope diameter";
         QTest::newRow("single cancelled") << int(SingleDiam) << -1.0 << QList<int>{} << "set rope diameter";
         QTest::newRow("single 0 refused") << int(SingleDiam) << 0.0 << QList<int>{} << "set rope diameter";
@@ -873,7 +873,7 @@ private slots:
         const QByteArray before = projectBytes(*e.live);
         ScriptedUser user;
         e.select(kL2);
-        QCOMPARE(user.all("question"), QStringLiteral(" BIP BIP unexpected error - ropes will be cleared for current line-grup  create them again !"));
+        QCOMPARE(user.all("question"), QStringLiteral(" BIP BIP unexpected error - ropes will be cleared for current line-group  create them again !"));
         QCOMPARE(e.w->currentSlot(), -1);
         QVERIFY(e.group().points.isEmpty());
         e.w->Update_CurrentGrupLine();

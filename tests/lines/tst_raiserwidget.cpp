@@ -251,7 +251,7 @@ private slots:
             return (e->node(pair.x()) + e->node(pair.y())) / 2;
         };
         e->menu(handle(3), SetLength);
-        QCOMPARE(user.all("number"), QStringLiteral("change lenght length [m]:"));
+        QCOMPARE(user.all("number"), QStringLiteral("change length length [m]:"));
         QCOMPARE(projectBytes(*e->live), before);
         user.onNumber = [](const QString&, const QString&, double) { return std::optional<double>(0.7); };
         e->menu(handle(3), SetLength);

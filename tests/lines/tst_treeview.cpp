@@ -168,7 +168,7 @@ private slots:
             return std::optional<double>(1.4);
         };
         QVERIFY(Ask_Line_Length(d.get(), unit, &line));
-        QCOMPARE(user.all("number"), QStringLiteral("change lenght length [m]:"));
+        QCOMPARE(user.all("number"), QStringLiteral("change length length [m]:"));
         QVERIFY(std::fabs(shown - 0.25 * d->hangHeight) < 1e-9);
         QVERIFY(std::fabs(line.length - 1.4 / d->hangHeight) < 1e-12);
         user.onNumber = [](const QString&, const QString&, double) { return std::optional<double>(0.0); };

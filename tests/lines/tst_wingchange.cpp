@@ -436,7 +436,7 @@ private slots:
             d.show();
             d.cellsspinBox->setValue(cells);
             QMetaObject::invokeMethod(&d, "on_acceptButton_pressed");
-            QCOMPARE(user.all("question"), QString(" warning ...  all existing line grups wil be erased !!"));
+            QCOMPARE(user.all("question"), QString(" warning ...  all existing line groups will be erased !!"));
             d.okButton->click();
             QCOMPARE(user.count("warning"), 0);
         } else {

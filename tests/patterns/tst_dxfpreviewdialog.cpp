@@ -21,6 +21,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <QScreen>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -97,6 +98,35 @@ class TestDxfPreviewDialog : public QObject
     }
 
     PatternArea* view() const { return dialog->pattwidget; }
+
+    // What the export page says: its line, and whether its progress bar
+    // stands (hidden once an export wrote nothing); also while another tab
+    // is on top.
+    QString exportPage() const
+    {
+        return dialog->exportStatus->isHidden() ? QString() : dialog->exportStatus->text();
+    }
+    bool progressShown() const { return !dialog->progressBar->isHidden(); }
+
+    // The whole window, saved under WL_SCREENSHOT_DIR when it is set: at the
+    // form's size and maximized, to look at what the page says.
+    void saveShots(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("WL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        const QSize before = dialog->size();
+        dialog->resize(dialog->minimumSize());
+        WAIT_FOR_STATE(dialog->size() == dialog->minimumSize());
+        dialog->grab().save(dir + QStringLiteral("/%1_form.png").arg(name));
+        // The size a maximized window takes, whether or not a window
+        // manager is there to maximize it.
+        const QSize whole = dialog->screen()->availableGeometry().size();
+        dialog->resize(whole);
+        WAIT_FOR_STATE(dialog->size() == whole);
+        dialog->grab().save(dir + QStringLiteral("/%1_maximized.png").arg(name));
+        dialog->resize(before);
+    }
 
     // "Export all" with the dialog at the size, wide spacing on or off: the
     // size of the preview then and every file's bytes.
@@ -422,6 +452,9 @@ private slots:
         QVERIFY(told().at(0).contains(QStringLiteral("    longpatt.dxf")));
         QVERIFY(!told().at(0).contains(QStringLiteral("Not written")));
         QCOMPARE(dialog->progressBar->value(), 100);
+        QVERIFY(progressShown());
+        QCOMPARE(exportPage(), QStringLiteral("%1 files written.").arg(Pattern_Writers().size()));
+        saveShots(QStringLiteral("export_written"));
         QStringList all;
         for (const PatternWriter& w : Pattern_Writers()) {
             all << w.fileName;
@@ -453,7 +486,9 @@ private slots:
 
     // Choosing "Export all" asks first, in a box that says what it writes
     // and where; Cancel writes nothing, neither new files nor over the
-    // files of an earlier export, and tells nothing more.
+    // files of an earlier export, and tells nothing more: the page says so,
+    // with no bar at 0 % as if the writing were yet to come, and the view
+    // says it in place of the sheet shown before, as if that were written.
     void exportAllAsksFirst()
     {
         useDesign(34);
@@ -464,6 +499,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("from an earlier export");
         }
+        dialog->dxf_tabWidget->setCurrentIndex(RibPatterns);
+        QVERIFY(!view()->picture().isEmpty());
         user->answerQuestions(false);
         dialog->dxf_tabWidget->setCurrentIndex(6);
         QCOMPARE(kinds(), QStringList{"question"});
@@ -476,7 +513,25 @@ private slots:
         QFile file(earlier);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("from an earlier export"));
+
+        QCOMPARE(exportPage(), QStringLiteral("Nothing was written: Export all was cancelled."));
+        QVERIFY(!progressShown());
+        QVERIFY(view()->picture().isEmpty());
+        QCOMPARE(view()->emptySheetNote(), QStringLiteral("Export all was cancelled: nothing was written into\n%1\n"
+                                                          "The files there are as they were.")
+                                               .arg(QDir::toNativeSeparators(out->path())));
+        saveShots(QStringLiteral("export_cancelled"));
+
+        // A sheet chosen next is drawn again; the page keeps what the
+        // export did until the next export or show.
+        dialog->dxf_tabWidget->setCurrentIndex(RibPatterns);
+        QVERIFY(!view()->picture().isEmpty());
+        QVERIFY(view()->emptySheetNote().isEmpty());
+        QCOMPARE(exportPage(), QStringLiteral("Nothing was written: Export all was cancelled."));
+        showFresh();
+        QVERIFY(exportPage().isEmpty());
         QCOMPARE(dialog->progressBar->value(), 0);
+        QVERIFY(progressShown());
     }
 
     // What "Export all" writes does not depend on the window: the dialog at
@@ -643,6 +698,9 @@ private slots:
         QCOMPARE(kinds(), QStringList{"warning"});
         QVERIFY(told().at(0).startsWith(QStringLiteral("Nothing was exported. No project output directory")));
         QVERIFY(outputFiles().isEmpty());
+        QCOMPARE(exportPage(), QStringLiteral("Nothing was written."));
+        QVERIFY(!progressShown());
+        QCOMPARE(view()->emptySheetNote(), told().at(0));
     }
 
     void failedFileIsReported()
@@ -658,6 +716,9 @@ private slots:
                                              .arg(out->path(), QString::fromLocal8Bit(std::strerror(EISDIR)))),
                  qPrintable(told().at(0)));
         QVERIFY2(!told().at(0).contains(QStringLiteral("earlier")), qPrintable(told().at(0)));
+        QCOMPARE(exportPage(), QStringLiteral("Nothing was written."));
+        QVERIFY(!progressShown());
+        QCOMPARE(view()->emptySheetNote(), told().at(0));
     }
 
     // Two projects whose names share the part before the first '.' export
@@ -714,6 +775,8 @@ private slots:
                                                     .arg(out->path(), first, second)),
                  qPrintable(user->asked[0].text));
         QVERIFY(filesNow() == firsts);
+        QCOMPARE(exportPage(), QStringLiteral("Nothing was written: Export all was cancelled."));
+        QVERIFY(!progressShown());
 
         user->answerQuestions(true);
         exportAll();
@@ -722,6 +785,8 @@ private slots:
         const QMap<QString, QByteArray> seconds = filesNow();
         QCOMPARE(seconds.keys(), firsts.keys());
         QCOMPARE(seconds.value(mark), second.toUtf8() + '\n');
+        QCOMPARE(exportPage(), QStringLiteral("%1 files written.").arg(Pattern_Writers().size()));
+        QVERIFY(progressShown());
         QVERIFY(seconds.value(QStringLiteral("ribs.dxf")) != firsts.value(QStringLiteral("ribs.dxf")));
 
         // Its own folder now: asked as before.

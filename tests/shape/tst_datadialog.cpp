@@ -360,7 +360,7 @@ private slots:
         d.cellsspinBox->setValue(35);
         steps.clear();
         emit d.acceptButton->pressed();
-        QCOMPARE(questions, QStringList{" warning ...| all existing line grups wil be erased !!"});
+        QCOMPARE(questions, QStringList{" warning ...| all existing line groups will be erased !!"});
         QCOMPARE(live->cells, 35);
         QCOMPARE(live->firstRib, 1);
         QCOMPARE(live->sideCells, 17);

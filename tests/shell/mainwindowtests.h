@@ -265,8 +265,8 @@ private slots:
                  (QList<Entry>{{"sep", ""}, {"actionGeneral_data_2", "general data"},
                                {"sep", ""}, {"actionBase_line_face_view", "base line(face view)"},
                                {"sep", ""}, {"action_flat_shape", "flat shape (top view)"},
-                               {"sep", ""}, {"actionLine_positins", "Line positins"},
-                               {"sep", ""}, {"actionLine_s_morfing_closed_cells", "line's morfing,closed cells"},
+                               {"sep", ""}, {"actionLine_positins", "Line positions"},
+                               {"sep", ""}, {"actionLine_s_morfing_closed_cells", "line's morphing,closed cells"},
                                {"sep", ""}, {"actionAirfoils_import_morph", "Airfoils,import,morph"},
                                {"sep", ""}, {"actionCross_ports_menu", "Cross ports"},
                                {"actionReinforcements_menu", "Reinforcements"},
@@ -816,7 +816,7 @@ private slots:
         w->actionOpen->trigger();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].kind, QString("question"));
-        QCOMPARE(asked[0].text, QString(" Sorry,you dont't comply with theis term of use..."));
+        QCOMPARE(asked[0].text, QString(" Sorry, you don't comply with these terms of use..."));
         QCOMPARE(asked[0].more, QString("program will close now"));
         QVERIFY(!w->isVisible());
     }

@@ -114,7 +114,7 @@ private slots:
     {
         QCOMPARE(dialog->windowTitle(), QString("Miniribs and reinforcements"));
         QCOMPARE(tabs()->currentIndex(), 1);
-        QCOMPARE(tabs()->tabText(1), QString("Rear minribs"));
+        QCOMPARE(tabs()->tabText(1), QString("Rear miniribs"));
         QCOMPARE(child<QSlider>("startmilarSlider")->value(), 30);
         QCOMPARE(child<QSlider>("upSlider")->value(), 120);
         QCOMPARE(child<QLabel>("upLabel")->text(), QString("120"));
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(live->minirib.mylarSplineB[0], 0.8);   // the mylar is not a rod
         user.answerQuestions(true);
         QTest::mouseClick(child<QToolButton>("resetmilarButton"), Qt::LeftButton);
-        QCOMPARE(user.asked.last().title, QString(" reset milar in-spline ?"));
+        QCOMPARE(user.asked.last().title, QString(" reset mylar in-spline ?"));
         QCOMPARE(user.asked.last().text, QString(" Y or Cancel"));
         QVERIFY(std::fabs(live->minirib.mylarSplineA[4] - 0.75) < 1e-12);
         QVERIFY(std::fabs(live->minirib.mylarSplineB[4] - 1.0) < 1e-9);
