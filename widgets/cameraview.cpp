@@ -181,8 +181,10 @@ void CameraView::wheelEvent(QWheelEvent* event)
 void CameraView::keyPressEvent(QKeyEvent* event)
 {
     // A letter with Ctrl, Alt or Meta is a command for the window (Ctrl+S),
-    // not a view key: it goes on to the parent.
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+    // not a view key, and Escape closes the window the view sits in, as it
+    // does wherever the focus is: they go on to the parent.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)
+        || event->key() == Qt::Key_Escape) {
         QOpenGLWidget::keyPressEvent(event);
         return;
     }
@@ -195,8 +197,8 @@ void CameraView::keyPressEvent(QKeyEvent* event)
             update();
             return;
         }
-    // Any other key stays with the view, taken or not, so that it does not
-    // reach the dialog the view sits in (Escape would close it).
+    // Any other key stays with the view, taken or not: a key the view does
+    // not know is no key of the dialog's either.
     if (viewKey(event))
         update();
 }

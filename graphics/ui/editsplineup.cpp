@@ -199,7 +199,8 @@ void EditSplineUP::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right: Move_SelectedPoint(1, 0); break;
     case Qt::Key_Up: Move_SelectedPoint(0, -1); break;
     case Qt::Key_Down: Move_SelectedPoint(0, 1); break;
-    default: break;
+    // Escape and the other keys are the dialog's.
+    default: QWidget::keyPressEvent(event); break;
     }
 }
 

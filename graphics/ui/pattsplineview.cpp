@@ -125,8 +125,11 @@ void PattSpline::keyPressEvent(QKeyEvent* event)
     // A key is a notch of the wheel, about the pointer where it is over
     // the view, else about the middle of the view.
     const int notch = event->text() == QLatin1String("+") ? 120 : event->text() == QLatin1String("-") ? -120 : 0;
-    if (notch == 0)
+    if (notch == 0) {
+        // Escape and the other keys are the dialog's.
+        QWidget::keyPressEvent(event);
         return;
+    }
     const QPointF pointer = mapFromGlobal(QCursor::pos());
     wheelTurned(notch, rect().contains(pointer.toPoint()) ? pointer : QRectF(rect()).center());
 }

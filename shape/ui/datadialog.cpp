@@ -45,6 +45,9 @@ constexpr int kFirstPatternRow = 7;
 const ValueRow* const kPatternRows = kDataRows + kFirstPatternRow;
 constexpr int kPatternRowCount = kDataRowCount - kFirstPatternRow;
 
+// What a value cell showed last, filled or typed: a refused text puts it back.
+constexpr int kShownRole = Qt::UserRole + 1;
+
 QString cellText(const ValueRow& row, ParaStruct* design)
 {
     return QString::number(row.value->at(*design), row.format, row.precision);
@@ -69,8 +72,11 @@ void Fill_ValueTable(QTableWidget* table, const ValueRow* rows, int count, ParaS
     // Showing a value is no edit of it: the rounding for the cell stays in
     // the cell, and the design keeps the value until the user types one.
     const QSignalBlocker quiet(table);
-    for (int r = 0; r < count && r < table->rowCount(); ++r)
-        valueItem(table, r)->setText(cellText(rows[r], design));
+    for (int r = 0; r < count && r < table->rowCount(); ++r) {
+        QTableWidgetItem* item = valueItem(table, r);
+        item->setText(cellText(rows[r], design));
+        item->setData(kShownRole, item->text());
+    }
 }
 
 void Store_ValueCell(QTableWidget* table, const ValueRow* rows, int count, int row, ParaStruct* design)
@@ -83,7 +89,9 @@ void Store_ValueCell(QTableWidget* table, const ValueRow* rows, int count, int r
     const QString typed = item->text();
     const std::optional<double> value = Input_From_Text(rows[row].value->input, typed);
     if (!value) {
-        const QString kept = cellText(rows[row], design);
+        // The cell shows again what it showed before the typing.
+        const QString kept = item->data(kShownRole).isValid() ? item->data(kShownRole).toString()
+                                                               : cellText(rows[row], design);
         {
             const QSignalBlocker quiet(table);
             item->setText(kept);
@@ -92,6 +100,8 @@ void Store_ValueCell(QTableWidget* table, const ValueRow* rows, int count, int r
         return;
     }
     rows[row].value->at(*design) = *value;
+    const QSignalBlocker quiet(table);
+    item->setData(kShownRole, typed);
 }
 
 // ---------------------------------------------------------------- general data
@@ -141,11 +151,7 @@ void DataDialog::initDataDialog()
         radioOrto->setChecked(true);
     else
         radioSlash->setChecked(true);
-    newCells = designvalue::kCells.at(*design);
-    {
-        const QSignalBlocker quiet(cellsspinBox);
-        cellsspinBox->setValue(newCells);
-    }
+    cellsspinBox->setValue(designvalue::kCells.at(*design));
 }
 
 void DataDialog::setLabelValues()

@@ -308,8 +308,8 @@ private slots:
         QFETCH(int, tr2);
         QFETCH(int, want1);
         QFETCH(int, want2);
+        dialog->reject();
         *live = *fixture::makeWing(cells);
-        dialog->hide();
         dialog->show();
         dialog->transrib1_spinBox->setValue(tr1);
         dialog->transrib2_spinBox->setValue(tr2);
@@ -324,7 +324,9 @@ private slots:
     {
         dialog->index1_spinBox->setValue(3);
         QCOMPARE(live->positionAirfoilIndex[1], 3);
-        dialog->hide();
+        // Closed as the window's close button closes it: the edit is kept.
+        dialog->close();
+        QCOMPARE(live->positionAirfoilIndex[1], 3);
         live->positionAirfoilIndex[2] = 0;
         dialog->show();
         QCOMPARE(dialog->index2_spinBox->value(), 0);

@@ -181,7 +181,8 @@ private slots:
         QVERIFY(steps.isEmpty());
         QCOMPARE(dialog->selection(), 7);
         QVERIFY(design->geometryChanged.revision() != revision);
-        QVERIFY(design->linesOutdated);
+        // The risers now hang from the lines as placed: nothing to update.
+        QVERIFY(!design->linesOutdated);
         for (int s = 0; s < kLineGroupSlots; ++s)
             QCOMPARE(storedLines(design, s), counts[s]);
         for (int k = 1; k <= design->lineGroupCount; ++k) {

@@ -278,7 +278,7 @@ class TestEditorClosing : public QObject
         return texts.join('|');
     }
 
-    QDialog* show(const Editor& e)
+    void show(const Editor& e)
     {
         QDialog* d = e.dialog(w);
         if (*e.action)
@@ -286,7 +286,6 @@ class TestEditorClosing : public QObject
         else
             d->show();
         WAIT_FOR_EXPOSED(d);
-        return d;
     }
 
     // The design as File > New made it, drawn by the 3-D view.
@@ -346,7 +345,8 @@ private slots:
         QVERIFY(!file.isEmpty());
         QVERIFY2(!statusText().contains("modified"), qPrintable(statusText()));
 
-        QDialog* d = show(e);
+        QDialog* d = e.dialog(w);
+        show(e);
         e.edit(d);
         if (QTest::currentTestFailed())
             return;
@@ -445,7 +445,8 @@ private slots:
         QFETCH(QString, editor);
         startOver();
         const Editor& e = *editorNamed(editor);
-        QDialog* d = show(e);
+        QDialog* d = e.dialog(w);
+        show(e);
         struct EscapeSeen : QObject {
             int count = 0;
             bool eventFilter(QObject*, QEvent* ev) override

@@ -68,9 +68,10 @@ class TestDiagDialog : public QObject
     QTabWidget* tabs() const { return child<QTabWidget>("tabWidget"); }
 
     void open() { QVERIFY(showAt(dialog.get(), 1200, 900)); }
+    // Closed with OK, which keeps the edits, and shown again.
     void reopen()
     {
-        dialog->hide();
+        QTest::mouseClick(child<QPushButton>("OkButton"), Qt::LeftButton);
         open();
     }
     void typeInto(QTableWidget* t, int row, int column, const QString& text)
