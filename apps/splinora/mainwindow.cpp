@@ -114,6 +114,7 @@ void MainWindow::on_symetriclButton_clicked()
 void MainWindow::on_refreshButton_clicked()
 {
     p->spline.init_knots();
+    spline_widget->Normalize_Spline_Poly();
     spline_widget->repaint();
 }
 

@@ -70,8 +70,9 @@ bool spline_is_sound(const SplineFoil& s)
         if (i > 0 && k < s.b_knots[i - 1])
             return false;
     }
-    // Control points are drawing pixels: anything beyond a generous screen
-    // range is not a spline this editor wrote.
+    // Control points are chords, or drawing pixels in the files of earlier
+    // versions: anything beyond a generous screen range is not a spline
+    // this editor wrote.
     for (int i = 0; i < s.num_pnt; ++i)
         if (!(std::fabs(s.CP[i].x()) <= maxCoordinate) || !(std::fabs(s.CP[i].y()) <= maxCoordinate))
             return false;
