@@ -166,7 +166,8 @@ QString myOpenFile::DialogReadFromFile()
 
 QString myOpenFile::DialogReadSplineFromFile()
 {
-    return User().openFileName("Open airfoil spline (*.spl)", mydir, tr("Files (*.spl)"));
+    // A spline saved under a name typed with another ending is found too.
+    return User().openFileName("Open airfoil spline (*.spl)", mydir, tr("Files (*.spl);;All files (*)"));
 }
 
 QString myOpenFile::DialogWriteToFile()
@@ -177,8 +178,9 @@ QString myOpenFile::DialogWriteToFile()
 
 QString myOpenFile::DialogWriteSplineToFile()
 {
-    // Open takes only a name with this ending.
-    return Choose_Save_File("Save Spline (.spl) (as...)", mydir, tr("Files (*.spl)"), ".spl");
+    // As the tables: only a bare name gets the ending, a name typed with
+    // one is meant as typed.
+    return Choose_Save_File("Save Spline (.spl) (as...)", mydir, tr("Files (*.spl)"), ".spl", SaveEnding::Default);
 }
 
 QString myOpenFile::OpenFileName(const QString& title, const QString& filter)

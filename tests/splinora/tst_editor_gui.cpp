@@ -550,11 +550,25 @@ private slots:
         QCOMPARE(seen, QDir(airfoils).absolutePath());
         QCOMPARE(p->spline.num_pnt, 11);
 
-        // A name in capitals is not a spline file.
+        // A spline file is known by what it holds, not by its name: a file
+        // of another kind under a spline's name is refused and the spline
+        // stays; a spline under a name in capitals opens.
+        const QString notSpline = airfoils + "/table.spl";
+        {
+            QFile f(notSpline);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("1.0 0.0\n0.5 0.1\n0.0 0.0\n");
+        }
+        user.texts.clear();
+        chooseFile(notSpline);
+        win->actionOpen_foil_spline->trigger();
+        QCOMPARE(p->spline.num_pnt, 11);
+        QCOMPARE(user.texts.size(), 1);
+        QVERIFY2(user.texts.first().contains("not a spline file"), qPrintable(user.texts.first()));
         QFile::copy(path, airfoils + "/CAPS.SPL");
         chooseFile(airfoils + "/CAPS.SPL");
         win->actionOpen_foil_spline->trigger();
-        QCOMPARE(p->spline.num_pnt, 11);
+        QCOMPARE(p->spline.num_pnt, 10);
 
         // Opening replaces the spline and resets the view; the opening
         // edits show the file's values.
@@ -726,12 +740,11 @@ private slots:
         }
     }
 
-    // The spline chooser gives every name its ".spl" (Open takes nothing
-    // else); the table chooser gives ".txt" to a bare name only, a name typed
-    // with an ending keeps it. The file written, when it is there already,
-    // is asked about by its name (the chooser asks nothing), and Cancel
-    // leaves it as it was; a file of the bare name is not asked about, since
-    // it is not written.
+    // Both choosers give their ending (".txt" for a table, ".spl" for a
+    // spline) to a bare name only: a name typed with an ending keeps it.
+    // The file written, when it is there already, is asked about by its
+    // name (the chooser asks nothing), and Cancel leaves it as it was; a
+    // file of the bare name is not asked about, since it is not written.
     void saveChoosersAskAboutTheFileWritten_data()
     {
         QTest::addColumn<QString>("what");
@@ -754,8 +767,12 @@ private slots:
         QTest::newRow("table: the other ending of the filter, OK")
             << "table" << "kept.dat" << true << "kept.dat" << "kept.dat";
         QTest::newRow("table: an ending of its own") << "table" << "t3.csv" << false << "t3.csv" << "";
-        QTest::newRow("spline: an ending that is not the spline's") << "spline" << "wing.v2" << false << "wing.v2.spl"
-                                                                     << "";
+        QTest::newRow("spline: an ending that is not the spline's") << "spline" << "wing.v2" << false << "wing.v2" << "";
+        QTest::newRow("spline: the table's ending") << "spline" << "myspline.txt" << false << "myspline.txt" << "";
+        QTest::newRow("spline: another ending, of a file there, Cancel")
+            << "spline" << "kept.txt" << false << "" << "kept.txt";
+        QTest::newRow("spline: another ending, of a file there, OK")
+            << "spline" << "kept.txt" << true << "kept.txt" << "kept.txt";
     }
     void saveChoosersAskAboutTheFileWritten()
     {
@@ -798,7 +815,7 @@ private slots:
             else
                 QCOMPARE(bytes, users);
         }
-        // A spline saved under a bare name opens again.
+        // A spline saved opens again, whatever the ending of its name.
         if (what == "spline" && !written.isEmpty()) {
             p->spline.num_pnt = 0;
             chooseFile(folder.filePath(written));
