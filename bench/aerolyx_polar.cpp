@@ -1,34 +1,48 @@
 // Analyses one airfoil file with the flow analyser's computation and prints
 // the lift and moment coefficients at the given angles of incidence, the
-// number of mapping iterations and what one analysis costs: the median over
-// the runs of its processor time and wall time and of the pages the system
-// had to fault in for it. An analysis is what the window does on Open
-// (loading, preparation, the mapping run) and the coefficients at every
-// angle; the runs share one workspace, as the window's analyses do.
+// number of mapping iterations and what one analysis costs: its processor
+// time, wall time and the pages the system had to fault in for it, for the
+// first analysis of the process and as the median of the runs after it. An
+// analysis is what the window does on Open (loading, preparation, the
+// mapping run with what follows at the angle of attack) and the
+// coefficients at every angle; the runs share one workspace, as the
+// window's analyses do.
 //
 //   aerolyx_polar FILE [ANGLE ...] [--runs N] [--vs-xfoil]
 //   aerolyx_polar --xfoil NACA [ANGLE ...] [--runs N]
 //
 // With --xfoil, Debian's xfoil makes the file (the NACA section as it saves
 // it: 160 points, blunt trailing edge) and its inviscid polar at the same
-// angles, printed beside the analyser's, and xfoil's own analysis of that
-// file at those angles is timed beside the analyser's (as with --vs-xfoil
-// for a FILE): the processor time of an xfoil process that loads the file
-// and runs the angles, less that of one that only starts and quits, the
-// median of each over the runs. xfoil draws its pressure plot at every
-// angle, so it needs a display (xvfb-run -a aerolyx_polar ...).
+// angles, printed beside the analyser's, and the two programs are timed on
+// that file (as with --vs-xfoil for a FILE), each as its user waits for it:
+// the analysis at every angle with its pressure plot drawn (xfoil cannot
+// analyse without drawing; the analyser's window shows its "C p polar" tab).
+// Like is compared with like, in two pairs, each figure the median over the
+// runs of the processor time of processes started for it:
+//  - the first analysis of a program as it has started, as its user has it
+//    before opening a file (the analyser with its window up; xfoil at its
+//    prompt, its plot window opened by the first plot);
+//  - a repeated analysis in a process that has analysed the file before,
+//    the mean of K more.
+// The analyser's window process measures its analyses itself; xfoil's are
+// the processor time of a process that loads the file and runs the angles
+// 0, 1 and 1 + K times, one less the other. Both need a display
+// (xvfb-run -a aerolyx_polar ...).
 
 #include "apps/aerolyx/calc/airfoilprep.h"
 #include "apps/aerolyx/calc/flow.h"
 #include "apps/aerolyx/calc/workspace.h"
+#include "apps/aerolyx/ui/mainwindow.h"
 #include "tests/common/xfoilrun.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -41,6 +55,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 extern char** environ;
@@ -101,34 +116,116 @@ double xfoilCpuMs(const QString& dir, const QByteArray& script)
     return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
 }
 
-// xfoil's processor time for one analysis of the file at the angles (ms),
-// as the difference of medians described above; not a number when xfoil
-// cannot be run.
-double xfoilAnalysisMs(const QString& path, const std::vector<double>& angles, int runs)
+// Repeats of the analysis in a process that has analysed the file before.
+constexpr int kRepeats = 4;
+
+// What one analysis costs a program, as processor times (ms) of processes
+// started for it; not a number when they cannot be run.
+struct Costs {
+    double first = std::nan("");    // in a new process
+    double repeated = std::nan(""); // in a process that analysed the file before
+};
+
+// The processor time of this whole process (all its threads), ms.
+double ownCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// xfoil's: the file loaded and every angle run, its pressure plot drawn at
+// each; xfoil cannot be made to analyse without drawing.
+Costs xfoilCosts(const QString& path, const std::vector<double>& angles, int runs)
 {
     if (xfoilrun::program().isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return std::nan("");
+        return {};
     const QFileInfo file(path);
     // A file without a name line makes LOAD ask for one; otherwise the
     // answer is an unknown command, which xfoil passes over.
     QByteArray analysis = "LOAD " + file.fileName().toLocal8Bit() + "\nfoil\nOPER\n";
     for (double a : angles)
         analysis += "ALFA " + QByteArray::number(a) + "\n";
-    analysis += "\nQUIT\n";
-    std::vector<double> idle, busy;
+    analysis += "\n";
+    auto run = [&](int times) { return xfoilCpuMs(file.absolutePath(), analysis.repeated(times) + "QUIT\n"); };
+    std::vector<double> none, once, more;
     for (int r = 0; r < runs; ++r) {
-        idle.push_back(xfoilCpuMs(file.absolutePath(), "QUIT\n"));
-        busy.push_back(xfoilCpuMs(file.absolutePath(), analysis));
-        if (idle.back() < 0 || busy.back() < 0)
-            return std::nan("");
+        none.push_back(run(0));
+        once.push_back(run(1));
+        more.push_back(run(1 + kRepeats));
+        if (none.back() < 0 || once.back() < 0 || more.back() < 0)
+            return {};
     }
-    return median(busy) - median(idle);
+    return {median(once) - median(none), (median(more) - median(once)) / kRepeats};
+}
+
+// The analyser's: this program started as its window (windowChild), which
+// opens the file and draws the pressure-coefficient view at every angle,
+// 1 + kRepeats times, and says what the first and the rest cost it.
+Costs aerolyxCosts(const QString& path, const std::vector<double>& angles, int runs)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return {};
+    QStringList arguments{"--window-child", QString::number(1 + kRepeats), QFileInfo(path).absoluteFilePath()};
+    for (double a : angles)
+        arguments << QString::number(a);
+    std::vector<double> first, repeated;
+    for (int r = 0; r < runs; ++r) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            return {};
+        const QList<QByteArray> said = child.readAllStandardOutput().simplified().split(' ');
+        if (said.size() != 2)
+            return {};
+        first.push_back(said[0].toDouble());
+        repeated.push_back(said[1].toDouble() / kRepeats);
+    }
+    return {median(first), median(repeated)};
+}
+
+// The analyser as its user has it: the window shown on its "C p polar"
+// tab; then `times` times the file opened and each angle typed, the view
+// drawn at each and what waits to be drawn drawn. Writes the processor
+// time (ms) of the first time and of the others together.
+int windowChild(int argc, char** argv, int times, const QString& path, const std::vector<double>& angles)
+{
+    QApplication app(argc, argv);
+    MainWindow window;
+    window.tabWidget->setCurrentWidget(window.cpwidget->parentWidget());
+    window.show();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+    std::vector<double> cost;
+    for (int t = 0; t < times; ++t) {
+        const double before = ownCpuMs();
+        if (!window.Open_Airfoil(path))
+            return 1;
+        for (double a : angles) {
+            window.attangleEdit->setText(QString::number(a));
+            emit window.attangleEdit->editingFinished();
+            window.cpwidget->repaint();
+        }
+        QCoreApplication::processEvents();
+        cost.push_back(ownCpuMs() - before);
+    }
+    std::printf("%.4f %.4f\n", cost.empty() ? 0.0 : cost.front(),
+                cost.size() < 2 ? 0.0 : std::accumulate(cost.begin() + 1, cost.end(), 0.0));
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && QByteArray(argv[1]) == "--window-child") {
+        std::vector<double> angles;
+        for (int k = 4; k < argc; ++k)
+            angles.push_back(QByteArray(argv[k]).toDouble());
+        int childArgc = 1;
+        return windowChild(childArgc, argv, QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]), angles);
+    }
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int runs = 5;
@@ -219,16 +316,35 @@ int main(int argc, char** argv)
     }
     std::printf("map: scale %.17g shift %.17g %.17g coefficient sums %.17g %.17g\n", data->mapScale,
                 data->mapShiftX, data->mapShiftY, sumA, sumB);
-    std::printf("one analysis, median of %d runs: %.2f ms processor time, %.2f ms wall time, %.0f page faults\n",
-                runs, median(cpu), median(wall), median(faults));
+    // The first run is the process's first analysis: what the user waits
+    // for after opening the program.
+    std::printf("one analysis, the first of this process: %.2f ms processor time, %.2f ms wall time, %.0f page "
+                "faults\n",
+                cpu.front(), wall.front(), faults.front());
+    if (runs > 1) {
+        const std::vector<double> later(cpu.begin() + 1, cpu.end()), laterWall(wall.begin() + 1, wall.end()),
+            laterFaults(faults.begin() + 1, faults.end());
+        std::printf("one analysis, repeated (median of the %d after the first): %.2f ms processor time, %.2f ms "
+                    "wall time, %.0f page faults\n",
+                    runs - 1, median(later), median(laterWall), median(laterFaults));
+    }
     if (vsXfoil) {
-        const double theirs = xfoilAnalysisMs(path, angles, runs);
-        if (std::isnan(theirs))
-            std::printf("xfoil: not timed (it needs %s)\n",
-                        xfoilrun::program().isEmpty() ? "to be installed" : "a display: xvfb-run -a");
-        else
-            std::printf("xfoil, the same file and angles: %.2f ms processor time; aerolyx / xfoil %.2f\n", theirs,
-                        median(cpu) / theirs);
+        if (xfoilrun::program().isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY")) {
+            std::printf("against xfoil: not timed (it needs %s)\n",
+                        xfoilrun::program().isEmpty() ? "xfoil installed" : "a display: xvfb-run -a");
+            return 0;
+        }
+        const Costs ours = aerolyxCosts(path, angles, runs);
+        const Costs theirs = xfoilCosts(path, angles, runs);
+        std::printf("against xfoil, the same file and angles, each program's pressure plot drawn at every angle "
+                    "(processor time, medians of %d runs of each):\n",
+                    runs);
+        std::printf("  first analysis, the program just started: aerolyx %8.2f ms, xfoil %8.2f ms, "
+                    "aerolyx / xfoil %.2f\n",
+                    ours.first, theirs.first, ours.first / theirs.first);
+        std::printf("  repeated analysis, the same process:       aerolyx %8.2f ms, xfoil %8.2f ms, "
+                    "aerolyx / xfoil %.2f\n",
+                    ours.repeated, theirs.repeated, ours.repeated / theirs.repeated);
     }
     return 0;
 }

@@ -71,9 +71,9 @@ UserInteraction* Install_User_Interaction(UserInteraction* user);
 bool Break_Question(const QString& text, const QString& informative);
 
 // Which chosen names get the ending: every name that matches none of the
-// filter's patterns (a project, a spline: Open finds them by their ending),
-// or only a bare name, one without a '.' ending of its own (a table: any
-// text file will do, and "tbl.txt" is meant as typed).
+// filter's patterns (a project: Open finds it by its ending), or only a
+// bare name, one without a '.' ending of its own (a table, a spline: a file
+// is known by what it holds, and "tbl.txt" is meant as typed).
 enum class SaveEnding { Required, Default };
 
 // The save chooser of a file that carries an ending: the path to write, or

@@ -23,8 +23,8 @@ int main(int argc, char** argv)
         return 0;
     }
     if (!guard.problem().isEmpty())
-        std::fprintf(stderr, "wingloft cannot lock %s (%s): it runs without looking for another copy.\n",
-                     qPrintable(guard.lockPath()), qPrintable(guard.problem()));
+        std::fprintf(stderr, "wingloft cannot lock %s: it runs without looking for another copy.\n",
+                     qPrintable(guard.problem()));
 
     QApplication app(argc, argv);
     Quit_On_Termination_Signal();

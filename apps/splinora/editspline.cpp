@@ -21,7 +21,7 @@ namespace splinora {
 
 namespace {
 
-// Starting spline of button "S" in airfoil units (x along the chord, y down).
+// Starting spline of button "S" in chords (x along the chord, y down).
 constexpr double symX[10] = {1.0, 0.7, 0.3, 0.05, 0.0, 0.0, 0.05, 0.3, 0.7, 1.0};
 constexpr double symY[10] = {0.0, 0.025, 0.07, 0.08, 0.01, -0.01, -0.08, -0.07, -0.025, 0.0};
 
@@ -111,24 +111,32 @@ void EditSpline::Init_widget()
     bot_p = 0.0;
     p->spline.num_pnt = 0;
     p->spline.num_knt = 0;
-    spline_poly.clear();
+    Settle_Spline(p);
     fitView();
 }
 
 void EditSpline::Update_geometry()
 {
-    const int oldXc = xc;
-    const int oldYc = yc;
-    const int oldLT = L_T;
+    // The spline is in chords: only its drawing moves.
     take_frame();
-    if (oldLT <= 0 || L_T <= 0 || (oldXc == xc && oldYc == yc && oldLT == L_T))
-        return;
-    // Same airfoil coordinates in the new frame.
-    const double f = double(L_T) / double(oldLT);
-    SplineFoil& s = p->spline;
-    for (int i = 0; i < s.num_pnt; ++i)
-        s.CP[i] = QPointF(xc + (s.CP[i].x() - oldXc) * f, yc + (s.CP[i].y() - oldYc) * f);
-    spline_poly = s.make_SplinePoly();
+}
+
+QPointF EditSpline::Drawing_Point(QPointF cp) const
+{
+    return QPointF(xc + cp.x() * L_T, yc + cp.y() * L_T);
+}
+
+QPointF EditSpline::Spline_Point(QPointF drawing) const
+{
+    if (L_T <= 0)
+        return QPointF();
+    return QPointF((drawing.x() - xc) / L_T, (drawing.y() - yc) / L_T);
+}
+
+void EditSpline::Spline_Edited()
+{
+    Settle_Spline(p);
+    repaint();
 }
 
 void EditSpline::Reset_view()
@@ -161,8 +169,9 @@ void EditSpline::showEvent(QShowEvent* event)
 
 void EditSpline::repaint_opened_spline()
 {
-    spline_poly = p->spline.make_SplinePoly();
-    repaint();
+    // A spline read from a file settles as an edit does: one an earlier
+    // version saved in the pixels of its window comes out in chords.
+    Spline_Edited();
 }
 
 // --- Mouse, wheel and keys -------------------------------------------------
@@ -187,9 +196,9 @@ void EditSpline::mouseMoveEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     lastPos = pos;
     if ((event->buttons() & Qt::LeftButton) && pnt_selected >= 0
-        && pnt_selected < p->spline.num_pnt) {
-        p->spline.CP[pnt_selected] = toDrawing(QPointF(pos));
-        repaint();
+        && pnt_selected < p->spline.num_pnt && L_T > 0) {
+        p->spline.CP[pnt_selected] = Spline_Point(toDrawing(QPointF(pos)));
+        Spline_Edited();
     }
 }
 
@@ -202,8 +211,7 @@ void EditSpline::mouseReleaseEvent(QMouseEvent*)
 void EditSpline::mouseDoubleClickEvent(QMouseEvent*)
 {
     fitView();
-    Normalize_Spline_Poly();
-    repaint();
+    Spline_Edited();
 }
 
 void EditSpline::keyPressEvent(QKeyEvent* event)
@@ -224,7 +232,7 @@ void EditSpline::keyPressEvent(QKeyEvent* event)
         Remove_Point();
         mousepressed = false;
         pnt_selected = -1;
-        repaint();
+        Spline_Edited();
         break;
     case Qt::Key_Left:
         MovePoint(-1, 0);
@@ -269,7 +277,7 @@ void EditSpline::ShowContextMenu(const QPoint& pos)
     if (index < 0)
         return;
     Action_From_Menu(pos, index);
-    repaint();
+    Spline_Edited();
 }
 
 void EditSpline::Action_From_Menu(QPoint P, int m)
@@ -293,6 +301,7 @@ void EditSpline::Action_From_Menu(QPoint P, int m)
     default:
         break;
     }
+    Settle_Spline(p);
 }
 
 // --- Editing ----------------------------------------------------------------
@@ -301,7 +310,7 @@ int EditSpline::SelectPoint()
 {
     const SplineFoil& s = p->spline;
     for (int i = 1; i <= s.num_pnt - 2; ++i) {
-        const QPointF screen = toView(s.CP[i]);
+        const QPointF screen = toView(Drawing_Point(s.CP[i]));
         if (Dist2(screen, QPointF(lastPos)) < selectRadius)
             return i;
     }
@@ -310,19 +319,20 @@ int EditSpline::SelectPoint()
 
 void EditSpline::MovePoint(int dx, int dy)
 {
-    if (pnt_selected < 0 || pnt_selected >= p->spline.num_pnt)
+    if (pnt_selected < 0 || pnt_selected >= p->spline.num_pnt || L_T <= 0)
         return;
-    p->spline.CP[pnt_selected] += QPointF(dx, dy);
-    repaint();
+    // By a pixel of the drawing.
+    p->spline.CP[pnt_selected] += QPointF(dx, dy) / L_T;
+    Spline_Edited();
 }
 
 void EditSpline::Append_New_Point(QPoint P)
 {
     SplineFoil& s = p->spline;
-    if (pnt_selected >= 1 || s.num_pnt >= MAXNUMPOINTS)
+    if (pnt_selected >= 1 || s.num_pnt >= MAXNUMPOINTS || L_T <= 0)
         return;
     curPnt = toDrawing(QPointF(P));
-    s.CP[s.num_pnt] = curPnt;
+    s.CP[s.num_pnt] = Spline_Point(curPnt);
     s.num_pnt += 1;
     s.init_knots();
 }
@@ -331,14 +341,14 @@ void EditSpline::New_Point_Insert(QPoint P)
 {
     SplineFoil& s = p->spline;
     const int k = pnt_selected;
-    if (k < 0 || k >= s.num_pnt || s.num_pnt >= MAXNUMPOINTS)
+    if (k < 0 || k >= s.num_pnt || s.num_pnt >= MAXNUMPOINTS || L_T <= 0)
         return;
     if (k == s.num_pnt - 1) {
         Append_New_Point(P);
         return;
     }
     curPnt = toDrawing(QPointF(lastPos));
-    const QPointF added = 0.5 * (curPnt + s.CP[k + 1]);
+    const QPointF added = 0.5 * (Spline_Point(curPnt) + s.CP[k + 1]);
     for (int i = s.num_pnt; i > k + 1; --i)
         s.CP[i] = s.CP[i - 1];
     s.CP[k + 1] = added;
@@ -356,7 +366,6 @@ void EditSpline::Remove_Point()
         s.CP[i] = s.CP[i + 1];
     s.num_pnt -= 1;
     mousepressed = false;
-    spline_poly.clear();
     pnt_selected = -1;
     s.init_knots();
 }
@@ -373,34 +382,38 @@ void EditSpline::Toggle_Conic_Control()
 
 void EditSpline::ScaleFoil(double fac)
 {
+    // The distances from the chord line.
     SplineFoil& s = p->spline;
     for (int i = 0; i < s.num_pnt; ++i)
-        s.CP[i].setY(yc - (1.0 + 0.02 * fac) * (yc - s.CP[i].y()));
-    repaint();
+        s.CP[i].setY((1.0 + 0.02 * fac) * s.CP[i].y());
+    Spline_Edited();
 }
 
 void EditSpline::RotateSpline(double fi)
 {
+    // About the trailing edge, clockwise on the screen for a positive
+    // angle (y down).
     SplineFoil& s = p->spline;
     for (int i = 0; i < s.num_pnt; ++i)
-        s.CP[i] = RotFixP(fi, TE, s.CP[i]);
+        s.CP[i] = RotFixP(fi, QPointF(1.0, 0.0), s.CP[i]);
+    Settle_Spline(p);
 }
 
 void EditSpline::Generate_symetric_spline()
 {
     SplineFoil& s = p->spline;
-    s.num_pnt = 0;
-    spline_poly.clear();
     for (int i = 0; i < 10; ++i)
-        s.CP[i] = QPointF(xc + symX[i] * L_T, yc + symY[i] * L_T);
+        s.CP[i] = QPointF(symX[i], symY[i]);
     s.num_pnt = 10;
     s.init_knots();
     pnt_selected = -1;
+    Settle_Spline(p);
 }
 
 FileSaveResult EditSpline::Save_airfoil_table(const QString& filename)
 {
-    return Save_File(filename, Airfoil_Table_FileText(filename, normalize_FromScreen(spline_poly)).toUtf8());
+    // From the spline itself: the drawing has no part in it.
+    return Save_File(filename, Airfoil_Table_FileText(filename, Spline_Airfoil(p->spline)).toUtf8());
 }
 
 // --- Normalisation ----------------------------------------------------------
@@ -418,37 +431,7 @@ QPolygonF EditSpline::normalize_FromScreen(const QPolygonF& poly) const
 
 void EditSpline::Normalize_Spline_Poly()
 {
-    SplineFoil& s = p->spline;
-    if (s.num_pnt <= 0)
-        return;
-    double xmin = 10000.0;
-    double xmax = -10000.0;
-    for (const QPointF& pt : spline_poly) {
-        if (pt.x() < xmin)
-            xmin = pt.x();
-        if (pt.x() >= xmax)
-            xmax = pt.x();
-    }
-    const double dx = xmax - xmin;
-    // A curve without horizontal extent cannot be scaled to the chord.
-    if (spline_poly.isEmpty() || !(dx > 1e-9))
-        return;
-    for (int i = 0; i < s.num_pnt; ++i)
-        s.CP[i] = L_T * s.CP[i] / dx;
-    spline_poly = s.make_SplinePoly();
-}
-
-void EditSpline::AdjustSpline_TE()
-{
-    SplineFoil& s = p->spline;
-    if (s.num_pnt <= 0)
-        return;
-    const QPointF d = TE - s.CP[0];
-    if (std::fabs(d.x()) + std::fabs(d.y()) > 0.00001) {
-        for (int i = 0; i < s.num_pnt; ++i)
-            s.CP[i] += d;
-        Normalize_Spline_Poly();
-    }
+    Settle_Spline(p);
 }
 
 // --- Helpers nothing in the program calls ------------------------------------
@@ -466,12 +449,14 @@ QSize EditSpline::SizeHint() const
 void EditSpline::Translate_Spline(QPointF delta)
 {
     SplineFoil& s = p->spline;
-    if (s.num_pnt <= 0)
+    if (s.num_pnt <= 0 || L_T <= 0)
         return;
+    // delta in drawing pixels.
     for (int i = 0; i < s.num_pnt; ++i)
-        s.CP[i] += delta;
-    s.CP[0] = TE;
-    s.CP[s.num_pnt - 1] = TE;
+        s.CP[i] += delta / L_T;
+    s.CP[0] = QPointF(1.0, 0.0);
+    s.CP[s.num_pnt - 1] = QPointF(1.0, 0.0);
+    Settle_Spline(p);
 }
 
 double Dist_Spline_Pnt(const QPolygonF& poly, QVector2D P)

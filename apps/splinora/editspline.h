@@ -35,12 +35,16 @@ struct ScaleLabel {
 QList<ScaleLabel> Scale_Labels(QPointF origin, double chord, double tickLength, const QList<QPolygonF>& foils,
                                const std::function<double(const QString&)>& textWidth, double lineHeight);
 
-// The drawing and editing area of the spline. Control points live in
-// drawing coordinates (pixels of the area, y down, laid out for its size):
-// the area's fit is one to one, and the one 2-D view (widgets/view2d.h)
-// zooms them by the wheel about the pointer, between half and four times,
-// and pans them by the middle button; a double click shows them one to one
-// again.
+// The drawing and editing area of the spline. The spline lives in the
+// record in chords (parastruct.h); the area lays the chord out for its size
+// (drawing coordinates: pixels of the area, y down) and maps the control
+// points onto it to draw them and from it to edit them. Every edit ends
+// with the spline settled on the chord and its curve taken (Settle_Spline);
+// painting only draws, so what a save writes does not depend on whether or
+// at what size the area was drawn. The area's fit is one to one, and the
+// one 2-D view (widgets/view2d.h) zooms the drawing by the wheel about the
+// pointer, between half and four times, and pans it by the middle button;
+// a double click shows it one to one again.
 class EditSpline : public View2D
 {
     Q_OBJECT
@@ -52,8 +56,8 @@ public:
     // Takes the area's current rectangle as the drawing frame, empties the
     // spline and resets selection and the view.
     void Init_widget();
-    // Takes the area's current rectangle as the drawing frame and carries
-    // the control points over to it; the spline and the view stay.
+    // Takes the area's current rectangle as the drawing frame; the spline
+    // and the view stay.
     void Update_geometry();
     // Clears selection and the press state; the drawing one to one again.
     void Reset_view();
@@ -67,13 +71,19 @@ public:
     void ScaleFoil(double fac);
     void RotateSpline(double fi);
     void Generate_symetric_spline();
-    // Writes the curve as an airfoil table, whole or not at all (Save_File);
-    // the result says why it failed.
+    // Writes the spline's curve as an airfoil table, whole or not at all
+    // (Save_File); the result says why it failed.
     FileSaveResult Save_airfoil_table(const QString& filename);
 
-    void AdjustSpline_TE();
+    // Settles the spline on the chord and takes its curve: the end of
+    // every edit.
     void Normalize_Spline_Poly();
+    // Drawing coordinates to airfoil coordinates (unit chord, y up).
     QPolygonF normalize_FromScreen(const QPolygonF& poly) const;
+    // A control point (in chords, y down) on the drawing, and back; the
+    // way back is the origin while the area has no chord.
+    QPointF Drawing_Point(QPointF cp) const;
+    QPointF Spline_Point(QPointF drawing) const;
 
     // The band along the top of the area that the fields over it and the
     // four lines of figures take: the chart is drawn below it only, and
@@ -104,7 +114,6 @@ public:
     void ShowKnotString(QPainter* painter);
 
     ParaStruct* p;
-    QPolygonF spline_poly;
     QRect MyRect;
     int fontheight = 10;
     QPoint lastPos;
@@ -142,6 +151,8 @@ protected:
 
 private:
     void take_frame();
+    // The spline was edited: settled, and the area drawn anew.
+    void Spline_Edited();
     QStringList Thickness_Lines(const QPolygonF& poly, const QString& label, const QString& name) const;
     bool contextMenuConnected = false;
     int band = 0;
@@ -149,7 +160,8 @@ private:
     QList<ScaleLabel> scaleLabels;
 };
 
-// One control point with its leg of the control polygon.
+// One control point with its leg of the control polygon (control points in
+// drawing coordinates).
 void Paint_Spline_Aux(QPainter* painter, int num_pnt, int k, QPointF* CP, int pnt_selected);
 
 // Smallest distance from P to the points of poly (1e18 for none).

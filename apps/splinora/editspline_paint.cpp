@@ -1,5 +1,6 @@
 // Drawing of the editing area: grid, openings, background airfoil, spline
-// and the thickness texts.
+// and the thickness texts. Painting draws the record as the edits left it
+// and changes nothing in it.
 
 #include "apps/splinora/editspline.h"
 
@@ -15,16 +16,13 @@ namespace splinora {
 
 void EditSpline::paintEvent(QPaintEvent*)
 {
-    // A new size, or fields laid out anew, move the chart.
+    // A new size, or fields laid out anew, move the chart (the drawing's
+    // frame only: the spline is in chords).
     if (rect() != MyRect || Band_Bottom() != band)
         Update_geometry();
     QPainter painter(this);
     painter.setWindow(MyRect);
 
-    spline_poly = p->spline.make_SplinePoly();
-    AdjustSpline_TE();
-
-    p->workAirfoil = normalize_FromScreen(spline_poly);
     infoLines = Thickness_Lines(p->baseAirfoil, QStringLiteral("Background foil: "),
                                 QFileInfo(p->baseAirfoilName).baseName())
               + Thickness_Lines(p->workAirfoil, QStringLiteral("Spline ....... : "),
@@ -35,9 +33,10 @@ void EditSpline::paintEvent(QPaintEvent*)
         painter.drawText(boxes[k].topLeft() + QPointF(0, metrics.ascent()), infoLines[k]);
 
     if (mousepressed && pnt_selected >= 0 && pnt_selected < p->spline.num_pnt && L_T > 0) {
+        // In airfoil coordinates: y up.
         const QPointF cp = p->spline.CP[pnt_selected];
-        const double x = (cp.x() - xc) / L_T;
-        const double y = (yc - cp.y()) / L_T;
+        const double x = cp.x();
+        const double y = -cp.y();
         painter.drawText(QPointF(lastPos + QPoint(0, -20)),
                          QString("(%1;%2)").arg(x, 0, 'f', 3).arg(y, 0, 'f', 3));
     }
@@ -113,10 +112,15 @@ void EditSpline::Coor_System(QPainter* painter)
 
 QList<QPolygonF> EditSpline::Drawn_Foils() const
 {
-    QPolygonF background;
-    for (const QPointF& pt : p->baseAirfoil)
-        background.append(QPointF(xc + pt.x() * L_T, yc - pt.y() * L_T));
-    return {background, spline_poly};
+    QList<QPolygonF> foils;
+    for (const QPolygonF* foil : {&p->baseAirfoil, &p->workAirfoil}) {
+        QPolygonF drawn;
+        drawn.reserve(foil->size());
+        for (const QPointF& pt : *foil)
+            drawn.append(QPointF(xc + pt.x() * L_T, yc - pt.y() * L_T));
+        foils << drawn;
+    }
+    return foils;
 }
 
 QList<ScaleLabel> Scale_Labels(QPointF origin, double chord, double tickLength, const QList<QPolygonF>& foils,
@@ -172,18 +176,21 @@ void EditSpline::Paint_BackgroundPoly(QPainter* painter)
 
 void EditSpline::Paint_Spline(QPainter* painter)
 {
-    Normalize_Spline_Poly();
-    SplineFoil s = p->spline;
+    const SplineFoil& s = p->spline;
     if (s.num_pnt <= 0)
         return;
+    QPointF drawn[MAXNUMPOINTS];
     for (int k = 0; k < s.num_pnt; ++k)
-        Paint_Spline_Aux(painter, s.num_pnt, k, s.CP, pnt_selected < s.num_pnt ? pnt_selected : -1);
+        drawn[k] = Drawing_Point(s.CP[k]);
+    for (int k = 0; k < s.num_pnt; ++k)
+        Paint_Spline_Aux(painter, s.num_pnt, k, drawn, pnt_selected < s.num_pnt ? pnt_selected : -1);
+    const QPolygonF curve = Drawn_Foils().at(1);
     painter->setPen(QPen(QBrush(Qt::black), 0));
-    for (int i = 0; i < spline_poly.size(); i += 4)
-        painter->drawEllipse(spline_poly[i], 2, 2);
+    for (int i = 0; i < curve.size(); i += 4)
+        painter->drawEllipse(curve[i], 2, 2);
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(QBrush(Qt::red), 1));
-    painter->drawPolyline(spline_poly);
+    painter->drawPolyline(curve);
 }
 
 void Paint_Spline_Aux(QPainter* painter, int num_pnt, int k, QPointF* CP, int pnt_selected)

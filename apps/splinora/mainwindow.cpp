@@ -45,9 +45,11 @@ void MainWindow::on_actionOpen_backround_template_triggered()
 
 void MainWindow::on_actionOpen_foil_spline_triggered()
 {
-    // The current spline stays until another one has been read.
+    // The current spline stays until another one has been read. A spline
+    // file is known by what it holds, not by its ending: one saved under a
+    // name typed with another ending opens too.
     const QString path = opf->DialogReadSplineFromFile();
-    if (path.isEmpty() || !path.contains(".spl"))
+    if (path.isEmpty())
         return;
     if (opf->ReadParaStream(path)) {
         spline_widget->Reset_view();
@@ -114,6 +116,7 @@ void MainWindow::on_symetriclButton_clicked()
 void MainWindow::on_refreshButton_clicked()
 {
     p->spline.init_knots();
+    spline_widget->Normalize_Spline_Poly();
     spline_widget->repaint();
 }
 

@@ -70,8 +70,9 @@ bool spline_is_sound(const SplineFoil& s)
         if (i > 0 && k < s.b_knots[i - 1])
             return false;
     }
-    // Control points are drawing pixels: anything beyond a generous screen
-    // range is not a spline this editor wrote.
+    // Control points are chords, or drawing pixels in the files of earlier
+    // versions: anything beyond a generous screen range is not a spline
+    // this editor wrote.
     for (int i = 0; i < s.num_pnt; ++i)
         if (!(std::fabs(s.CP[i].x()) <= maxCoordinate) || !(std::fabs(s.CP[i].y()) <= maxCoordinate))
             return false;
@@ -165,7 +166,8 @@ QString myOpenFile::DialogReadFromFile()
 
 QString myOpenFile::DialogReadSplineFromFile()
 {
-    return User().openFileName("Open airfoil spline (*.spl)", mydir, tr("Files (*.spl)"));
+    // A spline saved under a name typed with another ending is found too.
+    return User().openFileName("Open airfoil spline (*.spl)", mydir, tr("Files (*.spl);;All files (*)"));
 }
 
 QString myOpenFile::DialogWriteToFile()
@@ -176,8 +178,9 @@ QString myOpenFile::DialogWriteToFile()
 
 QString myOpenFile::DialogWriteSplineToFile()
 {
-    // Open takes only a name with this ending.
-    return Choose_Save_File("Save Spline (.spl) (as...)", mydir, tr("Files (*.spl)"), ".spl");
+    // As the tables: only a bare name gets the ending, a name typed with
+    // one is meant as typed.
+    return Choose_Save_File("Save Spline (.spl) (as...)", mydir, tr("Files (*.spl)"), ".spl", SaveEnding::Default);
 }
 
 QString myOpenFile::OpenFileName(const QString& title, const QString& filter)

@@ -41,9 +41,9 @@ public:
     QString DialogReadFromFile();
     QString DialogReadSplineFromFile();
     // The name of a table or a spline file to write, and agreed to when it
-    // replaces a file (Choose_Save_File): a spline file always ends in
-    // ".spl", a table gets ".txt" when typed without an ending. Empty when
-    // cancelled.
+    // replaces a file (Choose_Save_File): a name typed without an ending
+    // gets ".txt" for a table and ".spl" for a spline file, one typed with
+    // an ending keeps it. Empty when cancelled.
     QString DialogWriteToFile();
     QString DialogWriteSplineToFile();
     QString OpenFileName(const QString& title, const QString& filter);

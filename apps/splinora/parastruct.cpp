@@ -1,5 +1,8 @@
 #include "apps/splinora/parastruct.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace splinora {
 
 SplineFoil::SplineFoil()
@@ -33,6 +36,48 @@ QPolygonF SplineFoil::make_SplinePoly() const
     for (double t = 0.001; t < 1.0; t += 1.0 / F_DIV)
         poly.append(B_spline_point(num_pnt, degree, CP, b_knots, t));
     return poly;
+}
+
+void Settle_Spline(SplineFoil* s)
+{
+    if (s->num_pnt <= 0)
+        return;
+    const QPolygonF curve = s->make_SplinePoly();
+    double xmin = 10000.0;
+    double xmax = -10000.0;
+    for (const QPointF& pt : curve) {
+        xmin = std::min(xmin, pt.x());
+        xmax = std::max(xmax, pt.x());
+    }
+    const double dx = xmax - xmin;
+    // A curve without horizontal extent cannot be scaled to the chord.
+    if (!(dx > 1e-9) || !std::isfinite(dx))
+        return;
+    const QPointF trailingEdge(1.0, 0.0);
+    const QPointF first = s->CP[0];
+    // (A spline settled already stays as it is: its first point is the
+    // trailing edge itself and its extent one chord to the last bits.)
+    const bool placed = first == trailingEdge;
+    const bool sized = std::fabs(dx - 1.0) <= 1e-12;
+    if (placed && sized)
+        return;
+    const double f = sized ? 1.0 : 1.0 / dx;
+    for (int i = 0; i < s->num_pnt; ++i)
+        s->CP[i] = trailingEdge + f * (s->CP[i] - first);
+}
+
+QPolygonF Spline_Airfoil(const SplineFoil& s)
+{
+    QPolygonF foil = s.make_SplinePoly();
+    for (QPointF& pt : foil)
+        pt.setY(-pt.y());
+    return foil;
+}
+
+void Settle_Spline(ParaStruct* record)
+{
+    Settle_Spline(&record->spline);
+    record->workAirfoil = Spline_Airfoil(record->spline);
 }
 
 ParaStruct::ParaStruct()

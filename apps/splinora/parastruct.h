@@ -28,7 +28,12 @@ struct PntStruct
 };
 
 // The spline being edited: a quadratic B-spline over a uniform, unclamped
-// knot vector. Control points are in the editing area's drawing pixels.
+// knot vector. Control points are in chords, from the leading edge (0, 0)
+// toward the trailing edge (1, 0), with y down as on the screen (and in the
+// spline file); the editing area maps them onto its drawing for its size,
+// so that they do not depend on the window. Spline files of earlier
+// versions hold them in drawing pixels of the window they were saved from:
+// settled (Settle_Spline) they come out the same shape in chords.
 class SplineFoil
 {
 public:
@@ -73,8 +78,21 @@ public:
     QString fileName;
     QString baseAirfoilName; // path of the background airfoil file
     QPolygonF baseAirfoil;   // background airfoil, unit chord, trailing edge at (1, 0)
-    QPolygonF workAirfoil;   // the spline's curve in airfoil coordinates
+    QPolygonF workAirfoil;   // the spline's curve in airfoil coordinates, as last settled
 };
+
+// Settles the spline on the chord, as every edit ends: moved so that its
+// first control point lies on the trailing edge (1, 0) and scaled about it
+// so that its curve spans one chord in x. A spline without control points,
+// or whose curve has (next to) no extent in x, keeps its place and size. A
+// settled spline settles to itself, bit for bit.
+void Settle_Spline(SplineFoil* spline);
+// The spline's curve in airfoil coordinates (x along the chord, y up): what
+// the editing area draws and measures and what the airfoil table is written
+// from. Empty without control points.
+QPolygonF Spline_Airfoil(const SplineFoil& spline);
+// Settles the record's spline and takes its curve as the work airfoil.
+void Settle_Spline(ParaStruct* record);
 
 // The one document record, created on first use and never freed.
 ParaStruct* GetDataStruct();

@@ -6,7 +6,12 @@
 #include "tests/common/foilgen.h"
 #include "apps/aerolyx/ui/mainwindow.h"
 #include "apps/aerolyx/ui/outputfiles.h"
+#include "apps/aerolyx/calc/conformalmap.h"
+#include "core/transf.h"
+#include "tests/common/statewait.h"
+#include "widgets/screenroom.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <memory>
@@ -22,6 +28,24 @@
 using namespace aerolyx;
 
 namespace {
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+QByteArray Bytes_Of(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList Lines_Of(const QString& path)
 {
     QFile file(path);
@@ -143,6 +167,105 @@ private slots:
         emit window.attangleEdit->editingFinished();
         QVERIFY(window.Save_Dcp_Polar(dir.path()));
         QCOMPARE(Lines_Of(dir.filePath("dcppolar.txt"))[1], QString::asprintf(" Att %.3f \t", -d->zeroLiftAngle));
+    }
+
+    // What the saves write comes from the analysis, not from the views: the
+    // airfoil table and "dcppolar.txt" are the same bytes whether no view
+    // was ever drawn or every view was drawn, at the window's form size and
+    // maximized; so are the pressure differences along the chord, which
+    // are those of their definition at the angle of attack, and the
+    // pressure results, those recomputed from the record.
+    void savesDoNotDependOnTheViews()
+    {
+        const QString foil = foilgen::writeFile(dir.path(), "naca4415.dat",
+                                              foilgen::plainTable(foilgen::naca4({0.04, 0.4, 0.15, true}, 81)));
+        QTemporaryDir out;
+        const QString table = out.filePath("table.dat");
+        MainWindow window;
+        PaintCounter painted;
+        for (QWidget* view : window.findChildren<QWidget*>())
+            view->installEventFilter(&painted);
+        QVERIFY(window.Open_Airfoil(foil));
+        window.attangleEdit->setText("6");
+        emit window.attangleEdit->editingFinished();
+        auto save = [&] {
+            return QList<QByteArray>{window.Save_Airfoil_Table(table) ? Bytes_Of(table) : QByteArray(),
+                                     window.Save_Dcp_Polar(out.path()) ? Bytes_Of(out.filePath("dcppolar.txt"))
+                                                                       : QByteArray()};
+        };
+        const myData* d = GetMyData();
+        const QList<QByteArray> unpainted = save();
+        const QPolygonF points = d->cpPoints;
+        QCOMPARE(painted.paints, 0);
+        QVERIFY(!unpainted[0].isEmpty() && !unpainted[1].isEmpty());
+
+        // The form's size, then as large as the screen leaves it.
+        QList<QSize> drawnAt;
+        for (const bool maximized : {false, true}) {
+            if (maximized) {
+                Show_Maximized_In_Screen(&window);
+                WAIT_FOR_STATE(window.width() > drawnAt.first().width());
+            } else {
+                window.show(); // at the form's size
+            }
+            WAIT_FOR_EXPOSED(&window);
+            drawnAt << window.size();
+            const int before = painted.paints;
+            for (int tab = 0; tab < window.tabWidget->count(); ++tab) {
+                window.tabWidget->setCurrentIndex(tab);
+                (void)window.tabWidget->currentWidget()->grab();
+            }
+            QVERIFY(painted.paints > before + window.tabWidget->count());
+            QCOMPARE(save(), unpainted);
+            // (bit for bit)
+            QCOMPARE(d->cpPoints.size(), points.size());
+            QVERIFY(std::equal(points.begin(), points.end(), d->cpPoints.begin(), [](QPointF a, QPointF b) {
+                return a.x() == b.x() && a.y() == b.y();
+            }));
+        }
+
+        QVERIFY(drawnAt[1].width() > drawnAt[0].width() + 200);
+
+        // The pressure differences by their definition: the outline at the
+        // angle of attack (the map's image of the circle at i pi/64, y up,
+        // turned about the trailing edge); its leftmost point among 3 ..
+        // 125 the nose; each upper station i = 1 .. nose - 2 against the
+        // last lower-side outline point, from nose + 2 on, of the run lying
+        // before its x; lower side less upper side, behind the leading edge.
+        // (The upper stations end at 64.)
+        QPolygonF outline;
+        for (int i = 0; i <= 128; ++i) {
+            const QPointF m = f_conform(d, kMapCoefs, 1.0, i * M_PI / 64.0, d->mapShiftX, d->mapShiftY, d->mapScale,
+                                        d->mapCoefA, d->mapCoefB);
+            outline << RotFix(M_PI * 6.0 / 180.0, 1.0, 0.0, QPointF(m.x(), -m.y()));
+        }
+        int nose = 3;
+        for (int i = 3; i <= 125; ++i)
+            if (outline[i].x() < outline[nose].x())
+                nose = i;
+        double x1[129], x2[129], cp1[129], cp2[129];
+        f_CP_Polar(d, M_PI * 6.0 / 180.0 - d->zeroLiftAngle, x1, x2, cp1, cp2);
+        QPolygonF expected;
+        for (int i = 1; i <= std::min(nose - 2, 64); ++i) {
+            int k = nose;
+            for (int j = nose + 2; j <= 128 && outline[j].x() < outline[i].x(); ++j)
+                k = j;
+            if (k >= 64 && x1[i] > 0)
+                expected << QPointF(x1[i], cp2[k] - cp1[i]);
+        }
+        QVERIFY(expected.size() > 40);
+        QCOMPARE(points, expected);
+
+        // The pressure results recomputed.
+        const double beta = M_PI * 6.0 / 180.0 - d->zeroLiftAngle;
+        const double ac = AC_Position(d, 6.0);
+        const QStringList lines = QString::fromUtf8(unpainted[1]).split('\n');
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines[1], QString::asprintf(" Att %.3f \t", beta));
+        QCOMPARE(lines[2], QString::asprintf("C_P %.3f \t", C_P_position(d, beta, 0.0, 1.0, nullptr)));
+        QCOMPARE(lines[3], QString::asprintf("A_C %.3f \t", ac));
+        QCOMPARE(lines[4], QString::asprintf("C1_P %.3f \t", C_P_position(d, beta, 0.0, ac, nullptr)));
+        QCOMPARE(lines[5], QString::asprintf("C2_P %.3f \t", C_P_position(d, beta, ac, 1.0, nullptr)));
     }
 
     void unwritablePlaces()

@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(w->menuMenu->title(), QString("Files"));
         QCOMPARE(w->menuAbout->title(), QString("About"));
         QCOMPARE(w->menuPrint->title(), QString("Save"));
-        QCOMPARE(w->actionSave_aifroil_table->text(), QString("save aifroil table"));
+        QCOMPARE(w->actionSave_aifroil_table->text(), QString("save airfoil table"));
     }
 
     // The panel's texts sit in boxes of fixed size, measured for Times New

@@ -23,6 +23,25 @@
 #include "tests/common/statewait.h"
 #include "tests/shell/shellfixture.h"
 
+namespace {
+
+// Starts program as a user who may not write where the permissions say so:
+// as root, without the capabilities to pass over them.
+void Start_Held_To_Permissions(QProcess& p, const QProcessEnvironment& env, const QString& program)
+{
+    p.setProcessEnvironment(env);
+    // Only what may be done between fork and exec: two system calls.
+    p.setChildProcessModifier([] {
+        if (::geteuid() == 0) {
+            ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+            ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+        }
+    });
+    p.start(program, {});
+}
+
+} // namespace
+
 // The single-instance guard, in this process and between real starts of the
 // program.
 class TestStartUp : public QObject
@@ -54,6 +73,53 @@ private slots:
         first.release();
         RunGuard third(key);
         QVERIFY(third.tryToRun());
+    }
+
+    // Where the cache takes no lock the guard takes it in the runtime
+    // folder, keyed by the home; and a copy that locked there still counts
+    // when the cache takes locks again (the user mended it) for the next
+    // start.
+    void guardInProcessWithoutCache()
+    {
+        const QString home = useFreshHome();
+        QTemporaryDir runtime;
+        const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        {
+            QFile cache(home + "/.cache");   // a file where the folder goes
+            QVERIFY(cache.open(QIODevice::WriteOnly));
+        }
+        const QString key = userInstanceKey("wingloft test " + QString::number(QCoreApplication::applicationPid()));
+        RunGuard first(key);
+        QCOMPARE(first.lockPaths(), QStringList({Run_Lock_Path(key), Runtime_Lock_Path(key)}));
+        QVERIFY(Runtime_Lock_Path(key).startsWith(runtime.path() + "/wingloft-"));
+        QVERIFY(first.tryToRun());
+        QCOMPARE(first.lockPath(), Runtime_Lock_Path(key));
+        QVERIFY(first.problem().isEmpty());
+        {
+            RunGuard second(key);
+            QVERIFY(second.isAnotherRunning());
+            QVERIFY(!second.tryToRun());
+            // Another home is another key: its own copy.
+            RunGuard elsewhere(key + " elsewhere");
+            QVERIFY(!elsewhere.isAnotherRunning());
+            QVERIFY(elsewhere.tryToRun());
+        }
+        QVERIFY(QFile::remove(home + "/.cache"));
+        {
+            RunGuard afterMending(key);
+            QVERIFY(afterMending.isAnotherRunning());
+            QVERIFY(!afterMending.tryToRun());
+            QVERIFY(afterMending.lockPath().isEmpty());
+        }
+        first.release();
+        RunGuard next(key);
+        QVERIFY(next.tryToRun());
+        QCOMPARE(next.lockPath(), Run_Lock_Path(key));
+        if (runtimeBefore.isNull())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", runtimeBefore);
     }
 
     // A program the running copy starts (a companion, the solver) does not
@@ -241,6 +307,11 @@ private slots:
         env.insert("HOME", home.path());
         env.remove("XDG_CONFIG_HOME");
         env.remove("XDG_DESKTOP_DIR");
+        // Nor is there a runtime folder, and the temporary folder is not
+        // there either.
+        env.remove("XDG_RUNTIME_DIR");
+        const QString temporary = home.filePath(".cache/tmp");
+        env.insert("TMPDIR", temporary);
         const QString workTree = home.path() + "/Desktop/WL9work";
         QProcess copy;
         copy.setProcessEnvironment(env);
@@ -251,7 +322,8 @@ private slots:
         copy.waitForFinished(-1);
         const QString said = QString::fromLocal8Bit(copy.readAllStandardError());
         QVERIFY2(ran, qPrintable(said));
-        QVERIFY2(said.contains("runs without looking for another copy") && said.contains(home.filePath(".cache")),
+        QVERIFY2(said.contains("runs without looking for another copy") && said.contains(home.filePath(".cache/wingloft"))
+                     && said.contains(temporary + "/wingloft-"),
                  qPrintable(said));
     }
 
@@ -336,6 +408,93 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QFileInfo(lock).fileName()});
         QCOMPARE(QFileInfo(lock).size(), 0);
+    }
+
+    // Where the cache takes no lock (read-only without the program's folder
+    // yet, or a file where the folder goes) the lock is taken in the user's
+    // runtime folder, else in the temporary folder: a second start in the
+    // same home ends at once, saying a copy runs, and a start in another
+    // home runs beside the first. The copies run as a user who may not write
+    // into the read-only cache.
+    void guardHoldsWhereTheCacheTakesNoLock_data()
+    {
+        QTest::addColumn<bool>("cacheIsFile"); // else a read-only folder
+        QTest::addColumn<bool>("runtimeFolder"); // XDG_RUNTIME_DIR set, else TMPDIR
+        QTest::newRow("read-only cache, runtime folder") << false << true;
+        QTest::newRow("read-only cache, temporary folder") << false << false;
+        QTest::newRow("a file for the cache, runtime folder") << true << true;
+    }
+    void guardHoldsWhereTheCacheTakesNoLock()
+    {
+        QFETCH(bool, cacheIsFile);
+        QFETCH(bool, runtimeFolder);
+        const QString program = qEnvironmentVariable("WL_APP_DIR") + "/wingloft";
+        QVERIFY(QFile::exists(program));
+        QTemporaryDir homeA, homeB, runtime;
+        const QFileDevice::Permissions readOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                                        | QFileDevice::ReadOther | QFileDevice::ExeOwner
+                                                        | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+        for (const QTemporaryDir* home : {&homeA, &homeB}) {
+            const QString cache = QDir(home->path()).filePath(".cache");
+            if (cacheIsFile) {
+                QFile file(cache);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            } else {
+                QVERIFY(QDir().mkpath(cache));
+                QVERIFY(QFile::setPermissions(cache, readOnlyFolder));
+            }
+        }
+        auto environment = [&](const QTemporaryDir& home) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("HOME", home.path());
+            env.remove("XDG_CONFIG_HOME");
+            env.remove("XDG_DESKTOP_DIR");
+            env.remove("XDG_RUNTIME_DIR");
+            env.remove("TMPDIR");
+            env.insert(runtimeFolder ? "XDG_RUNTIME_DIR" : "TMPDIR", runtime.path());
+            return env;
+        };
+        const auto up = [](const QTemporaryDir& home) {
+            const QString workTree = home.path() + "/Desktop/WL9work";
+            return [workTree] { return QFileInfo::exists(workTree); };
+        };
+
+        QProcess first, second, other;
+        Start_Held_To_Permissions(first, environment(homeA), program);
+        QVERIFY(first.waitForStarted(-1));
+        const bool firstRan = Runs_Until(first, up(homeA));
+        QVERIFY(QDir(homeA.path() + "/Desktop/WL9work").removeRecursively());
+        Start_Held_To_Permissions(second, environment(homeA), program);
+        QVERIFY(second.waitForStarted(-1));
+        const bool secondRan = Runs_Until(second, up(homeA));
+        const bool secondEnded = second.state() == QProcess::NotRunning;
+        Start_Held_To_Permissions(other, environment(homeB), program);
+        QVERIFY(other.waitForStarted(-1));
+        const bool otherRan = Runs_Until(other, up(homeB)) && other.state() == QProcess::Running;
+        const bool firstRuns = first.state() == QProcess::Running;
+        const QStringList locks = QDir(runtime.path()).entryList({"wingloft-*.lock"}, QDir::Files);
+        for (QProcess* p : {&other, &second, &first}) {
+            p->kill();
+            p->waitForFinished(-1);
+        }
+        if (!cacheIsFile)
+            for (const QTemporaryDir* home : {&homeA, &homeB})
+                QFile::setPermissions(QDir(home->path()).filePath(".cache"), readOnlyFolder | QFileDevice::WriteOwner);
+        const QString firstSaid = QString::fromLocal8Bit(first.readAllStandardError());
+        const QString secondSaid = QString::fromLocal8Bit(second.readAllStandardError());
+
+        QVERIFY2(firstRan && firstRuns, qPrintable(firstSaid));
+        QVERIFY2(!firstSaid.contains("without looking for another copy"), qPrintable(firstSaid));
+        QVERIFY2(!secondRan && secondEnded, qPrintable(secondSaid));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(secondSaid.contains("already running"), qPrintable(secondSaid));
+        QVERIFY2(otherRan, qPrintable(QString::fromLocal8Bit(other.readAllStandardError())));
+        // One lock file for each home, in the runtime folder; none in the
+        // cache, which the copies could not write.
+        QCOMPARE(locks.size(), 2);
+        if (!cacheIsFile)
+            QVERIFY(!QFileInfo::exists(homeA.path() + "/.cache/wingloft"));
     }
 
     // However a copy ends, killed (a crash) or terminated (a logout), the

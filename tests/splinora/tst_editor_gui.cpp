@@ -39,6 +39,7 @@
 #include "core/chartlabels.h"
 #include "apps/splinora/editspline.h"
 #include "apps/splinora/mainwindow.h"
+#include "widgets/screenroom.h"
 #include "tests/common/damagedairfoils.h"
 #include "tests/common/statewait.h"
 #include "tests/common/xfoilrun.h"
@@ -72,6 +73,71 @@ void writeBackgroundFoil(const QString& path)
     }
 }
 
+// Counts the paints of the widgets it watches.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The curve of a spline as the editor samples it (t from 0.001 in steps of
+// 0.001 added up, below 1), in the spline's own frame, by Cox-de Boor
+// written out here: each point the basis-weighted sum of the control points
+// over the sum of the weights (the knot vector is not clamped).
+double basis(const double* knot, int i, int d, double t)
+{
+    if (d == 0)
+        return knot[i] <= t && t < knot[i + 1] ? 1.0 : 0.0;
+    double v = 0;
+    if (knot[i + d] > knot[i])
+        v += (t - knot[i]) / (knot[i + d] - knot[i]) * basis(knot, i, d - 1, t);
+    if (knot[i + d + 1] > knot[i + 1])
+        v += (knot[i + d + 1] - t) / (knot[i + d + 1] - knot[i + 1]) * basis(knot, i + 1, d - 1, t);
+    return v;
+}
+QPolygonF curveOf(const SplineFoil& s)
+{
+    QPolygonF curve;
+    for (double t = 0.001; t < 1.0; t += 0.001) {
+        QPointF sum;
+        double weight = 0;
+        for (int i = 0; i < s.num_pnt; ++i) {
+            const double b = basis(s.b_knots, i, s.degree, t);
+            sum += b * s.CP[i];
+            weight += b;
+        }
+        curve << (weight > 0 ? sum / weight : QPointF());
+    }
+    return curve;
+}
+double extentOf(const QPolygonF& curve)
+{
+    double lo = 1e300, hi = -1e300;
+    for (const QPointF& q : curve) {
+        lo = std::min(lo, q.x());
+        hi = std::max(hi, q.x());
+    }
+    return hi - lo;
+}
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+SplineFoil splineIn(const QString& path)
+{
+    SplineFoil s;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !Read_Spline_Device(&f, &s))
+        s.num_pnt = -1;
+    return s;
+}
+
 } // namespace
 
 class TestEditorGui : public QObject
@@ -97,14 +163,46 @@ private:
     EditSpline* area = nullptr;
     ParaStruct* p = nullptr;
 
+    // Control point i in airfoil coordinates (the spline is in chords, y
+    // down), on the area's drawing, and on the screen.
     QPointF foilOf(int i) const
     {
         const QPointF cp = p->spline.CP[i];
-        return QPointF((cp.x() - area->xc) / area->L_T, (area->yc - cp.y()) / area->L_T);
+        return QPointF(cp.x(), -cp.y());
+    }
+    QPointF drawnOf(int i) const
+    {
+        const QPointF cp = p->spline.CP[i];
+        return QPointF(area->xc + cp.x() * area->L_T, area->yc + cp.y() * area->L_T);
     }
     QPoint screenOf(int i) const
     {
-        return area->toView(p->spline.CP[i]).toPoint();
+        return area->toView(drawnOf(i)).toPoint();
+    }
+    // A point of the screen in the spline's chords, through the view's zoom
+    // and pan and the chord laid out on the drawing.
+    QPointF chordsOf(QPointF screen) const
+    {
+        const QPointF drawn = (screen - area->offset()) / area->zoom();
+        return QPointF((drawn.x() - area->xc) / area->L_T, (drawn.y() - area->yc) / area->L_T);
+    }
+    // Every edit ends with the spline settled on the chord: turned into
+    // itself by a scaling about the trailing edge (1, 0). The factor of
+    // that scaling from point `from` (as before the settling) to where it
+    // is now, and whether every point of before took the same.
+    bool settledFrom(const QList<QPointF>& before, double* factor) const
+    {
+        const QPointF te(1, 0);
+        int far = 0;
+        for (int i = 1; i < before.size(); ++i)
+            if (QLineF(before[i], te).length() > QLineF(before[far], te).length())
+                far = i;
+        const double f = QLineF(p->spline.CP[far], te).length() / QLineF(before[far], te).length();
+        *factor = f;
+        for (int i = 0; i < before.size(); ++i)
+            if (QLineF(p->spline.CP[i], te + f * (before[i] - te)).length() > 1e-9)
+                return false;
+        return true;
     }
     void mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
@@ -186,11 +284,11 @@ private slots:
     void dragFollowsTheMouse()
     {
         startSpline();
-        const QPointF before = p->spline.CP[2];
+        const QPointF before = drawnOf(2);
         const QPoint to = screenOf(2) + QPoint(6, 20);
         drag(screenOf(2), to, Qt::LeftButton);
-        QVERIFY(QLineF(p->spline.CP[2], QPointF(to)).length() < 1e-6);
-        QVERIFY(QLineF(p->spline.CP[2], before).length() > 15);
+        QVERIFY(QLineF(drawnOf(2), QPointF(to)).length() < 1e-6);
+        QVERIFY(QLineF(drawnOf(2), before).length() > 15);
 
         // Zoomed 2x and panned: the point lands under the mouse.
         wheel(3);
@@ -201,7 +299,7 @@ private slots:
         QCOMPARE(area->offset(), panned + QPointF(-150, -90));
         const QPoint s = screenOf(2);
         drag(s, s + QPoint(10, 30), Qt::LeftButton);
-        QVERIFY(QLineF(p->spline.CP[2], (QPointF(s + QPoint(10, 30)) - area->offset()) / 2.0).length() < 1e-6);
+        QVERIFY(QLineF(drawnOf(2), (QPointF(s + QPoint(10, 30)) - area->offset()) / 2.0).length() < 1e-6);
         QCOMPARE(p->spline.num_pnt, 10);
     }
 
@@ -222,11 +320,10 @@ private slots:
         startSpline();
         // A notch zooms by the cube root of two about the pointer: the
         // control point under it stays there, where the chart draws it.
-        const QPointF under = p->spline.CP[3];
-        const QPointF pointer = area->toView(under);
+        const QPointF pointer = area->toView(drawnOf(3));
         wheel(1, pointer);
         QVERIFY(std::fabs(area->zoom() - std::cbrt(2.0)) < 1e-9);
-        QVERIFY(QLineF(area->toView(p->spline.CP[3]), pointer).length() < 1e-9);
+        QVERIFY(QLineF(area->toView(drawnOf(3)), pointer).length() < 1e-9);
         QCOMPARE(area->pnt_selected, -1);
         select(3);
         wheel(2);
@@ -253,25 +350,30 @@ private slots:
         const QPointF pan = area->offset();
         const double f = area->zoom();
 
-        // Append with nothing selected: under the mouse, even zoomed and panned.
+        QCOMPARE(area->offset(), pan);
+        QCOMPARE(area->zoom(), f);
+
+        // Append with nothing selected: under the mouse, even zoomed and
+        // panned, then settled with the rest.
         const QPoint click(500, 420);
+        QList<QPointF> before(p->spline.CP, p->spline.CP + 10);
+        before << chordsOf(QPointF(click));
         area->Action_From_Menu(click, 2);
         QCOMPARE(p->spline.num_pnt, 11);
-        QVERIFY(QLineF(p->spline.CP[10], (QPointF(click) - pan) / f).length() < 1e-9);
         QCOMPARE(p->spline.num_knt, 14);
+        double factor = 0;
+        QVERIFY(settledFrom(before, &factor));
 
         // Insert after point 3: midway between the click and point 4.
         select(3);
-        const QPointF oldNext = p->spline.CP[4];
-        const QPointF oldFifth = p->spline.CP[5];
         const QPoint at = screenOf(3) + QPoint(40, -30);
         mouse(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
         mouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        before = QList<QPointF>(p->spline.CP, p->spline.CP + 11);
+        before.insert(4, 0.5 * (chordsOf(QPointF(at)) + before[4]));
         area->Action_From_Menu(at, 3);
         QCOMPARE(p->spline.num_pnt, 12);
-        QVERIFY(QLineF(p->spline.CP[4], 0.5 * ((QPointF(at) - pan) / f + oldNext)).length() < 1e-9);
-        QCOMPARE(p->spline.CP[5], oldNext);
-        QCOMPARE(p->spline.CP[6], oldFifth);
+        QVERIFY(settledFrom(before, &factor));
         QCOMPARE(area->pnt_selected, 3);
 
         // Append does nothing while a point other than the first is selected.
@@ -327,10 +429,11 @@ private slots:
     void hullMakesTheCurvePassThroughThePoint()
     {
         startSpline();
+        // In pixels of the drawing.
         auto distance = [this](int i) {
             double best = 1e9;
-            for (const QPointF& q : area->spline_poly)
-                best = std::min(best, QLineF(q, p->spline.CP[i]).length());
+            for (const QPointF& q : area->Drawn_Foils().at(1))
+                best = std::min(best, QLineF(q, drawnOf(i)).length());
             return best;
         };
         double knots[MAXNUMKNOTS];
@@ -357,10 +460,10 @@ private slots:
     {
         startSpline();
         select(2);
-        const QPointF cp = p->spline.CP[2];
+        const QPointF cp = drawnOf(2);
         QTest::keyClick(area, Qt::Key_Right);
         QTest::keyClick(area, Qt::Key_Up);
-        QVERIFY(QLineF(p->spline.CP[2], cp + QPointF(1, -1)).length() < 1e-6);
+        QVERIFY(QLineF(drawnOf(2), cp + QPointF(1, -1)).length() < 1e-6);
         QTest::keyClick(area, Qt::Key_Escape);
         QVERIFY(area->isVisible());
         QCOMPARE(area->pnt_selected, -1);
@@ -447,11 +550,25 @@ private slots:
         QCOMPARE(seen, QDir(airfoils).absolutePath());
         QCOMPARE(p->spline.num_pnt, 11);
 
-        // A name in capitals is not a spline file.
+        // A spline file is known by what it holds, not by its name: a file
+        // of another kind under a spline's name is refused and the spline
+        // stays; a spline under a name in capitals opens.
+        const QString notSpline = airfoils + "/table.spl";
+        {
+            QFile f(notSpline);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("1.0 0.0\n0.5 0.1\n0.0 0.0\n");
+        }
+        user.texts.clear();
+        chooseFile(notSpline);
+        win->actionOpen_foil_spline->trigger();
+        QCOMPARE(p->spline.num_pnt, 11);
+        QCOMPARE(user.texts.size(), 1);
+        QVERIFY2(user.texts.first().contains("not a spline file"), qPrintable(user.texts.first()));
         QFile::copy(path, airfoils + "/CAPS.SPL");
         chooseFile(airfoils + "/CAPS.SPL");
         win->actionOpen_foil_spline->trigger();
-        QCOMPARE(p->spline.num_pnt, 11);
+        QCOMPARE(p->spline.num_pnt, 10);
 
         // Opening replaces the spline and resets the view; the opening
         // edits show the file's values.
@@ -503,12 +620,131 @@ private slots:
             QVERIFY2(QLineF(read[i], expected[i]).length() < 1e-3, qPrintable(QString::number(i)));
     }
 
-    // The spline chooser gives every name its ".spl" (Open takes nothing
-    // else); the table chooser gives ".txt" to a bare name only, a name typed
-    // with an ending keeps it. The file written, when it is there already,
-    // is asked about by its name (the chooser asks nothing), and Cancel
-    // leaves it as it was; a file of the bare name is not asked about, since
-    // it is not written.
+    // What the saves write is the spline as the edits left it: the same
+    // bytes whether the area was never drawn or drawn at the form's size
+    // and maximized. The spline file holds the spline settled on the chord
+    // (its first point on the trailing edge, its curve one chord long), and
+    // the table that spline's curve, evaluated here. Made by the window's
+    // commands, and read from a spline file an earlier version saved in the
+    // pixels of its window (the same shape, in chords).
+    void savesDoNotDependOnTheDrawing_data()
+    {
+        QTest::addColumn<QString>("from"); // empty: buttons "S", "+" and "R+"
+        QTest::newRow("the window's commands") << QString();
+        QTest::newRow("a spline file in pixels")
+            << qEnvironmentVariable("WL_SOURCE_DIR") + "/tests/fuzz/corpus/spl/nine-points.spl";
+    }
+    void savesDoNotDependOnTheDrawing()
+    {
+        QFETCH(QString, from);
+        QTemporaryDir folder;
+        const QString tablePath = folder.filePath("t.dat");
+        const QString splinePath = folder.filePath("s.spl");
+        auto save = [&](MainWindow* w) {
+            user.answerQuestions(true);
+            chooseFile(tablePath);
+            w->actionSave_as_table->trigger();
+            chooseFile(splinePath);
+            w->actionSave_as_spline_file->trigger();
+            user.onQuestion = nullptr;
+            return QList<QByteArray>{fileBytes(tablePath), fileBytes(splinePath)};
+        };
+
+        PaintCounter painted;
+        area->installEventFilter(&painted);
+        QList<QByteArray> unpainted;
+        {
+            MainWindow hidden; // never shown: its area is never drawn
+            hidden.spline_widget->installEventFilter(&painted);
+            if (from.isEmpty()) {
+                hidden.symetriclButton->click();
+                hidden.plusButton->click();
+                hidden.rotplusButton->click();
+            } else {
+                chooseFile(from);
+                hidden.actionOpen_foil_spline->trigger();
+            }
+            unpainted = save(&hidden);
+        }
+        QCOMPARE(painted.paints, 0);
+        QVERIFY(!unpainted[0].isEmpty() && !unpainted[1].isEmpty());
+
+        // The form's size, then as large as the screen leaves it.
+        QList<QSize> drawnAt;
+        for (const bool maximized : {false, true}) {
+            win->showNormal();
+            if (maximized)
+                Show_Maximized_In_Screen(win);
+            else
+                win->resize(800, 600);
+            WAIT_FOR_STATE(area->MyRect == area->rect() && area->isVisible()
+                           && (maximized ? area->width() > drawnAt.first().width() : win->width() == 800));
+            const int before = painted.paints;
+            area->repaint();
+            QVERIFY(painted.paints > before);
+            drawnAt << area->size();
+            QCOMPARE(save(win), unpainted);
+        }
+        area->removeEventFilter(&painted);
+        QVERIFY(drawnAt[1].width() > drawnAt[0].width() + 200);
+        win->showMaximized();
+
+        // The spline saved, settled on the chord.
+        const SplineFoil saved = splineIn(splinePath);
+        QCOMPARE(saved.num_pnt, from.isEmpty() ? 10 : 9);
+        QCOMPARE(saved.CP[0], QPointF(1, 0));
+        const QPolygonF curve = curveOf(saved);
+        QCOMPARE(curve.size(), 999);
+        QVERIFY2(std::fabs(extentOf(curve) - 1) < 1e-9, qPrintable(QString::number(extentOf(curve), 'g', 17)));
+        if (!from.isEmpty()) {
+            // The file's spline scaled about its first point to the chord.
+            const SplineFoil read = splineIn(from);
+            const double extent = extentOf(curveOf(read));
+            for (int i = 0; i < read.num_pnt; ++i)
+                QVERIFY2(QLineF(saved.CP[i], QPointF(1, 0) + (read.CP[i] - read.CP[0]) / extent).length() < 1e-12,
+                         qPrintable(QString::number(i)));
+        }
+
+        // The table: the trailing edge, every ninth point of that curve (y
+        // up) from the upper side on, not on the trailing edge, and the
+        // trailing edge again.
+        QPolygonF foil;
+        for (const QPointF& q : curve)
+            foil << QPointF(q.x(), -q.y());
+        double area2 = 0;
+        for (int i = 0; i < foil.size(); ++i) {
+            const QPointF a = foil[i], b = foil[(i + 1) % foil.size()];
+            area2 += a.x() * b.y() - b.x() * a.y();
+        }
+        QList<QPointF> expected{QPointF(1, 0)};
+        if (area2 > 0) {
+            for (int i = 1; i < foil.size(); i += 9)
+                if (foil[i].x() < 0.99999)
+                    expected << foil[i];
+        } else {
+            for (int i = foil.size() - 1; i > 0; i -= 9)
+                if (foil[i].x() < 0.99999)
+                    expected << foil[i];
+        }
+        expected << QPointF(1, 0);
+        const QStringList lines = QString::fromUtf8(unpainted[0]).split('\n');
+        QCOMPARE(lines.first(), tablePath + " \t");
+        QCOMPARE(lines.last(), QString(" "));
+        const QStringList rows = lines.mid(1, lines.size() - 2);
+        QCOMPARE(rows.size(), expected.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            const QStringList xy = rows[i].split(' ', Qt::SkipEmptyParts);
+            QVERIFY2(xy.size() == 3 && std::fabs(xy[0].toDouble() - expected[i].x()) < 6e-6
+                         && std::fabs(xy[1].toDouble() - expected[i].y()) < 6e-6,
+                     qPrintable(rows[i]));
+        }
+    }
+
+    // Both choosers give their ending (".txt" for a table, ".spl" for a
+    // spline) to a bare name only: a name typed with an ending keeps it.
+    // The file written, when it is there already, is asked about by its
+    // name (the chooser asks nothing), and Cancel leaves it as it was; a
+    // file of the bare name is not asked about, since it is not written.
     void saveChoosersAskAboutTheFileWritten_data()
     {
         QTest::addColumn<QString>("what");
@@ -531,8 +767,12 @@ private slots:
         QTest::newRow("table: the other ending of the filter, OK")
             << "table" << "kept.dat" << true << "kept.dat" << "kept.dat";
         QTest::newRow("table: an ending of its own") << "table" << "t3.csv" << false << "t3.csv" << "";
-        QTest::newRow("spline: an ending that is not the spline's") << "spline" << "wing.v2" << false << "wing.v2.spl"
-                                                                     << "";
+        QTest::newRow("spline: an ending that is not the spline's") << "spline" << "wing.v2" << false << "wing.v2" << "";
+        QTest::newRow("spline: the table's ending") << "spline" << "myspline.txt" << false << "myspline.txt" << "";
+        QTest::newRow("spline: another ending, of a file there, Cancel")
+            << "spline" << "kept.txt" << false << "" << "kept.txt";
+        QTest::newRow("spline: another ending, of a file there, OK")
+            << "spline" << "kept.txt" << true << "kept.txt" << "kept.txt";
     }
     void saveChoosersAskAboutTheFileWritten()
     {
@@ -575,7 +815,7 @@ private slots:
             else
                 QCOMPARE(bytes, users);
         }
-        // A spline saved under a bare name opens again.
+        // A spline saved opens again, whatever the ending of its name.
         if (what == "spline" && !written.isEmpty()) {
             p->spline.num_pnt = 0;
             chooseFile(folder.filePath(written));

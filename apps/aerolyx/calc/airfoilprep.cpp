@@ -488,8 +488,16 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work)
         mixing.Next(data, start);
     }
     PerformIterations(data, 0.999999, n, work);
-    return std::isfinite(data->mapScale) && data->mapScale > 0 && std::isfinite(data->mapShiftX)
-        && std::isfinite(data->mapShiftY);
+    const bool usable = std::isfinite(data->mapScale) && data->mapScale > 0 && std::isfinite(data->mapShiftX)
+                        && std::isfinite(data->mapShiftY);
+    // What follows at the angle of attack follows the map.
+    if (usable) {
+        Angle_Results(data);
+    } else {
+        data->cpPoints.clear();
+        data->pressure = PressureResults();
+    }
+    return usable;
 }
 
 namespace {

@@ -73,7 +73,8 @@ constexpr int kMaxIterations = 1001;
 
 // The mapping loop on the prepared record: iterations until the map has
 // settled (at most kMaxIterations, counted in iterationCount), then one
-// closing iteration. False when the map is unusable.
+// closing iteration, and what follows at the angle of attack
+// (Angle_Results). False when the map is unusable (and then no results).
 bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work);
 
 } // namespace aerolyx

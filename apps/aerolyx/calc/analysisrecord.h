@@ -6,6 +6,8 @@
 #include <QPolygonF>
 #include <QString>
 
+#include <limits>
+
 namespace aerolyx {
 
 // Points of the contour handed to the mapping solver, and coefficients of the
@@ -13,16 +15,31 @@ namespace aerolyx {
 constexpr int kFoilPoints = 128;
 constexpr int kMapCoefs = kFoilPoints / 2;
 
+// The pressure view's results at one angle of attack ("dcppolar.txt" holds
+// the first five); not a number before a map, or where a part of the chord
+// carries no normal force.
+struct PressureResults {
+    static constexpr double none = std::numeric_limits<double>::quiet_NaN();
+    double effAngle = none;    // radians, from the zero-lift direction
+    double cpPosition = none;  // centre of pressure of the whole chord
+    double acPosition = none;  // aerodynamic centre
+    double cp1Position = none; // centre of pressure in front of the aerodynamic centre
+    double cp2Position = none; // centre of pressure behind it
+    double normalForce = none; // normal-force integral of the whole chord
+};
+
 // Everything the analyser knows about the one airfoil under analysis. The
 // main window fills it on open and when the angle changes, the solver
-// prepares and iterates it, the flow quantities and the views read it.
-// Angles are radians unless the name says degrees.
+// prepares and iterates it and computes what follows at the angle of
+// attack (flow.h, Angle_Results); the flow quantities and the views read
+// it, and the views only read it. Angles are radians unless the name says
+// degrees.
 struct myData {
     QString foilName;     // opened file, without directory
     QPolygonF inputFoil;  // the opened airfoil resampled to 128 points
     QPolygonF workFoil;   // copy of inputFoil the solver is prepared from
     QPolygonF zeroFoil;   // workFoil turned into the zero position; empty until opened
-    QPolygonF cpPoints;   // pressure-difference points of the pressure-coefficient view
+    QPolygonF cpPoints;   // pressure differences along the chord at the angle of attack (Angle_Results)
     double foilTurn = 0;  // total turn of the zero position about (1, 0)
     double phiGrid[kFoilPoints] = {};   // uniform circle angles i 2pi/127
     double foilX[kFoilPoints] = {};     // smoothed zero-position contour, point i
@@ -42,9 +59,11 @@ struct myData {
     double zeroLiftAngle = 0;
     int iterationCount = 0;    // iterations of the last mapping run
     double gridDensity = 0;    // map-point grid of the conformal-map view
+    PressureResults pressure;  // at the angle of attack (Angle_Results)
 };
 
-// The process's one analysis record, created all zero on the first call.
+// The process's one analysis record, created all zero (and without results)
+// on the first call.
 myData* GetMyData();
 
 // The effective flow angle beta = pi attackAngle / 180 - zeroLiftAngle.

@@ -3,7 +3,9 @@
 #include "apps/aerolyx/calc/conformalmap.h"
 #include "core/mygsllib.h"
 #include "apps/aerolyx/calc/numutil.h"
+#include "core/transf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -260,6 +262,121 @@ QString Dcp_Value_Text(double value)
     if (!std::isfinite(value))
         return QStringLiteral("n/a");
     return QString("%1").arg(value, 0, 'f', 3);
+}
+
+QPolygonF Attack_Outline(const myData* data)
+{
+    QPolygonF outline;
+    if (data->zeroFoil.isEmpty())
+        return outline;
+    const double a = M_PI * data->attackAngle / 180.0;
+    for (int i = 0; i <= 128; ++i) {
+        const QPointF m = f_conform(data, kMapCoefs, 1.0, i * M_PI / 64.0, data->mapShiftX, data->mapShiftY,
+                                    data->mapScale, data->mapCoefA, data->mapCoefB);
+        outline << RotFix(a, 1.0, 0.0, QPointF(m.x(), -m.y()));
+    }
+    return outline;
+}
+
+QPolygonF Cp_Difference_Points(const myData* data)
+{
+    QPolygonF points;
+    const QPolygonF outline = Attack_Outline(data);
+    const int n = outline.size();
+    if (n < 7)
+        return points;
+    double x1[129] = {}, x2[129] = {}, cp1[129] = {}, cp2[129] = {};
+    f_CP_Polar(data, Effective_Angle(data), x1, x2, cp1, cp2);
+    // The nose: the leftmost point among 3 .. n-4.
+    int nose = 3;
+    for (int i = 4; i <= n - 4; ++i)
+        if (outline[i].x() < outline[nose].x())
+            nose = i;
+    // The outline's index and the station's (angles 2 pi/128 and 2 pi/127
+    // apart) are taken as one; the upper stations end at 64.
+    for (int i = 1; i <= std::min(nose - 2, 64); ++i) {
+        const int k = Find_i2_index(outline, nose, i);
+        if (k < 64 || k > 128)
+            continue;
+        if (x1[i] > 0)
+            points << QPointF(x1[i], cp2[k] - cp1[i]);
+    }
+    return points;
+}
+
+PressureResults Pressure_Results(const myData* data)
+{
+    PressureResults r;
+    if (data->zeroFoil.isEmpty())
+        return r;
+    r.effAngle = Effective_Angle(data);
+    r.cpPosition = C_P_position(data, r.effAngle, 0.0, 1.0, &r.normalForce);
+    r.acPosition = AC_Position(data, data->attackAngle);
+    r.cp1Position = C_P_position(data, r.effAngle, 0.0, r.acPosition, nullptr);
+    r.cp2Position = C_P_position(data, r.effAngle, r.acPosition, 1.0, nullptr);
+    return r;
+}
+
+void Angle_Results(myData* data)
+{
+    data->cpPoints = Cp_Difference_Points(data);
+    data->pressure = Pressure_Results(data);
+}
+
+void Set_Attack_Angle(myData* data, double degrees)
+{
+    data->attackAngle = degrees;
+    Angle_Results(data);
+}
+
+int f_nose_index(const QPolygonF& p)
+{
+    const int n = p.size();
+    if (n < 7)
+        return 0;
+    int index = 0;
+    double least = 1e6;
+    for (int i = 3; i <= n - 4; ++i) {
+        if (std::fabs(p[i].x()) < least) {
+            least = std::fabs(p[i].x());
+            index = i;
+        }
+    }
+    return index;
+}
+
+int Find_i2_index(const QPolygonF& p, int nose, int i)
+{
+    const int n = p.size();
+    if (n == 0)
+        return 0;
+    if (i == nose)
+        return i;
+    const double xv = p[i].x();
+    int k = nose + 2;
+    if (k >= n || !(p[k].x() < xv))
+        return nose;
+    while (k + 1 < n && p[k + 1].x() < xv)
+        ++k;
+    return k;
+}
+
+int Find_i1_index(const QPolygonF& p, int nose, int i)
+{
+    const int n = p.size();
+    if (n == 0)
+        return 0;
+    if (i == nose)
+        return i;
+    if (i < 0 || i >= n || nose <= 1 || nose >= n)
+        return 0;
+    const double xv = p[i].x();
+    if (!(p[1].x() > xv))
+        return 0;
+    int j = 1;
+    while (j + 1 < nose && p[j + 1].x() > xv)
+        ++j;
+    return j;
 }
 
 } // namespace aerolyx

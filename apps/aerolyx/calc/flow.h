@@ -5,6 +5,7 @@
 
 #include "apps/aerolyx/calc/analysisrecord.h"
 
+#include <QPolygonF>
 #include <QString>
 
 namespace aerolyx {
@@ -51,5 +52,40 @@ double C_P_position(const myData* data, double beta, double x1, double x2, doubl
 double AC_Position(const myData* data, double alphaDegrees);
 // A result value as "dcppolar.txt" writes it: three decimals, or "n/a".
 QString Dcp_Value_Text(double value);
+
+// What follows from the angle of attack. The analysis computes it when the
+// angle or the map changes, so that the views only draw it and a save
+// writes it whether or not a view was ever drawn, at any size.
+
+// The airfoil at the angle of attack, as the pressure-coefficient view
+// shows it: the map's image of the circle at the 129 angles i pi/64, y up,
+// turned about (1, 0) by the angle of attack (a positive angle lifts the
+// nose).
+QPolygonF Attack_Outline(const myData* data);
+// The pressure difference (lower side less upper side) along the chord:
+// for each upper station i = 1 .. nose - 2 (and at most 64), nose the
+// leftmost point of the outline at the angle of attack, the lower-side
+// point k of that outline just before its x; the point (x of station i,
+// cp[k] - cp[i]) where that x lies behind the leading edge (x > 0). Empty
+// before a map.
+QPolygonF Cp_Difference_Points(const myData* data);
+// The pressure view's results at the record's angle of attack; none
+// before a map.
+PressureResults Pressure_Results(const myData* data);
+// Computes the pressure differences and the pressure results into the
+// record for its angle and map: the end of every analysis and of every
+// change of the angle.
+void Angle_Results(myData* data);
+// Sets the angle of attack (degrees) and what follows from it.
+void Set_Attack_Angle(myData* data, double degrees);
+
+// Index of the point of least |x| among points 3 .. n-4; 0 for fewer than 7.
+int f_nose_index(const QPolygonF& p);
+// The point on the far side of the nose that lies just before the x of point i.
+int Find_i2_index(const QPolygonF& p, int nose, int i);
+// The mirror rule toward the start of p: the last upper-side point from 1
+// on, before the nose, whose x still lies beyond that of point i; 0 when
+// point 1 does not, i itself for the nose.
+int Find_i1_index(const QPolygonF& p, int nose, int i);
 
 } // namespace aerolyx

@@ -1,9 +1,7 @@
 #include "apps/aerolyx/ui/cpview.h"
 
-#include "apps/aerolyx/calc/conformalmap.h"
 #include "apps/aerolyx/calc/flow.h"
 #include "core/chartlabels.h"
-#include "core/transf.h"
 
 #include <QFontMetricsF>
 #include <QLineF>
@@ -169,14 +167,10 @@ void cpCoef::Paint_Texts(QPainter* painter)
 
 void cpCoef::paint_airfoil(QPainter* painter)
 {
+    // The outline keeps its proportions: the chart width for both axes.
     outline.clear();
-    const double a = M_PI * data->attackAngle / 180.0;
-    for (int i = 0; i <= 128; ++i) {
-        const QPointF m = f_conform(data, kMapCoefs, 1.0, i * M_PI / 64.0, data->mapShiftX, data->mapShiftY,
-                                    data->mapScale, data->mapCoefA, data->mapCoefB);
-        const QPointF t = RotFix(a, 1.0, 0.0, QPointF(m.x(), -m.y()));
+    for (const QPointF& t : Attack_Outline(data))
         outline << QPointF(leftMargin + t.x() * chartWidth, middle + t.y() * chartWidth);
-    }
     painter->setPen(QPen(Qt::cyan, 2));
     painter->drawPolyline(outline);
 }
@@ -200,23 +194,10 @@ void cpCoef::CP_Polar(QPainter* painter)
     painter->setPen(QPen(Qt::blue, 0));
     painter->drawPolyline(lowerCurve);
 
-    // The difference pairs each upper station with the outline point on the
-    // lower side just before its x.
-    data->cpPoints.clear();
-    const int nose = f_nose_index(outline);
-    if (nose >= 3) {
-        for (int i = 1; i <= nose - 2; ++i) {
-            const int k = Find_i2_index(outline, nose, i);
-            if (k < 64 || k > 128)
-                continue;
-            const QPointF p = Chart(x1[i], cp1[i] - cp2[k]);
-            if (p.x() <= leftMargin)
-                continue;
-            differenceCurve << p;
-            if (x1[i] > 0)
-                data->cpPoints << QPointF(x1[i], cp2[k] - cp1[i]);
-        }
-    }
+    // The difference as the analysis computed it (Cp grows downward: the
+    // upper side's less the lower side's).
+    for (const QPointF& d : data->cpPoints)
+        differenceCurve << Chart(d.x(), -d.y());
     if (!differenceCurve.isEmpty()) {
         painter->setPen(QPen(Qt::black, 1));
         painter->drawPolyline(differenceCurve);
@@ -235,56 +216,6 @@ void cpCoef::paintEvent(QPaintEvent*)
     CP_Polar(&painter);
     // Last: the texts keep off the curves just drawn.
     Paint_Texts(&painter);
-}
-
-int f_nose_index(const QPolygonF& p)
-{
-    const int n = p.size();
-    if (n < 7)
-        return 0;
-    int index = 0;
-    double least = 1e6;
-    for (int i = 3; i <= n - 4; ++i) {
-        if (std::fabs(p[i].x()) < least) {
-            least = std::fabs(p[i].x());
-            index = i;
-        }
-    }
-    return index;
-}
-
-int Find_i2_index(const QPolygonF& p, int nose, int i)
-{
-    const int n = p.size();
-    if (n == 0)
-        return 0;
-    if (i == nose)
-        return i;
-    const double xv = p[i].x();
-    int k = nose + 2;
-    if (k >= n || !(p[k].x() < xv))
-        return nose;
-    while (k + 1 < n && p[k + 1].x() < xv)
-        ++k;
-    return k;
-}
-
-int Find_i1_index(const QPolygonF& p, int nose, int i)
-{
-    const int n = p.size();
-    if (n == 0)
-        return 0;
-    if (i == nose)
-        return i;
-    if (i < 0 || i >= n || nose <= 1 || nose >= n)
-        return 0;
-    const double xv = p[i].x();
-    if (!(p[1].x() > xv))
-        return 0;
-    int j = 1;
-    while (j + 1 < nose && p[j + 1].x() > xv)
-        ++j;
-    return j;
 }
 
 } // namespace aerolyx

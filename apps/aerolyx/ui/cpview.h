@@ -3,6 +3,7 @@
 // Pressure coefficient along the chord, upper side, lower side and their
 // difference, over the airfoil at the angle of attack; Cp grows downward.
 
+#include "apps/aerolyx/calc/flow.h"
 #include "apps/aerolyx/ui/plotframe.h"
 
 #include <QList>
@@ -61,14 +62,5 @@ private:
     double cpSpan = 2.5;
     double flowAngle = 0;
 };
-
-// Index of the point of least |x| among points 3 .. n-4; 0 for fewer than 7.
-int f_nose_index(const QPolygonF& p);
-// The point on the far side of the nose that lies just before the x of point i.
-int Find_i2_index(const QPolygonF& p, int nose, int i);
-// The mirror rule toward the start of p: the last upper-side point from 1
-// on, before the nose, whose x still lies beyond that of point i; 0 when
-// point 1 does not, i itself for the nose.
-int Find_i1_index(const QPolygonF& p, int nose, int i);
 
 } // namespace aerolyx

@@ -66,7 +66,7 @@ void MainWindow::InitMainWindow()
     angleSlider->setValue(0);
     attangleEdit->setText(Angle_Text(incidence));
     record->gridDensity = 2.5;
-    record->attackAngle = incidence;
+    Set_Attack_Angle(record, incidence);
     Show_Circulation();
 }
 
@@ -200,11 +200,10 @@ bool MainWindow::Save_Dcp_Polar(const QString& dir)
 {
     if (loadCount < 1)
         return false;
-    // The results for the angle as it is now, whether or not the pressure
-    // tab has been shown since it changed.
-    potwidget->Compute_Results();
-    const DcpResults results{potwidget->EffAngle(), potwidget->CpPosition(), potwidget->AcPosition(),
-                             potwidget->Cp1Position(), potwidget->Cp2Position()};
+    // The results the analysis computed for the angle as it is now, which
+    // the pressure view draws whether or not it has been drawn.
+    const PressureResults& r = record->pressure;
+    const DcpResults results{r.effAngle, r.cpPosition, r.acPosition, r.cp1Position, r.cp2Position};
     const FileSaveResult saved = Write_Dcp_Polar(dir, results);
     if (!saved.ok())
         User().warning(tr("Save pressure results"), Save_Failure_Text(tr("The pressure results"), saved));
@@ -230,7 +229,7 @@ void MainWindow::on_conmapButton_pressed()
 void MainWindow::on_angleSlider_valueChanged(int value)
 {
     incidence = value / 10.0;
-    record->attackAngle = incidence;
+    Set_Attack_Angle(record, incidence);
     attangleEdit->setText(Angle_Text(incidence));
     Show_Circulation();
     Repaint_Angle_Views();
@@ -247,7 +246,7 @@ void MainWindow::on_attangleEdit_editingFinished()
     const float typed = attangleEdit->text().toFloat(&ok);
     const double value = std::clamp(ok ? double(typed) : 0.0, -kMaxIncidence, kMaxIncidence);
     incidence = value;
-    record->attackAngle = incidence;
+    Set_Attack_Angle(record, incidence);
     Show_Circulation();
     // A slider that moves rewrites the angle with its own tenth of a degree.
     const int position = int(10 * incidence);

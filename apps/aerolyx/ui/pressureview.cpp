@@ -37,17 +37,6 @@ void Wpotential::Layout() const
     scale = 0.85 * w * 0.9;
 }
 
-void Wpotential::Compute_Results()
-{
-    if (data->zeroFoil.isEmpty())
-        return;
-    effAngle = Effective_Angle(data);
-    cpPosition = C_P_position(data, effAngle, 0.0, 1.0, &normalForce);
-    acPosition = AC_Position(data, data->attackAngle);
-    cp1Position = C_P_position(data, effAngle, 0.0, acPosition, nullptr);
-    cp2Position = C_P_position(data, effAngle, acPosition, 1.0, nullptr);
-}
-
 double Wpotential::potential_value(double r, double theta, double k, double alpha)
 {
     // The circulation term is +k theta: the conjugate of the stream
@@ -114,7 +103,10 @@ void Wpotential::Paint_Potential(QPainter* painter)
     painter->setPen(QPen(QBrush(Qt::magenta), 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
     painter->drawLine(N, T);
 
-    Compute_Results();
+    // The results as the analysis computed them for the angle.
+    const PressureResults& r = data->pressure;
+    const double cpPosition = r.cpPosition, acPosition = r.acPosition;
+    const double cp1Position = r.cp1Position, cp2Position = r.cp2Position, normalForce = r.normalForce;
     const bool hasCp = std::isfinite(cpPosition);
     const bool hasAc = std::isfinite(acPosition);
     painter->setPen(Solid(Qt::green, 1));

@@ -11,7 +11,6 @@
 #include <QPolygonF>
 #include <QWidget>
 
-#include <limits>
 
 namespace aerolyx {
 
@@ -20,19 +19,15 @@ class Wpotential : public QWidget {
 public:
     explicit Wpotential(QWidget* parent = nullptr);
 
-    // Recomputes the five results and the normal force for the record as it
-    // is now; nothing before an airfoil is loaded. Every paint that draws an
-    // airfoil does the same.
-    void Compute_Results();
-
-    // Results of the last computation (not a number before the first one, or
+    // The results it draws, as the analysis computed them for the record's
+    // angle (analysisrecord.h: not a number before an airfoil is loaded, or
     // where a part of the chord carries no normal force).
-    double EffAngle() const { return effAngle; }
-    double CpPosition() const { return cpPosition; }
-    double AcPosition() const { return acPosition; }
-    double Cp1Position() const { return cp1Position; }
-    double Cp2Position() const { return cp2Position; }
-    double NormalForce() const { return normalForce; }
+    double EffAngle() const { return data->pressure.effAngle; }
+    double CpPosition() const { return data->pressure.cpPosition; }
+    double AcPosition() const { return data->pressure.acPosition; }
+    double Cp1Position() const { return data->pressure.cp1Position; }
+    double Cp2Position() const { return data->pressure.cp2Position; }
+    double NormalForce() const { return data->pressure.normalForce; }
 
     // The contour in drawing units (y down, turned by the effective angle,
     // not shifted) for the widget's current size.
@@ -57,12 +52,6 @@ private:
     myData* data;
     mutable int originX = 0;
     mutable int originY = 0;
-    double acPosition = std::numeric_limits<double>::quiet_NaN();
-    double cpPosition = std::numeric_limits<double>::quiet_NaN();
-    double cp1Position = std::numeric_limits<double>::quiet_NaN();
-    double cp2Position = std::numeric_limits<double>::quiet_NaN();
-    double effAngle = std::numeric_limits<double>::quiet_NaN();
-    double normalForce = std::numeric_limits<double>::quiet_NaN();
     mutable double scale = 0;
 };
 
