@@ -66,15 +66,6 @@ const char* const kTemplateName = "template.ini";
 const char* const kTemplateLinesName = "template.dsg";
 const char* const kHomePage = "https://wingloft.example.org/";
 
-// The companion file of a project file: its ".prg" ending replaced.
-QString companionPath(const QString& prg, const char* ending)
-{
-    QString path = prg;
-    if (path.endsWith(".prg"))
-        path.chop(4);
-    return path + ending;
-}
-
 // The design lines of the default design: none when their file is missing
 // or unreadable; a line that fails the check is left out.
 QList<Spline> templateDesignLines(const QString& appDir)
@@ -412,8 +403,8 @@ bool MainWindow::hasProjectFile() const
 void MainWindow::setProjectPaths(const QString& prg)
 {
     glob->prgPath = prg;
-    glob->dsgPath = companionPath(prg, ".dsg");
-    glob->cnpPath = companionPath(prg, ".cnp");
+    glob->dsgPath = Project_Companion_Path(prg, ".dsg");
+    glob->cnpPath = Project_Companion_Path(prg, ".cnp");
 }
 
 bool MainWindow::JustSaveFile(const QString& path)
@@ -554,8 +545,8 @@ void MainWindow::MakeNewFile()
                                 "be opened again from the file: " + refusal + ". Nothing was written.");
         return;
     }
-    const FileSaveResult written = Save_Files({{companionPath(name, ".dsg"), Spline_File_Bytes(lines)},
-                                               {companionPath(name, ".cnp"), Canopy_File_Bytes({})},
+    const FileSaveResult written = Save_Files({{Project_Companion_Path(name, ".dsg"), Spline_File_Bytes(lines)},
+                                               {Project_Companion_Path(name, ".cnp"), Canopy_File_Bytes({})},
                                                {name, record}});
     if (!written.ok()) {
         Show_Warning("New", Project_Save_Failure_Text(
