@@ -21,15 +21,16 @@ QString Save_Failure_Text(const QString& what, const FileSaveResult& result)
 QString Project_Save_Failure_Text(const ProjectSaveWords& words, const FileSaveResult& result)
 {
     if (!result.readOnly.isEmpty()) {
+        const bool one = result.readOnly.size() == 1;
         const QString names = File_Names_Text(result.readOnly);
         QStringList paths;
         for (const QString& p : result.readOnly)
             paths << QDir::toNativeSeparators(p);
         return QStringLiteral("%1: %2 %3 read-only.\n%4\n\nA read-only file is kept as it is, and the files of a "
                               "project are written together, so nothing was written: every file on disk is as it "
-                              "was.\n\n%5, or make %2 writable (chmod u+w) and %6.")
-            .arg(words.notDone, names, result.readOnly.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                 paths.join(QLatin1Char('\n')), words.otherName, words.again);
+                              "was.\n\n%5, or make %6 writable (chmod u+w) and %7.")
+            .arg(words.notDone, names, one ? QStringLiteral("is") : QStringLiteral("are"),
+                 paths.join(QLatin1Char('\n')), words.otherName, one ? names : QStringLiteral("them"), words.again);
     }
     QString text = QStringLiteral("%1: %2 could not be written.\n%3\n\n%4. %5")
                        .arg(words.notDone, QFileInfo(result.path).fileName(), QDir::toNativeSeparators(result.path),

@@ -1106,9 +1106,9 @@ private slots:
         // Named in the order the set is written: the design lines, the
         // coloured pieces, the project file.
         QStringList names, paths;
-        for (const QString& ending : {".dsg", ".cnp", ".prg"}) {
+        for (const char* ending : {".dsg", ".cnp", ".prg"}) {
             if (readOnly.contains(ending)) {
-                names << "ro" + ending;
+                names << QString("ro") + ending;
                 paths << base + ending;
             }
         }
@@ -1129,7 +1129,8 @@ private slots:
                                    + paths.join('\n')
                                    + "\n\nA read-only file is kept as it is, and the files of a project are written "
                                      "together, so nothing was written: every file on disk is as it was.\n\n"
-                                   + words.otherName + ", or make " + named + " writable (chmod u+w) and "
+                                   + words.otherName + ", or make " + (names.size() == 1 ? named : "them")
+                                   + " writable (chmod u+w) and "
                                    + words.again + ".");
         QCOMPARE(w->currentFileName(), openBefore);
         const QString shown = statusTexts().join('|');
