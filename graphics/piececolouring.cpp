@@ -54,10 +54,10 @@ void PieceColouring::ReadCanopyList()
 
 namespace {
 
-// The outlines of one cell's pieces as the colouring lays them out: each
-// cell beside the one before it, its pieces stepped down a little from
-// each other. The index in `outline` is the piece's among the cell's
-// pieces; the pieces without an outline are left out.
+// The outlines of one cell's pieces as the colouring lays them out, after
+// those in *outlines: each cell beside the one before it, each piece
+// stepped down a little by its place among the cell's pieces. Pieces
+// without an outline are left out.
 void layOutCell(const ParaStruct& design, int cell, const QList<WholePoly>& pieces, QList<QPolygonF>* outlines)
 {
     const double W = 1.5 * (design.ribSpanPos[2] - design.ribSpanPos[1]);
