@@ -43,11 +43,12 @@
 
 namespace {
 
-// The design-line file that goes with a project file.
+// The design-line file that goes with a project file (beside another
+// design file, as "template.dsg" is beside "template.ini").
 QString designLinesOf(const QString& project)
 {
-    if (project.contains(QLatin1String(".prg")))
-        return QString(project).replace(QLatin1String(".prg"), QLatin1String(".dsg"));
+    if (project.endsWith(QLatin1String(".prg"), Qt::CaseInsensitive))
+        return Project_Companion_Path(project, QStringLiteral(".dsg"));
     const QFileInfo info(project);
     return info.absolutePath() + "/" + info.completeBaseName() + ".dsg";
 }

@@ -202,15 +202,16 @@ FileSaveResult FileSet::add(const QString& path, const FileWriter& write)
 {
     if (d->done)
         return d->failed.ok() ? FileSaveResult{path, EINVAL, QString()} : d->failed;
-    auto fail = [this](const QString& at, int code, bool readOnly = false) {
+    auto fail = [this](const QString& at, int code, bool wasThere, bool readOnly = false) {
         d->failed.path = at;
         d->failed.code = code;
-        d->failed.readOnly = readOnly;
+        d->failed.fileWasThere = wasThere;
+        d->failed.readOnly = readOnly ? QStringList{at} : QStringList();
         drop();
         return d->failed;
     };
     if (path.isEmpty())
-        return fail(QString(), ENOENT);
+        return fail(QString(), ENOENT, false);
     Entry e;
     e.path = path;
     // A link is followed: the file it points to gets the new content.
@@ -220,16 +221,16 @@ FileSaveResult FileSet::add(const QString& path, const FileWriter& write)
     struct stat st {};
     if (::stat(native(e.path).constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
-            return fail(path, EISDIR);
+            return fail(path, EISDIR, false);
         if (!(st.st_mode & S_IWUSR))
-            return fail(path, EACCES, true);
+            return fail(path, EACCES, true, true);
         e.hadOld = true;
         e.mode = st.st_mode;
     } else if (errno != ENOENT) {
         // A name longer than the folder takes, a folder that may not be
         // searched: the rename would fail the same way, once the whole
         // content had been written for nothing.
-        return fail(path, errno);
+        return fail(path, errno, false);
     }
     // The new content whole on the disk; nothing replaced yet.
     int code = injected(FileSaveStep::Write, e.path);
@@ -237,7 +238,7 @@ FileSaveResult FileSet::add(const QString& path, const FileWriter& write)
         code = writeNew(e.path, "new", write, e.hadOld ? &e.mode : nullptr, &e.temporary);
     d->entries.append(e);
     if (code)
-        return fail(e.path, code);
+        return fail(e.path, code, e.hadOld);
     return FileSaveResult();
 }
 
@@ -250,6 +251,7 @@ FileSaveResult FileSet::commit()
     auto fail = [&result](const Entry& e, int code) {
         result.path = e.path;
         result.code = code;
+        result.fileWasThere = e.hadOld;
     };
     // The old files kept aside, still in place.
     for (Entry& e : entries) {
@@ -339,15 +341,17 @@ struct Source {
 
 FileSaveResult saveAll(const QList<Source>& files)
 {
-    // A read-only file refuses the save before any content is made.
-    for (const Source& f : files) {
-        if (Is_Read_Only_File(f.path)) {
-            FileSaveResult refused;
-            refused.path = f.path;
-            refused.code = EACCES;
-            refused.readOnly = true;
-            return refused;
-        }
+    // A read-only file refuses the save before any content is made; every
+    // one of them is named.
+    FileSaveResult refused;
+    for (const Source& f : files)
+        if (Is_Read_Only_File(f.path))
+            refused.readOnly << f.path;
+    if (!refused.readOnly.isEmpty()) {
+        refused.path = refused.readOnly.first();
+        refused.code = EACCES;
+        refused.fileWasThere = true;
+        return refused;
     }
     FileSet set;
     for (const Source& f : files) {
@@ -400,17 +404,31 @@ int Make_Folder(const QString& path)
     return code;
 }
 
+QString File_Names_Text(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& p : paths)
+        names << QFileInfo(p).fileName();
+    if (names.size() <= 1)
+        return names.value(0);
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+}
+
 QString FileSaveResult::reason() const
 {
-    if (readOnly)
+    if (readOnly.size() == 1)
         return QStringLiteral("The file is read-only");
+    if (!readOnly.isEmpty())
+        return QStringLiteral("The files %1 are read-only").arg(File_Names_Text(readOnly));
     return File_Error_Reason(code);
 }
 
 QString FileSaveResult::advice() const
 {
-    if (readOnly)
+    if (readOnly.size() == 1)
         return QStringLiteral("To replace it, make it writable (chmod u+w) and try again.");
+    if (!readOnly.isEmpty())
+        return QStringLiteral("To replace them, make them writable (chmod u+w) and try again.");
     return File_Error_Advice(code, path);
 }
 

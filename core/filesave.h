@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -35,13 +36,19 @@ struct FileSaveResult {
     // and the system's reason), then the files of the save that are as they
     // were. Empty when every file is as it was.
     QString notRestored;
-    // The file is there and read-only (code is then EACCES): nothing of the
-    // save was written.
-    bool readOnly = false;
+    // Every file of the save that is there and read-only, in the order of
+    // the save (code is then EACCES, and path the first of them): nothing of
+    // the save was written. A user told of one only would meet the next on
+    // the following try. Empty when no file of the save is read-only.
+    QStringList readOnly;
+    // A file stood at path before the save (one that is read-only too); on
+    // failure it is as it was.
+    bool fileWasThere = false;
 
     bool ok() const { return code == 0; }
     // The system's reason in words ("no space is left on the device") and
-    // advice that fits it ("Free some space on that disk ...").
+    // advice that fits it ("Free some space on that disk ..."); for
+    // read-only files, which of them and what to do.
     QString reason() const;
     QString advice() const;
 };
@@ -92,6 +99,10 @@ bool Is_Read_Only_File(const QString& path);
 // there already. 0, or the system's error number: EEXIST when a file of that
 // name stands there.
 int Make_Folder(const QString& path);
+
+// The names of the files at the paths for a sentence: "a.dsg", "a.dsg and
+// a.prg", "a.dsg, a.cnp and a.prg".
+QString File_Names_Text(const QStringList& paths);
 
 // The reason and the advice for a system error number of a file write. With
 // the path of the file, a name too long (ENAMETOOLONG) is told apart from a

@@ -761,6 +761,14 @@ QString myOpenFile::DialogNewFile(const QString& dir)
     return chooseProjectFile(QStringLiteral("Enter New file [name.prg] and Save "), dir);
 }
 
+QString Project_Companion_Path(const QString& prg, const QString& ending)
+{
+    QString path = prg;
+    if (path.endsWith(QLatin1String(".prg"), Qt::CaseInsensitive))
+        path.chop(4);
+    return path + ending;
+}
+
 void WriteLogFile(const QString& text)
 {
     QFile file(GetGlobClass()->dxfDir + QStringLiteral("/wingloft.log"));

@@ -132,6 +132,13 @@ private:
     QString message;
 };
 
+// The path of a file of the project beside its project file: the project
+// file's path with its ending ".prg" replaced by `ending` (".dsg", ".cnp").
+// The ending is the project file's in any case: "D3.PRG" gives "D3.dsg", as
+// the choosers take "D3.PRG" as a project file's name. A path without that
+// ending gets `ending` added.
+QString Project_Companion_Path(const QString& prg, const QString& ending);
+
 // Appends " \n" and the text to "wingloft.log" in the project's output
 // directory (GlobClass::dxfDir). Nothing happens when it cannot be opened.
 void WriteLogFile(const QString& text);

@@ -221,6 +221,18 @@ QByteArray Canopy_File_Bytes(const QList<Canopy>& list)
     });
 }
 
+QList<Canopy> Canopy_File_List(const QByteArray& bytes, CanopyFileReport* report)
+{
+    QList<Canopy> list;
+    CanopyFileReport found;
+    QDataStream in(bytes);
+    prepare(in);
+    Read_Canopy_List(in, &list, &found);
+    if (report)
+        *report = found;
+    return list;
+}
+
 QList<Canopy> ReadCanopyStream(const ParaStruct*, CanopyFileReport* report)
 {
     QList<Canopy> list;

@@ -63,6 +63,9 @@ QList<Canopy> CreateCanopyList(const QList<QColor>& colours, const QList<QPolygo
 bool WriteCanopyStream(const QList<Canopy>& list);
 // The bytes WriteCanopyStream writes for the list.
 QByteArray Canopy_File_Bytes(const QList<Canopy>& list);
+// The pieces of a file's bytes, read as ReadCanopyStream reads the file;
+// *report, when given, tells what the reading found.
+QList<Canopy> Canopy_File_List(const QByteArray& bytes, CanopyFileReport* report = nullptr);
 // The pieces of the file at GlobClass::cnpPath; empty without a path or a
 // readable file. The design is not used. *report, when given, tells what the
 // reading found.

@@ -52,6 +52,53 @@ void PieceColouring::ReadCanopyList()
         colours.append(c.colour);
 }
 
+namespace {
+
+// The outlines of one cell's pieces as the colouring lays them out, after
+// those in *outlines: each cell beside the one before it, each piece
+// stepped down a little by its place among the cell's pieces. Pieces
+// without an outline are left out.
+void layOutCell(const ParaStruct& design, int cell, const QList<WholePoly>& pieces, QList<QPolygonF>* outlines)
+{
+    const double W = 1.5 * (design.ribSpanPos[2] - design.ribSpanPos[1]);
+    const double N = design.cells;
+    for (int j = 0; j < pieces.size(); ++j) {
+        const QPolygonF outline = Get_Original_Poly(&pieces[j].outline, 1);
+        if (outline.isEmpty())
+            continue;
+        outlines->append(turn_Y(outline).translated(W * cell, 5.1 * W * cell / (N * 0.5) - 0.1 * (j + 1)));
+    }
+}
+
+} // namespace
+
+QList<QPolygonF> Colouring_Outlines(const ParaStruct& design)
+{
+    QList<Spline> lines;
+    RecreateSplineList(&design, &lines);
+    const int cells = std::clamp(design.lastRib, 0, kMaxLastRib);
+    const QList<CellPanels> panels = Longpattern_Cells(design, cells, &lines, false, false);
+    QList<QPolygonF> outlines;
+    for (int k = 0; k < cells; ++k)
+        layOutCell(design, k, panels.at(k).pieces, &outlines);
+    return outlines;
+}
+
+QByteArray Canopy_File_For(const QByteArray& file, const ParaStruct& from, const ParaStruct& to)
+{
+    CanopyFileReport report;
+    const QList<Canopy> stored = Canopy_File_List(file, &report);
+    if (stored.isEmpty() || !report.problem.isEmpty() || !Canopy_Mismatch(stored, Colouring_Outlines(from)).isEmpty())
+        return file;
+    const QList<QPolygonF> outlines = Colouring_Outlines(to);
+    if (outlines.size() != stored.size())
+        return file;
+    QList<QColor> colours;
+    for (const Canopy& c : std::as_const(stored))
+        colours.append(c.colour);
+    return Canopy_File_Bytes(CreateCanopyList(colours, &outlines));
+}
+
 void PieceColouring::Preview_Longpatt_Design(QList<Spline>* lines)
 {
     allPieces.clear();
@@ -76,15 +123,10 @@ void PieceColouring::Setup_Preview_Poly(int cell)
     // gives, equal to QColor() and stored as such in the colour file.
     QColor noColour;
     noColour.setNamedColor(QStringLiteral("#0000"));
-    const double W = 1.5 * (design->ribSpanPos[2] - design->ribSpanPos[1]);
-    const double N = design->cells;
-    for (int j = 0; j < cellPieces.size(); ++j) {
-        const QPolygonF outline = Get_Original_Poly(&cellPieces[j].outline, 1);
-        if (outline.isEmpty())
-            continue;
-        outlines.append(turn_Y(outline).translated(W * cell, 5.1 * W * cell / (N * 0.5) - 0.1 * (j + 1)));
+    const qsizetype before = outlines.size();
+    layOutCell(*design, cell, cellPieces, &outlines);
+    for (qsizetype i = before; i < outlines.size(); ++i)
         colours.append(noColour);
-    }
 }
 
 void PieceColouring::generate_Texture()

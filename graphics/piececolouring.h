@@ -35,6 +35,21 @@ QRectF Colouring_Area(const QRect& widgetRect);
 // outlines or room.
 std::optional<ViewFit> Colouring_Fit(const QList<QPolygonF>& outlines, const QRect& widgetRect);
 
+// The outlines of every piece of the design as the colouring lays them
+// out, cut along the design's own design lines: what a ".cnp" written for
+// the design holds, in its order.
+QList<QPolygonF> Colouring_Outlines(const ParaStruct& design);
+
+// The coloured-pieces file `file` of the design `from`, written for the
+// design `to` whose design lines cut the same pieces at another size (a
+// scaled copy: plan lengths are relative to the half span, and only the
+// outlines' sampling follows the size): the colours piece by piece, with
+// `to`'s outlines, so that the colouring takes them as `to`'s own. A file
+// that was not written for `from`'s pieces (damaged, or for other design
+// lines), or pieces that do not pair up one to one, is given back as it is:
+// the copy's colouring then says what the design's says.
+QByteArray Canopy_File_For(const QByteArray& file, const ParaStruct& from, const ParaStruct& to);
+
 class PieceColouring
 {
 public:

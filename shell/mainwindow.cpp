@@ -8,6 +8,7 @@
 #include "core/filesave.h"
 #include "core/notify.h"
 #include "core/openfile.h"
+#include "core/savefailure.h"
 #include "core/parastruct.h"
 #include "graphics/canopyfile.h"
 #include "graphics/pattspline.h"
@@ -64,15 +65,6 @@ const char* const kTemplateName = "template.ini";
 // beside its ".prg".
 const char* const kTemplateLinesName = "template.dsg";
 const char* const kHomePage = "https://wingloft.example.org/";
-
-// The companion file of a project file: its ".prg" ending replaced.
-QString companionPath(const QString& prg, const char* ending)
-{
-    QString path = prg;
-    if (path.endsWith(".prg"))
-        path.chop(4);
-    return path + ending;
-}
 
 // The design lines of the default design: none when their file is missing
 // or unreadable; a line that fails the check is left out.
@@ -411,8 +403,8 @@ bool MainWindow::hasProjectFile() const
 void MainWindow::setProjectPaths(const QString& prg)
 {
     glob->prgPath = prg;
-    glob->dsgPath = companionPath(prg, ".dsg");
-    glob->cnpPath = companionPath(prg, ".cnp");
+    glob->dsgPath = Project_Companion_Path(prg, ".dsg");
+    glob->cnpPath = Project_Companion_Path(prg, ".cnp");
 }
 
 bool MainWindow::JustSaveFile(const QString& path)
@@ -456,23 +448,11 @@ bool MainWindow::saveProject(const QString& path, const QString& cnpSource, bool
 
     const FileSaveResult result = Save_Files(files);
     if (!result.ok()) {
-        QString text;
-        if (result.readOnly) {
-            const QString name = strippedName(result.path);
-            text = "The project was not saved: " + name + " is read-only.\n" + result.path
-                 + "\n\nA read-only file is kept as it is, and the files of a project are saved together, so "
-                   "nothing was written: every file of the project on disk is as it was.\n\nTo save the design, "
-                   "use File > Save as and give it another name, or make " + name + " writable (chmod u+w) and "
-                   "save again.";
-        } else {
-            text = "The project could not be saved: " + strippedName(result.path) + " could not be written.\n"
-                 + result.path + "\n\n" + result.reason() + ". " + result.advice();
-            if (result.notRestored.isEmpty())
-                text += "\n\nEvery file of the project on disk is as it was.";
-            else
-                text += "\n\nNot every old file could be put back: " + result.notRestored + ".";
-        }
-        Show_Warning("Save", text);
+        Show_Warning("Save", Project_Save_Failure_Text({"The project was not saved",
+                                                        "To save the design, use File > Save as and give it "
+                                                        "another name",
+                                                        "save again"},
+                                                       result));
         design->projectName = oldName;
         return false;
     }
@@ -565,26 +545,13 @@ void MainWindow::MakeNewFile()
                                 "be opened again from the file: " + refusal + ". Nothing was written.");
         return;
     }
-    const FileSaveResult written = Save_Files({{companionPath(name, ".dsg"), Spline_File_Bytes(lines)},
-                                               {companionPath(name, ".cnp"), Canopy_File_Bytes({})},
+    const FileSaveResult written = Save_Files({{Project_Companion_Path(name, ".dsg"), Spline_File_Bytes(lines)},
+                                               {Project_Companion_Path(name, ".cnp"), Canopy_File_Bytes({})},
                                                {name, record}});
     if (!written.ok()) {
-        const QString file = strippedName(written.path);
-        QString text;
-        if (written.readOnly) {
-            text = "No new project was made: " + file + " is read-only.\n" + written.path
-                 + "\n\nA read-only file is kept as it is, and the files of a project are written together, so "
-                   "nothing was written: every file on disk is as it was.\n\nChoose another name for the new "
-                   "project, or make " + file + " writable (chmod u+w) and try again.";
-        } else {
-            text = "No new project was made: " + file + " could not be written.\n" + written.path + "\n\n"
-                 + written.reason() + ". " + written.advice();
-            if (written.notRestored.isEmpty())
-                text += "\n\nEvery file on disk is as it was.";
-            else
-                text += "\n\nNot every old file could be put back: " + written.notRestored + ".";
-        }
-        Show_Warning("New", text);
+        Show_Warning("New", Project_Save_Failure_Text(
+                                {"No new project was made", "Choose another name for the new project", "try again"},
+                                written));
         return;
     }
     *design = *fresh;

@@ -3,13 +3,21 @@
 #include "ui_scaledialog.h"
 #include "core/designedit.h"
 #include "core/designvalues.h"
+#include "core/filesave.h"
 #include "core/openfile.h"
+#include "core/savefailure.h"
+#include "graphics/canopyfile.h"
+#include "graphics/pattspline.h"
+#include "graphics/piececolouring.h"
 #include "core/parastruct.h"
 #include "core/calcul3d.h"
 #include "widgets/numberfield.h"
 #include "widgets/uihelpers.h"
 #include "widgets/screenroom.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QtMath>
 
 #include <algorithm>
@@ -160,24 +168,72 @@ void ScaleDialog::Accept_Changes()
     settledArea = newArea;
     SetScaledModelValues();
 
-    QString base = GetGlobClass()->prgPath;
-    if (base.endsWith(".prg"))
-        base.chop(4);
-    const QString proposal = base + QString("-%1").arg(newArea, 0, 'f', 0) + ".prg";
-
-    myOpenFile openFile;
-    const QString name = openFile.DialogWriteToFile(proposal);
+    // The project's name without its ending, then the new area.
+    const QString proposal =
+        Project_Companion_Path(GetGlobClass()->prgPath, QString("-%1.prg").arg(newArea, 0, 'f', 0));
+    const QString name = myOpenFile::DialogWriteToFile(proposal);
     if (name.isEmpty())
         return;
 
     // The copy is saved under its own name; the open project keeps its path.
-    const bool saved = openFile.WriteParaStream(name, *GetDataStruct(), myOpenFile::Report::Silently);
+    const QString told = saveScaledModel(name);
     revert();
     hide();
-    if (!saved) {
-        Show_Warning("Generate scaled model", "The scaled model could not be saved to\n" + name + "\n\n"
-                                                  + openFile.lastSaveFailure());
+    if (!told.isEmpty())
+        Show_Warning("Generate scaled model", told);
+}
+
+QString ScaleDialog::saveScaledModel(const QString& prg)
+{
+    // The file holds the name of the project it is, as after Save as.
+    const QString ownName = design->projectName;
+    design->projectName = strippedName(prg);
+    QString refusal;
+    const QByteArray record = Checked_Project_File_Bytes(*design, &refusal);
+    design->projectName = ownName;
+    if (record.isEmpty())
+        return "The scaled model was not saved:\n" + QDir::toNativeSeparators(prg) + "\n\nThe scaled design could "
+               "not be opened again from the file: " + refusal + ". Nothing was written.";
+
+    // The design lines are in plan units, lengths relative to the half
+    // span: on the copy they lie where they lie on the design, and cut the
+    // same pieces, which take the design's colours. Only the outlines the
+    // colours file keeps to know its pieces by are the copy's own (their
+    // points are sampled by the real size). A project without coloured
+    // pieces gives the copy an empty file, so that no older project's
+    // colours of that name stay beside the copy.
+    QByteArray pieces = Canopy_File_Bytes({});
+    QString piecesLost;
+    const QString piecesPath = GetGlobClass()->cnpPath;
+    if (!piecesPath.isEmpty() && QFileInfo::exists(piecesPath)) {
+        // The pieces of the design and of the copy are cut for it.
+        WaitCursor busy;
+        QFile file(piecesPath);
+        QByteArray found;
+        if (file.open(QIODevice::ReadOnly))
+            found = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            const ParaStruct* unscaled = session->backup();
+            pieces = unscaled ? Canopy_File_For(found, *unscaled, *design) : found;
+        } else {
+            piecesLost = "The scaled model was saved without coloured pieces:\n" + QDir::toNativeSeparators(prg)
+                       + "\n\nThe coloured pieces of the design could not be read from\n"
+                       + QDir::toNativeSeparators(piecesPath) + "\n" + file.errorString()
+                       + ".\n\nMake that file readable and generate the scaled model again, or colour the "
+                         "copy's pieces in Edit > Design (lower and upper surface) once it is open.";
+        }
     }
+    // One set, the project file last, as Save writes a project: the copy
+    // never stands beside the design lines or colours of an older project
+    // of its name, which Open would take as its own.
+    const FileSaveResult written = Save_Files({{Project_Companion_Path(prg, ".dsg"),
+                                                Spline_File_Bytes(design->designSplines)},
+                                               {Project_Companion_Path(prg, ".cnp"), pieces},
+                                               {prg, record}});
+    if (!written.ok())
+        return Project_Save_Failure_Text(
+            {"The scaled model was not saved", "Choose another name for the scaled model", "try again"}, written);
+    return piecesLost;
 }
 
 void ScaleDialog::on_cancelButton_clicked()

@@ -16,7 +16,8 @@ struct DesignInput;
 namespace Ui { class ScaleDialog; }
 
 // "Generate scaled model": saves a copy of the design scaled to a new flat
-// area with the same aspect ratio; the open design stays the unscaled one.
+// area with the same aspect ratio, as a whole project (its project file,
+// design lines and coloured pieces); the open design stays the unscaled one.
 // While the scaled design is being saved the 3-D view shows it inflated;
 // afterwards the view is as it was.
 class ScaleDialog : public QDialog
@@ -53,6 +54,11 @@ private:
     void showArea(double area);
     // The design and the 3-D view back as they were before the scaling.
     void revert();
+    // Writes the live, scaled design as a project at prg: its project file,
+    // design lines and coloured pieces as one set, all or nothing. What the
+    // user is told: why nothing was written, or what the copy lacks; empty
+    // when the whole copy was written.
+    QString saveScaledModel(const QString& prg);
 
     Ui::ScaleDialog* ui;
     int shownCount = 0;

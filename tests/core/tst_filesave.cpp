@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "core/filesave.h"
+#include "core/savefailure.h"
 
 namespace {
 
@@ -321,7 +322,9 @@ private slots:
     // too: the mode bits count, not what the system would let through), and
     // the whole save with it: the other files of the set are not written
     // either, and no temporary is left. The file named is the read-only
-    // one, and the reason says so.
+    // one, and the reason says so; Save_Files names every read-only file
+    // of the save, so that the user who makes them writable meets no
+    // second refusal.
     void readOnlyFileIsKept_data()
     {
         QTest::addColumn<QStringList>("names");   // the files of the save
@@ -337,6 +340,9 @@ private slots:
         QTest::newRow("read-only beside a new file") << pair << QList<int>{0, 0444} << 1 << false;
         QTest::newRow("set, second read-only") << pair << QList<int>{0644, 0444} << 1 << true;
         QTest::newRow("set, first read-only") << pair << QList<int>{0444, 0644} << 0 << true;
+        QTest::newRow("both read-only") << pair << QList<int>{0444, 0444} << 0 << false;
+        QTest::newRow("two of three read-only") << QStringList{"ro.dsg", "ro.cnp", "ro.prg"}
+                                                << QList<int>{0444, 0644, 0400} << 0 << false;
     }
     void readOnlyFileIsKept()
     {
@@ -367,11 +373,22 @@ private slots:
             r = Save_Files(files);
         }
         QVERIFY(!r.ok());
-        QVERIFY(r.readOnly);
+        // A set stops at the first read-only file it is given.
+        QStringList named;
+        for (int k = 0; k < names.size(); ++k)
+            if (modes[k] && !(modes[k] & 0200) && !(asSet && !named.isEmpty()))
+                named << path(names[k]);
+        QCOMPARE(r.readOnly, named);
         QCOMPARE(r.code, EACCES);
         QCOMPARE(r.path, path(names[readOnly]));
-        QCOMPARE(r.reason(), QStringLiteral("The file is read-only"));
-        QCOMPARE(r.advice(), QStringLiteral("To replace it, make it writable (chmod u+w) and try again."));
+        QVERIFY(r.fileWasThere);
+        if (named.size() == 1) {
+            QCOMPARE(r.reason(), QStringLiteral("The file is read-only"));
+            QCOMPARE(r.advice(), QStringLiteral("To replace it, make it writable (chmod u+w) and try again."));
+        } else {
+            QCOMPARE(r.reason(), QStringLiteral("The files ro.dsg and ro.prg are read-only"));
+            QCOMPARE(r.advice(), QStringLiteral("To replace them, make them writable (chmod u+w) and try again."));
+        }
         for (int k = 0; k < names.size(); ++k) {
             if (!modes[k])
                 continue;
@@ -400,7 +417,7 @@ private slots:
         QVERIFY(Is_Read_Only_File(path("kept")));
         QVERIFY(QFile::link(path("kept"), path("link")));
         QVERIFY(Is_Read_Only_File(path("link")));
-        QVERIFY(Save_File(path("link"), "y").readOnly);
+        QCOMPARE(Save_File(path("link"), "y").readOnly, QStringList{path("link")});
         QCOMPARE(bytesOf(path("kept")), QByteArray("x"));
         QVERIFY(QDir(dir.path()).mkdir("folder"));
         QCOMPARE(::chmod(QFile::encodeName(path("folder")).constData(), 0555), 0);
@@ -593,6 +610,53 @@ private slots:
         QCOMPARE(File_Error_Reason(code), systemText(code));
         QVERIFY2(File_Error_Advice(code).contains(advice), qPrintable(File_Error_Advice(code)));
         QVERIFY(File_Error_Reason(0).isEmpty());
+    }
+
+    // The end of the message of a failed save says what is on disk: a file
+    // that was there is as it was; where there was none, none was made (a
+    // failed save onto a new name never had "a file of that name").
+    void failureSaysWhatIsOnDisk_data()
+    {
+        QTest::addColumn<QString>("before");  // "file", "folder", "read-only" or "" (nothing there)
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("fileAfter");
+        QTest::newRow("a file there, the write fails") << "file" << ENOSPC << int(FileSaveStep::Write) << true;
+        QTest::newRow("a file there, the rename fails") << "file" << EIO << int(FileSaveStep::Replace) << true;
+        QTest::newRow("a read-only file there") << "read-only" << 0 << 0 << true;
+        QTest::newRow("a new name, the write fails") << "" << ENOSPC << int(FileSaveStep::Write) << false;
+        QTest::newRow("a new name, the rename fails") << "" << EIO << int(FileSaveStep::Replace) << false;
+        QTest::newRow("a folder of that name") << "folder" << 0 << 0 << false;
+    }
+    void failureSaysWhatIsOnDisk()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, code);
+        QFETCH(int, step);
+        QFETCH(bool, fileAfter);
+        const QString target = path("table.dat");
+        if (before == "file" || before == "read-only")
+            put(target, "the user's");
+        if (before == "read-only")
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+        if (before == "folder")
+            QVERIFY(QDir(dir.path()).mkdir("table.dat"));
+        if (code)
+            Set_File_Save_Fault([&](FileSaveStep s, const QString&) { return int(s) == step ? code : 0; });
+        const FileSaveResult r = Save_File(target, QByteArray("new"));
+        Set_File_Save_Fault({});
+        QVERIFY(!r.ok());
+        const QString text = Save_Failure_Text(QStringLiteral("The airfoil table"), r);
+        QCOMPARE(QFileInfo(target).isFile(), fileAfter);
+        if (fileAfter) {
+            QVERIFY2(text.endsWith("\n\nNothing was written: a file of that name is as it was."), qPrintable(text));
+            QCOMPARE(bytesOf(target), QByteArray("the user's"));
+        } else {
+            QVERIFY2(text.endsWith("\n\nNothing was written, and no file of that name was made."), qPrintable(text));
+        }
+        ::chmod(QFile::encodeName(target).constData(), 0644);
+        QFile::remove(target);
+        QDir(dir.path()).rmdir("table.dat");
     }
 
     void makeFolder()

@@ -10,7 +10,7 @@ inline const QStringList kStartupTests = {
     "startUp", "termsDialogForm", "menusAndToolbar", "iconsLoad", "openWithTermsRefused",
     "companionProgramIsAwaited", "scaledModel", "scaledModelNameKeepsFolders",
     "saveWithoutProjectAsksForAName", "failedScaledSaveIsOneMessage", "scaledModelTakesOnlyAreasOfAWing",
-    "homeSiteWithoutABrowserSaysSo", "scaledModelTypedKeyByKey"};
+    "homeSiteWithoutABrowserSaysSo", "scaledModelTypedKeyByKey", "scaledModelWritesAWholeProject"};
 inline const QStringList kProjectTests = {
     "newProject", "newCancelledChangesNothing", "templateWithoutDesignLines", "newWithoutTemplateWarns",
     "openAcceptedProject", "openWaitsForTheDrawing", "openAfterSaveAs", "openTellsOfUnreadBytes", "openRefusals", "openRefusesNonFiniteNumbers", "openUnreadableKeepsProgram",
@@ -20,7 +20,7 @@ inline const QStringList kProjectTests = {
     "saveRefusesWhatOpenWouldRefuse", "openingAStaleLinePlan", "statusSaysWhetherSaved",
     "savedProjectLeavesWithoutAQuestion", "openWithoutDesignLineFile", "noProjectWrittenOverUnasked",
     "readOnlyProjectIsKept", "newWritesTheProjectAsOneSet", "newLeavesNoColoursOfAnOlderProject",
-    "openNotAProject", "openEarlierVersionsProject"};
+    "openNotAProject", "openEarlierVersionsProject", "projectNamedInCapitals"};
 
 // Test functions of TestMainWindow that neither half names (and names in a
 // half that are no test function).

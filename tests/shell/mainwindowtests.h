@@ -1026,74 +1026,163 @@ private slots:
     }
 
     // A project whose files the user made read-only (in a folder that may
-    // be written) is not replaced by Save nor by Save as onto it, also when
-    // root saves: the mode bits count. The project file and its design lines
-    // are one set, so either of them read-only keeps both; the user reads
-    // which file is read-only and what to do, and the status bar does not
-    // say "saved".
+    // be written) is not replaced by Save, Save as, New nor the scaled model
+    // onto it, also when root saves: the mode bits count. The project file,
+    // its design lines and its coloured pieces are one set, so any of them
+    // read-only keeps all; the user reads every file that is read-only (one
+    // named at a time would meet the user with a second refusal after the
+    // first was mended) and what to do, and the status bar does not say
+    // "saved".
     void readOnlyProjectIsKept_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("readOnly");   // the endings made read-only
-        QTest::addColumn<QString>("named");          // the file the message names
-        QTest::newRow("Save, project file") << "Save" << QStringList{".prg"} << "ro.prg";
-        QTest::newRow("Save, design lines") << "Save" << QStringList{".dsg"} << "ro.dsg";
-        QTest::newRow("Save, both") << "Save" << QStringList{".prg", ".dsg"} << "ro.dsg";
-        QTest::newRow("Save as onto a read-only project") << "Save as" << QStringList{".prg", ".dsg"} << "ro.dsg";
+        QTest::newRow("Save, project file") << "Save" << QStringList{".prg"};
+        QTest::newRow("Save, design lines") << "Save" << QStringList{".dsg"};
+        QTest::newRow("Save, both") << "Save" << QStringList{".prg", ".dsg"};
+        QTest::newRow("Save as onto a read-only project") << "Save as" << QStringList{".prg", ".dsg"};
+        QTest::newRow("New onto a read-only project") << "New" << QStringList{".prg", ".dsg", ".cnp"};
+        QTest::newRow("scaled model, project file") << "scaled model" << QStringList{".prg"};
+        QTest::newRow("scaled model, coloured pieces") << "scaled model" << QStringList{".cnp"};
+        QTest::newRow("scaled model, all three") << "scaled model" << QStringList{".cnp", ".prg", ".dsg"};
     }
     void readOnlyProjectIsKept()
     {
         QFETCH(QString, how);
         QFETCH(QStringList, readOnly);
-        QFETCH(QString, named);
         acceptTerms();
         newProjectNamed("ro");
-        if (how == "Save as")
+        if (how != "Save")
             newProjectNamed("other");
         const QString base = projects() + "/ro";
+        const QStringList endings = {".prg", ".dsg", ".cnp"};
         const mode_t readOnlyMode = 0444;
+        QVERIFY(Save_File(base + ".cnp", "ro's pieces").ok());
         for (const QString& ending : readOnly)
             QCOMPARE(::chmod(QFile::encodeName(base + ending).constData(), readOnlyMode), 0);
-        const QByteArray prgBefore = fileBytes(base + ".prg"), dsgBefore = fileBytes(base + ".dsg");
+        QList<QByteArray> before;
+        for (const QString& ending : endings)
+            before << fileBytes(base + ending);
         const QString openBefore = w->currentFileName();
         GetDataStruct()->designSplines.removeLast();
         GetDataStruct()->span = 12.25;
         Apply_Edit(GetDataStruct(), DesignEdit::Wing);
         asked.clear();
+        questionAnswer = true;   // ro.prg may be replaced, as far as the chooser knows
         if (how == "Save") {
             w->actionSave->trigger();
-        } else {
-            questionAnswer = true;   // ro.prg may be replaced, as far as the chooser knows
+        } else if (how == "Save as") {
             fileAnswers << base;
             w->actionSave_as->trigger();
+        } else if (how == "New") {
+            promptAnswer = UserInteraction::SaveAnswer::Discard;
+            fileAnswers << base;
+            w->actionNew->trigger();
+        } else {
+            w->actionGenerate_scaled_model->trigger();
+            ScaleDialog* s = w->scaleDialog();
+            s->form()->squareEdit->setText(QString::number(2 * GetDataStruct()->flatArea));
+            fileAnswers << base;
+            QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+            QVERIFY(!s->isVisible());
         }
         auto modeOf = [](const QString& path) {
             struct stat st {};
             ::stat(QFile::encodeName(path).constData(), &st);
             return st.st_mode & 07777;
         };
-        const mode_t prgMode = modeOf(base + ".prg"), dsgMode = modeOf(base + ".dsg");
+        QList<mode_t> modes;
+        for (const QString& ending : endings)
+            modes << modeOf(base + ending);
         for (const QString& ending : readOnly)
             ::chmod(QFile::encodeName(base + ending).constData(), 0644);
 
-        QCOMPARE(fileBytes(base + ".prg"), prgBefore);
-        QCOMPARE(fileBytes(base + ".dsg"), dsgBefore);
-        QCOMPARE(prgMode, readOnly.contains(".prg") ? readOnlyMode : mode_t(0644));
-        QCOMPARE(dsgMode, readOnly.contains(".dsg") ? readOnlyMode : mode_t(0644));
+        for (int k = 0; k < endings.size(); ++k) {
+            QCOMPARE(fileBytes(base + endings[k]), before[k]);
+            QCOMPARE(modes[k], readOnly.contains(endings[k]) ? readOnlyMode : mode_t(0644));
+        }
         QCOMPARE(QDir(projects()).entryList({"ro.*", ".ro.*"}, QDir::Files | QDir::Hidden),
                  QStringList({"ro.cnp", "ro.dsg", "ro.prg"}));
+        // Named in the order the set is written: the design lines, the
+        // coloured pieces, the project file.
+        QStringList names, paths;
+        for (const char* ending : {".dsg", ".cnp", ".prg"}) {
+            if (readOnly.contains(ending)) {
+                names << QString("ro") + ending;
+                paths << base + ending;
+            }
+        }
+        const QString named = names.size() == 1 ? names[0]
+                                                 : names.mid(0, names.size() - 1).join(", ") + " and " + names.last();
+        struct Words { QString title, notDone, otherName, again; };
+        const Words words = how == "New"            ? Words{"New", "No new project was made",
+                                                            "Choose another name for the new project", "try again"}
+                          : how == "scaled model" ? Words{"Generate scaled model", "The scaled model was not saved",
+                                                            "Choose another name for the scaled model", "try again"}
+                                                  : Words{"Save", "The project was not saved",
+                                                          "To save the design, use File > Save as and give it "
+                                                          "another name", "save again"};
         const QList<Asked> told = toldOf(asked);
         QCOMPARE(told.size(), 1);
-        QCOMPARE(told[0].text, QString("Save"));
-        QCOMPARE(told[0].more, "The project was not saved: " + named + " is read-only.\n" + projects() + "/" + named
-                                   + "\n\nA read-only file is kept as it is, and the files of a project are saved "
-                                     "together, so nothing was written: every file of the project on disk is as it "
-                                     "was.\n\nTo save the design, use File > Save as and give it another name, or "
-                                     "make " + named + " writable (chmod u+w) and save again.");
+        QCOMPARE(told[0].text, words.title);
+        QCOMPARE(told[0].more, words.notDone + ": " + named + (names.size() == 1 ? " is" : " are") + " read-only.\n"
+                                   + paths.join('\n')
+                                   + "\n\nA read-only file is kept as it is, and the files of a project are written "
+                                     "together, so nothing was written: every file on disk is as it was.\n\n"
+                                   + words.otherName + ", or make " + (names.size() == 1 ? named : "them")
+                                   + " writable (chmod u+w) and "
+                                   + words.again + ".");
         QCOMPARE(w->currentFileName(), openBefore);
         const QString shown = statusTexts().join('|');
         QVERIFY2(!shown.contains("saved file"), qPrintable(shown));
         QVERIFY2(shown.contains("(changes not saved)"), qPrintable(shown));
+    }
+
+    // A project file named with its ending in capitals ("D3.PRG", which
+    // the choosers take as a project file's name) has its design lines and
+    // coloured pieces beside it under the name without that ending, as
+    // "d3.prg" has: by New and by Save as (the scaled model in
+    // scaledModelWritesAWholeProject). The scaled model proposes the name
+    // without it, too.
+    void projectNamedInCapitals_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("New") << "New";
+        QTest::newRow("Save as") << "Save as";
+    }
+    void projectNamedInCapitals()
+    {
+        QFETCH(QString, how);
+        acceptTerms();
+        const QString dir = projects() + "/";
+        for (const char* name : {"D3.PRG", "D3.dsg", "D3.cnp", "D3.PRG.dsg", "D3.PRG.cnp"})
+            QFile::remove(dir + name);
+        promptAnswer = UserInteraction::SaveAnswer::Discard;
+        if (how == "Save as") {
+            newProjectNamed("alpha");
+            QVERIFY(Save_File(dir + "alpha.cnp", "alpha's pieces").ok());
+        }
+        asked.clear();
+        fileAnswers << dir + "D3.PRG";
+        (how == "New" ? w->actionNew : w->actionSave_as)->trigger();
+        QVERIFY2(toldOf(asked).isEmpty(), qPrintable(toldOf(asked).value(0).more));
+        QCOMPARE(w->currentFileName(), dir + "D3.PRG");
+        QCOMPARE(GetGlobClass()->dsgPath, dir + "D3.dsg");
+        QCOMPARE(GetGlobClass()->cnpPath, dir + "D3.cnp");
+        QStringList found = QDir(projects()).entryList({"D3*", ".D3*"}, QDir::Files | QDir::Hidden);
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, QStringList({"D3.PRG", "D3.cnp", "D3.dsg"}));
+        QCOMPARE(fileBytes(dir + "D3.dsg"), linesBytes(GetDataStruct()->designSplines));
+        if (how == "Save as")
+            QCOMPARE(fileBytes(dir + "D3.cnp"), QByteArray("alpha's pieces"));
+
+        w->actionGenerate_scaled_model->trigger();
+        ScaleDialog* s = w->scaleDialog();
+        const double area = 4 * GetDataStruct()->flatArea;
+        s->form()->squareEdit->setText(QString::number(area, 'g', 17));
+        QTest::mouseClick(s->form()->okButton, Qt::LeftButton);   // the chooser is cancelled
+        QCOMPARE(asked.last().more, dir + QString("D3-%1.prg").arg(area, 0, 'f', 0));
+        QTest::mouseClick(s->form()->cancelButton, Qt::LeftButton);
     }
 
     // A disk that takes the new design lines but not the new project file:
@@ -1134,7 +1223,7 @@ private slots:
         QCOMPARE(asked[0].kind, QString("warning"));
         QVERIFY2(asked[0].more.contains("pair.prg could not be written"), qPrintable(asked[0].more));
         QVERIFY(asked[0].more.contains(QString::fromLocal8Bit(std::strerror(EFBIG))));
-        QVERIFY(asked[0].more.contains("Every file of the project on disk is as it was."));
+        QVERIFY(asked[0].more.contains("Every file on disk is as it was."));
         QCOMPARE(QDir(projects()).entryList({"*pair*"}, QDir::Files | QDir::Hidden),
                  QStringList({"pair.dsg", "pair.prg"}));
 
@@ -1893,6 +1982,97 @@ private slots:
         QVERIFY2(told.first().more.contains(prg), qPrintable(told.first().more));
         QVERIFY2(told.first().more.contains(QString::fromLocal8Bit(std::strerror(EISDIR))),
                  qPrintable(told.first().more));
+    }
+
+    // The scaled model is a whole project, written as one set: its project
+    // file, the design lines of the design it was made from and its
+    // coloured pieces, also over an older project of that name, whose
+    // design lines would cut the copy's panels and whose colours would lie
+    // on them. Opened, the copy shows the design's lines, and its colouring
+    // takes the design's colours as its own pieces'.
+    void scaledModelWritesAWholeProject_data()
+    {
+        QTest::addColumn<QString>("typed");   // the name given to the chooser
+        QTest::addColumn<QString>("prg");     // the project file written
+        QTest::addColumn<QString>("base");    // its companions' name without their ending
+        QTest::addColumn<bool>("older");      // an older project of that name is there
+        QTest::newRow("over an older project") << "old" << "old.prg" << "old" << true;
+        QTest::newRow("under a new name") << "fresh" << "fresh.prg" << "fresh" << false;
+        QTest::newRow("an ending in capitals, over an older project") << "D3.PRG" << "D3.PRG" << "D3" << true;
+    }
+    void scaledModelWritesAWholeProject()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, prg);
+        QFETCH(QString, base);
+        QFETCH(bool, older);
+        acceptTerms();
+        const QString dir = projects() + "/";
+        for (const QString& f : {dir + prg, dir + base + ".dsg", dir + base + ".cnp"})
+            QFile::remove(f);
+        if (older) {
+            auto olderDesign = defaultDesign();
+            olderDesign->span = 9.5;
+            QVERIFY(myOpenFile().WriteParaStream(dir + prg, *olderDesign));
+            QList<Spline> olderLines = GetDataStruct()->designSplines.mid(0, 1);
+            QVERIFY(Save_File(dir + base + ".dsg", linesBytes(olderLines)).ok());
+            QVERIFY(Save_File(dir + base + ".cnp", "the older project's pieces").ok());
+        }
+        // The design: the default one with its design lines, some of its
+        // pieces coloured and saved as the colouring saves them.
+        newProjectNamed("wing");
+        ParaStruct* d = GetDataStruct();
+        const QByteArray lines = linesBytes(d->designSplines);
+        QCOMPARE(fileBytes(dir + "wing.dsg"), lines);
+        PieceColouring colouring(d);
+        colouring.Show();
+        QVERIFY(colouring.outlines.size() > d->lastRib);
+        QList<QColor> colours;
+        for (int i = 0; i < colouring.outlines.size(); ++i)
+            colours << (i % 4 ? QColor() : QColor(30, 60, i % 256, 200));
+        colouring.colours = colours;
+        QVERIFY(colouring.Save_Canopy_Data());
+        const QByteArray record = Project_File_Bytes(*d);
+        const double span = d->span;
+
+        asked.clear();
+        questionAnswer = true;   // the older project may be replaced
+        w->actionGenerate_scaled_model->trigger();
+        ScaleDialog* s = w->scaleDialog();
+        s->form()->squareEdit->setText(QString::number(4 * d->flatArea, 'g', 17));
+        fileAnswers << dir + typed;
+        QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+        QVERIFY(!s->isVisible());
+        QVERIFY2(toldOf(asked).isEmpty(), qPrintable(toldOf(asked).value(0).more));
+        // The open design is as it was.
+        QVERIFY(Project_File_Bytes(*d) == record);
+        QCOMPARE(GetGlobClass()->cnpPath, dir + "wing.cnp");
+
+        // The three files of the copy, and nothing else under its name.
+        QStringList names = {prg, base + ".dsg", base + ".cnp"};
+        QStringList found = QDir(projects()).entryList({base + ".*", "." + base + ".*"}, QDir::Files | QDir::Hidden);
+        std::sort(names.begin(), names.end());
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, names);
+        auto copy = std::make_unique<ParaStruct>();
+        QVERIFY(myOpenFile().ReadParaStream(dir + prg, copy.get()));
+        QVERIFY(qAbs(copy->span / (2 * span) - 1) < 1e-5);
+        QCOMPARE(copy->projectName, prg);
+        QCOMPARE(fileBytes(dir + base + ".dsg"), lines);
+
+        // Opened, the copy has the design's lines and colours, on its own
+        // pieces.
+        promptAnswer = UserInteraction::SaveAnswer::Discard;
+        fileAnswers << dir + prg;
+        w->actionOpen->trigger();
+        QVERIFY2(toldOf(asked).isEmpty(), qPrintable(toldOf(asked).value(0).more));
+        QCOMPARE(w->currentFileName(), dir + prg);
+        QCOMPARE(GetGlobClass()->dsgPath, dir + base + ".dsg");
+        QCOMPARE(GetGlobClass()->cnpPath, dir + base + ".cnp");
+        QCOMPARE(linesBytes(GetDataStruct()->designSplines), lines);
+        PieceColouring copyColouring(GetDataStruct());
+        QCOMPARE(copyColouring.Show(), QString());
+        QCOMPARE(copyColouring.colours.mid(0, colours.size()), colours);
     }
 
     void scaledModelNameKeepsFolders()
