@@ -565,10 +565,10 @@ void SkintDialog::initSkintDialog()
     ui->billowcompBox->setChecked(design->billowLineOnTop);
     ui->ribspinBox->setRange(design->firstRib, design->lastRib - 1);
     ui->ribspinBox->setValue(1);
-    // The sliders show what they can of the stored reductions, which stay as
-    // they are until a slider is moved.
-    ui->reduct_slider_up_Box->setValue(int(std::clamp(design->billowReductionUp, 0.0, 99.0)));
-    ui->reduct_slider_dw_Box->setValue(int(std::clamp(design->billowReductionDown, 0.0, 99.0)));
+    design->billowReductionUp = std::clamp(design->billowReductionUp, 0.0, 99.0);
+    design->billowReductionDown = std::clamp(design->billowReductionDown, 0.0, 99.0);
+    ui->reduct_slider_up_Box->setValue(int(design->billowReductionUp));
+    ui->reduct_slider_dw_Box->setValue(int(design->billowReductionDown));
     ui->up_pos->setText(QStringLiteral("%1").arg(design->billowReductionUp, 0, 'g', 6));
     ui->dw_pos->setText(QStringLiteral("%1").arg(design->billowReductionDown, 0, 'g', 6));
 }

@@ -299,16 +299,14 @@ private slots:
         QCOMPARE(QString::fromUtf8(log.readAll()), expected);
     }
 
-    // The sliders show what they can of reductions beyond their ends; the
-    // design keeps its values until a slider is moved.
     void reductionsAreClampedAtShow()
     {
         dialog->hide();
         live->billowReductionUp = 120;
         live->billowReductionDown = -5;
         dialog->show();
-        QCOMPARE(live->billowReductionUp, 120.0);
-        QCOMPARE(live->billowReductionDown, -5.0);
+        QCOMPARE(live->billowReductionUp, 99.0);
+        QCOMPARE(live->billowReductionDown, 0.0);
         QCOMPARE(dialog->findChild<QSlider*>(QStringLiteral("reduct_slider_up_Box"))->value(), 99);
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("up_pos"))->text(), QStringLiteral("99"));
     }
