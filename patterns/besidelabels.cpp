@@ -120,19 +120,34 @@ bool towards(Side s, QPointF wish, const QRectF& bounds)
     return outward(s, QPointF(u, v)) > 0.5;
 }
 
-// One place for a label and what it is judged by, in this order: how much
-// further off the piece the labels before push it, whether the wish lies
-// towards its side, how far it is from the wish (places within a clearance
-// of each other in that are as near), how far its middle is from it.
+// A place for a label on one side, and what it is judged by.
 struct Place {
     QRectF box;
-    double pushed = std::numeric_limits<double>::infinity();
-    bool towards = false;
-    double fromWish = 0;
-    double fromWishMiddle = 0;
+    double pushed = std::numeric_limits<double>::infinity(); // further off the piece by the labels before
+    double offWish = 0;   // how far the wish lies beyond the box's stretch along the side
+    double offMiddle = 0; // how far the stretch's middle is from the wish along the side
+    bool towards = false; // the wish lies towards the side
+    double fromWish = 0;  // from the wish to the box
+    double fromWishMiddle = 0; // from the wish to the box's middle
 };
 
-bool better(const Place& a, const Place& b, double tie, double clearance)
+// Along one side: the place least pushed, then the one whose stretch holds
+// the wish or comes nearest to it, then the one centred on it. (Sliding
+// along a slanting edge to come a little nearer the wish would leave the
+// label hanging off the piece's end.)
+bool betterAlong(const Place& a, const Place& b, double tie)
+{
+    if (std::abs(a.pushed - b.pushed) > tie)
+        return a.pushed < b.pushed;
+    if (std::abs(a.offWish - b.offWish) > tie)
+        return a.offWish < b.offWish;
+    return a.offMiddle < b.offMiddle - tie;
+}
+
+// Of the sides' places: the least pushed, then one on a side the wish lies
+// towards, then the one nearest the wish (places within a clearance of each
+// other in that are as near), then the one whose middle is nearest it.
+bool betterSide(const Place& a, const Place& b, double tie, double clearance)
 {
     if (std::abs(a.pushed - b.pushed) > tie)
         return a.pushed < b.pushed;
@@ -196,24 +211,32 @@ QList<QRectF> Place_Beside(const QPolygonF& cut, const QList<QPolygonF>& holds, 
             // At least half along the piece (or the piece half along it).
             const double overlap = 0.5 * std::min(length, hi - lo);
             const double first = lo - length + overlap, last = hi - overlap;
-            const double wished = std::clamp(across(s, label.near) - 0.5 * length, first, last);
+            const double w = across(s, label.near);
+            const double wished = std::clamp(w - 0.5 * length, first, last);
+            Place along;
             placesAlong(first, last, wished, 0.25 * std::min(length, depth), [&](double from) {
                 const double a = from - clearance, b = from + length + clearance;
                 const double byPiece = reach(own, s, a, b);
                 const double byLabels = reach(placed, s, a, b);
                 if (byPiece == kNowhere)
                     return;
-                const double face = std::max(byPiece, byLabels) + clearance;
                 Place p;
-                p.box = boxOn(s, from, length, depth, face);
                 p.pushed = std::max(0.0, byLabels - byPiece);
-                p.towards = towards(s, label.near, cutBounds);
-                p.fromWish = distance(label.near, p.box);
-                p.fromWishMiddle = std::hypot(p.box.center().x() - label.near.x(),
-                                              p.box.center().y() - label.near.y());
-                if (better(p, best, tie, clearance))
-                    best = p;
+                p.offWish = std::max({0.0, from - w, w - (from + length)});
+                p.offMiddle = std::abs(from + 0.5 * length - w);
+                if (betterAlong(p, along, tie)) {
+                    p.box = boxOn(s, from, length, depth, std::max(byPiece, byLabels) + clearance);
+                    along = p;
+                }
             });
+            if (along.box.isNull())
+                continue;
+            along.towards = towards(s, label.near, cutBounds);
+            along.fromWish = distance(label.near, along.box);
+            along.fromWishMiddle =
+                std::hypot(along.box.center().x() - label.near.x(), along.box.center().y() - label.near.y());
+            if (betterSide(along, best, tie, clearance))
+                best = along;
         }
         // Nowhere along the sides (shapes that leave the piece's bounds
         // open): below them.

@@ -13,7 +13,8 @@
 // off everything the piece holds and off the labels placed before it: on
 // the side its writer's wish lies towards (the outer quarter of the piece's
 // bounds that way: "to center" at the end of a strap stands beyond that
-// end), else where it comes nearest to the wish. A place that the labels
+// end), else on the side where it comes nearest to the wish; along the side
+// centred on the wish as far as the piece allows. A place that the labels
 // before push further off the piece is taken only where every place is; the
 // label then stands as little further off as it can.
 

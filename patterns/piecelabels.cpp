@@ -721,7 +721,12 @@ QList<PlacedLabel> besideThePiece(const QPolygonF& piece, const QPolygonF& cut, 
         // The box reaches a third of the height below the base line.
         const QPointF origin(boxes.at(i).left(), boxes.at(i).top() + height / 3.0 / scale);
         const QPointF at = atOf(origin, height, w.text, scale);
-        out.append(PlacedLabel{w.text, at, at, 0, height,
+        // The preview shows the sheet with y down and its letters upright,
+        // standing on their base line: that goes a third of the height
+        // above the box's far edge, so that the letters fill the same box
+        // on screen and stay off the piece there too.
+        const QPointF previewAt(origin.x(), boxes.at(i).bottom() - height / 3.0 / scale);
+        out.append(PlacedLabel{w.text, at, previewAt, 0, height,
                                boxFrom(origin, f, double(w.text.size()) * height, height, 0.0), false});
     }
     return out;

@@ -43,7 +43,7 @@ struct PlacedLabel {
     int angle = 0;
     int height = 1;  // millimetres
     QPolygonF box;   // plan units, closed
-    bool fits = false; // false: nowhere on the piece, below it
+    bool fits = false; // false: nowhere on the piece, beside it
 };
 
 // The box of a label written at `at` (plan units, as PieceSheet::text
