@@ -86,16 +86,17 @@ QList<QPolygonF> drawHolesInside(PieceSheet* out, const ParaStruct& design, cons
 // as near to the middle of the piece as it fits, clear of the vent holes.
 // It stays inside the sewing line (the outline, closed across the open end
 // of a front mini-rib, which is sewn too): the band between it and the cut
-// line goes into the seam, where a label would be sewn over.
-void drawLabel(PieceSheet* out, const QPolygonF& seam, const QList<QPolygonF>& keepOff, QPointF at,
-               const QString& label, const QFont& font, int height, QStringList* beside)
+// line goes into the seam, where a label would be sewn over. One without
+// room there stands beside the cut line.
+void drawLabel(PieceSheet* out, const QPolygonF& seam, const QPolygonF& cut, const QList<QPolygonF>& keepOff,
+               QPointF at, const QString& label, const QFont& font, int height, QStringList* beside)
 {
     QPolygonF sewn = seam;
     if (sewn.size() > 2 && sewn.first() != sewn.last())
         sewn.append(sewn.first());
     const LabelWish wish{label, at, at, 0, sewn.boundingRect().center()};
-    Draw_Piece_Labels(out, Place_Piece_Labels(sewn, keepOff, {wish}, height, out->scale()), label, font, height,
-                      beside);
+    Draw_Piece_Labels(out, Place_Piece_Labels(sewn, keepOff, {wish}, height, out->scale(), cut), label, font,
+                      height, beside);
 }
 
 bool designLoaded(const ParaStruct* d)
@@ -248,7 +249,8 @@ PieceSheet miniRibSheet(const PatternSheet& sheet, const MiniRibEnd& end)
         piece.polyline(cut, label, 1);
         const QList<QPolygonF> holes =
             end.holes(&piece, design, &layout, rib.outline, P, 0, 0, label, Sheet_Shapes(marks));
-        drawLabel(&piece, P, holes + Sheet_Shapes(marks), end.labelAt(P), label, font, height, sheet.labelsBeside);
+        drawLabel(&piece, P, cut, holes + Sheet_Shapes(marks), end.labelAt(P), label, font, height,
+                  sheet.labelsBeside);
         pieces.append(piece);
         extents.append(Piece_Extent(piece));
     }

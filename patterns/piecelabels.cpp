@@ -2,10 +2,12 @@
 
 #include "core/geomconst.h"
 #include "geom/sheet.h"
+#include "patterns/besidelabels.h"
 #include "patterns/labelrows.h"
 #include "patterns/polygoninside.h"
 
 #include <QRectF>
+#include <QSizeF>
 
 #include <algorithm>
 #include <cmath>
@@ -680,24 +682,6 @@ LabelWish upright(LabelWish w, int height, double scale)
     return w;
 }
 
-// The labels below the piece and what lies on it, one under the other,
-// along the sheet at the wished height: where the cutter writes them on no
-// piece.
-QList<PlacedLabel> besideThePiece(const QRectF& taken, const QList<LabelWish>& wishes, int height, double scale)
-{
-    QList<PlacedLabel> out;
-    const Frame f = frameOf(0, scale);
-    double top = taken.top() - kClearance / scale;
-    for (const LabelWish& w : wishes) {
-        const QPointF origin(taken.left(), top - height / scale);
-        const QPointF at = atOf(origin, height, w.text, scale);
-        out.append(PlacedLabel{w.text, at, at, 0, height,
-                               boxFrom(origin, f, double(w.text.size()) * height, height, 0.0), false});
-        top -= (4.0 * height / 3.0 + kClearance) / scale;
-    }
-    return out;
-}
-
 // Whether the piece, its holes and the wishes are all finite numbers.
 bool allFinite(const QPolygonF& piece, const QList<QPolygonF>& holes, const QList<LabelWish>& wishes, double scale)
 {
@@ -711,6 +695,41 @@ bool allFinite(const QPolygonF& piece, const QList<QPolygonF>& holes, const QLis
         finite = finite && std::isfinite(w.at.x()) && std::isfinite(w.at.y()) && std::isfinite(w.near.x())
                  && std::isfinite(w.near.y());
     return finite;
+}
+
+// The labels beside the piece, along the sheet at the wished height, off the
+// piece as it is cut and everything on it (besidelabels.h): where the cutter
+// writes them on no piece.
+QList<PlacedLabel> besideThePiece(const QPolygonF& piece, const QPolygonF& cut, const QList<QPolygonF>& holes,
+                                  const QList<LabelWish>& wishes, int height, double scale)
+{
+    // A piece is cut along its outline unless it says otherwise. A cut line
+    // holding a value that is not a finite number has no side to stand by
+    // (the sheet names its piece, Sheet_File_Problem).
+    const bool ownCut = !cut.isEmpty() && allFinite(cut, {}, {}, scale);
+    QList<QPolygonF> holds = holes;
+    if (ownCut)
+        holds.prepend(piece);
+    QList<BesideLabel> beside;
+    for (const LabelWish& w : wishes)
+        beside.append(BesideLabel{QSizeF(double(w.text.size()) * height / scale, 4.0 * height / 3.0 / scale), w.near});
+    const QList<QRectF> boxes = Place_Beside(ownCut ? cut : piece, holds, beside, kClearance / scale);
+    QList<PlacedLabel> out;
+    const Frame f = frameOf(0, scale);
+    for (int i = 0; i < wishes.size(); ++i) {
+        const LabelWish& w = wishes.at(i);
+        // The box reaches a third of the height below the base line.
+        const QPointF origin(boxes.at(i).left(), boxes.at(i).top() + height / 3.0 / scale);
+        const QPointF at = atOf(origin, height, w.text, scale);
+        // The preview shows the sheet with y down and its letters upright,
+        // standing on their base line: that goes a third of the height
+        // above the box's far edge, so that the letters fill the same box
+        // on screen and stay off the piece there too.
+        const QPointF previewAt(origin.x(), boxes.at(i).bottom() - height / 3.0 / scale);
+        out.append(PlacedLabel{w.text, at, previewAt, 0, height,
+                               boxFrom(origin, f, double(w.text.size()) * height, height, 0.0), false});
+    }
+    return out;
 }
 
 // The labels where the writer wished them, each kept off by the next; true
@@ -796,7 +815,7 @@ QPolygonF Label_Box(QPointF at, int angle, int height, const QString& text, doub
 }
 
 QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolygonF>& holes,
-                                      const QList<LabelWish>& wished, int height, double scale)
+                                      const QList<LabelWish>& wished, int height, double scale, const QPolygonF& cut)
 {
     QList<PlacedLabel> out;
     if (wished.isEmpty())
@@ -826,10 +845,7 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
     if (piece.size() > 2 && placeOnPiece(&room, holesOnly, piece, wishes, height, &placed))
         return placed;
     // Nowhere on the piece: beside it, and said so.
-    QRectF taken = room.outline().box();
-    for (int i = 0; i < holesOnly; ++i)
-        taken = taken.united(room.shape(i).box());
-    return besideThePiece(taken, wishes, height, room.mmPerUnit());
+    return besideThePiece(piece, cut, holes, wishes, height, room.mmPerUnit());
 }
 
 QList<QPolygonF> Sheet_Shapes(const PieceSheet& sheet)

@@ -6,8 +6,8 @@
 // writer put it stays there, as large as it was; one that does not moves to
 // the nearest place where it fits, and shrinks (and turns along the piece)
 // only where it must, never below the height a label can be read at. Where
-// none fits, they stand below the piece, outside it, and the sheet's writer
-// says so.
+// none fits, they stand beside the piece, a clearance off it as it is cut
+// (besidelabels.h), and the sheet's writer says so.
 //
 // A label's box is taken as the file holds it (Sheet_Dxf_Bytes moves the
 // TEXT's insertion point by its letter count and 1.3 heights) and as wide as
@@ -43,7 +43,7 @@ struct PlacedLabel {
     int angle = 0;
     int height = 1;  // millimetres
     QPolygonF box;   // plan units, closed
-    bool fits = false; // false: nowhere on the piece, below it
+    bool fits = false; // false: nowhere on the piece, beside it
 };
 
 // The box of a label written at `at` (plan units, as PieceSheet::text
@@ -58,12 +58,16 @@ QPolygonF Label_Box(QPointF at, int angle, int height, const QString& text, doub
 // otherwise all of them are placed anew, in order, at one height, the
 // largest at which all fit and not below kLegibleLabelMm (nor below the
 // wished height), along the first wish's angle or else along the piece's
-// long axis. When they fit nowhere on the piece they stand one under
-// the other below the piece and its holes, a clearance away, along the sheet
-// at the wished height, said not to fit (a piece or a wish holding a value
-// that is not a finite number: as wished, said not to fit).
+// long axis. When they fit nowhere on the piece they stand beside it along
+// the sheet at the wished height, each a clearance off the piece, its cut
+// line, its holes and the labels before it, on the side nearest its `near`
+// (besidelabels.h), said not to fit (a piece or a wish holding a value that
+// is not a finite number: as wished, said not to fit). `cut` is the line the
+// piece is cut along where that is not `piece` (which is then its sewing
+// line, and the labels on it stay inside that).
 QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolygonF>& holes,
-                                      const QList<LabelWish>& wishes, int height, double scale);
+                                      const QList<LabelWish>& wishes, int height, double scale,
+                                      const QPolygonF& cut = QPolygonF());
 
 // The shapes a sheet holds, for labels to keep off: every line drawn (into
 // the file or not; an open one as a loop there and back, which encloses

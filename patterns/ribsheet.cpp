@@ -142,7 +142,7 @@ PieceSheet Rib_Sheet(const PatternSheet& sheet)
             whole.append(whole.first());
         const LabelWish wish{label, p, p, -90, whole.boundingRect().center()};
         Draw_Piece_Labels(&piece, Place_Piece_Labels(whole, Sheet_Shapes(onRib) + Sheet_Shapes(holes), {wish}, height,
-                                                     out.scale()),
+                                                     out.scale(), cut),
                           label, font, height, sheet.labelsBeside);
         piece.append(onRib);
         piece.loop(cut, label, 1, true);

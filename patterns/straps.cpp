@@ -205,7 +205,8 @@ PieceSheet Strap_Sheet(const PatternSheet& sheet)
             {QStringLiteral("to nose"), QPointF(c.x(), c.y() - 0.05 * e), c, 0, a0 + 0.8 * (b0 - a0)},
             {label, c, c, 0, c},
         };
-        const QList<PlacedLabel> placed = Place_Piece_Labels(outline, Sheet_Shapes(marks), wishes, height, out.scale());
+        const QList<PlacedLabel> placed =
+            Place_Piece_Labels(outline, Sheet_Shapes(marks), wishes, height, out.scale(), cut);
         Draw_Piece_Labels(&piece, {placed.at(2), placed.at(0), placed.at(1)}, label, font, height,
                           sheet.labelsBeside);
         straps.append(piece);

@@ -5,6 +5,7 @@
 #include <QLineF>
 #include <QList>
 #include <QPolygonF>
+#include <QRectF>
 #include <QString>
 
 #include <algorithm>
@@ -30,6 +31,27 @@ bool inside(const QPolygonF& box, const QPolygonF& piece)
             if (outlinecheck::properCrossing(box.at(i), box.at(i + 1), piece.at(j), piece.at(j + 1)))
                 return false;
     return true;
+}
+
+// How far apart two closed polygons stand, as regions: 0 where they meet
+// or one holds the other.
+double gapBetween(const QPolygonF& a, const QPolygonF& b)
+{
+    for (const QPointF& p : a)
+        if (b.containsPoint(p, Qt::OddEvenFill))
+            return 0;
+    for (const QPointF& p : b)
+        if (a.containsPoint(p, Qt::OddEvenFill))
+            return 0;
+    double gap = 1e300;
+    for (int i = 0; i + 1 < a.size(); ++i)
+        for (int j = 0; j + 1 < b.size(); ++j) {
+            if (outlinecheck::properCrossing(a.at(i), a.at(i + 1), b.at(j), b.at(j + 1)))
+                return 0;
+            gap = std::min({gap, outlinecheck::pointSegment(a.at(i), b.at(j), b.at(j + 1)),
+                            outlinecheck::pointSegment(b.at(j), a.at(i), a.at(i + 1))});
+        }
+    return gap;
 }
 
 bool apart(const QPolygonF& a, const QPolygonF& b)
@@ -176,10 +198,10 @@ private slots:
         QVERIFY(p.at(0).box.boundingRect().center().x() < p.at(1).box.boundingRect().center().x());
     }
 
-    // No room on the piece: the labels stand below it and its holes, apart
-    // from them and from each other, upright at the wished height, said not
-    // to fit. A piece holding a value that is not a number: as wished, said
-    // not to fit.
+    // No room on the piece: the labels stand beside it and its holes, a
+    // clearance (1 mm) off them and apart from each other, upright at the
+    // wished height, said not to fit. A piece holding a value that is not a
+    // number: as wished, said not to fit.
     void noRoom()
     {
         const QPolygonF piece = rectangle(1, 1);
@@ -196,7 +218,8 @@ private slots:
             QVERIFY(apart(p.box, hole));
             // the box is where the file puts it
             QCOMPARE(p.box, Label_Box(p.at, p.angle, p.height, p.text, 1.0));
-            QVERIFY(p.box.boundingRect().bottom() < -3);
+            const double off = std::min(gapBetween(p.box, piece), gapBetween(p.box, hole));
+            QVERIFY2(std::abs(off - 1.0) < 1e-9, qPrintable(QString::number(off)));
         }
         QVERIFY(apart(tiny.at(0).box, tiny.at(1).box));
         QPolygonF broken = rectangle(100, 100);
@@ -204,6 +227,86 @@ private slots:
         const QList<PlacedLabel> nan = Place_Piece_Labels(broken, {}, {w, w}, 29, 1.0);
         QCOMPARE(nan.size(), 2);
         QVERIFY(!nan.first().fits && !nan.last().fits);
+    }
+
+    // Labels without room stand beside their piece as it is cut: a clearance
+    // (1 mm) off the nearest of its cut line, its outline and what it holds
+    // (up to sqrt(2) of it where the nearest edge runs aslant past a corner
+    // of the box), however the piece lies in its bounding box (a thin band
+    // aslant leaves the box's corners far from its cloth), and off each
+    // other. Each
+    // stands on the side its wish lies towards, or else nearest it: a
+    // strap's "to center" beyond the end on the rib towards the wing
+    // centre, "to nose" along the nose-side edge, its name in the middle of
+    // a long side.
+    void besideThePiece_data()
+    {
+        QTest::addColumn<QPolygonF>("piece");
+        QTest::addColumn<QPolygonF>("cut");
+        QTest::addColumn<QPolygonF>("hole");
+        QTest::addColumn<double>("scale");
+        // "to center", "to nose", the name: which way each box lies from
+        // the bounds of the piece as cut (L, R, B(elow), A(bove)), '?' for
+        // any side
+        QTest::addColumn<QString>("sides");
+        const QPolygonF strip = rectangle(200, 2);
+        const QPolygonF aslant{QPointF(0, 0), QPointF(3, 0), QPointF(303, 300), QPointF(300, 300), QPointF(0, 0)};
+        // a strap's cut line: its ends moved out by the seam allowance
+        auto cutOf = [](const QPolygonF& p) {
+            const QRectF r = p.boundingRect().adjusted(-10, 0, 10, 0);
+            return QPolygonF{r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(), r.topLeft()};
+        };
+        const QPolygonF mark{QPointF(95, -4), QPointF(105, -4), QPointF(105, 6), QPointF(95, 6), QPointF(95, -4)};
+        QTest::newRow("thin strip") << strip << QPolygonF() << QPolygonF() << 1.0 << "LBA";
+        QTest::newRow("strip, its cut line beyond its ends") << strip << cutOf(strip) << QPolygonF() << 1.0 << "LBA";
+        QTest::newRow("strip, a mark across it") << strip << QPolygonF() << mark << 1.0 << "LBA";
+        QTest::newRow("strip at 5 mm per plan unit")
+            << rectangle(200, 1) << cutOf(rectangle(200, 1)) << mark << 5.0 << "LB?";
+        QTest::newRow("thin band aslant") << aslant << QPolygonF() << QPolygonF() << 1.0 << "???";
+    }
+    void besideThePiece()
+    {
+        QFETCH(QPolygonF, piece);
+        QFETCH(QPolygonF, cut);
+        QFETCH(QPolygonF, hole);
+        QFETCH(double, scale);
+        QFETCH(QString, sides);
+        const QRectF b = piece.boundingRect();
+        const QList<LabelWish> wishes{
+            {QStringLiteral("to center"), QPointF(), QPointF(), 0, QPointF(b.left(), b.center().y())},
+            {QStringLiteral("to nose"), QPointF(), QPointF(), 0, QPointF(b.left() + 0.8 * b.width(), b.top())},
+            {QStringLiteral("Strap.59.A"), QPointF(), QPointF(), 0, b.center()},
+        };
+        QList<QPolygonF> holes;
+        if (!hole.isEmpty())
+            holes << hole;
+        const QList<PlacedLabel> p = Place_Piece_Labels(piece, holes, wishes, 29, scale, cut);
+        QCOMPARE(p.size(), 3);
+        const double clearance = 1.0 / scale;
+        const QRectF taken = cut.isEmpty() ? b : b.united(cut.boundingRect());
+        for (int i = 0; i < p.size(); ++i) {
+            const PlacedLabel& l = p.at(i);
+            QVERIFY(!l.fits);
+            QCOMPARE(l.height, 29);
+            QCOMPARE(l.angle, 0);
+            QCOMPARE(l.box, Label_Box(l.at, l.angle, l.height, l.text, scale));
+            double off = gapBetween(l.box, piece);
+            if (!cut.isEmpty())
+                off = std::min(off, gapBetween(l.box, cut));
+            if (!hole.isEmpty())
+                off = std::min(off, gapBetween(l.box, hole));
+            QVERIFY2(off > clearance * (1 - 1e-9) && off < std::sqrt(2.0) * clearance * (1 + 1e-9),
+                     qPrintable(QStringLiteral("%1: %2 off its piece").arg(l.text).arg(off)));
+            for (int j = 0; j < i; ++j)
+                QVERIFY(gapBetween(l.box, p.at(j).box) >= clearance - 1e-9);
+            const QRectF box = l.box.boundingRect();
+            const QChar side = sides.at(i);
+            const bool on = side == QLatin1Char('?') || (side == QLatin1Char('L') && box.right() < taken.left())
+                            || (side == QLatin1Char('R') && box.left() > taken.right())
+                            || (side == QLatin1Char('B') && box.bottom() < taken.top())
+                            || (side == QLatin1Char('A') && box.top() > taken.bottom());
+            QVERIFY2(on, qPrintable(QStringLiteral("%1 is not on side %2").arg(l.text, side)));
+        }
     }
 
     // Labels read upright: one wished past a quarter turn either way is

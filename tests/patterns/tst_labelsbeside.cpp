@@ -1,0 +1,357 @@
+// Every label stands by its own piece. A cutter sorts the pieces off the
+// sheet by the words written on them; a label that found no room on its
+// piece is written beside it, and must be taken for that piece's and no
+// other's. On the template tool's wings of 3 to 120 cells, with and without
+// wide spacing, every label of every cut sheet is nearer its own piece's cut
+// line than any other piece's, with room to tell them apart: a label beside
+// its piece stands within a gap's width of it, every other piece further
+// off than that.
+//
+// Each wing's sheets are built once, as the export builds them (one set of
+// developed cells shared by the writers), and every check runs on those
+// values: a label's box is the one its TEXT gets in the file, from the
+// insertion point along its rotation, as long as its height per letter,
+// from a third of its height below the base line to its height above it;
+// a piece's cut line is the largest line it draws into the file on its own
+// layer (what lies on it, holes, marks and the parts cut on it, stands
+// inside). That the file says the same is read once, by ezdxf, off one
+// wing's export.
+
+#include <QTest>
+#include <QHash>
+#include <QLineF>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/parastruct.h"
+#include "geom/sheet.h"
+#include "patterns/cellstrip.h"
+#include "patterns/patternsheet.h"
+#include "tests/patterns/cutsheets.h"
+#include "tests/patterns/outlinecheck.h"
+#include "tests/patterns/patternfixture.h"
+
+namespace {
+
+// The gap the layout keeps between two pieces on the cloth, mm: a label
+// beside its piece stands nearer to it than that, every other piece at least
+// that far from it.
+constexpr double kGapMm = 20.0;
+constexpr double kWideGapMm = 60.0;
+
+// The box of a label as the file holds it (mm), closed: at the TEXT's
+// insertion point, turned by its rotation (degrees).
+QPolygonF textBox(QPointF insertion, double height, double rotation, int letters)
+{
+    const double a = rotation * M_PI / 180.0;
+    const QPointF u(std::cos(a), std::sin(a)), v(-std::sin(a), std::cos(a));
+    const double w = letters * height, lo = -height / 3.0, hi = height;
+    const QPointF p0 = insertion + lo * v, p1 = insertion + w * u + lo * v, p2 = insertion + w * u + hi * v,
+                  p3 = insertion + hi * v;
+    return QPolygonF{p0, p1, p2, p3, p0};
+}
+
+QPolygonF closedOf(QPolygonF p)
+{
+    if (p.size() > 2 && p.first() != p.last())
+        p.append(p.first());
+    return p;
+}
+
+double boxArea(const QRectF& r)
+{
+    return r.width() * r.height();
+}
+
+// Distance between two boxes (0 when they meet).
+double boxesApart(const QRectF& a, const QRectF& b)
+{
+    const double dx = std::max({0.0, b.left() - a.right(), a.left() - b.right()});
+    const double dy = std::max({0.0, b.top() - a.bottom(), a.top() - b.bottom()});
+    return std::hypot(dx, dy);
+}
+
+bool segmentsCross(QPointF a, QPointF b, QPointF c, QPointF d)
+{
+    const double d1 = outlinecheck::cross(c, d, a), d2 = outlinecheck::cross(c, d, b);
+    const double d3 = outlinecheck::cross(a, b, c), d4 = outlinecheck::cross(a, b, d);
+    return ((d1 >= 0 && d2 <= 0) || (d1 <= 0 && d2 >= 0)) && ((d3 >= 0 && d4 <= 0) || (d3 <= 0 && d4 >= 0));
+}
+
+// The distance between a label's box and a piece's closed cut line as
+// regions: 0 where they meet or one holds the other, else the shortest
+// distance between their edges.
+double regionsApart(const QPolygonF& box, const QPolygonF& cut)
+{
+    for (const QPointF& p : box)
+        if (cut.containsPoint(p, Qt::OddEvenFill))
+            return 0.0;
+    if (box.containsPoint(cut.first(), Qt::OddEvenFill))
+        return 0.0;
+    double best = std::numeric_limits<double>::infinity();
+    const QRectF near = box.boundingRect();
+    for (int j = 0; j + 1 < cut.size(); ++j) {
+        const QPointF c = cut.at(j), d = cut.at(j + 1);
+        // An edge further from the box's bounds than the best so far cannot
+        // come nearer.
+        if (boxesApart(near, QRectF(c, d).normalized()) >= best)
+            continue;
+        for (int i = 0; i + 1 < box.size(); ++i) {
+            const QPointF a = box.at(i), b = box.at(i + 1);
+            if (segmentsCross(a, b, c, d))
+                return 0.0;
+            best = std::min({best, outlinecheck::pointSegment(a, c, d), outlinecheck::pointSegment(c, a, b),
+                             outlinecheck::pointSegment(d, a, b)});
+        }
+    }
+    return best;
+}
+
+struct Label {
+    QString piece;
+    QString text;
+    QPolygonF box; // mm, closed
+};
+
+// A sheet as the cutter takes it: every piece's cut line and every label,
+// in millimetres.
+struct CutSheet {
+    QMap<QString, QPolygonF> cuts; // by piece
+    QList<Label> labels;
+};
+
+// The cut sheet of a sheet value.
+CutSheet cutSheetOf(const PieceSheet& sheet)
+{
+    CutSheet out;
+    const double s = sheet.scale();
+    const QStringList& layers = sheet.layers();
+    for (const PieceSheet::Item& item : sheet.items()) {
+        if (item.kind == PieceSheet::Kind::Polyline) {
+            const PieceSheet::Polyline& line = sheet.polylineAt(item.index);
+            const QString& layer = layers.at(line.layer);
+            if (!line.inFile || cutsheets::pieceOf(layer) != layer || line.points.size() < 3)
+                continue;
+            QPolygonF mm;
+            for (const QPointF& p : line.points)
+                mm << s * p;
+            mm = closedOf(mm);
+            QPolygonF& cut = out.cuts[layer];
+            if (boxArea(mm.boundingRect()) > boxArea(cut.boundingRect()))
+                cut = mm;
+        } else if (item.kind == PieceSheet::Kind::Text) {
+            const PieceSheet::Text& t = sheet.textAt(item.index);
+            // Where the file puts the TEXT (geom/sheet.h).
+            const QPointF insertion(s * t.at.x() + t.text.size(), s * t.at.y() - 1.3 * t.height);
+            out.labels.append(Label{cutsheets::pieceOf(layers.at(t.layer)), t.text,
+                                    textBox(insertion, t.height, t.angle, int(t.text.size()))});
+        }
+    }
+    return out;
+}
+
+// The same read off the file.
+CutSheet cutSheetOf(const dxfsheet::Sheet& sheet)
+{
+    CutSheet out;
+    QHash<QString, QList<dxfsheet::Line>> byLayer;
+    for (const dxfsheet::Line& l : sheet.lines)
+        byLayer[l.layer].append(l);
+    for (auto it = byLayer.cbegin(); it != byLayer.cend(); ++it) {
+        if (cutsheets::pieceOf(it.key()) != it.key())
+            continue;
+        for (const QPolygonF& c : dxfsheet::chains(it.value())) {
+            QPolygonF& cut = out.cuts[it.key()];
+            if (c.size() > 2 && boxArea(c.boundingRect()) > boxArea(cut.boundingRect()))
+                cut = closedOf(c);
+        }
+    }
+    for (const dxfsheet::Text& t : sheet.texts)
+        out.labels.append(Label{cutsheets::pieceOf(t.layer), t.text,
+                                textBox(t.at, t.height, t.rotation, int(t.text.size()))});
+    return out;
+}
+
+// How far a label stands from its own piece and from the nearest other.
+struct Standing {
+    double own = std::numeric_limits<double>::infinity();
+    double other = std::numeric_limits<double>::infinity();
+    QString otherPiece;
+};
+
+Standing standingOf(const Label& label, const CutSheet& sheet)
+{
+    Standing s;
+    if (sheet.cuts.contains(label.piece))
+        s.own = regionsApart(label.box, sheet.cuts.value(label.piece));
+    const QRectF bounds = label.box.boundingRect();
+    for (auto it = sheet.cuts.cbegin(); it != sheet.cuts.cend(); ++it) {
+        if (it.key() == label.piece || boxesApart(bounds, it.value().boundingRect()) >= s.other)
+            continue;
+        const double d = regionsApart(label.box, it.value());
+        if (d < s.other) {
+            s.other = d;
+            s.otherPiece = it.key();
+        }
+    }
+    return s;
+}
+
+// The cut sheets of a wing as "Export all" builds them.
+struct Built {
+    QMap<QString, PieceSheet> sheets; // by file name
+    QStringList beside;               // the labels the export names as standing beside their piece
+};
+
+Built buildSheets(const ParaStruct* d, const PatternOptions& options)
+{
+    Built b;
+    PatternSheet sheet = patternfixture::sheetOf(d);
+    sheet.options = options;
+    sheet.labelsBeside = &b.beside;
+    CellStrips strips(*d);
+    sheet.strips = &strips;
+    for (const QString& file : cutsheets::cutSheetFiles())
+        for (const PatternWriter& w : Pattern_Writers())
+            if (w.fileName == file)
+                b.sheets.insert(file, Pattern_Sheet(sheet, w.kind));
+    return b;
+}
+
+// As the export names a label beside its piece (piecelabels.h).
+QString named(const Label& l, const QString& layer)
+{
+    return l.text == layer ? layer : QStringLiteral("%1: \"%2\"").arg(layer, l.text);
+}
+
+QString mm(double v)
+{
+    return std::isfinite(v) ? QString::number(v, 'f', 1) : QStringLiteral("-");
+}
+
+} // namespace
+
+class TestLabelsBeside : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every label within a gap of its own piece (on it: 0), every other
+    // piece at least a gap from it; those off their piece named by the
+    // export, and only those.
+    void byItsPiece_data()
+    {
+        QTest::addColumn<int>("cells");
+        // The smallest wings, the shipped one and its odd neighbour, and
+        // the large ones whose tip straps are too narrow for their labels.
+        for (int n : {3, 4, 5, 8, 13, 20, 21, 34, 47, 75, 97, 104, 110, 120})
+            QTest::newRow(qPrintable(QStringLiteral("%1 cells").arg(n))) << n;
+    }
+
+    void byItsPiece()
+    {
+        QFETCH(int, cells);
+        const ParaStruct* d = cutsheets::design(cells);
+        QVERIFY(d);
+        QStringList failures;
+        int labels = 0, beside = 0;
+        double furthest = 0, nearestOther = std::numeric_limits<double>::infinity();
+        for (bool wide : {false, true}) {
+            PatternOptions options;
+            options.wideSpacing = wide;
+            const double gap = wide ? kWideGapMm : kGapMm;
+            const Built built = buildSheets(d, options);
+            QStringList unnamed = built.beside;
+            for (auto it = built.sheets.cbegin(); it != built.sheets.cend(); ++it) {
+                const CutSheet sheet = cutSheetOf(it.value());
+                for (const Label& l : sheet.labels) {
+                    ++labels;
+                    const Standing s = standingOf(l, sheet);
+                    const QString what = QStringLiteral("%1%2 %3 \"%4\"")
+                                             .arg(it.key(), wide ? " (wide spacing)" : "", l.piece, l.text);
+                    if (!(s.own < gap) || !(s.other >= gap - 1e-6))
+                        failures << QStringLiteral("%1: %2 mm from its piece, %3 mm from %4")
+                                        .arg(what, mm(s.own), mm(s.other), s.otherPiece);
+                    if (s.own > 0) {
+                        ++beside;
+                        furthest = std::max(furthest, s.own);
+                        nearestOther = std::min(nearestOther, s.other);
+                        if (!unnamed.removeOne(named(l, l.piece)))
+                            failures << QStringLiteral("%1 stands off its piece, and the export does not say so")
+                                            .arg(what);
+                    }
+                }
+            }
+            for (const QString& n : std::as_const(unnamed))
+                failures << QStringLiteral("%1: the export names %2 as beside its piece, which it is not")
+                                .arg(wide ? "wide spacing" : "normal spacing", n);
+        }
+        qInfo("%d cells: %d labels, %d beside their piece, the furthest %s mm from it, the nearest other piece %s "
+              "mm from one",
+              cells, labels, beside, qPrintable(mm(furthest)), qPrintable(mm(nearestOther)));
+        QVERIFY(labels > 0);
+        QVERIFY2(failures.isEmpty(), qPrintable(QStringLiteral("%1 faults:\n").arg(failures.size())
+                                                + failures.mid(0, 40).join(QLatin1Char('\n'))));
+    }
+
+    // The file says what the sheet value says: ezdxf reads the same labels
+    // in the same places off the export of the largest wing, and finds each
+    // as far from its piece and from the nearest other.
+    void fileSaysTheSame()
+    {
+        const ParaStruct* d = cutsheets::design(120);
+        QVERIFY(d);
+        const cutsheets::Export e = cutsheets::exportAll(d);
+        QVERIFY2(e.ok, qPrintable(e.report.text()));
+        const Built built = buildSheets(d, PatternOptions());
+        QCOMPARE(e.report.labelsBeside, built.beside);
+        QStringList failures;
+        int beside = 0;
+        for (auto it = built.sheets.cbegin(); it != built.sheets.cend(); ++it) {
+            QVERIFY2(e.sheets.contains(it.key()) && e.sheets.value(it.key()).ok, qPrintable(it.key()));
+            const CutSheet value = cutSheetOf(it.value());
+            const CutSheet file = cutSheetOf(e.sheets.value(it.key()));
+            QCOMPARE(file.labels.size(), value.labels.size());
+            QCOMPARE(file.cuts.keys(), value.cuts.keys());
+            for (int i = 0; i < value.labels.size(); ++i) {
+                const Label& v = value.labels.at(i);
+                const Label& f = file.labels.at(i);
+                double moved = 0;
+                for (int k = 0; k < v.box.size(); ++k)
+                    moved = std::max(moved, QLineF(v.box.at(k), f.box.at(k)).length());
+                if (f.piece != v.piece || f.text != v.text || moved > 1e-3) {
+                    failures << QStringLiteral("%1 %2 \"%3\": the file has %4 \"%5\", %6 mm off")
+                                    .arg(it.key(), v.piece, v.text, f.piece, f.text).arg(moved);
+                    continue;
+                }
+                const Standing sv = standingOf(v, value);
+                if (sv.own == 0)
+                    continue;
+                ++beside;
+                const Standing sf = standingOf(f, file);
+                if (std::abs(sf.own - sv.own) > 1e-2 || std::abs(sf.other - sv.other) > 1e-2
+                    || sf.otherPiece != sv.otherPiece)
+                    failures << QStringLiteral("%1 %2 \"%3\": %4 mm from its piece and %5 mm from %6 in the file, "
+                                               "%7 and %8 from %9 in the sheet")
+                                    .arg(it.key(), v.piece, v.text, mm(sf.own), mm(sf.other), sf.otherPiece,
+                                         mm(sv.own), mm(sv.other), sv.otherPiece);
+            }
+        }
+        qInfo("120 cells: %d labels beside their piece read back", beside);
+        QVERIFY(beside > 0);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 40).join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(TestLabelsBeside)
+#include "tst_labelsbeside.moc"
