@@ -436,11 +436,17 @@ bool MainWindow::saveProject(const QString& path, const QString& cnpSource, bool
     files.append({glob->dsgPath, Spline_File_Bytes(design->designSplines)});
     if (!cnpSource.isEmpty()) {
         QFile pieces(cnpSource);
-        if (pieces.open(QIODevice::ReadOnly))
+        if (pieces.open(QIODevice::ReadOnly)) {
             files.append({glob->cnpPath, pieces.readAll()});
-        else
+        } else {
+            // Saved without colours, and not beside those of an older
+            // project of the new name, which the colouring would show as its
+            // own.
+            files.append({glob->cnpPath, Canopy_File_Bytes({})});
             Show_Warning("Save as", "The coloured pieces could not be copied to\n" + glob->cnpPath + "\n\n"
-                                        + cnpSource + " cannot be read: " + pieces.errorString() + ".");
+                                        + cnpSource + " cannot be read: " + pieces.errorString()
+                                        + ".\n\nThe project is saved without coloured pieces.");
+        }
     } else if (noPieces) {
         files.append({glob->cnpPath, Canopy_File_Bytes({})});
     }

@@ -644,8 +644,9 @@ private slots:
             after.save(qEnvironmentVariable("WL_AERO_SHOTS") + "/small_wing_below.png");
         QVERIFY2(legendColoursShown(after).size() >= 5, qPrintable(QString::number(legendColoursShown(after).size())));
         QVERIFY(QFile::exists(output->filePath("wings.inp")));
-        // Shown again: the run's results are read back, the times cleared.
-        dialog->hide();
+        // Closed (which keeps the run's twist) and shown again: the run's
+        // results are read back, the times cleared.
+        dialog->close();
         showDialog();
         QCOMPARE(dialog->starttimeEdit->text().trimmed(), QString());
         QCOMPARE(dialog->endtimeEdit->text(), QString());

@@ -869,6 +869,29 @@ private slots:
                  qPrintable(told[0].more));
     }
 
+    // Save as whose coloured pieces cannot be read is saved without them,
+    // and not beside the pieces of an older project of the new name, which
+    // the colouring would take for its own.
+    void saveAsWithUnreadablePieces()
+    {
+        acceptTerms();
+        newProjectNamed("unread");
+        QVERIFY(Save_File(projects() + "/unreadcopy.cnp", "an older project's pieces").ok());
+        // A folder where the pieces file should be: it exists, and no one
+        // reads it as a file, root neither.
+        QVERIFY(QFile::remove(projects() + "/unread.cnp"));
+        QVERIFY(QDir(projects()).mkdir("unread.cnp"));
+        asked.clear();
+        fileAnswers << projects() + "/unreadcopy";
+        w->actionSave_as->trigger();
+        QVERIFY(QDir(projects()).rmdir("unread.cnp"));
+        QVERIFY(QFile::exists(projects() + "/unreadcopy.prg"));
+        QCOMPARE(fileBytes(projects() + "/unreadcopy.cnp"), QByteArray(4, '\0'));
+        const QList<Asked> told = toldOf(asked);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].more.endsWith("The project is saved without coloured pieces."), qPrintable(told[0].more));
+    }
+
     void saveAsMovesTheProject()
     {
         acceptTerms();
