@@ -288,11 +288,14 @@ class TestEditorClosing : public QObject
         WAIT_FOR_EXPOSED(d);
     }
 
-    // The design as File > New made it, drawn by the 3-D view.
-    void startOver()
+    // The design as File > New made it, or with another cell count, drawn
+    // by the 3-D view.
+    void startOver(int cells = 0)
     {
         *GetDataStruct() = *made;
         Announce_Design_Change(GetDataStruct());
+        if (cells)
+            QVERIFY(Change_Cell_Count(GetDataStruct(), cells));
         w->openglwidget->grabFramebuffer();
     }
 
@@ -319,6 +322,7 @@ private slots:
     {
         QTest::addColumn<QString>("editor");
         QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("cells"); // 0: the new project's 34
         for (const Editor& e : kEditors) {
             QStringList ways = {"Escape", "title bar"};
             if (*e.ok)
@@ -326,24 +330,31 @@ private slots:
             if (*e.cancel)
                 ways.prepend("Cancel");
             for (const QString& way : ways)
-                QTest::addRow("%s, %s", e.name, qPrintable(way)) << QString(e.name) << way;
+                QTest::addRow("%s, %s", e.name, qPrintable(way)) << QString(e.name) << way << 0;
         }
+        // The wing's own editors on the smallest and the largest wings.
+        for (int cells : {8, 120})
+            for (const char* editor : {"General data", "Flat shape", "Billow compensation"})
+                for (const char* way : {"OK", "Escape"})
+                    QTest::addRow("%s, %s, %d cells", editor, way, cells) << QString(editor) << QString(way) << cells;
     }
 
     void everyWayOfClosing()
     {
         QFETCH(QString, editor);
         QFETCH(QString, way);
+        QFETCH(int, cells);
         const Editor& e = *editorNamed(editor);
-        startOver();
+        startOver(cells);
         ParaStruct* design = GetDataStruct();
+        // A project of another cell count is not the one on disk.
+        const bool statusKnown = cells == 0;
         const QByteArray record = recordImage(*design);
-        const QByteArray file = Checked_Project_File_Bytes(*design, nullptr);
+        const QByteArray file = Project_File_Bytes(*design);
         const QByteArray lines = Spline_File_Bytes(design->designSplines);
-        const QList<projectfields::Stored> found = projectfields::of(*design);
         const unsigned long long revision = design->geometryChanged.revision();
         QVERIFY(!file.isEmpty());
-        QVERIFY2(!statusText().contains("modified"), qPrintable(statusText()));
+        QVERIFY2(!statusKnown || !statusText().contains("modified"), qPrintable(statusText()));
 
         QDialog* d = e.dialog(w);
         show(e);
@@ -352,7 +363,7 @@ private slots:
             return;
         // The edit is in the live design while the editor is open (a field
         // still being typed in holds it only in the field).
-        const bool edited = Project_File_Bytes(*design) != Project_File_Bytes(*made)
+        const bool edited = Project_File_Bytes(*design) != file
                          || Spline_File_Bytes(design->designSplines) != lines;
         QVERIFY2(edited, "the edit did not reach the design");
 
@@ -370,23 +381,30 @@ private slots:
         QVERIFY2(!d->isVisible(), "the editor is still open");
 
         const bool kept = !e.savesACopy && (way == "OK" || !*e.cancel);
-        const QByteArray saved = Checked_Project_File_Bytes(*design, nullptr);
-        QVERIFY(!saved.isEmpty());
         if (!kept) {
-            QVERIFY2(saved == file, qPrintable(projectfields::differences(found, projectfields::of(*design)).join('\n')));
+            if (Project_File_Bytes(*design) != file) {
+                const std::unique_ptr<ParaStruct> found = opened(file);
+                QVERIFY(found);
+                QFAIL(qPrintable("the design differs from the one the editor found:\n"
+                                 + projectfields::differences(*found, *design).join('\n')));
+            }
             QVERIFY(Spline_File_Bytes(design->designSplines) == lines);
             QVERIFY2(recordImage(*design) == record, "the design is not as the editor found it");
             QCOMPARE(design->geometryChanged.revision(), revision);
-            QVERIFY2(!statusText().contains("modified"), qPrintable(statusText()));
+            QVERIFY2(!statusKnown || !statusText().contains("modified"), qPrintable(statusText()));
         } else {
+            // What Save writes, opened, recomputed and saved again.
+            const QByteArray saved = Checked_Project_File_Bytes(*design, nullptr);
+            QVERIFY(!saved.isEmpty());
             QVERIFY2(saved != file || Spline_File_Bytes(design->designSplines) != lines, "the edit was not kept");
             const QByteArray again = reopenedAndSaved(saved);
-            const std::unique_ptr<ParaStruct> before = opened(saved), after = opened(again);
-            QVERIFY(before && after);
-            QVERIFY2(again == saved,
-                     qPrintable("stale when saved:\n" + projectfields::differences(*before, *after).join('\n')));
+            if (again != saved) {
+                const std::unique_ptr<ParaStruct> before = opened(saved), after = opened(again);
+                QVERIFY(before && after);
+                QFAIL(qPrintable("stale when saved:\n" + projectfields::differences(*before, *after).join('\n')));
+            }
             QVERIFY(design->geometryChanged.revision() != revision);
-            QVERIFY2(statusText().contains("modified"), qPrintable(statusText()));
+            QVERIFY2(!statusKnown || statusText().contains("modified"), qPrintable(statusText()));
         }
         // The 3-D view draws the design as it now is.
         QCOMPARE(drawnRevision(), design->geometryChanged.revision());
