@@ -3,6 +3,7 @@
 
 #include "apps/aerolyx/calc/airfoilprep.h"
 #include "apps/aerolyx/calc/flow.h"
+#include "tests/common/paintcounter.h"
 #include "tests/common/foilgen.h"
 #include "apps/aerolyx/ui/mainwindow.h"
 #include "apps/aerolyx/ui/outputfiles.h"
@@ -28,18 +29,6 @@
 using namespace aerolyx;
 
 namespace {
-// Counts the paints of the widgets it watches.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 QByteArray Bytes_Of(const QString& path)
 {
     QFile file(path);

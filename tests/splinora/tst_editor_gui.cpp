@@ -40,6 +40,7 @@
 #include "apps/splinora/editspline.h"
 #include "apps/splinora/mainwindow.h"
 #include "widgets/screenroom.h"
+#include "tests/common/paintcounter.h"
 #include "tests/common/damagedairfoils.h"
 #include "tests/common/statewait.h"
 #include "tests/common/xfoilrun.h"
@@ -72,18 +73,6 @@ void writeBackgroundFoil(const QString& path)
         out << QString::number(x, 'f', 6) << " " << QString::number(-y, 'f', 6) << "\n";
     }
 }
-
-// Counts the paints of the widgets it watches.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 // The curve of a spline as the editor samples it (t from 0.001 in steps of
 // 0.001 added up, below 1), in the spline's own frame, by Cox-de Boor
