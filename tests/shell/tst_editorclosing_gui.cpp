@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
@@ -408,6 +409,40 @@ private slots:
         }
         // The 3-D view draws the design as it now is.
         QCOMPARE(drawnRevision(), design->geometryChanged.revision());
+    }
+
+    // The bridle manager is not modal: left open with an edit when another
+    // project is made, it ends first as its close button ends it, and
+    // nothing of the project left reaches the new one.
+    void editorLeftOpenEndsWithTheProject()
+    {
+        startOver();
+        const Editor& e = *editorNamed("Bridle manager");
+        QDialog* d = e.dialog(w);
+        show(e);
+        e.edit(d);
+        desk.fileAnswers << desk.projects() + "/next";
+        w->actionNew->trigger();
+        const bool closed = !d->isVisible();
+        const QString current = w->currentFileName();
+        // The new project in the window is the one New wrote.
+        QFile file(desk.projects() + "/next.prg");
+        const bool read = file.open(QIODevice::ReadOnly);
+        const std::unique_ptr<ParaStruct> written = opened(file.readAll());
+        if (written)
+            written->projectName = GetDataStruct()->projectName;
+        const bool same = written && Project_File_Bytes(*written) == Project_File_Bytes(*GetDataStruct());
+        const QString status = statusText();
+        // Back to the project the other tests use.
+        desk.fileAnswers << desk.projects() + "/closing.prg";
+        w->actionOpen->trigger();
+        QCOMPARE(w->currentFileName(), desk.projects() + "/closing.prg");
+        made = std::make_unique<ParaStruct>(*GetDataStruct());
+
+        QVERIFY(closed);
+        QCOMPARE(current, desk.projects() + "/next.prg");
+        QVERIFY(read && same);
+        QVERIFY2(!status.contains("modified"), qPrintable(status));
     }
 
     // A typed value is stored as typed, and what the table rounds to show a
