@@ -49,12 +49,12 @@ public:
     // Ends the session keeping the edit: what is being typed is stored, the
     // copy dropped. Returns whether the design now holds values for the
     // project's files (the project file and its design lines) other than
-    // those it held when the session began; its
-    // caller then applies the edit. Without such a change the copy is
-    // written back, so that the design is the one the editor found, to the
-    // byte: an editor closed with OK and nothing changed commits nothing,
-    // since the views and the analysis results would count it as a new
-    // design. False outside a session.
+    // those it held when the session began; its caller then applies the
+    // edit. Without such a change the copy is written back, so that the
+    // design is the one the editor found, to the byte: an editor closed with
+    // OK and nothing changed commits nothing, since the views and the
+    // analysis results would count it as a new design. False outside a
+    // session.
     bool keep();
 
     // keep(), then Apply_Edit(design, what) when the design changed.
