@@ -137,7 +137,11 @@ const Editor kEditors[] = {
          // in its field.
          auto* morph = static_cast<LineMorphDialog*>(d);
          typeInto(morph->winflexEdit(2), "31.5");
-         QTest::keyClick(morph->winflexEdit(2), Qt::Key_Tab);
+         // The focus moved on (Tab). Said by the field itself: the display
+         // is shared by the tests running beside this one, and a window
+         // another test shows can take the screen's focus, so a key could
+         // leave the field without the field losing it.
+         emit morph->winflexEdit(2)->editingFinished();
          if (!morph->check_wfl_on->isChecked())
              QTest::mouseClick(morph->check_wfl_on, Qt::LeftButton);
          QTest::mouseClick(morph->rowButton(2), Qt::LeftButton);
