@@ -197,6 +197,12 @@ function(wl_add_test name)
   if(labels)
     set_tests_properties(${name} PROPERTIES LABELS "${labels}")
   endif()
+  # A program the tests folder names as long starts before the short ones.
+  foreach(long ${WL_LONG_TESTS})
+    if(long MATCHES "^${name}=([0-9]+)$")
+      set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
 endfunction()
 
 # Layering. Every library of the project is made by wl_library and carries a
