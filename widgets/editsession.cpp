@@ -32,7 +32,7 @@ void EditSession::end()
     saved.reset();
 }
 
-void EditSession::leaveField(bool store)
+void Leave_Dialog_Field(QWidget* dialog, bool store)
 {
     QWidget* field = dialog->focusWidget();
     if (!field)
@@ -58,7 +58,7 @@ void EditSession::leaveField(bool store)
 void EditSession::takeTyping()
 {
     if (saved)
-        leaveField(true);
+        Leave_Dialog_Field(dialog, true);
 }
 
 void EditSession::revert()
@@ -67,7 +67,7 @@ void EditSession::revert()
         return;
     // Whatever a field would store once the dialog is gone would land in the
     // design after the copy: the field is left now, storing nothing.
-    leaveField(false);
+    Leave_Dialog_Field(dialog, false);
     // The design as it was when the dialog opened is a change for the views
     // that drew the edits made since.
     *design = *saved;

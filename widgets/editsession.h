@@ -30,6 +30,11 @@ class ParaStruct;
 class QWidget;
 enum class DesignEdit;
 
+// Moves the keyboard focus out of the dialog's fields: with `store`, as the
+// user leaving the field would (its text is stored or refused), else with
+// every signal of the dialog held, so that nothing is stored.
+void Leave_Dialog_Field(QWidget* dialog, bool store);
+
 class EditSession : public QObject
 {
 public:
@@ -78,10 +83,6 @@ protected:
 
 private:
     void end();
-    // Moves the keyboard focus out of the dialog's fields; `store`: as the
-    // user leaving the field would (its text is stored or refused), else
-    // with every signal of the dialog held, so that nothing is stored.
-    void leaveField(bool store);
 
     QWidget* dialog;
     ParaStruct* design;

@@ -1,5 +1,6 @@
 #include "aero/ui/apamedialog.h"
 
+#include "aero/analysispart.h"
 #include "aero/apameinput.h"
 #include "aero/apamemesh.h"
 #include "aero/apameres.h"
@@ -10,7 +11,7 @@
 #include "core/designedit.h"
 #include "core/designvalues.h"
 #include "core/parastruct.h"
-#include "widgets/editsession.h"
+#include "widgets/draftsession.h"
 #include "widgets/numberfield.h"
 #include "widgets/uihelpers.h"
 #include "widgets/screenroom.h"
@@ -28,10 +29,24 @@ ApameDialog::ApameDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
     Keep_Inside_Screen(this);
-    design = GetDataStruct();
     glob = GetGlobClass();
     results = GetApameClass();
-    session = new EditSession(this, design);
+    // The draft follows an edit kept elsewhere with the run's settings and
+    // the polar's constants set here, on the wing as it now is.
+    session = new DraftSession(
+        this,
+        [](ParaStruct* followed, const ParaStruct& draft, const ParaStruct& base) {
+            if (!Merge_Analysis_Part(followed, draft, base))
+                return false;
+            Apply_Edit(followed, DesignEdit::Nothing);
+            return true;
+        },
+        [this](ParaStruct* shown) { showDesign(shown); });
+    connect(session, &DraftSession::followed, this, [this] {
+        ShowCurrentModel();
+        apamewidget->refreshIfStale();
+        midline_view->update();
+    });
     // A cleared start time shows nothing rather than a stray ":00:00".
     starttimeEdit->setSpecialValueText(QStringLiteral(" "));
     // The design may be edited in other windows while this one stays open:
@@ -41,6 +56,13 @@ ApameDialog::ApameDialog(QWidget* parent) : QDialog(parent)
         if (isVisible())
             apamewidget->refreshIfStale();
     });
+}
+
+void ApameDialog::showDesign(ParaStruct* shown)
+{
+    design = shown;
+    apamewidget->setDesign(shown);
+    midline_view->setDesign(shown);
 }
 
 void ApameDialog::showEvent(QShowEvent* event)
@@ -147,11 +169,19 @@ void ApameDialog::on_exitButton_pressed()
 
 void ApameDialog::quit()
 {
-    // A run at another twist, alignment or model changed the design: the
-    // views rebuild, and results that were its results stay so. Shown and
-    // left without such a change, the design stays exactly as it was.
-    if (session->keep())
-        Apply_Edit_Keeping_Results(design, results, DesignEdit::Wing);
+    // A run at another twist, alignment or model, or a constant of the polar,
+    // changed the window's part of the design: the views rebuild, and
+    // results that were the results of the design shown here stay so. Shown
+    // and left without such a change, the design stays exactly as it was.
+    session->keep([this](ParaStruct* live, const ParaStruct& draft, const ParaStruct& base) {
+        const bool current = results->hasResults() && Results_Design_Mismatch(*results, draft).isEmpty();
+        if (!Merge_Analysis_Part(live, draft, base))
+            return false;
+        Apply_Edit(live, DesignEdit::Wing);
+        if (current)
+            results->source.revision = live->geometryChanged.revision();
+        return true;
+    });
     QDialog::reject();
 }
 
@@ -170,7 +200,7 @@ void ApameDialog::on_attackangleSlider_valueChanged(int value)
 void ApameDialog::on_polarButton_pressed()
 {
     polarButton->setDown(false);
-    auto* window = new WPolar(this, withBridleData);
+    auto* window = new WPolar(this, withBridleData, design);
     polar = window;
     // A window that gave up while it was built (no wing to compute) is gone.
     if (window->isUsable())
@@ -207,8 +237,14 @@ bool ApameDialog::takeAlignment()
 
 void ApameDialog::on_maxtwistangleEdit_editingFinished()
 {
+    const double before = designvalue::kTwist.at(*design);
     if (!takeTwist())
         return;
+    // The wing of the new twist: the press of RECALCULATE that moves the
+    // focus out of the field finds the twist taken, and meshes the wing it
+    // names.
+    if (designvalue::kTwist.at(*design) != before)
+        Apply_Edit(design, DesignEdit::Nothing);
     maxtwistangleEdit->setText(QString::number(designvalue::kTwist.at(*design), 'f', 2));
     // Results of another twist are no results of this design.
     apamewidget->reinitialize();

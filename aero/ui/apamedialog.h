@@ -8,9 +8,13 @@
 // (angle of attack 0 to 12 degrees) and the glide polar.
 //
 // Created once by the main window and shown, modeless, from its "CFD
-// analysis" action; Exit hides it. Showing it takes the design's values as
-// they are (the pilot and line constants of the polar included) and reads
-// the last results of the project.
+// analysis" action; Exit hides it. It edits a draft of the design
+// (widgets/draftsession.h), which its views and its polar window show:
+// showing it takes the design's values as they are (the pilot and line
+// constants of the polar included) and reads the last results of the
+// project. Every way of closing it keeps what it set of its own part of the
+// design (aero/analysispart.h): the run's settings and the polar's
+// constants; an edit another editor kept meanwhile is no edit of its own.
 
 #include "aero/ui/wpolar.h"
 
@@ -21,7 +25,7 @@
 #include <QString>
 
 class ApameRes;
-class EditSession;
+class DraftSession;
 class GlobClass;
 class ParaStruct;
 
@@ -39,11 +43,14 @@ public:
     WPolar* polarWindow() const { return polar; }
     // Whether the polar counts the lines' drag.
     bool countsLines() const { return withBridleData; }
+    // The design the window shows and edits: its draft while it is open,
+    // else the live design.
+    ParaStruct* editedDesign() const { return design; }
 
     void initApamedialog();
     void ShowCurrentModel();
-    // Applies what a run or a field changed in the design (nothing when
-    // nothing changed), then hides the dialog.
+    // Keeps what a run or a field changed of the window's own part of the
+    // design (nothing when nothing changed), then hides the dialog.
     void quit();
     // Escape and the window's close button end the session as Exit does.
     void reject() override;
@@ -60,15 +67,17 @@ private slots:
     void on_bridle_checkBox_toggled(bool checked);
 
 private:
+    // Points the window and its views at `shown`.
+    void showDesign(ParaStruct* shown);
     // The twist and the alignment fields into the design, or their refusal
     // (false); a field showing the design's value leaves it as it is.
     bool takeTwist();
     bool takeAlignment();
 
-    ParaStruct* design;
-    // The design as the window found it: Exit commits an edit only when a
-    // run or a field changed it since.
-    EditSession* session;
+    ParaStruct* design = nullptr;
+    // The draft the window edits: Exit commits an edit only when a run or a
+    // field changed the window's part of it.
+    DraftSession* session = nullptr;
     GlobClass* glob;
     ApameRes* results;
     QPointer<WPolar> polar;

@@ -96,6 +96,13 @@ QString GLApameWidget::noticeText() const
     return notice->isVisibleTo(this) ? notice->text() : QString();
 }
 
+void GLApameWidget::setDesign(const ParaStruct* shown)
+{
+    design = shown;
+    buildPanels();
+    update();
+}
+
 // ---------------------------------------------------------------- camera
 
 ViewCamera GLApameWidget::startFraming() const

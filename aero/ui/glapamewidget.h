@@ -34,6 +34,9 @@ class GLApameWidget : public CameraView
 
 public:
     explicit GLApameWidget(QWidget* parent = nullptr);
+    // The design whose results are drawn: the CFD analysis's draft while it
+    // is open. The panels are built again.
+    void setDesign(const ParaStruct* shown);
 
     // The view's state, for the dialog and the tests.
     int sizeExponent() const { return sizeExp; }

@@ -33,6 +33,8 @@ class grafClass : public View2D
 
 public:
     explicit grafClass(QWidget* parent = nullptr);
+    // The design whose polar is charted.
+    void setDesign(const ParaStruct* shown) { design = shown; }
 
     // A curve over the angle of attack (values 1 .. n-2), the glide angle
     // over the calage (all values; each x label the pilot displacement at

@@ -26,6 +26,12 @@ class SideViewWidget : public View2D
 public:
     explicit SideViewWidget(QWidget* parent = nullptr);
 
+    // The design drawn: the CFD analysis's draft while it is open.
+    void setDesign(const ParaStruct* shown)
+    {
+        design = shown;
+        update();
+    }
     // The painter set to the view's transform, replacing any earlier one.
     void transformPainter(QPainter& painter) const;
 

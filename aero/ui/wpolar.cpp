@@ -52,13 +52,14 @@ std::array<NumberField, 6> numberFields(WPolar* w)
 
 } // namespace
 
-WPolar::WPolar(QWidget* parent, bool countLines) : QDialog(parent), withBridleData(countLines)
+WPolar::WPolar(QWidget* parent, bool countLines, ParaStruct* shown)
+    : QDialog(parent), design(shown ? shown : GetDataStruct()), withBridleData(countLines)
 {
     setupUi(this);
     Keep_Inside_Screen(this);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(printbutton, &QPushButton::clicked, this, &WPolar::PrintPolar_BaseTable);
-    design = GetDataStruct();
+    grafclasswidget->setDesign(design);
     results = GetApameClass();
     results->chartKind = polarchart::kSpeedPolar;
     Set_Values();

@@ -25,8 +25,10 @@ class WPolar : public QDialog, public Ui::PolarDialog
     Q_OBJECT
 
 public:
-    // countLines: whether the polar counts the lines' drag.
-    explicit WPolar(QWidget* parent = nullptr, bool countLines = false);
+    // countLines: whether the polar counts the lines' drag. `shown`: the
+    // design whose polar it is and whose constants its fields set (the CFD
+    // analysis's draft); the live design when not given.
+    explicit WPolar(QWidget* parent = nullptr, bool countLines = false, ParaStruct* shown = nullptr);
     ~WPolar() override;
 
     void Set_Values();

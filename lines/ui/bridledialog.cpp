@@ -6,11 +6,13 @@
 #include "core/parastruct.h"
 #include "core/skintension.h"
 #include "core/userinteraction.h"
+#include "core/openfile.h"
+#include "lines/bridlepart.h"
 #include "lines/lineplan.h"
 #include "lines/loading.h"
 #include "lines/ui/brwidget.h"
 #include "lines/ui/ropeswidget.h"
-#include "widgets/editsession.h"
+#include "widgets/draftsession.h"
 #include "widgets/uihelpers.h"
 #include "widgets/numberfield.h"
 #include "widgets/screenroom.h"
@@ -19,6 +21,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -43,11 +46,15 @@ bool shareFromText(const QString& text, double* share)
 } // namespace
 
 BridleDialog::BridleDialog(QWidget* parent)
-    : QDialog(parent), design(GetDataStruct())
+    : QDialog(parent)
 {
     setupUi(this);
     Keep_Inside_Screen(this);
-    session = new EditSession(this);
+    session = new DraftSession(this, Merge_Bridle_Part, [this](ParaStruct* shown) { showDesign(shown); });
+    connect(session, &DraftSession::followed, this, [this] {
+        showDraft();
+        emit to_ropes_refresh();
+    });
     Set_Input_Range(numlines_spinBox, designvalue::kLineGroupCount.input);
     for (QSpinBox* weight : {A_spin, B_spin, C_spin, D_spin, E_spin, F_spin, G_spin, H_spin})
         Set_Input_Range(weight, designvalue::kLineWeight.input);
@@ -91,12 +98,30 @@ QSize BridleDialog::windowMinimum() const
 
 // ---------------------------------------------------------------- show
 
+void BridleDialog::showDesign(ParaStruct* shown)
+{
+    design = shown;
+    graphix_widget->setDesign(shown);
+    raiser_widget->setDesign(shown);
+    br_table_widget->setDesign(shown);
+    relaxwidget->setDesign(shown);
+    if (ropesWidget)
+        ropesWidget->setDesign(shown);
+    if (brWidget)
+        brWidget->setDesign(shown);
+}
+
 void BridleDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // A window restored from the task bar is not a new editing session.
     if (event->spontaneous())
         return;
+    showDraft();
+}
+
+void BridleDialog::showDraft()
+{
     InitBridleDialog();
     GetBridleDialogData();
     emit to_getallbridledata();
@@ -233,6 +258,7 @@ void BridleDialog::Create_RopesWindow()
     if (ropesWidget)
         return;
     ropesWidget = new RopesWidget(this);
+    ropesWidget->setDesign(design);
     ropesWidget->setLineSelection(lineSelection);
     ropesWidget->setMinimumSize(windowMinimum());
     ropesWidget->setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -244,6 +270,7 @@ void BridleDialog::Create_BrWindow()
     if (brWidget)
         return;
     brWidget = new BrWidget(nullptr);
+    brWidget->setDesign(design);
     brWidget->setLineSelection(lineSelection);
     // A window of its own, but not one that keeps the program running once
     // the main window is closed.
@@ -543,17 +570,24 @@ void BridleDialog::on_okButton_pressed()
     for (int k = 0; k < 4; ++k)
         settleShare(k);
     Refresh_Risers();
-    // The groups are stored again from the editor; stored as they were,
-    // the design is the one the dialog found, to the byte.
-    if (session->apply(DesignEdit::Lines)) {
+    // The groups are stored again from the editor; stored as they were, the
+    // live design stays as it is, to the byte.
+    session->keep([](ParaStruct* live, const ParaStruct& draft, const ParaStruct&) {
+        auto kept = std::make_unique<ParaStruct>(*live);
+        Take_Bridle_Part(kept.get(), draft);
+        if (Project_File_Bytes(*kept) == Project_File_Bytes(*live))
+            return false;
+        Take_Bridle_Part(live, draft);
+        Apply_Edit(live, DesignEdit::Lines);
         // The risers hang from the lines as they are now placed.
-        design->linesOutdated = false;
-    }
+        live->linesOutdated = false;
+        return true;
+    });
     accept();
 }
 
 // Cancel, like Escape and the window's close button: the session drops the
-// edit.
+// draft.
 void BridleDialog::on_cancelButton_pressed()
 {
     reject();

@@ -7,13 +7,18 @@
 // page of tips. Beside them two free windows follow the current group: the
 // " 2D" front view (RopesWidget) and the " 3D" canopy (BrWidget).
 //
-// The dialog edits the live design and is only the conductor: it holds the
-// group selection (lineSelection, handed to its editors and views) and the
-// loading fields and drives the editors and views through its signals. Showing it takes the
-// edit session's copy of the design and then recomputes the design; Cancel
-// and closing the window put the copy back; OK places and stores every line
-// group and the riser tree again and commits them as an edit of the lines
-// (a new revision, the risers to follow), without a full recompute.
+// The dialog is not modal: the main window and the other editors are used
+// while it is open. It edits a draft of the design (widgets/draftsession.h),
+// which its editors and views, the two free windows among them, show; the
+// live design holds only what its OK kept. The dialog is the conductor: it
+// holds the group selection (lineSelection, handed to its editors and views)
+// and the loading fields and drives the editors and views through its
+// signals. Cancel, Escape and closing the window throw the draft away; OK
+// places and stores every line group and the riser tree again and commits
+// the bridle (lines/bridlepart.h) into the live design as an edit of the
+// lines (a new revision, the risers to follow), without a full recompute.
+// When another editor changes the wing meanwhile, the draft follows it and
+// the dialog shows it anew, keeping the bridle edits not yet kept.
 //
 // The share fields read numbers as the other fields of the program do (a
 // decimal comma too). A field that holds no share of the load (negative,
@@ -26,7 +31,7 @@
 #include "ui_bridledialog.h"
 
 class BrWidget;
-class EditSession;
+class DraftSession;
 class ParaStruct;
 class RopesWidget;
 
@@ -43,6 +48,9 @@ public:
     BrWidget* brWindow() const { return brWidget; }
     // The group selected: 2..5 L1..L4, 7 the brakes; 0 and -1 none.
     int selection() const { return lineSelection; }
+    // The design the dialog shows and edits: its draft while it is open,
+    // else the live design.
+    ParaStruct* editedDesign() const { return design; }
 
 signals:
     void to_getallbridledata();
@@ -108,6 +116,11 @@ private slots:
     void on_cancelButton_pressed();
 
 private:
+    // Points the dialog, its editors and its views at `shown`.
+    void showDesign(ParaStruct* shown);
+    // Fills the dialog from the design it shows: at the show and when the
+    // draft followed an edit kept elsewhere.
+    void showDraft();
     void InitBridleDialog();
     void GetBridleDialogData();
     // The relaxation diagram shows the brake settings of the design.
@@ -124,8 +137,8 @@ private:
     void storeWeight(int row, int value);
     QSize windowMinimum() const;
 
-    ParaStruct* design;
-    EditSession* session;
+    ParaStruct* design = nullptr;
+    DraftSession* session = nullptr;
     RopesWidget* ropesWidget = nullptr;
     BrWidget* brWidget = nullptr;   // a window of its own, without parent
     int lineSelection = 0;

@@ -35,6 +35,9 @@ class BridleView : public View2D
 public:
     explicit BridleView(QWidget* parent = nullptr);
     ~BridleView() override;
+    // The design whose tables are shown: the bridle manager's draft while it
+    // is open.
+    void setDesign(const ParaStruct* shown) { design = shown; }
 
     QSize minimumSizeHint() const override { return QSize(400, 200); }
 

@@ -37,11 +37,11 @@ BrWidget::BrWidget(QWidget* parent)
     , design(GetDataStruct())
     , copy(std::make_unique<BridleData>())
     , designWatch([this](const ParaStruct* changed) {
-    Keep_Inside_Screen(this);
         if (changed == design)
             update();
     })
 {
+    Keep_Inside_Screen(this);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setWindowTitle(" 3D canopy ");
     setFocusPolicy(Qt::StrongFocus);

@@ -27,6 +27,14 @@ class BrWidget : public CameraView
 public:
     explicit BrWidget(QWidget* parent = nullptr);
     ~BrWidget() override;
+    // The design drawn: the bridle manager's draft while it is open. The
+    // canopy is built again at the next paint.
+    void setDesign(const ParaStruct* shown)
+    {
+        design = shown;
+        built = false;
+        update();
+    }
 
     // What is drawn (for the manager and the tests).
     double modelFactor() const { return factor; }

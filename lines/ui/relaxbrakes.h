@@ -20,6 +20,8 @@ class RelaxBrakes : public QWidget
 
 public:
     explicit RelaxBrakes(QWidget* parent = nullptr);
+    // The design whose span the diagram is drawn on.
+    void setDesign(const ParaStruct* shown) { design = shown; }
 
     double middleRelax() const { return middle; }
     int centreRib() const { return centre; }

@@ -28,6 +28,8 @@ class RopesWidget : public View2D
 public:
     explicit RopesWidget(QWidget* parent = nullptr);
     ~RopesWidget() override;
+    // The design drawn: the bridle manager's draft while it is open.
+    void setDesign(const ParaStruct* shown) { design = shown; }
 
     QSize sizeHint() const override { return QSize(1024, 768); }
     QSize minimumSizeHint() const override { return QSize(400, 400); }

@@ -50,6 +50,13 @@ public:
     // line; empty until the frame is laid out.
     QRect frameRect() const { return m_frameRect; }
     TreeView view() const { return TreeView{offset(), zoom()}; }
+    // The design whose tree is edited (the live design until the manager
+    // hands its draft): the tree is loaded from it anew.
+    void setDesign(ParaStruct* edited)
+    {
+        design = edited;
+        m_loaded = false;
+    }
     // Puts the view where the caller says, as a zoom and pan of the user's
     // would (a resize then leaves it alone).
     void setView(const TreeView& view);

@@ -306,6 +306,9 @@ class TestApameDialog : public QObject
         QCoreApplication::processEvents();
     }
 
+    // The design the open window edits: its draft, not the live design.
+    ParaStruct* edited() const { return dialog->editedDesign(); }
+
 private slots:
     void initTestCase()
     {
@@ -543,7 +546,9 @@ private slots:
         user.texts.clear();
         typeTwist(text);
         if (taken) {
-            QCOMPARE(design->maxTwistAngle, stored);
+            QCOMPARE(edited()->maxTwistAngle, stored);
+            // The window's own until it is closed.
+            QVERIFY(recordImage(*design) == before);
             QCOMPARE(dialog->maxtwistangleEdit->text(), QString::number(stored, 'f', 2));
             return;
         }
@@ -551,6 +556,7 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         warnings.clear();
         QCOMPARE(dialog->maxtwistangleEdit->text(), QStringLiteral("1.50"));
+        QVERIFY(recordImage(*edited()) == before);
         QVERIFY(recordImage(*design) == before);
     }
 
@@ -612,9 +618,9 @@ private slots:
         QCOMPARE(res->caseNum, 13);
         QVERIFY(res->panelNumNoWake > 100);
         QCOMPARE(dialog->apamewidget->panels().size(), qsizetype(res->panelNumNoWake));
-        QVERIFY(design->smoothModel);
-        QCOMPARE(design->maxTwistAngle, 2.0);
-        QCOMPARE(design->profileAlignment, 12.5);
+        QVERIFY(edited()->smoothModel);
+        QCOMPARE(edited()->maxTwistAngle, 2.0);
+        QCOMPARE(edited()->profileAlignment, 12.5);
         QCOMPARE(dialog->modelEdit->text(), QStringLiteral("Smooth"));
         QCOMPARE(dialog->apameButton->text(), QStringLiteral("RECALCULATE"));
         // The run's times, however long it took: the start shown (the field
@@ -647,6 +653,8 @@ private slots:
         // Closed (which keeps the run's twist) and shown again: the run's
         // results are read back, the times cleared.
         dialog->close();
+        QCOMPARE(design->maxTwistAngle, 2.0);
+        QCOMPARE(design->profileAlignment, 12.5);
         showDialog();
         QCOMPARE(dialog->starttimeEdit->text().trimmed(), QString());
         QCOMPARE(dialog->endtimeEdit->text(), QString());
@@ -677,29 +685,43 @@ private slots:
     // RECALCULATE builds the wing of the twist and alignment typed in, the
     // whole of it: whatever hangs from the canopy (the lines among them,
     // which the line drag counts) follows, as the recompute of the design
-    // with those values gives it.
+    // with those values gives it. So it does when the twist field was left
+    // before the press, as the press itself leaves it.
+    void runRecomputesTheWholeWing_data()
+    {
+        QTest::addColumn<bool>("leave");
+        QTest::newRow("typed") << false;
+        QTest::newRow("typed and left") << true;
+    }
     void runRecomputesTheWholeWing()
     {
+        QFETCH(bool, leave);
         QString reason;
         auto shipped = aerofixture::shippedDesign(&reason);
         QVERIFY2(shipped, qPrintable(reason));
         *design = *shipped;
         QVERIFY(fakesolver::install(programs->path(), fakesolver::exits3()));
         showDialog();
-        dialog->maxtwistangleEdit->setText("6");
-        dialog->profilealignmentEdit->setText("40");
         QStringList ran;
         const RecomputeTrace trace = Set_Recompute_Trace([&ran](const char* step) { ran << step; });
+        // The alignment typed only with the twist still in its field: a
+        // press that takes it would recompute the wing anyway.
+        if (leave) {
+            typeTwist("6");
+        } else {
+            dialog->maxtwistangleEdit->setText("6");
+            dialog->profilealignmentEdit->setText("40");
+        }
         dialog->apameButton->click();
         Set_Recompute_Trace(trace);
         warnings.clear();
         QCOMPARE(ran.count("Place_Line_Plan"), 1);
 
-        auto recomputed = std::make_unique<ParaStruct>(*design);
+        auto recomputed = std::make_unique<ParaStruct>(*edited());
         QCOMPARE(recomputed->maxTwistAngle, 6.0);
-        QCOMPARE(recomputed->profileAlignment, 40.0);
+        QCOMPARE(recomputed->profileAlignment, leave ? shipped->profileAlignment : 40.0);
         Refresh_Calculations(recomputed.get());
-        const QStringList differ = projectfields::differences(*design, *recomputed);
+        const QStringList differ = projectfields::differences(*edited(), *recomputed);
         QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
     }
 
@@ -772,7 +794,7 @@ private slots:
         QCOMPARE(dialog->apamewidget->panels().size(), qsizetype(30));
         dialog->inflatedmodelRadio->setChecked(true);
         recalculateAndCancel();
-        QVERIFY(!design->smoothModel);
+        QVERIFY(!edited()->smoothModel);
         QVERIFY(dialog->apamewidget->panels().isEmpty());
         QVERIFY2(dialog->apamewidget->noticeText().contains("smooth model, now inflated"),
                  qPrintable(dialog->apamewidget->noticeText()));

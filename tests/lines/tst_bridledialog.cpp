@@ -82,6 +82,9 @@ class TestBridleDialog : public QObject
         WAIT_FOR_EXPOSED(dialog);
     }
 
+    // The design the open dialog edits: its draft, not the live design.
+    ParaStruct* edited() const { return dialog->editedDesign(); }
+
 private slots:
     void initTestCase()
     {
@@ -134,22 +137,24 @@ private slots:
         dialog->radioL2->click();
         QMetaObject::invokeMethod(dialog, "on_paste_Button_pressed");
         QVERIFY(!dialog->paste_Button->isEnabled());
-        QCOMPARE(storedLines(design, 2), storedLines(design, 1));
+        QCOMPARE(storedLines(edited(), 2), storedLines(edited(), 1));
         dialog->numlines_spinBox->setValue(3);
-        QCOMPARE(design->lineGroupCount, 3);
+        QCOMPARE(edited()->lineGroupCount, 3);
         QVERIFY(questions.join('\n').contains(" warning: Riser will be cleared !|Ok / Cancel ?"));
         dialog->pL1Edit->setText("0.61");
         dialog->pL3Edit->setText("0.2");
-        QCOMPARE(design->lineGroupShares[0], 0.61);
+        QCOMPARE(edited()->lineGroupShares[0], 0.61);
         dialog->C_spin->setValue(17);
-        QCOMPARE(design->lineWeights[2], 17);
+        QCOMPARE(edited()->lineWeights[2], 17);
         dialog->mrlSpinBox->setValue(0.25);
-        QCOMPARE(design->brakeMiddleRelax, 0.25);
+        QCOMPARE(edited()->brakeMiddleRelax, 0.25);
         QMetaObject::invokeMethod(dialog, "on_resetBridleButton_clicked");
         for (int slot = 1; slot <= kBrakeGroupSlot; ++slot)
-            QCOMPARE(storedLines(design, slot), 0);
+            QCOMPARE(storedLines(edited(), slot), 0);
         QCOMPARE(dialog->selection(), 7);
-        QVERIFY(bytesOf(*design) != before);
+        QVERIFY(bytesOf(*edited()) != before);
+        // The edits are the dialog's own until it keeps them.
+        QCOMPARE(bytesOf(*design), before);
 
         if (close)
             dialog->close();
@@ -159,15 +164,15 @@ private slots:
         QCOMPARE(bytesOf(*design), before);
     }
 
-    // OK after an edit (here of the flying weight): every group and the riser
-    // placed and stored again, the brakes selected, a new revision,
-    // no full recompute; each group root passes up the load of its riser
-    // line. (OK without an edit leaves the design as it was: the editor
-    // dialogs' test of the main window holds that.)
+    // OK after the flying weight changed without the lines being loaded
+    // again: every group and the riser placed and stored again, the brakes
+    // selected, a new revision, no full recompute; each group root passes up
+    // the load of its riser line. (OK without an edit leaves the design as
+    // it was: the editor dialogs' test of the main window holds that.)
     void okStoresEverything()
     {
-        showDialog();
         design->totalWeight += 10;
+        showDialog();
         int counts[kLineGroupSlots];
         for (int s = 0; s < kLineGroupSlots; ++s)
             counts[s] = storedLines(design, s);
@@ -234,13 +239,13 @@ private slots:
         design->brakeCentreRib = 5;
         showDialog();
         QCOMPARE(dialog->pL1Edit->text(), QString("0.13"));
-        QCOMPARE(design->lineGroupShares[0], 0.127);
+        QCOMPARE(edited()->lineGroupShares[0], 0.127);
         QCOMPARE(dialog->H_spin->value(), 1);
-        QCOMPARE(design->lineWeights[7], 42);
-        QCOMPARE(design->brakeMiddleRelax, 0.1234);
+        QCOMPARE(edited()->lineWeights[7], 42);
+        QCOMPARE(edited()->brakeMiddleRelax, 0.1234);
         QCOMPARE(dialog->c_Slider_Box->value(), 5);
         QCOMPARE(dialog->c_Slider_Box_label->text(), QString("5"));
-        QCOMPARE(dialog->L1percent->text(), QString("%1").arg(design->lineGroupLoads[0], 0, 'f', 2));
+        QCOMPARE(dialog->L1percent->text(), QString("%1").arg(edited()->lineGroupLoads[0], 0, 'f', 2));
         QCOMPARE(dialog->activelinegrupEdit->text(), QString("L1:L2:L3:L4"));
         QVERIFY(dialog->radioL0->isChecked());
         QCOMPARE(dialog->selection(), -1);
@@ -316,7 +321,8 @@ private slots:
         showDialog();
         user.texts.clear();
         dialog->pL3Edit->setText(text);
-        QCOMPARE(design->lineGroupShares[2], accepted ? share : before);
+        QCOMPARE(edited()->lineGroupShares[2], accepted ? share : before);
+        QCOMPARE(design->lineGroupShares[2], before);
         if (leave)
             emit dialog->pL3Edit->editingFinished();   // Return, or the focus moved on
         QMetaObject::invokeMethod(dialog, "on_okButton_pressed");
@@ -359,19 +365,19 @@ private slots:
     void brakeCentreRib()
     {
         showDialog();
-        QCOMPARE(dialog->c_Slider_Box->minimum(), design->firstRib);
-        QCOMPARE(dialog->c_Slider_Box->maximum(), design->lastRib);
+        QCOMPARE(dialog->c_Slider_Box->minimum(), edited()->firstRib);
+        QCOMPARE(dialog->c_Slider_Box->maximum(), edited()->lastRib);
         QMetaObject::invokeMethod(dialog, "on_c_Slider_Box_sliderMoved", Q_ARG(int, 99));
-        QCOMPARE(design->brakeCentreRib, design->lastRib);
-        QCOMPARE(dialog->c_Slider_Box_label->text(), QString::number(design->lastRib));
+        QCOMPARE(edited()->brakeCentreRib, edited()->lastRib);
+        QCOMPARE(dialog->c_Slider_Box_label->text(), QString::number(edited()->lastRib));
         QMetaObject::invokeMethod(dialog, "on_c_Slider_Box_sliderMoved", Q_ARG(int, 4));
-        QCOMPARE(design->brakeCentreRib, 4);
+        QCOMPARE(edited()->brakeCentreRib, 4);
         QCOMPARE(dialog->relaxwidget->centreRib(), 4);
         dialog->c_Slider_Box->setValue(9);
-        QCOMPARE(design->brakeCentreRib, 4);
+        QCOMPARE(edited()->brakeCentreRib, 4);
         dialog->erlSpinBox->setValue(0.5);
-        QCOMPARE(design->brakeEdgeRelax, 0.5);
-        QCOMPARE(design->relaxFactors[design->lastRib], 0.5);
+        QCOMPARE(edited()->brakeEdgeRelax, 0.5);
+        QCOMPARE(edited()->relaxFactors[edited()->lastRib], 0.5);
     }
 
     // A group count whose question is cancelled is not stored; the box keeps
@@ -381,7 +387,7 @@ private slots:
         answer = false;
         showDialog();
         dialog->numlines_spinBox->setValue(2);
-        QCOMPARE(design->lineGroupCount, 4);
+        QCOMPARE(edited()->lineGroupCount, 4);
         QCOMPARE(dialog->numlines_spinBox->value(), 2);
         QMetaObject::invokeMethod(dialog, "on_cancelButton_pressed");
         showDialog();
@@ -398,7 +404,7 @@ private slots:
         dialog->radioL3->click();
         QCOMPARE(dialog->selection(), 4);
         QCOMPARE(dialog->br_table_widget->groupSlot(), 3);
-        QCOMPARE(dialog->ropesWindow()->lines().size(), storedLines(design, 3));
+        QCOMPARE(dialog->ropesWindow()->lines().size(), storedLines(edited(), 3));
         QCOMPARE(dialog->graphix_widget->currentSlot(), 3);
         QMetaObject::invokeMethod(dialog, "on_copy_Button_pressed");
         QVERIFY(dialog->paste_Button->isEnabled());
@@ -409,13 +415,13 @@ private slots:
         answer = false;
         QMetaObject::invokeMethod(dialog, "on_clearbridleButton_pressed");
         QVERIFY(questions.last().startsWith("  L-Brakes bridle group will be cleared |OK ?"));
-        QVERIFY(storedLines(design, kBrakeGroupSlot) > 0);
+        QVERIFY(storedLines(edited(), kBrakeGroupSlot) > 0);
         dialog->radioL1->click();
         QMetaObject::invokeMethod(dialog, "on_clearbridleButton_pressed");
         QCOMPARE(questions.last(), QString("  Selected bridle group L1  will be cleared |OK ?"));
         answer = true;
         QMetaObject::invokeMethod(dialog, "on_clearbridleButton_pressed");
-        QCOMPARE(storedLines(design, 1), 0);
+        QCOMPARE(storedLines(edited(), 1), 0);
         QCOMPARE(dialog->br_table_widget->table().graph.size(), 0);
         // The tab titles mark the current one.
         QCOMPARE(dialog->tabWidget->tabText(3), QString("BRIDLE TABLES"));

@@ -70,6 +70,9 @@ struct Editor {
     // Saving its copy is all the editor does: every way of closing leaves
     // the design as it found it.
     bool savesACopy = false;
+    // The draft of an editor that is not modal: its edit stays there until
+    // it is kept (empty: the editor edits the live design).
+    std::function<const ParaStruct*(QDialog*)> draft = {};
 };
 
 template <typename T>
@@ -200,7 +203,8 @@ const Editor kEditors[] = {
          relax->setFocus();
          relax->setValue(relax->value() + 0.25);
      },
-     "okButton", "cancelButton"},
+     "okButton", "cancelButton", false,
+     [](QDialog* d) -> const ParaStruct* { return static_cast<BridleDialog*>(d)->editedDesign(); }},
     {"Pilot position", "actionPilot_position", [](MainWindow* w) -> QDialog* { return w->pilotDialog(); },
      [](QDialog* d) { typeInto(static_cast<PilotDialog*>(d)->pilotdisplacementEdit, "33.5"); }, "exitButton",
      ""},
@@ -367,10 +371,14 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         // The edit is in the live design while the editor is open (a field
-        // still being typed in holds it only in the field).
-        const bool edited = Project_File_Bytes(*design) != file
-                         || Spline_File_Bytes(design->designSplines) != lines;
+        // still being typed in holds it only in the field); an editor that is
+        // not modal holds it in its draft, the live design none of it.
+        const ParaStruct* edits = e.draft ? e.draft(d) : design;
+        const bool edited = Project_File_Bytes(*edits) != file
+                         || Spline_File_Bytes(edits->designSplines) != lines;
         QVERIFY2(edited, "the edit did not reach the design");
+        if (e.draft)
+            QVERIFY2(Project_File_Bytes(*design) == file, "the live design holds an edit not kept");
 
         if (way == "OK" || way == "Cancel") {
             QAbstractButton* b = buttonNamed(d, way == "OK" ? e.ok : e.cancel);
