@@ -4,34 +4,49 @@
 
 namespace {
 
-template <typename T>
-bool mergeValue(T* value, const T& draft, const T& base)
+// The values of the part, each handed to `take` as a member of the record.
+// The pilot's position is one place, given both as a shift and as a
+// distance: the two go together.
+template <typename Take>
+bool eachValue(Take take)
 {
-    if (draft == base)
-        return false;
-    *value = draft;
-    return true;
+    bool any = false;
+    any |= take(&ParaStruct::maxTwistAngle);
+    any |= take(&ParaStruct::profileAlignment);
+    any |= take(&ParaStruct::smoothModel);
+    any |= take(&ParaStruct::totalWeight);
+    any |= take(&ParaStruct::towForce);
+    any |= take(&ParaStruct::pilotArea);
+    any |= take(&ParaStruct::pilotCd);
+    any |= take(&ParaStruct::ropesCd);
+    any |= take(&ParaStruct::oswaldFactor);
+    return any;
+}
+
+bool pilotMoved(const ParaStruct& draft, const ParaStruct& base)
+{
+    return draft.pilotShiftPercent != base.pilotShiftPercent || draft.legaX != base.legaX;
 }
 
 } // namespace
 
 bool Merge_Analysis_Part(ParaStruct* d, const ParaStruct& draft, const ParaStruct& base)
 {
-    bool any = false;
-    any |= mergeValue(&d->maxTwistAngle, draft.maxTwistAngle, base.maxTwistAngle);
-    any |= mergeValue(&d->profileAlignment, draft.profileAlignment, base.profileAlignment);
-    any |= mergeValue(&d->smoothModel, draft.smoothModel, base.smoothModel);
-    any |= mergeValue(&d->totalWeight, draft.totalWeight, base.totalWeight);
-    any |= mergeValue(&d->towForce, draft.towForce, base.towForce);
-    any |= mergeValue(&d->pilotArea, draft.pilotArea, base.pilotArea);
-    any |= mergeValue(&d->pilotCd, draft.pilotCd, base.pilotCd);
-    any |= mergeValue(&d->ropesCd, draft.ropesCd, base.ropesCd);
-    any |= mergeValue(&d->oswaldFactor, draft.oswaldFactor, base.oswaldFactor);
-    // The pilot's position is one place, given as a shift or as a distance.
-    if (draft.pilotShiftPercent != base.pilotShiftPercent || draft.legaX != base.legaX) {
+    bool any = eachValue([&](auto member) {
+        if (draft.*member == base.*member)
+            return false;
+        d->*member = draft.*member;
+        return true;
+    });
+    if (pilotMoved(draft, base)) {
         d->pilotShiftPercent = draft.pilotShiftPercent;
         d->legaX = draft.legaX;
         any = true;
     }
     return any;
+}
+
+bool Analysis_Part_Changed(const ParaStruct& draft, const ParaStruct& base)
+{
+    return eachValue([&](auto member) { return draft.*member != base.*member; }) || pilotMoved(draft, base);
 }

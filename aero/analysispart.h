@@ -14,3 +14,6 @@ class ParaStruct;
 // `base`; a value the draft left as it was stays as `design` holds it.
 // Nothing is derived. Returns whether it brought any.
 bool Merge_Analysis_Part(ParaStruct* design, const ParaStruct& draft, const ParaStruct& base);
+
+// Whether `draft` holds any of those values other than `base` does.
+bool Analysis_Part_Changed(const ParaStruct& draft, const ParaStruct& base);

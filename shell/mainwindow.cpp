@@ -162,6 +162,9 @@ void MainWindow::InitDialogs()
     m_ScaleDialog->setViewState(&openglwidget->viewState());
     // Connected once: each OK refreshes the 3-D view once.
     connect(m_CrossLabDialog, &CrossLabDialog::to_glwidget, this, &MainWindow::SetUpOpenglParam);
+    // What the CFD analysis sets is kept when it closes, however it closes:
+    // while it is open, that is unsaved work of the project.
+    connect(m_ApameDialog, &ApameDialog::draftEdited, this, [this] { showProjectState(); });
     connect(m_MiscPortDialog, &MiscPortDialog::toglwidget, this, &MainWindow::SetUpOpenglParam);
 }
 
@@ -327,7 +330,11 @@ void MainWindow::takeAsSaved(const QString& how)
 
 bool MainWindow::isModified() const
 {
-    return Project_File_Bytes(*design) != savedRecord || Spline_File_Bytes(design->designSplines) != savedLines;
+    // An edit pending in an editor left open is what closing that editor
+    // makes of it, as leaving the project closes it: the bridle manager's
+    // is dropped, the CFD analysis's kept.
+    return Project_File_Bytes(*design) != savedRecord || Spline_File_Bytes(design->designSplines) != savedLines
+        || (m_ApameDialog && m_ApameDialog->holdsEditToKeep());
 }
 
 void MainWindow::showProjectState()

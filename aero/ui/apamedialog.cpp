@@ -46,6 +46,7 @@ ApameDialog::ApameDialog(QWidget* parent) : QDialog(parent)
         ShowCurrentModel();
         apamewidget->refreshIfStale();
         midline_view->update();
+        emit draftEdited();
     });
     // A cleared start time shows nothing rather than a stray ":00:00".
     starttimeEdit->setSpecialValueText(QStringLiteral(" "));
@@ -63,6 +64,11 @@ void ApameDialog::showDesign(ParaStruct* shown)
     design = shown;
     apamewidget->setDesign(shown);
     midline_view->setDesign(shown);
+}
+
+bool ApameDialog::holdsEditToKeep() const
+{
+    return session->isOpen() && Analysis_Part_Changed(*design, *session->base());
 }
 
 void ApameDialog::showEvent(QShowEvent* event)
@@ -160,6 +166,7 @@ void ApameDialog::on_apameButton_pressed()
     apameButton->setText(QStringLiteral("RECALCULATE"));
     unsetCursor();
     update();
+    emit draftEdited();
 }
 
 void ApameDialog::on_exitButton_pressed()
@@ -202,6 +209,8 @@ void ApameDialog::on_polarButton_pressed()
     polarButton->setDown(false);
     auto* window = new WPolar(this, withBridleData, design);
     polar = window;
+    // Its fields set the polar's constants in the draft.
+    connect(window, &QObject::destroyed, this, &ApameDialog::draftEdited);
     // A window that gave up while it was built (no wing to compute) is gone.
     if (window->isUsable())
         window->show();
@@ -243,8 +252,10 @@ void ApameDialog::on_maxtwistangleEdit_editingFinished()
     // The wing of the new twist: the press of RECALCULATE that moves the
     // focus out of the field finds the twist taken, and meshes the wing it
     // names.
-    if (designvalue::kTwist.at(*design) != before)
+    if (designvalue::kTwist.at(*design) != before) {
         Apply_Edit(design, DesignEdit::Nothing);
+        emit draftEdited();
+    }
     maxtwistangleEdit->setText(QString::number(designvalue::kTwist.at(*design), 'f', 2));
     // Results of another twist are no results of this design.
     apamewidget->reinitialize();

@@ -46,7 +46,15 @@ public:
     // The design the window shows and edits: its draft while it is open,
     // else the live design.
     ParaStruct* editedDesign() const { return design; }
+    // Whether the window holds values of its own part that closing it will
+    // keep: unsaved work of the project, as a kept edit is.
+    bool holdsEditToKeep() const;
 
+signals:
+    // The window's own values in its draft may have changed.
+    void draftEdited();
+
+public:
     void initApamedialog();
     void ShowCurrentModel();
     // Keeps what a run or a field changed of the window's own part of the

@@ -53,6 +53,7 @@
 #include "tests/common/projectfields.h"
 #include "tests/common/recordimage.h"
 #include "tests/common/viewdrag.h"
+#include "tests/shell/fixedpoint.h"
 #include "tests/shell/mainwindowstart.h"
 #include "ui_scaledialog.h"
 
@@ -243,30 +244,8 @@ QAbstractButton* buttonNamed(QDialog* d, const QString& name)
     return d->findChild<QPushButton*>(name);
 }
 
-std::unique_ptr<ParaStruct> opened(const QByteArray& file)
-{
-    QBuffer in;
-    in.setData(file);
-    in.open(QIODevice::ReadOnly);
-    auto read = std::make_unique<ParaStruct>();
-    QString why;
-    if (!Read_Project(&in, read.get(), &why)) {
-        qWarning("the saved design does not open: %s", qPrintable(why));
-        return nullptr;
-    }
-    return read;
-}
-
-// What opening the file, recomputing the design and saving it writes.
-QByteArray reopenedAndSaved(const QByteArray& file)
-{
-    std::unique_ptr<ParaStruct> read = opened(file);
-    if (!read)
-        return {};
-    read->Repair_Airfoils();
-    Apply_Edit(read.get(), DesignEdit::Wing);
-    return Checked_Project_File_Bytes(*read, nullptr);
-}
+using fixedpoint::opened;
+using fixedpoint::reopenedAndSaved;
 
 } // namespace
 
