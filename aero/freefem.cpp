@@ -1,5 +1,6 @@
 #include "aero/freefem.h"
 
+#include "core/filesave.h"
 #include "core/parastruct.h"
 
 #include <QFile>
@@ -119,11 +120,7 @@ bool WriteFreeFemInput(const ParaStruct* design, const QPolygonF& workFoil, cons
     const QString script = FreeFem_Script(design, workFoil, holes);
     if (script.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    const QByteArray bytes = script.toLatin1();
-    return file.write(bytes) == bytes.size();
+    return Save_File(path, script.toLatin1()).ok();
 }
 
 QString importZukovski()

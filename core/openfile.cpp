@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextStream>
 #include <QVersionNumber>
 
 #include <QtEndian>
@@ -771,9 +770,13 @@ QString Project_Companion_Path(const QString& prg, const QString& ending)
 
 void WriteLogFile(const QString& text)
 {
-    QFile file(GetGlobClass()->dxfDir + QStringLiteral("/wingloft.log"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // Written whole, as every file is: the log as it was with the text after
+    // it, or the log as it was.
+    const QString path = GetGlobClass()->dxfDir + QStringLiteral("/wingloft.log");
+    QFile old(path);
+    QByteArray log = old.open(QIODevice::ReadOnly) ? old.readAll() : QByteArray();
+    if (old.exists() && !old.isOpen())
         return;
-    QTextStream out(&file);
-    out << " \n" << text;
+    log += " \n" + text.toUtf8();
+    Save_File(path, log);
 }

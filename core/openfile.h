@@ -140,5 +140,6 @@ private:
 QString Project_Companion_Path(const QString& prg, const QString& ending);
 
 // Appends " \n" and the text to "wingloft.log" in the project's output
-// directory (GlobClass::dxfDir). Nothing happens when it cannot be opened.
+// directory (GlobClass::dxfDir), writing the log whole (Save_File). Nothing
+// happens when it cannot be read or written.
 void WriteLogFile(const QString& text);

@@ -1,8 +1,10 @@
 #pragma once
 
-// The editing protocol of an editor dialog. While the dialog is shown the
-// session holds a copy of the design as it was when the dialog opened; edits
-// go to the live design. A session ends in one of two ways:
+// The editing protocol of a modal editor dialog. While the dialog is shown
+// the session holds a copy of the design as it was when the dialog opened;
+// edits go to the live design, which no other editor can change meanwhile
+// (the editors that are not modal edit a draft instead:
+// widgets/draftsession.h). A session ends in one of two ways:
 //
 //   kept      the editor's OK (and the one button of an editor that has no
 //             Cancel) calls keep() or apply(): the edit stays and is

@@ -623,8 +623,12 @@ void SkintDialog::on_acceptButton_pressed()
     if (viewCross)
         viewCross->hide();
     session->apply(DesignEdit::Wing);
+    // One entry a rib, the log written once.
+    QStringList entries;
     for (int r = std::max(design->firstRib, 0); r <= design->lastRib && r < kRibSlots; ++r)
-        WriteLogFile(QStringLiteral(" f_BCR:%1       rib:%2").arg(design->billowReduction[r], 0, 'f', 3).arg(r));
+        entries << QStringLiteral(" f_BCR:%1       rib:%2").arg(design->billowReduction[r], 0, 'f', 3).arg(r);
+    if (!entries.isEmpty())
+        WriteLogFile(entries.join(QStringLiteral(" \n")));
     accept();
 }
 
