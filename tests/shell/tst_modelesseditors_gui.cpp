@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -28,6 +29,7 @@
 
 #include "aero/ui/apamedialog.h"
 #include "aero/ui/pilotdialog.h"
+#include "aero/ui/wpolar.h"
 #include "airfoils/ui/importairfoildialog.h"
 #include "core/calcul3d.h"
 #include "core/designedit.h"
@@ -394,6 +396,39 @@ private slots:
         // The 3-D view draws the design as it now is.
         w->openglwidget->grabFramebuffer();
         QCOMPARE(w->openglwidget->builtFromRevision().value_or(0), design->geometryChanged.revision());
+    }
+
+    // The polar window's constants are the CFD analysis's own, set in its
+    // draft: kept when it closes, with what General data kept meanwhile,
+    // and never before.
+    void polarConstantsAreTheAnalysisOwn()
+    {
+        startOver();
+        openModeless(kCfd, false);
+        QMetaObject::invokeMethod(w->apameDialog(), "on_polarButton_pressed");
+        QPointer<WPolar> polar = w->apameDialog()->polarWindow();
+        QVERIFY(polar);
+        WAIT_FOR_EXPOSED(polar.data());
+        typeInto(polar->oswaldEdit, "1.3");
+        typeInto(polar->pilotshiftprocEdit, "30");
+        QTest::mouseClick(polar->exitButton, Qt::LeftButton);
+        WAIT_FOR_STATE(!polar);
+        desk.user.asked.clear();
+        checkStatus(true);
+        // Saved while the analysis is open: without them, and still work
+        // not saved.
+        QVERIFY(save() == madeFile);
+        checkStatus(true);
+        editWith("General data", true);
+        QCOMPARE(w->apameDialog()->editedDesign()->span, kSpan);
+        closeModeless(kCfd, "OK");
+        const QByteArray file = save();
+        checkFile(file, {{"General data", true}});
+        const std::unique_ptr<ParaStruct> read = fixedpoint::opened(file);
+        QVERIFY(read);
+        QCOMPARE(read->oswaldFactor, 1.3);
+        QCOMPARE(read->pilotShiftPercent, 30.0);
+        checkStatus(false);
     }
 
     // Leaving the project (here for a new one; Open and Quit ask the same)
