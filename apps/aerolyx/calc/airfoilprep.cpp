@@ -490,10 +490,14 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work)
     PerformIterations(data, 0.999999, n, work);
     const bool usable = std::isfinite(data->mapScale) && data->mapScale > 0 && std::isfinite(data->mapShiftX)
                         && std::isfinite(data->mapShiftY);
-    // What follows at the angle of attack follows the map.
+    // What follows at the angle of attack follows the map; what the flow
+    // takes from the map is the same at every angle.
     if (usable) {
+        Make_Map_Stations(data);
         Angle_Results(data);
     } else {
+        data->attackOutline.clear();
+        std::fill(data->stationCp, data->stationCp + kFlowStations, 0.0);
         data->cpPoints.clear();
         data->pressure = PressureResults();
     }
