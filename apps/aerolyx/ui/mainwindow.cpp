@@ -123,8 +123,9 @@ bool MainWindow::Open_Airfoil(const QString& path, QString* why)
     // The circulation depends on the zero-lift angle of the new airfoil.
     Show_Circulation();
     ++loadCount;
+    // The panel's fields redraw themselves as their texts change; of the
+    // views, those shown (Repaint_All_Views).
     Repaint_All_Views();
-    update();
     return true;
 }
 
@@ -245,13 +246,18 @@ void MainWindow::on_attangleEdit_editingFinished()
     bool ok = false;
     const float typed = attangleEdit->text().toFloat(&ok);
     const double value = std::clamp(ok ? double(typed) : 0.0, -kMaxIncidence, kMaxIncidence);
+    // A slider that moves rewrites the angle with its own tenth of a degree
+    // (on_angleSlider_valueChanged), and the analysis follows that angle
+    // there, once; a slider that stays takes the angle as typed.
+    const int position = int(10 * value);
+    const int before = angleSlider->value();
+    angleSlider->setValue(position);
+    angleSlider->setSliderPosition(position);
+    if (angleSlider->value() != before)
+        return;
     incidence = value;
     Set_Attack_Angle(record, incidence);
     Show_Circulation();
-    // A slider that moves rewrites the angle with its own tenth of a degree.
-    const int position = int(10 * incidence);
-    angleSlider->setValue(position);
-    angleSlider->setSliderPosition(position);
     Repaint_Angle_Views();
 }
 
