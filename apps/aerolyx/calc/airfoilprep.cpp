@@ -614,6 +614,18 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
     return true;
 }
 
+void Take_Load(myData* data, const myData& loaded)
+{
+    // What a load keeps of the record it loads into: the angle and the grid
+    // (Load_Airfoil_Points starts from a copy of the record and sets all
+    // else).
+    myData next(loaded);
+    next.attackAngle = data->attackAngle;
+    next.gridDensity = data->gridDensity;
+    Angle_Results(&next);
+    *data = next;
+}
+
 bool Load_Airfoil(myData* data, const QString& path, QString* why)
 {
     AnalysisWorkspace work;
