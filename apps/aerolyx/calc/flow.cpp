@@ -18,19 +18,21 @@ constexpr int kStations = 127;              // intervals of the contour integral
 constexpr double kStep = 2.0 * M_PI / kStations;
 
 // The speed at the circle point zeta whose map has the derivative dz, in the
-// stream e1 = e^(-i beta) with e2 = e^(i beta).
-double Speed_At(Complex zeta, double dz, Complex e1, Complex e2)
+// stream e1 = e^(-i beta) with e2 = e^(i beta), from q = 1/zeta and
+// s = zeta - 1.
+double Speed_From(Complex q, Complex s, double dz, Complex e1, Complex e2)
 {
-    const Complex one = C_set(1, 0);
-    const Complex q = C_inv(zeta);
-    const Complex t = C_mul(e2, q);
-    const Complex s = C_sub(zeta, one);
-    const Complex w = C_mul(C_mul(C_sum(e1, t), q), s);
     // Where the map's derivative vanishes (the trailing edge) the flow
     // stagnates.
     if (!(dz > 0))
         return 0;
+    const Complex t = C_mul(e2, q);
+    const Complex w = C_mul(C_mul(C_sum(e1, t), q), s);
     return C_abs(w) / dz;
+}
+double Speed_At(Complex zeta, double dz, Complex e1, Complex e2)
+{
+    return Speed_From(C_inv(zeta), C_sub(zeta, C_set(1, 0)), dz, e1, e2);
 }
 
 // The speed without the trailing-edge cut.
@@ -88,23 +90,59 @@ double Station_X(const myData* data, int i)
 }
 
 // The map's image of the circle at the outline's angle i pi/64.
+double Outline_Angle(int i)
+{
+    return i * M_PI / 64.0;
+}
 QPointF Outline_Image(const myData* data, int i)
 {
-    return f_conform(data, kMapCoefs, 1.0, i * M_PI / 64.0, data->mapShiftX, data->mapShiftY, data->mapScale,
+    return f_conform(data, kMapCoefs, 1.0, Outline_Angle(i), data->mapShiftX, data->mapShiftY, data->mapScale,
                      data->mapCoefA, data->mapCoefB);
+}
+
+// The harmonics of the outline's angles, for all the map's terms.
+const CircleHarmonics& Outline_Harmonics()
+{
+    static const CircleHarmonics table = [] {
+        std::vector<double> angles(kOutlinePoints);
+        for (int i = 0; i < kOutlinePoints; ++i)
+            angles[size_t(i)] = Outline_Angle(i);
+        return CircleHarmonics(angles, kMapCoefs);
+    }();
+    return table;
+}
+
+// The stations' circle points as every speed takes them: 1/zeta and
+// zeta - 1 (Speed_At), and whether the trailing-edge cut takes the station.
+struct StationPoint {
+    Complex inverse, lessOne;
+    bool cut = false;
+};
+const StationPoint* Station_Points()
+{
+    static const std::vector<StationPoint> points = [] {
+        const CircleHarmonics& at = Station_Harmonics();
+        std::vector<StationPoint> made(kStationCount);
+        for (int i = 0; i < kStationCount; ++i) {
+            const Complex zeta = C_set(at.Cos(1)[i], at.Sin(1)[i]);
+            made[size_t(i)] = {C_inv(zeta), C_sub(zeta, C_set(1, 0)), i * kStep >= kTrailingCut};
+        }
+        return made;
+    }();
+    return points.data();
 }
 
 // The speed of every station at the angle beta, 0 from kTrailingCut on: what
 // Speed gives at r = 1.
 void Station_Speeds(const myData* data, double beta, double* v)
 {
-    const CircleHarmonics& at = Station_Harmonics();
+    const StationPoint* at = Station_Points();
     double local[kStationCount];
     const double* scale = Speed_Scales(data, local);
     const Complex e1 = C_set_P(1.0, -beta);
     const Complex e2 = C_set_P(1.0, beta);
     for (int i = 0; i < kStationCount; ++i)
-        v[i] = i * kStep >= kTrailingCut ? 0.0 : Speed_At(C_set(at.Cos(1)[i], at.Sin(1)[i]), scale[i], e1, e2);
+        v[i] = at[i].cut ? 0.0 : Speed_From(at[i].inverse, at[i].lessOne, scale[i], e1, e2);
 }
 
 // The first station of the trailing-edge cut.
@@ -119,12 +157,16 @@ int First_Cut()
 // The speeds as the surface integrals take them: the stations next to the
 // trailing edge, where the map's derivative vanishes, count as stagnation on
 // both sides of it, so that the cut itself adds no lift.
-void Integral_Speeds(const myData* data, double beta, double* v)
+void Cut_Trailing_Edge(double* v)
 {
-    Station_Speeds(data, beta, v);
     static const int firstCut = First_Cut();
     for (int i = 1; i <= kStations - firstCut; ++i)
         v[i] = 0.0;
+}
+void Integral_Speeds(const myData* data, double beta, double* v)
+{
+    Station_Speeds(data, beta, v);
+    Cut_Trailing_Edge(v);
 }
 
 } // namespace
@@ -229,17 +271,24 @@ void Integral_Cps(const double* v, double vinf, double* cp)
         cp[i] = f_Cp(v[i], vinf);
 }
 
+// The turn of the zero position about the trailing edge, as the moments
+// take it.
+struct Turn {
+    explicit Turn(const myData* data) : c(std::cos(data->foilTurn)), s(std::sin(data->foilTurn)) {}
+    double c, s;
+};
+
 // f_Moment from the stations' pressure coefficients at its angle
 // (Integral_Cps).
-double Moment_Of(const myData* data, const double* cp, const Slopes& slope, double xref)
+double Moment_Of(const myData* data, const double* cp, const Slopes& slope, const Turn& turn, double xref)
 {
     // The reference point lies on the chord line of the airfoil as loaded
     // (y = 0, x = xref), which the zero position carries turned by foilTurn
     // about the trailing edge. The moment takes both the normal and the
     // chordwise pressure force: about a point off the zero position's x axis
     // the chordwise force has an arm too.
-    const double xr = 1.0 + (xref - 1.0) * std::cos(data->foilTurn);
-    const double yr = (xref - 1.0) * std::sin(data->foilTurn);
+    const double xr = 1.0 + (xref - 1.0) * turn.c;
+    const double yr = (xref - 1.0) * turn.s;
     double f[kStations + 1];
     f[0] = 0;
     for (int i = 1; i <= kStations; ++i)
@@ -280,10 +329,11 @@ double Ac_Position_Of(const myData* data, const double* cpLow, const double* cpH
                       double low, double high)
 {
     const double d = std::fabs(high - low);
+    const Turn turn(data);
     double best = 1e6, result = 0, x = 0.2;
     for (int j = 0; j < 67; ++j) {
-        const double m1 = Moment_Of(data, cpLow, slope, x);
-        const double m2 = Moment_Of(data, cpHigh, slope, x);
+        const double m1 = Moment_Of(data, cpLow, slope, turn, x);
+        const double m2 = Moment_Of(data, cpHigh, slope, turn, x);
         const double g = std::fabs(m2 - m1) / d;
         if (g < best) {
             best = g;
@@ -313,7 +363,7 @@ double f_Moment(const myData* data, double beta, double xref)
     double v[kStationCount], cp[kStations + 1];
     Integral_Speeds(data, beta, v);
     Integral_Cps(v, vinf, cp);
-    return Moment_Of(data, cp, Contour_Slopes(data), xref);
+    return Moment_Of(data, cp, Contour_Slopes(data), Turn(data), xref);
 }
 
 double f_Clift(const myData* data, double alphaDegrees)
@@ -458,11 +508,22 @@ void Make_Map_Stations(myData* data)
     MapStations& at = data->stations;
     at.made = false;
     Compute_Speed_Scales(data, at.speedScale);
-    for (int i = 0; i < kFlowStations; ++i)
-        at.x[i] = Station_X(data, i);
+    // The map on the unit circle at all the stations (and the outline's
+    // angles) at once: the sums Station_X and Outline_Image take at each,
+    // in the same order.
+    double y[kFlowStations];
+    Map_Unit_Circle(Station_Harmonics(), kMapCoefs, data->mapScale, data->mapShiftX, data->mapShiftY,
+                    data->mapCoefA, data->mapCoefB, at.x, y);
     at.freeStream = Computed_Free_Stream_Speed(data);
-    for (int i = 0; i < kOutlinePoints; ++i)
-        at.image[i] = Outline_Image(data, i);
+    double ix[kOutlinePoints], iy[kOutlinePoints];
+    Map_Unit_Circle(Outline_Harmonics(), kMapCoefs, data->mapScale, data->mapShiftX, data->mapShiftY,
+                    data->mapCoefA, data->mapCoefB, ix, iy);
+    const Complex turn = C_set_P(1.0, -data->foilTurn);
+    for (int i = 0; i < kOutlinePoints; ++i) {
+        // f_conform's turn about the trailing edge.
+        const Complex z = C_sum(C_set(1, 0), C_mul(turn, C_sub(C_set(ix[i], iy[i]), C_set(1, 0))));
+        at.image[i] = QPointF(z.real(), z.imag());
+    }
     at.made = true;
 }
 
@@ -486,7 +547,7 @@ void Angle_Results(myData* data)
         data->stationCp[i] = f_Cp(v[i], vinf);
     data->cpPoints = Differences(data->attackOutline, data->stations.x, data->stationCp);
     // The integrals take the speeds with the trailing-edge cut.
-    Integral_Speeds(data, beta, v);
+    Cut_Trailing_Edge(v);
     data->pressure = Results_Of(data, v, vinf);
 }
 
