@@ -39,8 +39,10 @@ QString Angle_Text(double degrees)
 // plain file, cannot be read or is larger than the reader reads.
 bool File_Bytes(const QString& path, QByteArray* bytes)
 {
+    // (A larger file is refused by the reader by its size, unread.)
+    const QFileInfo info(path);
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!info.isFile() || info.size() > kLargestAirfoilFile || !file.open(QIODevice::ReadOnly))
         return false;
     *bytes = file.read(kLargestAirfoilFile + 1);
     return bytes->size() <= kLargestAirfoilFile && file.error() == QFileDevice::NoError;
