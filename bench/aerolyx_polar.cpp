@@ -243,10 +243,10 @@ int windowChild(int argc, char** argv, int repeats, const QString& path, const Q
     return 0;
 }
 
-// "aerolyx / xfoil R" with what R says.
+// "aerolyx / xfoil R" with what R, as printed, says.
 void Print_Ratio(double ours, double theirs)
 {
-    const double r = ours / theirs;
+    const double r = std::round(100 * ours / theirs) / 100;
     std::printf("aerolyx / xfoil %.2f (%s)\n", r,
                 !std::isfinite(r) ? "not timed"
                 : r > 1           ? "aerolyx slower: above 1 aerolyx takes longer"
