@@ -6,6 +6,7 @@
 #include "core/filesave.h"
 #include "tests/common/damagedairfoils.h"
 #include "tests/common/foilgen.h"
+#include "tests/common/paintcounter.h"
 #include "apps/aerolyx/ui/mainwindow.h"
 #include "tests/common/scripteduser.h"
 #include "tests/common/xfoilrun.h"
@@ -381,6 +382,32 @@ private slots:
         w->hide();
         w->tabWidget->setCurrentIndex(0);
         w->resize(before);
+    }
+
+    // Open repaints the view shown and the fields whose texts change, not
+    // the whole window: a button it leaves alone is not drawn again.
+    void openRepaintsWhatChanged()
+    {
+        w->tabWidget->setCurrentIndex(4);
+        w->show();
+        WAIT_FOR_EXPOSED(w.get());
+        PaintCounter button, chart;
+        w->conmapButton->installEventFilter(&button);
+        w->cpwidget->installEventFilter(&chart);
+        // Whatever waited to be drawn is drawn with the chart.
+        w->cpwidget->update();
+        WAIT_FOR_STATE(chart.paints > 0);
+        button.paints = chart.paints = 0;
+        const QString other = foilgen::writeFile(dir.path(), "repaint.dat",
+                                                 foilgen::plainTable(foilgen::naca4({0.03, 0.3, 0.10, true}, 81)));
+        QVERIFY(w->Open_Airfoil(other));
+        WAIT_FOR_STATE(chart.paints > 0);
+        QCOMPARE(button.paints, 0);
+        w->conmapButton->removeEventFilter(&button);
+        w->cpwidget->removeEventFilter(&chart);
+        w->hide();
+        w->tabWidget->setCurrentIndex(0);
+        QVERIFY(w->Open_Airfoil(foil));
     }
 
     // A symmetric airfoil does not lift at zero incidence: its zero-lift
