@@ -23,7 +23,15 @@
 //    before opening a file (the analyser with its window up; xfoil at its
 //    prompt, its plot window opened by the first plot);
 //  - a repeated analysis in a process that has analysed the file before,
-//    the mean of K more.
+//    the mean of K more. The analyser reads the file at every Open and,
+//    finding the bytes it analysed last, takes that analysis' airfoil and
+//    map; xfoil loads and panels the file again.
+// A third line gives what the analyser's window takes for a file it has not
+// analysed last (copies of the file under other names, opened in turn
+// after the repeated analyses), beside xfoil's repeated analysis, for which
+// another file costs what the same one does.
+// Each ratio is aerolyx's time over xfoil's: above 1 aerolyx is slower,
+// below 1 faster.
 // The analyser's window process measures its analyses itself; xfoil's are
 // the processor time of a process that loads the file and runs the angles
 // 0, 1 and 1 + K times, one less the other. Both need a display
@@ -38,6 +46,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
@@ -55,7 +64,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 extern char** environ;
@@ -124,6 +132,7 @@ constexpr int kRepeats = 4;
 struct Costs {
     double first = std::nan("");    // in a new process
     double repeated = std::nan(""); // in a process that analysed the file before
+    double other = std::nan("");    // of another file, in a process that analysed one before
 };
 
 // The processor time of this whole process (all its threads), ms.
@@ -161,34 +170,47 @@ Costs xfoilCosts(const QString& path, const std::vector<double>& angles, int run
 
 // The analyser's: this program started as its window (windowChild), which
 // opens the file and draws the pressure-coefficient view at every angle,
-// 1 + kRepeats times, and says what the first and the rest cost it.
+// 1 + kRepeats times, then copies of it under other names kRepeats times,
+// and says what the first, the repeated and the others cost it.
 Costs aerolyxCosts(const QString& path, const std::vector<double>& angles, int runs)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    QTemporaryDir copies;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !copies.isValid())
         return {};
-    QStringList arguments{"--window-child", QString::number(1 + kRepeats), QFileInfo(path).absoluteFilePath()};
+    const QString file = QFileInfo(path).absoluteFilePath();
+    QStringList others;
+    for (const char* name : {"other-a.dat", "other-b.dat"}) {
+        others << copies.filePath(QString::fromLatin1(name));
+        if (!QFile::copy(file, others.last()))
+            return {};
+    }
+    QStringList arguments{"--window-child", QString::number(kRepeats), file, others[0], others[1]};
     for (double a : angles)
         arguments << QString::number(a);
-    std::vector<double> first, repeated;
+    std::vector<double> first, repeated, other;
     for (int r = 0; r < runs; ++r) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), arguments);
         if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
             return {};
         const QList<QByteArray> said = child.readAllStandardOutput().simplified().split(' ');
-        if (said.size() != 2)
+        if (said.size() != 3)
             return {};
         first.push_back(said[0].toDouble());
         repeated.push_back(said[1].toDouble() / kRepeats);
+        other.push_back(said[2].toDouble() / kRepeats);
     }
-    return {median(first), median(repeated)};
+    return {median(first), median(repeated), median(other)};
 }
 
 // The analyser as its user has it: the window shown on its "C p polar"
-// tab; then `times` times the file opened and each angle typed, the view
-// drawn at each and what waits to be drawn drawn. Writes the processor
-// time (ms) of the first time and of the others together.
-int windowChild(int argc, char** argv, int times, const QString& path, const std::vector<double>& angles)
+// tab; then the file opened and each angle typed, the view drawn at each
+// and what waits to be drawn drawn: once, `repeats` times again, and
+// `repeats` times for the other files in turn. Writes the processor time
+// (ms) of the first time, of the repeats together and of the others
+// together.
+int windowChild(int argc, char** argv, int repeats, const QString& path, const QStringList& others,
+                const std::vector<double>& angles)
 {
     QApplication app(argc, argv);
     MainWindow window;
@@ -197,34 +219,51 @@ int windowChild(int argc, char** argv, int times, const QString& path, const std
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
-    std::vector<double> cost;
-    for (int t = 0; t < times; ++t) {
+    auto analysis = [&](const QString& file) {
         const double before = ownCpuMs();
-        if (!window.Open_Airfoil(path))
-            return 1;
+        if (!window.Open_Airfoil(file))
+            return std::nan("");
         for (double a : angles) {
             window.attangleEdit->setText(QString::number(a));
             emit window.attangleEdit->editingFinished();
             window.cpwidget->repaint();
         }
         QCoreApplication::processEvents();
-        cost.push_back(ownCpuMs() - before);
-    }
-    std::printf("%.4f %.4f\n", cost.empty() ? 0.0 : cost.front(),
-                cost.size() < 2 ? 0.0 : std::accumulate(cost.begin() + 1, cost.end(), 0.0));
+        return ownCpuMs() - before;
+    };
+    const double first = analysis(path);
+    double repeated = 0, other = 0;
+    for (int t = 0; t < repeats; ++t)
+        repeated += analysis(path);
+    for (int t = 0; t < repeats; ++t)
+        other += analysis(others[t % others.size()]);
+    if (!std::isfinite(first + repeated + other))
+        return 1;
+    std::printf("%.4f %.4f %.4f\n", first, repeated, other);
     return 0;
+}
+
+// "aerolyx / xfoil R" with what R, as printed, says.
+void Print_Ratio(double ours, double theirs)
+{
+    const double r = std::round(100 * ours / theirs) / 100;
+    std::printf("aerolyx / xfoil %.2f (%s)\n", r,
+                !std::isfinite(r) ? "not timed"
+                : r > 1           ? "aerolyx slower: above 1 aerolyx takes longer"
+                                  : "aerolyx as fast or faster: at most 1 aerolyx takes no longer");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 4 && QByteArray(argv[1]) == "--window-child") {
+    if (argc >= 6 && QByteArray(argv[1]) == "--window-child") {
         std::vector<double> angles;
-        for (int k = 4; k < argc; ++k)
+        for (int k = 6; k < argc; ++k)
             angles.push_back(QByteArray(argv[k]).toDouble());
         int childArgc = 1;
-        return windowChild(childArgc, argv, QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]), angles);
+        return windowChild(childArgc, argv, QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]),
+                           {QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5])}, angles);
     }
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
@@ -339,12 +378,16 @@ int main(int argc, char** argv)
         std::printf("against xfoil, the same file and angles, each program's pressure plot drawn at every angle "
                     "(processor time, medians of %d runs of each):\n",
                     runs);
-        std::printf("  first analysis, the program just started: aerolyx %8.2f ms, xfoil %8.2f ms, "
-                    "aerolyx / xfoil %.2f\n",
-                    ours.first, theirs.first, ours.first / theirs.first);
-        std::printf("  repeated analysis, the same process:       aerolyx %8.2f ms, xfoil %8.2f ms, "
-                    "aerolyx / xfoil %.2f\n",
-                    ours.repeated, theirs.repeated, ours.repeated / theirs.repeated);
+        std::printf("  first analysis, the program just started: aerolyx %8.2f ms, xfoil %8.2f ms, ", ours.first,
+                    theirs.first);
+        Print_Ratio(ours.first, theirs.first);
+        std::printf("  repeated analysis, the same process:       aerolyx %8.2f ms, xfoil %8.2f ms, ",
+                    ours.repeated, theirs.repeated);
+        Print_Ratio(ours.repeated, theirs.repeated);
+        std::printf("  another file, the same process:            aerolyx %8.2f ms, xfoil %8.2f ms "
+                    "(its repeated analysis), ",
+                    ours.other, theirs.repeated);
+        Print_Ratio(ours.other, theirs.repeated);
     }
     return 0;
 }

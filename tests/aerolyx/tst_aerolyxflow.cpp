@@ -170,6 +170,33 @@ class TestAerolyxFlow : public QObject {
         Same_Array(a.mapCoefB, b.mapCoefB, kMapCoefs, "mapCoefB");
     }
 
+    // What follows at the angle of attack, to the last bit.
+    static void Same_Results(const myData& a, const myData& b)
+    {
+        QCOMPARE(a.attackOutline, b.attackOutline);
+        QCOMPARE(a.cpPoints, b.cpPoints);
+        Same_Array(a.stationCp, b.stationCp, kFlowStations, "stationCp");
+        Same_Pressure(a.pressure, b.pressure);
+    }
+
+    static void Same_Pressure(const PressureResults& p, const PressureResults& q)
+    {
+        const double values[][2] = {{p.effAngle, q.effAngle},       {p.cpPosition, q.cpPosition},
+                                    {p.acPosition, q.acPosition},   {p.cp1Position, q.cp1Position},
+                                    {p.cp2Position, q.cp2Position}, {p.normalForce, q.normalForce}};
+        for (const auto& pair : values)
+            Same_Array(&pair[0], &pair[1], 1, "a pressure result");
+    }
+
+    // The record as it would be with its station table not made: every
+    // flow quantity then computes what it takes from the map afresh.
+    static std::unique_ptr<myData> Without_Table(const myData& d)
+    {
+        auto copy = std::make_unique<myData>(d);
+        copy->stations = MapStations();
+        return copy;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -269,6 +296,110 @@ private slots:
                 Same_Bits(kept, fresh);
             }
         }
+    }
+
+    // The flow at every angle takes the map's derivative, x and image at the
+    // stations and the far speed from the table made once for the map. Read
+    // from it, every result is the same to the last bit as computed from
+    // the map afresh: the lift and the moment, the pressure coefficients,
+    // the outline at the angle, the pressure differences and the pressure
+    // results the window shows and "dcppolar.txt" holds.
+    void mapTableGivesTheResultsOfTheMap()
+    {
+        for (const myData* loaded : {joukowski.get(), camberedJoukowski.get(), naca0012.get(), naca4412.get()}) {
+            QVERIFY(loaded->stations.made);
+            for (double angle : {-7.5, 0.0, 3.3, 8.0, 15.0}) {
+                myData with(*loaded);
+                Set_Attack_Angle(&with, angle);
+                const std::unique_ptr<myData> without = Without_Table(with);
+                const double beta = Effective_Angle(&with);
+                const double pairs[][2] = {
+                    {f_Clift(&with, angle), f_Clift(without.get(), angle)},
+                    {f_Moment(&with, beta, 0.25), f_Moment(without.get(), beta, 0.25)},
+                    {Free_Stream_Speed(&with), Free_Stream_Speed(without.get())},
+                    {AC_Position(&with, angle), AC_Position(without.get(), angle)},
+                    {C_P_position(&with, beta, 0.1, 0.6, nullptr), C_P_position(without.get(), beta, 0.1, 0.6, nullptr)},
+                };
+                for (const auto& pair : pairs)
+                    Same_Array(&pair[0], &pair[1], 1, qPrintable(QString("a flow quantity at %1 degrees").arg(angle)));
+                double x1[129], x2[129], cp1[129], cp2[129], y1[129], y2[129], dp1[129], dp2[129];
+                f_CP_Polar(&with, beta, x1, x2, cp1, cp2);
+                f_CP_Polar(without.get(), beta, y1, y2, dp1, dp2);
+                Same_Array(x1, y1, 65, "upper x");
+                Same_Array(cp1, dp1, 65, "upper cp");
+                Same_Array(x2 + 64, y2 + 64, 65, "lower x");
+                Same_Array(cp2 + 64, dp2 + 64, 65, "lower cp");
+                double phi[129], cp[129];
+                f_CP_foil(without.get(), beta, phi, cp);
+                Same_Array(with.stationCp, cp, kFlowStations, "the stations' cp of the analysis");
+                QCOMPARE(with.attackOutline, Attack_Outline(without.get()));
+                QCOMPARE(with.cpPoints, Cp_Difference_Points(without.get()));
+                Angle_Results(without.get()); // makes its own table
+                Same_Results(with, *without);
+            }
+        }
+    }
+
+    // Whatever writes the map clears the table, and the next results are
+    // those of the new map: an airfoil loaded into a record that held
+    // another one, the map run again on it ("recalculate"), and a map
+    // written directly.
+    void mapTableFollowsTheMap()
+    {
+        myData record(*naca4412);
+        Set_Attack_Angle(&record, 6.0);
+        QString why;
+        QVERIFY(Load_Airfoil(&record, dir.path() + "/camberedjoukowski.dat", &why));
+        myData fresh;
+        fresh.attackAngle = 6.0;
+        QVERIFY(Load_Airfoil(&fresh, dir.path() + "/camberedjoukowski.dat", &why));
+        Same_Bits(record, fresh);
+        Same_Results(record, fresh);
+        QVERIFY(record.stations.made);
+
+        AnalysisWorkspace work;
+        QVERIFY(Perform_Conform_Map(&record, work));
+        QVERIFY(record.stations.made);
+        std::unique_ptr<myData> afresh = Without_Table(record);
+        Angle_Results(afresh.get());
+        Same_Results(record, *afresh);
+
+        ConformalMappings(&record, kFoilPoints, naca0012->circleY, work);
+        QVERIFY(!record.stations.made);
+        Angle_Results(&record);
+        afresh = Without_Table(record);
+        QCOMPARE(Cp_Difference_Points(afresh.get()), record.cpPoints);
+        Same_Pressure(Pressure_Results(afresh.get()), record.pressure);
+    }
+
+    // An analysis taken again from a record a load left gives the record
+    // the same load gives: the airfoil, the map and the table of the load,
+    // the angle and the map-point grid of the record it goes into, and the
+    // results at that angle.
+    void takenLoadIsTheLoad()
+    {
+        myData loaded;
+        loaded.attackAngle = 2.0;
+        QString why;
+        QVERIFY(Load_Airfoil(&loaded, dir.path() + "/naca4412.dat", &why));
+        myData taken(*camberedJoukowski), opened(*camberedJoukowski);
+        for (myData* d : {&taken, &opened}) {
+            Set_Attack_Angle(d, -4.5);
+            d->gridDensity = 3.25;
+        }
+        Take_Load(&taken, loaded);
+        QVERIFY(Load_Airfoil(&opened, dir.path() + "/naca4412.dat", &why));
+        Same_Bits(taken, opened);
+        Same_Results(taken, opened);
+        QCOMPARE(taken.foilName, opened.foilName);
+        QCOMPARE(taken.inputFoil, opened.inputFoil);
+        QCOMPARE(taken.attackAngle, -4.5);
+        QCOMPARE(taken.gridDensity, 3.25);
+        Same_Array(taken.phiGrid, opened.phiGrid, kFoilPoints, "phiGrid");
+        QVERIFY(taken.stations.made && opened.stations.made);
+        Same_Array(taken.stations.speedScale, opened.stations.speedScale, kFlowStations, "the table's speeds");
+        Same_Array(taken.stations.x, opened.stations.x, kFlowStations, "the table's x");
+        QCOMPARE(taken.stations.freeStream, opened.stations.freeStream);
     }
 
     // A contour symmetric about y = 0 has no turn and no zero-lift angle,

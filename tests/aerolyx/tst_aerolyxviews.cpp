@@ -233,6 +233,43 @@ private slots:
         QVERIFY(positive > d->cpPoints.size() * 3 / 4);
     }
 
+    // The chart copies its background and grid from a drawing it keeps for
+    // its size, zoom and style. Resized, zoomed and panned, restyled and at
+    // another angle it draws, pixel for pixel, what a chart drawn for the
+    // first time in that state draws.
+    void chartDrawsAsDrawnAfresh()
+    {
+        w->tabWidget->setCurrentIndex(4);
+        cpCoef* chart = w->cpwidget;
+        const QSize size = chart->size();
+        chart->grab();
+        QImage drawn;
+        auto drawsAsFresh = [&] {
+            cpCoef fresh(chart->parentWidget());
+            fresh.resize(chart->size());
+            fresh.setView(chart->view());
+            fresh.setStyleSheet(chart->styleSheet());
+            drawn = chart->grab().toImage();
+            return drawn == fresh.grab().toImage();
+        };
+        chart->resize(700, 420);
+        QVERIFY2(drawsAsFresh(), "resized");
+        chart->resize(1100, 600);
+        QVERIFY2(drawsAsFresh(), "resized again");
+        chart->setView(ViewFit{1.5, QPointF(-40, 25)});
+        QVERIFY2(drawsAsFresh(), "zoomed and panned");
+        Set_Angle(9);
+        QVERIFY2(drawsAsFresh(), "at another angle");
+        chart->setStyleSheet("background-color: rgb(230, 230, 210);");
+        QVERIFY2(drawsAsFresh(), "restyled");
+        QCOMPARE(drawn.pixelColor(3, drawn.height() / 2), QColor(230, 230, 210));
+        chart->setStyleSheet(QString());
+        QVERIFY2(drawsAsFresh(), "its style again");
+        chart->setView(ViewFit());
+        chart->resize(size);
+        Set_Angle(5);
+    }
+
     void chordLabelsRunOverTheChord()
     {
         QCOMPARE(cpCoef::Chord_Label(0), QString("0.00"));

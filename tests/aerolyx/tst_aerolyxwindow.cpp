@@ -1,10 +1,12 @@
 // The analyser's window: form, start-up state, the angle of incidence from
 // the slider and the edit, loading, printing through the print dialog seam.
 
+#include "apps/aerolyx/calc/airfoilprep.h"
 #include "apps/aerolyx/calc/flow.h"
 #include "core/filesave.h"
 #include "tests/common/damagedairfoils.h"
 #include "tests/common/foilgen.h"
+#include "tests/common/paintcounter.h"
 #include "apps/aerolyx/ui/mainwindow.h"
 #include "tests/common/scripteduser.h"
 #include "tests/common/xfoilrun.h"
@@ -39,6 +41,7 @@
 #include <QStringList>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace aerolyx;
@@ -62,6 +65,37 @@ class TestWindow : public QObject {
     {
         w->attangleEdit->setText(text);
         emit w->attangleEdit->editingFinished();
+    }
+    // What analysing the file at path afresh gives the window's record as
+    // it is now.
+    static std::unique_ptr<myData> Fresh_Analysis(const QString& path)
+    {
+        auto d = std::make_unique<myData>(*GetMyData());
+        QString why;
+        if (!Load_Airfoil(d.get(), path, &why))
+            qWarning() << path << why;
+        return d;
+    }
+    // The analysis of a and b to the last bit: the airfoil, the map, the
+    // angle and what follows at it.
+    static bool Same_Analysis(const myData& a, const myData& b)
+    {
+        const auto same = [](const void* x, const void* y, size_t n) { return std::memcmp(x, y, n) == 0; };
+        return a.foilName == b.foilName && a.workFoil == b.workFoil && a.zeroFoil == b.zeroFoil
+               && a.iterationCount == b.iterationCount && same(a.mapCoefA, b.mapCoefA, sizeof a.mapCoefA)
+               && same(a.mapCoefB, b.mapCoefB, sizeof a.mapCoefB) && same(&a.mapScale, &b.mapScale, sizeof a.mapScale)
+               && same(&a.zeroLiftAngle, &b.zeroLiftAngle, sizeof a.zeroLiftAngle) && a.attackAngle == b.attackAngle
+               && a.attackOutline == b.attackOutline && a.cpPoints == b.cpPoints
+               && same(a.stationCp, b.stationCp, sizeof a.stationCp) && same(&a.pressure, &b.pressure, sizeof a.pressure);
+    }
+    // The pressure results at the record's angle, computed from its map
+    // afresh (without the table the analysis made).
+    static PressureResults Fresh_Results(double angle)
+    {
+        myData d(*GetMyData());
+        d.stations = MapStations();
+        d.attackAngle = angle;
+        return Pressure_Results(&d);
     }
 
 private slots:
@@ -226,6 +260,71 @@ private slots:
         QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
     }
 
+    // An angle typed that moves the slider is analysed once, at the slider's
+    // tenth of a degree; one the slider keeps is analysed as typed. Either
+    // way the results are those of the angle the window then shows.
+    void typedAngleIsAnalysed()
+    {
+        QVERIFY(!GetMyData()->zeroFoil.isEmpty());
+        w->angleSlider->setValue(10);
+        Type_Angle("5.55");
+        QCOMPARE(GetMyData()->attackAngle, 5.5);
+        PressureResults expected = Fresh_Results(5.5);
+        QVERIFY(std::memcmp(&GetMyData()->pressure, &expected, sizeof expected) == 0);
+        Type_Angle("5.55");
+        QCOMPARE(GetMyData()->attackAngle, double(5.55f));
+        expected = Fresh_Results(double(5.55f));
+        QVERIFY(std::memcmp(&GetMyData()->pressure, &expected, sizeof expected) == 0);
+        // The same angle typed again changes nothing.
+        Type_Angle("5.55");
+        QVERIFY(std::memcmp(&GetMyData()->pressure, &expected, sizeof expected) == 0);
+        Type_Angle("3");
+    }
+
+    // A file is read at every Open. Opened again unchanged it gives the
+    // analysis it gave, also after the map was run again ("recalculate");
+    // changed, the analysis of what it holds now; the same bytes under
+    // another name, an analysis under that name.
+    void openingAgain()
+    {
+        const QString path = dir.filePath("again.dat");
+        QVERIFY(QFile::copy(foil, path));
+        Type_Angle("4.5");
+        const int loads = w->Load_Count();
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::unique_ptr<myData> expected = Fresh_Analysis(path);
+            QVERIFY(w->Open_Airfoil(path));
+            QVERIFY(Same_Analysis(*GetMyData(), *expected));
+        }
+        QCOMPARE(w->Load_Count(), loads + 2);
+        QCOMPARE(w->Current_File(), QString("again.dat"));
+
+        QTest::mousePress(w->conmapButton, Qt::LeftButton);
+        QTest::mouseRelease(w->conmapButton, Qt::LeftButton);
+        Type_Angle("-2.5");
+        std::unique_ptr<myData> expected = Fresh_Analysis(path);
+        QVERIFY(w->Open_Airfoil(path));
+        QVERIFY(Same_Analysis(*GetMyData(), *expected));
+
+        const QPolygonF before = GetMyData()->workFoil;
+        foilgen::writeFile(dir.path(), "again.dat", foilgen::plainTable(foilgen::naca4({0.04, 0.4, 0.15, true}, 81)));
+        expected = Fresh_Analysis(path);
+        QVERIFY(w->Open_Airfoil(path));
+        QVERIFY(Same_Analysis(*GetMyData(), *expected));
+        QVERIFY(GetMyData()->workFoil != before);
+        QCOMPARE(w->thicknessEdit->text(), aerolyx::FindThickness(expected->workFoil));
+
+        const QString renamed = dir.filePath("renamed.dat");
+        QVERIFY(QFile::copy(path, renamed));
+        expected = Fresh_Analysis(renamed);
+        QVERIFY(w->Open_Airfoil(renamed));
+        QVERIFY(Same_Analysis(*GetMyData(), *expected));
+        QCOMPARE(GetMyData()->foilName, QString("renamed.dat"));
+
+        Type_Angle("3");
+        QVERIFY(w->Open_Airfoil(foil));
+    }
+
     // The "Map functions" chart takes its tab: at the size the window opens
     // with and maximized it lies inside the tab; its frame (angles 0 to 2 pi,
     // values from 0 to 1 and as far as the curves go) lies inside the chart,
@@ -283,6 +382,32 @@ private slots:
         w->hide();
         w->tabWidget->setCurrentIndex(0);
         w->resize(before);
+    }
+
+    // Open repaints the view shown and the fields whose texts change, not
+    // the whole window: a button it leaves alone is not drawn again.
+    void openRepaintsWhatChanged()
+    {
+        w->tabWidget->setCurrentIndex(4);
+        w->show();
+        WAIT_FOR_EXPOSED(w.get());
+        PaintCounter button, chart;
+        w->conmapButton->installEventFilter(&button);
+        w->cpwidget->installEventFilter(&chart);
+        // Whatever waited to be drawn is drawn with the chart.
+        w->cpwidget->update();
+        WAIT_FOR_STATE(chart.paints > 0);
+        button.paints = chart.paints = 0;
+        const QString other = foilgen::writeFile(dir.path(), "repaint.dat",
+                                                 foilgen::plainTable(foilgen::naca4({0.03, 0.3, 0.10, true}, 81)));
+        QVERIFY(w->Open_Airfoil(other));
+        WAIT_FOR_STATE(chart.paints > 0);
+        QCOMPARE(button.paints, 0);
+        w->conmapButton->removeEventFilter(&button);
+        w->cpwidget->removeEventFilter(&chart);
+        w->hide();
+        w->tabWidget->setCurrentIndex(0);
+        QVERIFY(w->Open_Airfoil(foil));
     }
 
     // A symmetric airfoil does not lift at zero incidence: its zero-lift

@@ -490,10 +490,14 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work)
     PerformIterations(data, 0.999999, n, work);
     const bool usable = std::isfinite(data->mapScale) && data->mapScale > 0 && std::isfinite(data->mapShiftX)
                         && std::isfinite(data->mapShiftY);
-    // What follows at the angle of attack follows the map.
+    // What follows at the angle of attack follows the map; what the flow
+    // takes from the map is the same at every angle.
     if (usable) {
+        Make_Map_Stations(data);
         Angle_Results(data);
     } else {
+        data->attackOutline.clear();
+        std::fill(data->stationCp, data->stationCp + kFlowStations, 0.0);
         data->cpPoints.clear();
         data->pressure = PressureResults();
     }
@@ -608,6 +612,18 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
         return Refuse(why, QObject::tr("The conformal mapping of this airfoil failed."));
     *data = next;
     return true;
+}
+
+void Take_Load(myData* data, const myData& loaded)
+{
+    // What a load keeps of the record it loads into: the angle and the grid
+    // (Load_Airfoil_Points starts from a copy of the record and sets all
+    // else).
+    myData next(loaded);
+    next.attackAngle = data->attackAngle;
+    next.gridDensity = data->gridDensity;
+    Angle_Results(&next);
+    *data = next;
 }
 
 bool Load_Airfoil(myData* data, const QString& path, QString* why)

@@ -65,6 +65,11 @@ bool Load_Airfoil(myData* data, const QString& path, QString* why);
 // The same for points already read; name becomes the record's foilName.
 bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& name, QString* why,
                          AnalysisWorkspace& work);
+// A record as a load left it (its airfoil, its map and what follows from
+// them) taken into data again, with data's own angle of attack and
+// map-point grid and the results at that angle: the record loading the
+// same points into data again would give, without the mapping run.
+void Take_Load(myData* data, const myData& loaded);
 // Relative change of the map scale and of the lift between two iterations
 // below which the mapping counts as settled.
 constexpr double kSettled = 1e-7;

@@ -28,6 +28,25 @@ struct PressureResults {
     double normalForce = none; // normal-force integral of the whole chord
 };
 
+// Stations of the flow's contour integrals and pressure tables: the circle
+// angles i 2pi/127, i = 0 .. 128 (station 127 is station 0 again).
+constexpr int kFlowStations = 129;
+// Points of the airfoil at the angle of attack: the circle angles i pi/64,
+// i = 0 .. 128.
+constexpr int kOutlinePoints = 129;
+
+// What the flow takes from the map at fixed points of the circle. None of
+// it depends on the angle of attack: it is made once for a map
+// (Make_Map_Stations, flow.h) and every angle's results read it. Whatever
+// writes the map clears it.
+struct MapStations {
+    bool made = false;                      // made for the map the record holds
+    double speedScale[kFlowStations] = {};  // |dz/dzeta| at each station
+    double x[kFlowStations] = {};           // the station's x on the airfoil (the unturned map)
+    double freeStream = 0;                  // the speed far from the airfoil (Free_Stream_Speed)
+    QPointF image[kOutlinePoints];          // the map's image of the circle at the outline's angles
+};
+
 // Everything the analyser knows about the one airfoil under analysis. The
 // main window fills it on open and when the angle changes, the solver
 // prepares and iterates it and computes what follows at the angle of
@@ -40,6 +59,8 @@ struct myData {
     QPolygonF workFoil;   // copy of inputFoil the solver is prepared from
     QPolygonF zeroFoil;   // workFoil turned into the zero position; empty until opened
     QPolygonF cpPoints;   // pressure differences along the chord at the angle of attack (Angle_Results)
+    QPolygonF attackOutline; // the airfoil at the angle of attack (Attack_Outline; Angle_Results)
+    double stationCp[kFlowStations] = {}; // pressure coefficient of each station at the angle (Angle_Results)
     double foilTurn = 0;  // total turn of the zero position about (1, 0)
     double phiGrid[kFoilPoints] = {};   // uniform circle angles i 2pi/127
     double foilX[kFoilPoints] = {};     // smoothed zero-position contour, point i
@@ -60,6 +81,7 @@ struct myData {
     int iterationCount = 0;    // iterations of the last mapping run
     double gridDensity = 0;    // map-point grid of the conformal-map view
     PressureResults pressure;  // at the angle of attack (Angle_Results)
+    MapStations stations;      // the map at the flow's stations, for every angle
 };
 
 // The process's one analysis record, created all zero (and without results)

@@ -111,6 +111,8 @@ void PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace
     const int n = foil.size();
     if (n < 3 || n > kFoilPoints)
         return;
+    // The map is made afresh, and the turn changes what it gives.
+    data->stations.made = false;
     data->foilTurn = 0;
     data->zeroFoil = RotateFoilToZeroPosition(data, foil, work);
     for (int i = 0; i < n; ++i)
@@ -209,6 +211,8 @@ void ConformalMappings(myData* data, int n, const double* y, AnalysisWorkspace& 
     const double lambda = f_lambda(h, a.data(), b.data(), thetaLE);
     const double x0 = 1.0 - 2.0 * lambda + Sum_B(h, b.data());
     const double y0 = a[0] / 2.0;
+    // The station table was made for the map being replaced.
+    data->stations.made = false;
     data->mapCoefA[0] = data->mapCoefB[0] = 0;
     if (h > 1) {
         data->mapCoefA[1] = 1.0 - b[1] / lambda;

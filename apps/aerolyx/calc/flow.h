@@ -56,6 +56,14 @@ QString Dcp_Value_Text(double value);
 // What follows from the angle of attack. The analysis computes it when the
 // angle or the map changes, so that the views only draw it and a save
 // writes it whether or not a view was ever drawn, at any size.
+//
+// The flow at any angle takes from the map only its derivative, its x and
+// its image at fixed points of the circle and the speed far from the
+// airfoil: Make_Map_Stations computes them once for a finished map into the
+// record's station table, which every angle's results then read (and the
+// flow quantities above too, while it is made); writing the map clears it.
+// Read from the table or computed afresh, the results are the same bits.
+void Make_Map_Stations(myData* data);
 
 // The airfoil at the angle of attack, as the pressure-coefficient view
 // shows it: the map's image of the circle at the 129 angles i pi/64, y up,
@@ -72,9 +80,10 @@ QPolygonF Cp_Difference_Points(const myData* data);
 // The pressure view's results at the record's angle of attack; none
 // before a map.
 PressureResults Pressure_Results(const myData* data);
-// Computes the pressure differences and the pressure results into the
-// record for its angle and map: the end of every analysis and of every
-// change of the angle.
+// Computes the outline at the angle of attack, the stations' pressure
+// coefficients, the pressure differences and the pressure results into the
+// record for its angle and map (making its station table first where it is
+// not made): the end of every analysis and of every change of the angle.
 void Angle_Results(myData* data);
 // Sets the angle of attack (degrees) and what follows from it.
 void Set_Attack_Angle(myData* data, double degrees);

@@ -3,9 +3,13 @@
 #include "apps/aerolyx/calc/flow.h"
 #include "core/chartlabels.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLineF>
+#include <QPair>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +36,18 @@ QFont Bold_Font(const QFont& base)
 cpCoef::cpCoef(QWidget* parent)
     : ZoomView(parent)
 {
+    // Every paint covers the view with its backdrop, the styled background
+    // included: nothing needs to be painted beneath it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     repaint();
+}
+
+void cpCoef::changeEvent(QEvent* e)
+{
+    // A new style, palette or font draws the backdrop differently.
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange)
+        backdrop = QPixmap();
+    ZoomView::changeEvent(e);
 }
 
 QPointF cpCoef::Chart(double x, double cp) const
@@ -61,7 +76,7 @@ QList<QRectF> cpCoef::Chord_Label_Boxes() const
     return boxes;
 }
 
-void cpCoef::Raster_Net(QPainter* painter)
+void cpCoef::Lay_Out()
 {
     rectW = width() - 1;
     rectH = height() - 1;
@@ -69,10 +84,44 @@ void cpCoef::Raster_Net(QPainter* painter)
     halfHeight = 0.45 * rectH;
     leftMargin = 0.1 * rectW;
     middle = 0.5 * rectH;
+}
+
+void cpCoef::Paint_Background(QPainter* painter)
+{
+    // What the style paints beneath a styled widget (the form's background
+    // colour), over the palette's colour where it paints nothing.
+    painter->fillRect(rect(), palette().color(backgroundRole()));
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, painter, this);
+}
+
+const QPixmap& cpCoef::Backdrop()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (backdrop.isNull() || backdrop.size() != pixels || backdrop.devicePixelRatio() != ratio
+        || backdropView != viewTransform()) {
+        backdrop = QPixmap(pixels);
+        backdrop.setDevicePixelRatio(ratio);
+        backdropView = viewTransform();
+        chordBoxes = Chord_Label_Boxes();
+        textExtents = Text_Extents();
+        QPainter painter(&backdrop);
+        painter.setFont(font());
+        Paint_Background(&painter);
+        Apply_Zoom(&painter);
+        Raster_Net(&painter);
+    }
+    return backdrop;
+}
+
+void cpCoef::Raster_Net(QPainter* painter)
+{
     const double dx = chartWidth / kChordDivisions, dy = halfHeight / kCpDivisions;
 
     painter->setPen(QPen(QBrush(Qt::black), 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
-    const QList<QRectF> chordLabels = Chord_Label_Boxes();
+    const QList<QRectF>& chordLabels = chordBoxes;
     for (int i = 0; i <= kChordDivisions; ++i) {
         const double x = leftMargin + i * dx;
         painter->drawLine(QPointF(x, 0), QPointF(x, rectH));
@@ -96,22 +145,37 @@ const char* const kLegend[3] = {"________ Up side cp ", "________ lower side cp 
 constexpr double kLegendLine = 20; // pixels from one legend line to the next
 } // namespace
 
-QList<QRectF> cpCoef::Text_Boxes() const
+cpCoef::TextExtents cpCoef::Text_Extents() const
 {
-    const int w = width() - 1, h = height() - 1;
-    const double left = 0.1 * w;
     const QFontMetricsF metrics(Bold_Font(font()));
-    const double th = metrics.height(), ascent = metrics.ascent();
+    TextExtents e;
+    e.height = metrics.height();
+    e.ascent = metrics.ascent();
     double legendWidth = 0;
     for (const char* line : kLegend)
         legendWidth = std::max(legendWidth, metrics.horizontalAdvance(QString::fromLatin1(line)));
-    const QSizeF title(metrics.horizontalAdvance(QString::fromLatin1(kTitle)), th);
-    const QSizeF cpName(metrics.horizontalAdvance(QString::fromLatin1(kCpName)), th);
-    const QSizeF legend(legendWidth, 2 * kLegendLine + th);
+    e.title = QSizeF(metrics.horizontalAdvance(QString::fromLatin1(kTitle)), e.height);
+    e.cpName = QSizeF(metrics.horizontalAdvance(QString::fromLatin1(kCpName)), e.height);
+    e.legend = QSizeF(legendWidth, 2 * kLegendLine + e.height);
+    return e;
+}
+
+QList<QRectF> cpCoef::Text_Boxes() const
+{
+    return Place_Texts(Chord_Label_Boxes(), Text_Extents());
+}
+
+QList<QRectF> cpCoef::Place_Texts(const QList<QRectF>& chord, const TextExtents& e) const
+{
+    const int w = width() - 1, h = height() - 1;
+    const double left = 0.1 * w;
+    const double th = e.height, ascent = e.ascent;
+    const QSizeF& title = e.title;
+    const QSizeF& cpName = e.cpName;
+    const QSizeF& legend = e.legend;
 
     // Below the Cp = 2 line and above the chord labels the curves do not
     // run (the stagnation point has Cp = 1): the texts' second choice.
-    const QList<QRectF> chord = Chord_Label_Boxes();
     const double lowest = chord.first().top() - 4;
     auto row = [&](const QSizeF& size, double top, double from, double to) {
         QList<QRectF> places;
@@ -127,14 +191,36 @@ QList<QRectF> cpCoef::Text_Boxes() const
     candidates << (QList<QRectF>{QRectF(QPointF(w / 2, 30 - ascent), legend)} + row(legend, 30 - ascent, left, w)
                    + row(legend, lowest - th - legend.height(), left, w));
 
+    // The candidates lie in a few rows: a mark outside them all is in no
+    // text's way, and a segment whose marks all lie outside need not be
+    // marked.
+    QList<QPair<double, double>> rows;
+    for (const QList<QRectF>& places : std::as_const(candidates))
+        for (const QRectF& r : places) {
+            const QPair<double, double> band(r.top(), r.bottom());
+            if (!rows.contains(band))
+                rows << band;
+        }
+    auto inRows = [&rows](double top, double bottom) {
+        for (const QPair<double, double>& band : std::as_const(rows))
+            if (top <= band.second && bottom >= band.first)
+                return true;
+        return false;
+    };
     QList<QRectF> obstacles = chord;
     for (const QPolygonF* curve : {&upperCurve, &lowerCurve, &differenceCurve, &outline}) {
         for (int i = 1; i < curve->size(); ++i) {
             const QLineF segment(curve->at(i - 1), curve->at(i));
+            // (with a few pixels of air around the line; a pixel more for
+            // the rounding of the points along it)
+            if (!inRows(std::min(segment.y1(), segment.y2()) - 4, std::max(segment.y1(), segment.y2()) + 4))
+                continue;
             const int steps = std::clamp(int(segment.length() / 3), 1, 1000);
-            for (int k = 0; k <= steps; ++k)
-                // (with a few pixels of air around the line)
-                obstacles << QRectF(segment.pointAt(double(k) / steps) - QPointF(3, 3), QSizeF(6, 6));
+            for (int k = 0; k <= steps; ++k) {
+                const QRectF mark(segment.pointAt(double(k) / steps) - QPointF(3, 3), QSizeF(6, 6));
+                if (inRows(mark.top(), mark.bottom()))
+                    obstacles << mark;
+            }
         }
     }
     const QRectF view(0, 0, w, h);
@@ -150,12 +236,12 @@ void cpCoef::Paint_Texts(QPainter* painter)
 {
     const QFont bold = Bold_Font(painter->font());
     painter->setFont(bold);
-    const double ascent = QFontMetricsF(bold).ascent();
-    const QList<QRectF> boxes = Text_Boxes();
+    const double ascent = textExtents.ascent;
+    const QList<QRectF> boxes = Place_Texts(chordBoxes, textExtents);
     painter->setPen(QPen(Qt::black, 0));
     painter->drawText(boxes[TitleText].topLeft() + QPointF(0, ascent), QString::fromLatin1(kTitle));
     // The axis' name above its last labels.
-    painter->drawText(QPointF(rectW - 50, Chord_Label_Boxes().last().top() - 4), "[x/c]");
+    painter->drawText(QPointF(rectW - 50, chordBoxes.last().top() - 4), "[x/c]");
     painter->drawText(boxes[CpText].topLeft() + QPointF(0, ascent), QString::fromLatin1(kCpName));
     const Qt::GlobalColor colours[3] = {Qt::red, Qt::blue, Qt::black};
     for (int i = 0; i < 3; ++i) {
@@ -169,7 +255,7 @@ void cpCoef::paint_airfoil(QPainter* painter)
 {
     // The outline keeps its proportions: the chart width for both axes.
     outline.clear();
-    for (const QPointF& t : Attack_Outline(data))
+    for (const QPointF& t : data->attackOutline)
         outline << QPointF(leftMargin + t.x() * chartWidth, middle + t.y() * chartWidth);
     painter->setPen(QPen(Qt::cyan, 2));
     painter->drawPolyline(outline);
@@ -182,15 +268,16 @@ void cpCoef::CP_Polar(QPainter* painter)
     upperCurve.clear();
     lowerCurve.clear();
     differenceCurve.clear();
-    double x1[129] = {}, x2[129] = {}, cp1[129] = {}, cp2[129] = {};
-    f_CP_Polar(data, flowAngle, x1, x2, cp1, cp2);
-
+    // The stations' pressure coefficients as the analysis computed them for
+    // the angle.
+    const double* x = data->stations.x;
+    const double* cp = data->stationCp;
     for (int i = kFirstUpper; i <= kLastUpper; ++i)
-        upperCurve << Chart(x1[i], cp1[i]);
+        upperCurve << Chart(x[i], cp[i]);
     painter->setPen(QPen(Qt::red, 0));
     painter->drawPolyline(upperCurve);
     for (int i = kFirstLower; i <= kLastLower; ++i)
-        lowerCurve << Chart(x2[i], cp2[i]);
+        lowerCurve << Chart(x[i], cp[i]);
     painter->setPen(QPen(Qt::blue, 0));
     painter->drawPolyline(lowerCurve);
 
@@ -206,12 +293,14 @@ void cpCoef::CP_Polar(QPainter* painter)
 
 void cpCoef::paintEvent(QPaintEvent*)
 {
-    flowAngle = Effective_Angle(data);
     QPainter painter(this);
-    Apply_Zoom(&painter);
-    if (data->zeroFoil.isEmpty())
+    if (data->zeroFoil.isEmpty()) {
+        Paint_Background(&painter);
         return;
-    Raster_Net(&painter);
+    }
+    Lay_Out();
+    painter.drawPixmap(0, 0, Backdrop());
+    Apply_Zoom(&painter);
     paint_airfoil(&painter);
     CP_Polar(&painter);
     // Last: the texts keep off the curves just drawn.

@@ -7,8 +7,10 @@
 #include "apps/aerolyx/ui/plotframe.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QPolygonF>
 #include <QRectF>
+#include <QTransform>
 
 namespace aerolyx {
 
@@ -41,12 +43,28 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    // The chart's place in the view's pixels, for its size.
+    void Lay_Out();
+    // The view's background with the grid and its labels: the same at every
+    // angle, so drawn once for the view's size, zoom and pan and copied by
+    // each paint.
+    const QPixmap& Backdrop();
+    void Paint_Background(QPainter* painter);
     void Raster_Net(QPainter* painter);
     void paint_airfoil(QPainter* painter);
     void CP_Polar(QPainter* painter);
     void Paint_Texts(QPainter* painter);
+    // The sizes of the chart's texts in the bold face, and their ascent.
+    struct TextExtents {
+        QSizeF title, cpName, legend;
+        double height = 0, ascent = 0;
+    };
+    TextExtents Text_Extents() const;
+    // Text_Boxes for the chord labels' boxes and the texts' sizes.
+    QList<QRectF> Place_Texts(const QList<QRectF>& chord, const TextExtents& extents) const;
     QPointF Chart(double x, double cp) const;
 
     QPolygonF upperCurve;
@@ -60,7 +78,10 @@ private:
     double middle = 0;
     double yLabelStep = 0.5;
     double cpSpan = 2.5;
-    double flowAngle = 0;
+    QPixmap backdrop;             // null when it must be drawn again
+    QTransform backdropView;      // the zoom and pan it was drawn at
+    QList<QRectF> chordBoxes;     // Chord_Label_Boxes, with the backdrop
+    TextExtents textExtents;      // Text_Extents, with the backdrop
 };
 
 } // namespace aerolyx

@@ -5,12 +5,14 @@
 #include "apps/aerolyx/calc/flow.h"
 #include "apps/aerolyx/ui/foiltable.h"
 #include "apps/aerolyx/ui/outputfiles.h"
+#include "core/airfoil.h"
 #include "core/chartlabels.h"
 #include "core/savefailure.h"
 
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QMenu>
@@ -31,6 +33,19 @@ constexpr double kMaxIncidence = 20.0;
 QString Angle_Text(double degrees)
 {
     return QString("%1").arg(degrees, 0, 'f', 2);
+}
+
+// The bytes of the file at path as they are now; false when it is no
+// plain file, cannot be read or is larger than the reader reads.
+bool File_Bytes(const QString& path, QByteArray* bytes)
+{
+    // (A larger file is refused by the reader by its size, unread.)
+    const QFileInfo info(path);
+    QFile file(path);
+    if (!info.isFile() || info.size() > kLargestAirfoilFile || !file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.read(kLargestAirfoilFile + 1);
+    return bytes->size() <= kLargestAirfoilFile && file.error() == QFileDevice::NoError;
 }
 
 // A symmetric airfoil's zero-lift angle comes out a hair below zero: it
@@ -108,23 +123,42 @@ QString MainWindow::strippedName(const QString& path)
 
 bool MainWindow::Open_Airfoil(const QString& path, QString* why)
 {
-    QString reason;
-    if (!Load_Airfoil(record, path, &reason, workspace)) {
-        if (why)
-            *why = reason;
-        return false;
+    // The file is read each time; one whose bytes are those the window
+    // analysed last gives the same airfoil and map, which are taken from
+    // that analysis instead of being made again.
+    QByteArray bytes;
+    const bool read = File_Bytes(path, &bytes);
+    if (read && keptLoad && path == keptPath && bytes == keptBytes) {
+        Take_Load(record, *keptLoad);
+    } else {
+        QString reason;
+        if (!Load_Airfoil(record, path, &reason, workspace)) {
+            if (why)
+                *why = reason;
+            return false;
+        }
+        // Kept only when the file did not change while it was analysed.
+        QByteArray after;
+        if (read && File_Bytes(path, &after) && after == bytes) {
+            keptPath = path;
+            keptBytes = bytes;
+            keptLoad = std::make_unique<myData>(*record);
+        } else {
+            keptLoad.reset();
+        }
     }
     curFile = strippedName(path);
     currentFileLabel->setText(curFile);
     resampledPoly = record->workFoil;
     foilPoly = resampledPoly;
     nonliftangleEdit->setText(Zero_Lift_Text(record->zeroLiftAngle));
-    thicknessEdit->setText(FindThickness(record->workFoil));
+    thicknessEdit->setText(aerolyx::FindThickness(record->workFoil));
     // The circulation depends on the zero-lift angle of the new airfoil.
     Show_Circulation();
     ++loadCount;
+    // The panel's fields redraw themselves as their texts change; of the
+    // views, those shown (Repaint_All_Views).
     Repaint_All_Views();
-    update();
     return true;
 }
 
@@ -245,13 +279,21 @@ void MainWindow::on_attangleEdit_editingFinished()
     bool ok = false;
     const float typed = attangleEdit->text().toFloat(&ok);
     const double value = std::clamp(ok ? double(typed) : 0.0, -kMaxIncidence, kMaxIncidence);
+    // A slider that moves rewrites the angle with its own tenth of a degree
+    // (on_angleSlider_valueChanged), and the analysis follows that angle
+    // there, once; a slider that stays takes the angle as typed.
+    const int position = int(10 * value);
+    const int before = angleSlider->value();
+    angleSlider->setValue(position);
+    angleSlider->setSliderPosition(position);
+    if (angleSlider->value() != before)
+        return;
+    // The angle analysed already: its results stand.
+    if (value == incidence && record->attackAngle == incidence)
+        return;
     incidence = value;
     Set_Attack_Angle(record, incidence);
     Show_Circulation();
-    // A slider that moves rewrites the angle with its own tenth of a degree.
-    const int position = int(10 * incidence);
-    angleSlider->setValue(position);
-    angleSlider->setSliderPosition(position);
     Repaint_Angle_Views();
 }
 

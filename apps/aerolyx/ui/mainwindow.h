@@ -10,7 +10,10 @@
 
 #include <QMainWindow>
 
+#include <QByteArray>
+
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QPrinter;
@@ -88,6 +91,11 @@ private:
     QPolygonF resampledPoly;  // the same 128 points, the resampling's result
     myData* record;
     AnalysisWorkspace workspace; // kept from one analysis to the next
+    // The last file analysed: its path, its bytes and the record its
+    // analysis left. Opened again unchanged, it gives that analysis again.
+    QString keptPath;
+    QByteArray keptBytes;
+    std::unique_ptr<myData> keptLoad;
     bool fileOpened = false;  // no file stays open in the analyser
     double incidence = 0;
     int loadCount = 0;

@@ -56,8 +56,11 @@ QPolygonF Wpotential::Contour() const
     const double beta = Effective_Angle(data);
     QPolygonF p;
     for (int i = 0; i < kContourPoints; ++i) {
-        const QPointF m = f_conform(data, kMapCoefs, 1.0, i * M_PI / 64.0, data->mapShiftX, data->mapShiftY,
-                                    data->mapScale, data->mapCoefA, data->mapCoefB);
+        // The map's image of the circle at i pi/64, as the analysis made it.
+        const QPointF m = data->stations.made
+                            ? data->stations.image[i]
+                            : f_conform(data, kMapCoefs, 1.0, i * M_PI / 64.0, data->mapShiftX, data->mapShiftY,
+                                        data->mapScale, data->mapCoefA, data->mapCoefB);
         const QPointF t = RotFix(-beta, 1.0, 0.0, QPointF(scale * m.x(), scale * m.y()));
         p << QPointF(t.x(), -t.y());
     }
@@ -71,9 +74,9 @@ QPointF Wpotential::Chord_Point(double c, QPointF nose, QPointF tail) const
 
 void Wpotential::Paint_Potential(QPainter* painter)
 {
-    const double beta = Effective_Angle(data);
-    double angles[129], cp[129];
-    f_CP_foil(data, beta, angles, cp);
+    // The stations' pressure coefficients as the analysis computed them for
+    // the angle.
+    const double* cp = data->stationCp;
 
     const QPolygonF p = Contour();
     const QPointF origin(originX, originY);
