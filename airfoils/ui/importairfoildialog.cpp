@@ -297,7 +297,7 @@ void ImportAirFoilDialog::on_importButton_pressed()
     if (path.isEmpty())
         return;
     QString why;
-    const QPolygonF airfoil = Import_Airfoil_File(path, AirfoilReader::Main, &why);
+    const QPolygonF airfoil = Import_Airfoil_File(path, &why);
     if (airfoil.isEmpty()) {
         Show_Warning("Import airfoil", " nothing imported: " + strippedName(path) + "\n" + why);
         return;

@@ -327,8 +327,10 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("two points") << "GEN\n1.0 0.0\n0.0 0.0\n" << "needs three at least";
         const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, false}, 61);
-        QTest::newRow("separate sides")
-            << foilgen::separateSidesTable(foilgen::upperSide(contour), foilgen::lowerSide(contour)) << "separately";
+        QTest::newRow("separate sides, counts off")
+            << foilgen::separateSidesTable(foilgen::upperSide(contour), foilgen::lowerSide(contour))
+                   .replace("61.  61.", "61.  60.")
+            << "Line 2 (\"61. 60.\") gives the point counts of the two sides, 61 and 60, but 122 points follow.";
     }
 
     void refusedFileKeepsTheAirfoil()

@@ -226,11 +226,14 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("no numbers") << "no airfoil here\n" << "known layout";
         QTest::newRow("two points") << "GEN\n1.0 0.0\n0.0 0.0\n" << "three";
-        // The sides listed separately from the leading edge after their
-        // counts: the counts are no point and the file no half contour.
+        // The sides listed separately from the leading edge after counts
+        // that do not match them; the first side alone.
         const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, false}, 61);
-        QTest::newRow("separate sides")
-            << foilgen::separateSidesTable(foilgen::upperSide(contour), foilgen::lowerSide(contour)) << "separately";
+        QTest::newRow("separate sides, counts off")
+            << foilgen::separateSidesTable(foilgen::upperSide(contour), foilgen::lowerSide(contour))
+                   .replace("61.  61.", "61.  60.")
+            << "gives the point counts of the two sides, 61 and 60, but 122 points follow";
+        QTest::newRow("first side only") << foilgen::plainTable(contour.mid(0, 61)) << "not at the trailing edge";
     }
 
     void fileWithoutAContourImportsNothing()

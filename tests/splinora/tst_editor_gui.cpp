@@ -594,7 +594,7 @@ private slots:
         QVERIFY(lines[2].split(' ', Qt::SkipEmptyParts).at(1).toDouble() > 0);
 
         // The main program's reader gets the same contour back.
-        const QPolygonF read = Read_All_AirfoilTypes(path, AirfoilReader::Main);
+        const QPolygonF read = Read_All_AirfoilTypes(path);
         QCOMPARE(read.size(), 94);
         const QPolygonF curve = p->workAirfoil;
         QVERIFY(PolygonSquare(curve) < 0);
