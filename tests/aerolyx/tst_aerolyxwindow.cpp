@@ -3,6 +3,7 @@
 
 #include "apps/aerolyx/calc/flow.h"
 #include "core/filesave.h"
+#include "tests/common/airfoilfiletable.h"
 #include "tests/common/damagedairfoils.h"
 #include "tests/common/foilgen.h"
 #include "apps/aerolyx/ui/mainwindow.h"
@@ -385,6 +386,51 @@ private slots:
                  panel);
         QCOMPARE(GetMyData()->workFoil, before.workFoil);
         QCOMPARE(GetMyData()->foilName, before.foilName);
+    }
+
+    // The files every program reads alike (airfoilfiletable.h), through
+    // Files > Open: a read one analysed with the section's thickness and
+    // xfoil's zero-lift angle, a refused one told naming the file, in the
+    // reader's words, and the airfoil analysed before kept.
+    void airfoilFileTable_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<double>("thickness");
+        QTest::addColumn<double>("zeroLift");
+        const QString at = dir.filePath("table");
+        QVERIFY(QDir().mkpath(at));
+        const QList<airfoilfiletable::Row> rows = airfoilfiletable::rows(at);
+        if (rows.size() < 10)
+            QSKIP("Debian's xfoil is not installed");
+        for (const airfoilfiletable::Row& r : rows)
+            QTest::newRow(qPrintable(r.row)) << r.path << r.told << r.thickness << r.zeroLift;
+    }
+    void airfoilFileTable()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, told);
+        QFETCH(double, thickness);
+        QFETCH(double, zeroLift);
+        QVERIFY(w->Open_Airfoil(foil));
+        const myData before = *GetMyData();
+        user.texts.clear();
+        user.chooseFile(path);
+        w->actionOpen->trigger();
+        user.chooseFile(QString());
+        const QString name = QFileInfo(path).fileName();
+        if (!told.isEmpty()) {
+            QCOMPARE(user.texts, QStringList{QString("The airfoil \"%1\" cannot be analysed.\n").arg(name) + told});
+            QCOMPARE(GetMyData()->workFoil, before.workFoil);
+            QCOMPARE(w->currentFileLabel->text(), QString("naca2412.dat"));
+            return;
+        }
+        QCOMPARE(user.texts, QStringList());
+        QCOMPARE(w->currentFileLabel->text(), name);
+        const double shown = w->thicknessEdit->text().toDouble();
+        QVERIFY2(std::fabs(shown - thickness) < 0.1, qPrintable(QString("%1, file %2").arg(shown).arg(thickness)));
+        const double angle = GetMyData()->zeroLiftAngle * 180 / M_PI;
+        QVERIFY2(std::fabs(angle - zeroLift) < 0.15, qPrintable(QString("%1, xfoil %2").arg(angle).arg(zeroLift)));
     }
 
     void printMenuEntries()

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "core/airfoil.h"
+#include "tests/common/airfoilfiletable.h"
 #include "tests/common/foilgen.h"
 #include "tests/common/xfoilrun.h"
 
@@ -345,6 +346,46 @@ private slots:
                 QVERIFY2(why.startsWith(QStringLiteral("Line %1 ").arg(first + 1)), qPrintable(why));
             }
         }
+    }
+
+    // The files every program must read alike (airfoilfiletable.h), as the
+    // reader gives them to the programs: the points of the section, whatever
+    // the layout, or the refusal word for word.
+    void airfoilFileTable_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<double>("thickness");
+        const QString at = dir.filePath("table");
+        QVERIFY(QDir().mkpath(at));
+        const QList<airfoilfiletable::Row> rows = airfoilfiletable::rows(at);
+        if (rows.size() < 10)
+            QSKIP("Debian's xfoil is not installed");
+        for (const airfoilfiletable::Row& r : rows)
+            QTest::newRow(qPrintable(r.row)) << r.path << r.told << r.thickness;
+    }
+    void airfoilFileTable()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, told);
+        QFETCH(double, thickness);
+        QString why;
+        const QPolygonF p = Read_Airfoil_File(path, &why);
+        QCOMPARE(why, told);
+        if (!told.isEmpty()) {
+            QVERIFY(p.isEmpty());
+            return;
+        }
+        QVERIFY2(std::fabs(airfoilfiletable::extentPercent(p) - thickness) < 0.01,
+                 qPrintable(QString::number(airfoilfiletable::extentPercent(p))));
+        QVERIFY(PolygonSquare(p) != 0);
+        // One contour: from the trailing edge round the nose and back.
+        double xlo = p.first().x(), xhi = xlo;
+        for (const QPointF& q : p) {
+            xlo = std::min(xlo, q.x());
+            xhi = std::max(xhi, q.x());
+        }
+        QVERIFY(p.first().x() > xhi - 0.01 * (xhi - xlo) && p.last().x() > xhi - 0.01 * (xhi - xlo));
     }
 
     // A name line, blank lines between the points and a DOS end-of-file

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QList>
 #include <QObject>
@@ -25,6 +26,7 @@
 #include "core/calcul3d.h"
 #include "core/filesave.h"
 #include "airfoils/ui/editairfoildialog.h"
+#include "tests/common/airfoilfiletable.h"
 #include "tests/common/foilgen.h"
 #include "airfoils/ui/importairfoildialog.h"
 #include "tests/common/scripteduser.h"
@@ -249,6 +251,43 @@ private slots:
         QVERIFY2(warnings[0].contains(reason), qPrintable(warnings[0]));
         QCOMPARE(dialog->workingAirfoil(), before);
         QCOMPARE(dialog->workingName(), QString("gen2415.dat"));
+    }
+
+    // The files every program reads alike (airfoilfiletable.h), through
+    // Import airfoil: a read one becomes the working airfoil with the
+    // section's thickness, a refused one is told naming the file, in the
+    // reader's words, and the working airfoil stays.
+    void airfoilFileTable_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<double>("thickness");
+        const QString at = work.path() + "/Airfoils/table";
+        QVERIFY(QDir().mkpath(at));
+        const QList<airfoilfiletable::Row> rows = airfoilfiletable::rows(at);
+        if (rows.size() < 10)
+            QSKIP("Debian's xfoil is not installed");
+        for (const airfoilfiletable::Row& r : rows)
+            QTest::newRow(qPrintable(r.row)) << r.path << r.told << r.thickness;
+    }
+    void airfoilFileTable()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, told);
+        QFETCH(double, thickness);
+        importFile(plainFile);
+        const QPolygonF before = dialog->workingAirfoil();
+        importFile(path);
+        const QString name = QFileInfo(path).fileName();
+        if (!told.isEmpty()) {
+            QCOMPARE(warnings, QStringList{"Import airfoil| nothing imported: " + name + "\n" + told});
+            QCOMPARE(dialog->workingAirfoil(), before);
+            return;
+        }
+        QCOMPARE(warnings, QStringList());
+        QCOMPARE(dialog->workingName(), name);
+        const double shown = airfoilfiletable::extentPercent(dialog->workingAirfoil());
+        QVERIFY2(std::fabs(shown - thickness) < 0.05, qPrintable(QString("%1, file %2").arg(shown).arg(thickness)));
     }
 
     void cancelledImportEnablesTheWorkGroupOnly()
