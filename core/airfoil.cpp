@@ -266,6 +266,20 @@ int get_nose_index(const QPolygonF* p)
     return nose;
 }
 
+QString Airfoil_Table_Text(const QString& title, const QPolygonF& airfoil)
+{
+    const auto line = [](double x, double y) { return QString("%1   %2 \t\n").arg(x, 7, 'f', 5).arg(y, 7, 'f', 5); };
+    QString text = title + " \t\n";
+    text += line(1.0, 0.0);
+    qsizetype end = airfoil.size();
+    if (end > 1 && airfoil.last() == QPointF(1.0, 0.0))
+        --end;
+    for (qsizetype i = 1; i < end; ++i)
+        text += line(airfoil[i].x(), airfoil[i].y());
+    text += line(1.0, 0.0);
+    return text;
+}
+
 QPolygonF Import_Airfoil_File(const QString& path, QString* why)
 {
     QString reason;

@@ -138,6 +138,15 @@ QPolygonF f_Morph_bydistance(double s0, double s1, double s, QPolygonF* a, QPoly
 // 3n/4 - 1 (0 when that range is empty).
 int get_nose_index(const QPolygonF* p);
 
+// The airfoil table the airfoil dialog saves: the title line, the
+// trailing edge (1, 0), every point of the airfoil after its first, and the
+// trailing edge again (a last point at (1, 0) is not written twice); x and
+// y with five decimals in fields of seven, "%1   %2 \t" a line. Every point
+// is written, so that the table reads back as the airfoil it was written
+// from: a table of every tenth point moved the zero-lift angle of a NACA
+// 2412 by 0.7 degrees, its trailing edge cut by straight chords.
+QString Airfoil_Table_Text(const QString& title, const QPolygonF& airfoil);
+
 // The whole import of an airfoil file: read (Read_Airfoil_File), re-space
 // along the arc, resample to 1000 points, normalise and rewrite. Empty when
 // the file is refused (nothing to import); why then receives the reason, for

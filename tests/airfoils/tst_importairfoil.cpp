@@ -195,31 +195,36 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
         QCOMPARE(lines.last(), QByteArray()); // the text ends with its last line
-        QCOMPARE(lines.size(), 1 + 1 + 102);
+        // Every point after the first, between the two trailing-edge lines;
+        // the airfoil ends on (1, 0), which is written once.
+        QCOMPARE(imported.last(), QPointF(1, 0));
+        const qsizetype rows = imported.size(); // (1, 0), the points between, (1, 0)
+        QCOMPARE(lines.size(), 1 + rows + 1);
         QCOMPARE(lines[0], (chosen + " \t").toUtf8());
         QCOMPARE(lines[1], QByteArray("1.00000   0.00000 \t"));
-        QCOMPARE(lines[102], QByteArray("1.00000   0.00000 \t"));
+        QCOMPARE(lines[rows], QByteArray("1.00000   0.00000 \t"));
         const QRegularExpression row("^-?\\d\\.\\d{5}   -?\\d\\.\\d{5} \\t$");
-        for (int i = 1; i <= 102; ++i)
+        for (int i = 1; i <= rows; ++i)
             QVERIFY2(row.match(QString::fromLatin1(lines[i])).hasMatch(), lines[i].constData());
-        QCOMPARE(lines[2], QString("%1   %2 \t").arg(imported[1].x(), 7, 'f', 5).arg(imported[1].y(), 7, 'f', 5).toLatin1());
+        for (int i = 1; i + 1 < imported.size(); ++i)
+            QCOMPARE(lines[i + 1],
+                     QString("%1   %2 \t").arg(imported[i].x(), 7, 'f', 5).arg(imported[i].y(), 7, 'f', 5).toLatin1());
 
+        // The table reads back as the airfoil it was written from, within
+        // the five decimals it is written with.
+        const QPolygonF read = Read_Airfoil_File(chosen);
+        QCOMPARE(read.size(), imported.size());
+        for (int i = 0; i < read.size(); ++i)
+            QVERIFY2(std::fabs(read[i].x() - imported[i].x()) <= 5e-6 && std::fabs(read[i].y() - imported[i].y()) <= 5e-6,
+                     qPrintable(QString::number(i)));
+        // Imported again it comes back within what the import's re-spacing
+        // along the arc keeps: a thousandth of the chord.
         const QPolygonF back = Import_Airfoil_File(chosen);
         QVERIFY(back.size() >= 1000);
-        // The table keeps every tenth point: apart from the nose, where the
-        // chords between samples cut the curve by about a thousandth, the
-        // airfoil comes back within 1e-3 of the chord.
-        double worst = 0, worstAwayFromNose = 0, sum = 0;
-        for (const QPointF& q : back) {
-            const double d = distanceTo(imported, q);
-            worst = std::max(worst, d);
-            if (q.x() > 0.02)
-                worstAwayFromNose = std::max(worstAwayFromNose, d);
-            sum += d;
-        }
-        QVERIFY2(worstAwayFromNose < 1e-3, qPrintable(QString::number(worstAwayFromNose)));
-        QVERIFY2(worst < 2e-3, qPrintable(QString::number(worst)));
-        QVERIFY2(sum / back.size() < 5e-4, qPrintable(QString::number(sum / back.size())));
+        double worst = 0;
+        for (const QPointF& q : back)
+            worst = std::max(worst, distanceTo(imported, q));
+        QVERIFY2(worst < 1e-3, qPrintable(QString::number(worst)));
     }
 
     void fileWithoutAContourImportsNothing_data()
@@ -388,13 +393,14 @@ private slots:
         dialog->foil_work->grab();
         QCOMPARE(dialog->foil_work->airfoil(), morphed); // the work view shows the result
 
-        chosen = work.path() + "/premorph.txt";
+        // The table holds the airfoil the work view shows, as an assignment
+        // takes it.
+        chosen = work.path() + "/morphed.txt";
         dialog->saveButton->click();
-        QCOMPARE(Import_Airfoil_File(chosen).size(), Import_Airfoil_File(plainFile).size());
         QFile file(chosen);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        QCOMPARE(lines[2], QString("%1   %2 \t").arg(before[1].x(), 7, 'f', 5).arg(before[1].y(), 7, 'f', 5).toLatin1());
+        QCOMPARE(QString::fromLatin1(file.readAll()), Airfoil_Table_Text(chosen, morphed));
+        QVERIFY(morphed[1] != before[1]);
 
         dialog->as_p2->click();
         QCOMPARE(live->designAirfoils[2], morphed.mid(0, 1000));
