@@ -189,8 +189,11 @@ QString Airfoil_Contour_Refusal(const QPolygonF& p, const QList<int>& lines)
         } else if (falling ? x > p[extreme].x() + turn : x < p[extreme].x() - turn) {
             if (falling)
                 ++noses;
-            else if (secondRound < 0)
-                secondRound = std::min(extreme + 1, n - 1);
+            else if (secondRound < 0) // from the trailing-edge point that starts the contour again
+                secondRound = extreme + 1 < n && std::hypot(p[extreme + 1].x() - p[0].x(), p[extreme + 1].y() - p[0].y())
+                                                     < std::hypot(p[extreme].x() - p[0].x(), p[extreme].y() - p[0].y())
+                                  ? extreme + 1
+                                  : extreme;
             falling = !falling;
             extreme = i;
         }

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "core/airfoil.h"
+#include "core/airfoilcontour.h"
 #include "tests/common/airfoilfiletable.h"
 #include "tests/common/foilgen.h"
 #include "tests/common/xfoilrun.h"
@@ -263,6 +264,12 @@ private slots:
         row("blank lines and a comment", QStringList{"", "NACA 2412", "", "smoothed by hand", ""} + bareLines, "",
             41);
         row("symmetric, count line", symmetricLines, "", 2 * 22 - 3);
+        row("symmetric in unit chord, count line", foilgen::symmetricTable(foilgen::symmetricHalf(0.12, 21)).split('\n'),
+            "", 2 * 21 - 1);
+        row("name of a designation and a thickness", QStringList{"E61 (5.8%)"} + bareLines, "", 41);
+        row("name of two whole numbers", QStringList{"4415 15"} + bareLines, "", 41);
+        row("name, then a blank line and comments", QStringList{"4412", "", "160 points", "from xfoil"} + bareLines, "",
+            41);
         row("two-surface, with counts", twoSurfaceLines, "", 41);
         row("heading line beginning with a number", QStringList{"NACA 2412", "41 points"} + bareLines, "", 41);
 
@@ -670,6 +677,82 @@ private slots:
         foilgen::writeFile(dir.path(), "bound.dat", table);
         QVERIFY(Read_All_AirfoilTypes(path, &why).isEmpty());
         QCOMPARE(why, QString("The file holds 4.0 MB; an airfoil file holds some kilobytes, and none of more than 4 MB is read."));
+    }
+
+    // The contour check on points, whatever file they came from: what an
+    // airfoil is (from a trailing edge round a nose and back, either way
+    // round), and each way points fail to be one, with its sentence.
+    void contourCheck_data()
+    {
+        QTest::addColumn<QPolygonF>("points");
+        QTest::addColumn<QString>("told"); // how the refusal starts; empty: an airfoil
+        const QPolygonF naca = foilgen::naca4({0.02, 0.4, 0.12, false}, 41); // 81 points
+        const QPolygonF reversed(naca.rbegin(), naca.rend());
+        QTest::newRow("NACA 2412") << naca << "";
+        QTest::newRow("clockwise") << reversed << "";
+        QTest::newRow("joukowski, cusp") << foilgen::joukowski(0.1, 0.05, 81) << "";
+        QTest::newRow("diamond of five") << QPolygonF({{1, 0}, {0.5, 0.06}, {0, 0}, {0.5, -0.06}, {1, 0}}) << "";
+        QPolygonF percent;
+        for (const QPointF& q : naca)
+            percent << q * 100.0 + QPointF(-3, 7);
+        QTest::newRow("percent, moved") << percent << "";
+        QPolygonF turned; // at 10 degrees of incidence
+        for (const QPointF& q : naca)
+            turned << QPointF(q.x() * std::cos(0.17) + q.y() * std::sin(0.17), q.y() * std::cos(0.17) - q.x() * std::sin(0.17));
+        QTest::newRow("at incidence") << turned << "";
+
+        QTest::newRow("two points") << QPolygonF({{1, 0}, {0, 0}})
+                                    << "The file holds 2 airfoil points; an airfoil needs three at least.";
+        QPolygonF typo = naca;
+        typo[15] = QPointF(naca[15].x() * 10, naca[15].y()); // a decimal point lost
+        QTest::newRow("a number ten times too large")
+            << typo << QString("The point of line 16 (%1, ").arg(naca[15].x() * 10, 0, 'g', 6);
+        QPolygonF line;
+        for (int i = 0; i <= 50; ++i)
+            line << QPointF(1.0 - i / 50.0, 0.3 * (1.0 - i / 50.0));
+        QTest::newRow("a straight line") << line << "The points lie on one straight line";
+        QTest::newRow("a line there and back") << QPolygonF(line + QPolygonF(line.rbegin(), line.rend()))
+                                               << "The points lie on one straight line";
+        QTest::newRow("one point three times") << QPolygonF({{0.5, 0.1}, {0.5, 0.1}, {0.5, 0.1}})
+                                               << "The points lie on one straight line";
+        QTest::newRow("from the nose") << QPolygonF(naca.mid(40) + naca.mid(1, 40))
+                                       << "The points do not run from a trailing edge round a nose and back: the "
+                                          "first point, line 1, lies at 0.0 % of the chord";
+        QTest::newRow("to the nose") << QPolygonF(naca.mid(0, 41))
+                                     << "The points do not run from a trailing edge round a nose and back: the last "
+                                        "point, line 41, lies at 0.0 % of the chord";
+        QTest::newRow("round twice") << QPolygonF(naca + naca)
+                                     << "The points go round the nose 2 times, where an airfoil goes round it once: "
+                                        "the table seems to be written more than once, the second time from line 82.";
+        const QPolygonF upper(naca.mid(0, 41));
+        QTest::newRow("one side there and back") << QPolygonF(upper + QPolygonF(upper.rbegin(), upper.rend()))
+                                                 << "The points run to the nose and back over the same side";
+    }
+    void contourCheck()
+    {
+        QFETCH(QPolygonF, points);
+        QFETCH(QString, told);
+        const QString why = Airfoil_Contour_Refusal(points);
+        if (told.isEmpty())
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        else
+            QVERIFY2(why.startsWith(told), qPrintable(why));
+    }
+
+    // The check names the line of the file a point comes from.
+    void contourCheckNamesTheLine()
+    {
+        QPolygonF points = foilgen::naca4({0.02, 0.4, 0.12, false}, 41);
+        points[10] = QPointF(4415, 15);
+        QList<int> lines;
+        for (int i = 0; i < points.size(); ++i)
+            lines << 3 + i;
+        QVERIFY(Airfoil_Contour_Refusal(points, lines).startsWith("The point of line 13 (4415, 15) lies far outside"));
+        // The middle of the points leaves one stray point out.
+        const MiddleBox box = MiddleBox::Of(points);
+        QVERIFY(box.xhi <= 1.0 && box.yhi < 0.1);
+        QVERIFY(box.Far_Outside(points[10]));
+        QVERIFY(!box.Far_Outside(QPointF(0, 0)) && !box.Far_Outside(QPointF(1, 0)));
     }
 
     void polygonSquare()
