@@ -70,15 +70,26 @@ QString cleanTableLine(const QString& raw)
     return s.trimmed();
 }
 
-QStringList splitWords(const QString& cleaned)
+// Every line is judged by its first words: a line of more is no point,
+// whatever they are, and a line of megabytes is not split up further.
+constexpr int kWordsLooked = 8;
+
+// The words of a cleaned line, kWordsLooked at most; *more tells whether
+// there are more.
+QStringList splitWords(const QString& cleaned, bool* more)
 {
     QStringList words;
+    *more = false;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= cleaned.size(); ++i) {
         const bool space = i == cleaned.size() || cleaned[i].isSpace();
-        if (!space && start < 0)
+        if (!space && start < 0) {
+            if (words.size() == kWordsLooked) {
+                *more = true;
+                break;
+            }
             start = i;
-        else if (space && start >= 0) {
+        } else if (space && start >= 0) {
             words.append(cleaned.mid(start, i - start));
             start = -1;
         }
@@ -200,11 +211,12 @@ QString tableShape(int columns)
     return columns == 3 ? QObject::tr("is not three numbers, x, y and y2") : QObject::tr("is not two numbers, x and y");
 }
 
-// Why the words of a line are not a line of a table of `columns` numbers
-// (a point); empty when they are one. A number is written as the tables
-// write numbers, finite, and within what single precision holds, which the
-// drawing and the area of an airfoil are computed in.
-QString lineProblem(const QStringList& words, int columns)
+// Why the words of a line (more: and more words after them) are not a
+// line of a table of `columns` numbers (a point); empty when they are one. A
+// number is written as the tables write numbers, finite, and within what
+// single precision holds, which the drawing and the area of an airfoil are
+// computed in.
+QString lineProblem(const QStringList& words, bool more, int columns)
 {
     for (const QString& written : words) {
         constexpr int kLongest = 24;
@@ -217,7 +229,7 @@ QString lineProblem(const QStringList& words, int columns)
         if (std::fabs(n.value) > double(std::numeric_limits<float>::max()))
             return QObject::tr("holds %1, which is too large for a coordinate").arg(shown);
     }
-    if (words.size() != columns)
+    if (more || words.size() != columns)
         return tableShape(columns);
     return QString();
 }
@@ -228,6 +240,7 @@ struct TextLine {
     int number = 0; // in the file, from 1
     QString raw;
     QStringList words;
+    bool more = false; // more words than kWordsLooked
     bool blank = true;
 };
 
@@ -250,7 +263,7 @@ QList<TextLine> splitLines(const QByteArray& bytes)
         const QString cleaned = cleanTableLine(line.raw);
         line.blank = isBlank(cleaned);
         if (!line.blank)
-            line.words = splitWords(cleaned);
+            line.words = splitWords(cleaned, &line.more);
         lines.append(line);
         if (end < size && bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n')
             ++end;
@@ -262,13 +275,28 @@ QList<TextLine> splitLines(const QByteArray& bytes)
 // A line that may be a point: two or three words, each a number.
 bool pointShaped(const TextLine& line)
 {
-    return !line.blank && (line.words.size() == 2 || line.words.size() == 3)
+    return !line.blank && !line.more && (line.words.size() == 2 || line.words.size() == 3)
            && std::all_of(line.words.begin(), line.words.end(), isNumber);
 }
 
 QPointF pointOf(const TextLine& line)
 {
     return QPointF(readNumber(line.words[0]).value, readNumber(line.words[1]).value);
+}
+
+// The points of the lines from `from` on that are points with finite
+// numbers.
+QPolygonF finitePoints(const QList<TextLine>& lines, qsizetype from)
+{
+    QPolygonF points;
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        if (!pointShaped(lines[i]))
+            continue;
+        const QPointF q = pointOf(lines[i]);
+        if (std::isfinite(q.x()) && std::isfinite(q.y()))
+            points.append(q);
+    }
+    return points;
 }
 
 bool allWhole(const TextLine& line)
@@ -281,7 +309,7 @@ bool allWhole(const TextLine& line)
 // ("21." or "21"); 0 for any other line.
 int countOf(const TextLine& line)
 {
-    if (line.words.size() != 1)
+    if (line.more || line.words.size() != 1)
         return 0;
     const Number n = readNumber(line.words[0]);
     if (!n.written || !n.finite || n.value < 2 || n.value > 1e7 || n.value != std::floor(n.value))
@@ -308,9 +336,9 @@ bool isDamagedHeading(const TextLine& line, bool firstLine, int columns, const M
         return true;
     if (w.size() >= 3 && isNumber(w[0]) && isNumber(w[1]))
         return true;
-    if (!firstLine && w.size() == 1 && beginsAsNumber(w[0]) && !isNumber(w[0]) && w[0].contains(u'.'))
+    if (!firstLine && w.size() == 1 && !line.more && beginsAsNumber(w[0]) && !isNumber(w[0]) && w[0].contains(u'.'))
         return true;
-    if (w.size() != columns)
+    if (line.more || w.size() != columns)
         return false;
     double values[3] = {0, 0, 0};
     bool glued = false;
@@ -505,10 +533,7 @@ AirfoilTable readTable(const QString& path)
     while (firstWritten < count && lines[firstWritten].blank)
         ++firstWritten;
     if (first == firstWritten && allWhole(lines[first])) {
-        QPolygonF below;
-        for (qsizetype i = first + 1; i < count; ++i)
-            if (pointShaped(lines[i]))
-                below.append(pointOf(lines[i]));
+        const QPolygonF below = finitePoints(lines, first + 1);
         if (below.size() >= 3 && MiddleBox::Of(below).Far_Outside(pointOf(lines[first]))) {
             nameLine = first;
             ++first;
@@ -520,11 +545,7 @@ AirfoilTable readTable(const QString& path)
     }
     const int columns = int(lines[first].words.size());
 
-    QPolygonF tablePoints;
-    for (qsizetype i = first; i < count; ++i)
-        if (pointShaped(lines[i]))
-            tablePoints.append(pointOf(lines[i]));
-    const MiddleBox tableBox = MiddleBox::Of(tablePoints);
+    const MiddleBox tableBox = MiddleBox::Of(finitePoints(lines, first));
     int halfCount = 0;
     bool firstHeading = true;
     for (qsizetype i = 0; i < first; ++i) {
@@ -532,7 +553,7 @@ AirfoilTable readTable(const QString& path)
         if (line.blank)
             continue;
         if (i != nameLine && isDamagedHeading(line, firstHeading, columns, tableBox)) {
-            QString problem = lineProblem(line.words, columns);
+            QString problem = lineProblem(line.words, line.more, columns);
             if (problem.isEmpty())
                 problem = tableShape(columns);
             return refused(QObject::tr("Line %1 (\"%2\") %3.").arg(line.number).arg(shownLine(line.raw), problem));
@@ -552,7 +573,7 @@ AirfoilTable readTable(const QString& path)
             afterPoint = false;
             continue;
         }
-        const QString problem = lineProblem(line.words, columns);
+        const QString problem = lineProblem(line.words, line.more, columns);
         if (!problem.isEmpty())
             return refused(QObject::tr("Line %1 (\"%2\") %3.").arg(line.number).arg(shownLine(line.raw), problem));
         Row r;
@@ -583,7 +604,7 @@ QList<Row> numberRows(const QString& path)
     if (!why.isEmpty())
         return rows;
     for (const TextLine& line : splitLines(bytes)) {
-        if (line.blank || !std::all_of(line.words.begin(), line.words.end(), isNumber))
+        if (line.blank || line.more || !std::all_of(line.words.begin(), line.words.end(), isNumber))
             continue;
         Row r;
         double* values[3] = {&r.x, &r.y, &r.y2};
