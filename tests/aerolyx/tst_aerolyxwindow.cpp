@@ -394,17 +394,8 @@ private slots:
     // reader's words, and the airfoil analysed before kept.
     void airfoilFileTable_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("told");
-        QTest::addColumn<double>("thickness");
-        QTest::addColumn<double>("zeroLift");
-        const QString at = dir.filePath("table");
-        QVERIFY(QDir().mkpath(at));
-        const QList<airfoilfiletable::Row> rows = airfoilfiletable::rows(at);
-        if (rows.size() < 10)
+        if (!airfoilfiletable::addTestData(dir.filePath("table")))
             QSKIP("Debian's xfoil is not installed");
-        for (const airfoilfiletable::Row& r : rows)
-            QTest::newRow(qPrintable(r.row)) << r.path << r.told << r.thickness << r.zeroLift;
     }
     void airfoilFileTable()
     {

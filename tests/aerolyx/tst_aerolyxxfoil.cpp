@@ -7,6 +7,7 @@
 #include "apps/aerolyx/calc/flow.h"
 #include "apps/aerolyx/calc/workspace.h"
 #include "core/airfoil.h"
+#include "tests/common/airfoilfiletable.h"
 #include "tests/common/xfoilrun.h"
 
 #include <QTemporaryDir>
@@ -35,19 +36,6 @@ double Degrees(double radians) { return radians * 180.0 / M_PI; }
 // (degrees), as the polar views ask for them.
 double Lift(const myData* d, double alpha) { return f_Clift(d, alpha - Degrees(d->zeroLiftAngle)); }
 double Moment(const myData* d, double alpha) { return f_Moment(d, alpha * M_PI / 180 - d->zeroLiftAngle, 0.25); }
-
-// Vertical extent in percent of the x extent of the points of a file.
-double Extent(const QPolygonF& p)
-{
-    double xlo = 1e9, xhi = -1e9, ylo = 1e9, yhi = -1e9;
-    for (const QPointF& q : p) {
-        xlo = std::min(xlo, q.x());
-        xhi = std::max(xhi, q.x());
-        ylo = std::min(ylo, q.y());
-        yhi = std::max(yhi, q.y());
-    }
-    return (yhi - ylo) / (xhi - xlo) * 100;
-}
 
 QPolygonF Points(const QString& path)
 {
@@ -105,7 +93,7 @@ class TestAerolyxXfoil : public QObject {
         }
         // The thickness shown is the vertical extent of the file's outline.
         const double thickness = aerolyx::FindThickness(d->workFoil).toDouble();
-        const double extent = Extent(Points(path));
+        const double extent = airfoilfiletable::extentPercent(Points(path));
         QVERIFY2(std::fabs(thickness - extent) < 0.1, qPrintable(QString("thickness %1, file %2").arg(thickness).arg(extent)));
     }
 

@@ -264,16 +264,8 @@ private slots:
     // reader's words, and the working airfoil stays.
     void airfoilFileTable_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("told");
-        QTest::addColumn<double>("thickness");
-        const QString at = work.path() + "/Airfoils/table";
-        QVERIFY(QDir().mkpath(at));
-        const QList<airfoilfiletable::Row> rows = airfoilfiletable::rows(at);
-        if (rows.size() < 10)
+        if (!airfoilfiletable::addTestData(work.path() + "/Airfoils/table"))
             QSKIP("Debian's xfoil is not installed");
-        for (const airfoilfiletable::Row& r : rows)
-            QTest::newRow(qPrintable(r.row)) << r.path << r.told << r.thickness;
     }
     void airfoilFileTable()
     {

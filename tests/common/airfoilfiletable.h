@@ -22,6 +22,7 @@
 #include <QPolygonF>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -212,6 +213,23 @@ inline QList<Row> rows(const QString& dir)
     read(QStringLiteral("carriage returns alone"),
          write("mac.dat", table(s2412.name, s2412.pointLines).replace(u'\n', u'\r')), s2412.points, s2412.zeroLift);
     return all;
+}
+
+// The table as the data of a test function, its files written into dir:
+// the columns path, told, thickness and zeroLift, a row a file. False when
+// the sections could not be made (no xfoil): the caller skips.
+inline bool addTestData(const QString& dir)
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<double>("thickness");
+    QTest::addColumn<double>("zeroLift");
+    if (!QDir().mkpath(dir))
+        return false;
+    const QList<Row> all = rows(dir);
+    for (const Row& r : all)
+        QTest::newRow(qPrintable(r.row)) << r.path << r.told << r.thickness << r.zeroLift;
+    return all.size() > 2;
 }
 
 } // namespace airfoilfiletable
