@@ -10,16 +10,6 @@
 #include <QPolygonF>
 #include <QString>
 
-// Which program's copy of the readers runs. The copies differ in two points
-// only: the plain two-column reader parses in double precision in the main
-// program and in single precision in the companions, and the layout scan of
-// the flow analyser takes a first number of exactly 0 in the first lines as
-// a plain number (the others treat it as a leading-edge line).
-enum class AirfoilReader { Main, Aerolyx, Splinora };
-
-// Capacity of the symmetric and the three-column reader, in data lines.
-constexpr int kReaderLineCapacity = 1000;
-
 // The largest file the reader reads. The densest tables of the airfoil
 // collections hold a few thousand points, some 100 KB; 100 000 points written
 // with every digit of a double take some 4 MB. A larger file is no airfoil (a
@@ -28,34 +18,49 @@ constexpr int kReaderLineCapacity = 1000;
 // a minute.
 constexpr qint64 kLargestAirfoilFile = qint64(4) << 20;
 
-// Reads an airfoil coordinate file in any of the three layouts (plain
-// two-column table, half contour of a symmetric airfoil, three-column
-// table); the layout is chosen from the first three data lines. Returns the
-// raw contour in file units, or an empty polygon when the file is no
-// airfoil; why then receives the reason, for the user (the caller names the
-// file). Refused are: an empty path, a file that cannot be opened or is
-// larger than kLargestAirfoilFile; a line after the first data line that is
-// not the layout's two (three) numbers, or holds a number that is not finite
-// (the line's number and its text are named); a line before the first data
-// line that begins as a number but is not a data line, or a first line
-// whose every word (two at least) begins as one: points that damage turned
-// into words, named the same way; a file that no layout matches, or that
-// gives fewer than three points. The name line, comments that begin with a
-// word and blank lines are passed over. A file that lists the two sides
-// separately from the leading edge, after a line with their point counts,
-// is refused too: no layout reads it as it is meant.
-QPolygonF Read_All_AirfoilTypes(const QString& path, AirfoilReader variant = AirfoilReader::Main,
-                                QString* why = nullptr);
+// Reads an airfoil file as every program of the system opens one: the
+// points the file holds (Read_All_AirfoilTypes), which must make an airfoil
+// (Airfoil_Contour_Refusal, core/airfoilcontour.h). Returns the contour in
+// file units, or an empty polygon and, in why, the reason for the user (the
+// caller names the file). The same file gives the same points or the same
+// refusal in every program.
+QPolygonF Read_Airfoil_File(const QString& path, QString* why = nullptr);
 
-// The companions' name for the same reader; they pass their own variant.
-inline QPolygonF airfoil_Read_All(const QString& path, AirfoilReader variant)
-{
-    return Read_All_AirfoilTypes(path, variant);
-}
+// The points an airfoil file holds, in contour order and file units, before
+// the contour check; an empty polygon and the reason in why when the file
+// holds no table of points.
+//
+// A file is a heading, then a table. The heading holds the airfoil's name
+// and comments: a line of words, or of one number ("4412", "0012",
+// "64-212", "160 points"); a first line of whole numbers far from the points
+// ("4415 15") is a name too. The table holds one point a line, two numbers
+// (x, y) or three (x, y1, y2), blank lines between its points allowed.
+// Numbers may be written with a decimal comma, an exponent or without the
+// zero before the point; a comma and a blank may part x and y. Lines may end
+// in a line feed, a carriage return and a line feed, or a carriage return.
+// The table is laid out as one contour:
+// - two columns: the contour in file order; or, after a count line that
+//   gives the points of the two sides ("61. 61."), or as two blocks parted
+//   by a blank line, the two sides each listed from the leading edge (the
+//   first side back to the nose, then the second); or, after a heading line
+//   of one count, the half contour of a symmetric airfoil from the nose
+//   (back to the nose, then mirrored);
+// - three columns x, y1, y2: the y2 side backwards, then the y1 side.
+// Refused, naming the line and what is wrong with it: a line of the table
+// that is not a point of its columns, or holds a number that is not finite
+// or too large; a line of the heading that is a point damaged ("x1.000000
+// 0.001260", "1.000000 0.000000 upper side"); a count line the points do
+// not match. Refused as well: an empty path, a file that cannot be opened or
+// is larger than kLargestAirfoilFile, a file without a table, one of fewer
+// than three points. A file is read whole, however long.
+QPolygonF Read_All_AirfoilTypes(const QString& path, QString* why = nullptr);
 
-// The three layout readers (they read the file again from the start).
+// The layout readers on their own: every line of numbers only, read as a
+// plain table, as a symmetric half contour after its count line (2n - 3
+// points of n lines: the last back to the second, then mirrored from the
+// third), or as three columns (the y2 column backwards, then y1).
 QPolygonF Read_Symetric(const QString& path);
-QPolygonF Read_Normal(const QString& path, AirfoilReader variant = AirfoilReader::Main);
+QPolygonF Read_Normal(const QString& path);
 QPolygonF Read_Eppler(const QString& path);
 
 // Line cleaning: tabs become blanks, decimal commas become points, stray
@@ -133,9 +138,17 @@ QPolygonF f_Morph_bydistance(double s0, double s1, double s, QPolygonF* a, QPoly
 // 3n/4 - 1 (0 when that range is empty).
 int get_nose_index(const QPolygonF* p);
 
-// The whole import of an airfoil file: read, re-space along the arc,
-// resample to 1000 points, normalise and rewrite. Empty when the file gives
-// fewer than three points (nothing to import); why then receives the reason,
-// for the user.
-QPolygonF Import_Airfoil_File(const QString& path, AirfoilReader variant = AirfoilReader::Main,
-                              QString* why = nullptr);
+// The airfoil table the airfoil dialog saves: the title line, the
+// trailing edge (1, 0), every point of the airfoil after its first, and the
+// trailing edge again (a last point at (1, 0) is not written twice); x and
+// y with five decimals in fields of seven, "%1   %2 \t" a line. Every point
+// is written, so that the table reads back as the airfoil it was written
+// from: a table of every tenth point moved the zero-lift angle of a NACA
+// 2412 by 0.7 degrees, its trailing edge cut by straight chords.
+QString Airfoil_Table_Text(const QString& title, const QPolygonF& airfoil);
+
+// The whole import of an airfoil file: read (Read_Airfoil_File), re-space
+// along the arc, resample to 1000 points, normalise and rewrite. Empty when
+// the file is refused (nothing to import); why then receives the reason, for
+// the user.
+QPolygonF Import_Airfoil_File(const QString& path, QString* why = nullptr);

@@ -40,12 +40,6 @@ void paintBackground(QPainter* painter, double w, double h, const QColor& end)
     painter->drawRect(frame);
 }
 
-// One line of an airfoil table: x and y with 5 decimals in fields of 7.
-QString tableLine(double x, double y)
-{
-    return QString("%1   %2 \t\n").arg(x, 7, 'f', 5).arg(y, 7, 'f', 5);
-}
-
 } // namespace
 
 void Set_myBrush(int slot, QPainter* painter)
@@ -297,7 +291,7 @@ void ImportAirFoilDialog::on_importButton_pressed()
     if (path.isEmpty())
         return;
     QString why;
-    const QPolygonF airfoil = Import_Airfoil_File(path, AirfoilReader::Main, &why);
+    const QPolygonF airfoil = Import_Airfoil_File(path, &why);
     if (airfoil.isEmpty()) {
         Show_Warning("Import airfoil", " nothing imported: " + strippedName(path) + "\n" + why);
         return;
@@ -355,12 +349,10 @@ void ImportAirFoilDialog::Save_airfoil_table()
                                           ".txt", SaveEnding::Default);
     if (path.isEmpty())
         return;
-    QString text = path + " \t\n";
-    text += tableLine(1.0, 0.0);
-    for (int i = 1; i < working.size(); i += 10)
-        text += tableLine(working[i].x(), working[i].y());
-    text += tableLine(1.0, 0.0);
-    const FileSaveResult saved = Save_File(path, text.toLatin1());
+    // The airfoil the work view shows: the morphing result while there is
+    // one, as an assignment would take it.
+    const QPolygonF& shown = morphedAirfoil.isEmpty() ? working : morphedAirfoil;
+    const FileSaveResult saved = Save_File(path, Airfoil_Table_Text(path, shown).toLatin1());
     if (!saved.ok())
         Show_Warning("save airfoil as...", Save_Failure_Text("The airfoil table", saved));
 }

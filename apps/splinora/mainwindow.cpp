@@ -51,7 +51,8 @@ void MainWindow::on_actionOpen_foil_spline_triggered()
     const QString path = opf->DialogReadSplineFromFile();
     if (path.isEmpty())
         return;
-    if (opf->ReadParaStream(path)) {
+    const QString showAirfoil = menuFiles->title() + " > " + actionOpen_backround_template->text();
+    if (opf->ReadParaStream(path, QString(showAirfoil).remove(u'&'))) {
         spline_widget->Reset_view();
         // The edits show the file's openings, so that editing one of them
         // does not overwrite the other with stale text.

@@ -3,6 +3,7 @@
 #include "core/userinteraction.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cmath>
@@ -202,7 +203,7 @@ FileSaveResult myOpenFile::WriteParaStream(const QString& filename)
     return Save_File(filename, bytes);
 }
 
-bool myOpenFile::ReadParaStream(const QString& filename)
+bool myOpenFile::ReadParaStream(const QString& filename, const QString& airfoilCommand)
 {
     if (filename.isEmpty())
         return false;
@@ -216,7 +217,14 @@ bool myOpenFile::ReadParaStream(const QString& filename)
     const bool ok = Read_Spline_Device(&file, &outdata->spline);
     file.close();
     if (!ok) {
-        User().warning(QStringLiteral("Open spline"), filename + " warning *** :file is damaged or not a spline file ");
+        if (!airfoil_Read_All(filename).isEmpty())
+            User().warning(QStringLiteral("Open spline"),
+                           QObject::tr("\"%1\" is an airfoil table, not a spline file. An airfoil table is shown "
+                                       "behind the spline with %2.")
+                               .arg(QFileInfo(filename).fileName(), airfoilCommand));
+        else
+            User().warning(QStringLiteral("Open spline"),
+                           filename + " warning *** :file is damaged or not a spline file ");
     }
     return ok;
 }

@@ -51,7 +51,10 @@ public:
     // Writes the spline file, whole or not at all (Save_File); the result
     // says why it failed.
     FileSaveResult WriteParaStream(const QString& filename);
-    bool ReadParaStream(const QString& filename);
+    // Reads a spline file into the record; false, with a warning, for a file
+    // that is none. An airfoil table chosen by mistake is told as one, and
+    // where it opens: airfoilCommand, the menu command that shows it.
+    bool ReadParaStream(const QString& filename, const QString& airfoilCommand = QString());
 
     QString mydir;
     ParaStruct* p;

@@ -7,11 +7,11 @@
 
 namespace splinora {
 
-// The program's copy of the layout-detecting airfoil reader: the main
-// program's reader with its checks; why receives the reason of a refusal.
+// The airfoil reader of every program, with its contour check; why
+// receives the reason of a refusal.
 inline QPolygonF airfoil_Read_All(const QString& path, QString* why = nullptr)
 {
-    return Read_All_AirfoilTypes(path, AirfoilReader::Splinora, why);
+    return Read_Airfoil_File(path, why);
 }
 
 } // namespace splinora

@@ -4,6 +4,7 @@
 #include "apps/aerolyx/calc/airfoilprep.h"
 #include "apps/aerolyx/calc/flow.h"
 #include "core/filesave.h"
+#include "tests/common/airfoilfiletable.h"
 #include "tests/common/damagedairfoils.h"
 #include "tests/common/foilgen.h"
 #include "tests/common/paintcounter.h"
@@ -452,8 +453,10 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("two points") << "GEN\n1.0 0.0\n0.0 0.0\n" << "needs three at least";
         const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, false}, 61);
-        QTest::newRow("separate sides")
-            << foilgen::separateSidesTable(foilgen::upperSide(contour), foilgen::lowerSide(contour)) << "separately";
+        QTest::newRow("separate sides, counts off")
+            << foilgen::separateSidesTable(foilgen::upperSide(contour), foilgen::lowerSide(contour))
+                   .replace("61.  61.", "61.  60.")
+            << "Line 2 (\"61. 60.\") gives the point counts of the two sides, 61 and 60, but 122 points follow.";
     }
 
     void refusedFileKeepsTheAirfoil()
@@ -508,6 +511,42 @@ private slots:
                  panel);
         QCOMPARE(GetMyData()->workFoil, before.workFoil);
         QCOMPARE(GetMyData()->foilName, before.foilName);
+    }
+
+    // The files every program reads alike (airfoilfiletable.h), through
+    // Files > Open: a read one analysed with the section's thickness and
+    // xfoil's zero-lift angle, a refused one told naming the file, in the
+    // reader's words, and the airfoil analysed before kept.
+    void airfoilFileTable_data()
+    {
+        if (!airfoilfiletable::addTestData(dir.filePath("table")))
+            QSKIP("Debian's xfoil is not installed");
+    }
+    void airfoilFileTable()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, told);
+        QFETCH(double, thickness);
+        QFETCH(double, zeroLift);
+        QVERIFY(w->Open_Airfoil(foil));
+        const myData before = *GetMyData();
+        user.texts.clear();
+        user.chooseFile(path);
+        w->actionOpen->trigger();
+        user.chooseFile(QString());
+        const QString name = QFileInfo(path).fileName();
+        if (!told.isEmpty()) {
+            QCOMPARE(user.texts, QStringList{QString("The airfoil \"%1\" cannot be analysed.\n").arg(name) + told});
+            QCOMPARE(GetMyData()->workFoil, before.workFoil);
+            QCOMPARE(w->currentFileLabel->text(), QString("naca2412.dat"));
+            return;
+        }
+        QCOMPARE(user.texts, QStringList());
+        QCOMPARE(w->currentFileLabel->text(), name);
+        const double shown = w->thicknessEdit->text().toDouble();
+        QVERIFY2(std::fabs(shown - thickness) < 0.1, qPrintable(QString("%1, file %2").arg(shown).arg(thickness)));
+        const double angle = GetMyData()->zeroLiftAngle * 180 / M_PI;
+        QVERIFY2(std::fabs(angle - zeroLift) < 0.15, qPrintable(QString("%1, xfoil %2").arg(angle).arg(zeroLift)));
     }
 
     void printMenuEntries()

@@ -5,6 +5,9 @@
 
 #include "apps/aerolyx/calc/airfoilprep.h"
 #include "apps/aerolyx/calc/flow.h"
+#include "apps/aerolyx/calc/workspace.h"
+#include "core/airfoil.h"
+#include "tests/common/airfoilfiletable.h"
 #include "tests/common/xfoilrun.h"
 
 #include <QTemporaryDir>
@@ -33,19 +36,6 @@ double Degrees(double radians) { return radians * 180.0 / M_PI; }
 // (degrees), as the polar views ask for them.
 double Lift(const myData* d, double alpha) { return f_Clift(d, alpha - Degrees(d->zeroLiftAngle)); }
 double Moment(const myData* d, double alpha) { return f_Moment(d, alpha * M_PI / 180 - d->zeroLiftAngle, 0.25); }
-
-// Vertical extent in percent of the x extent of the points of a file.
-double Extent(const QPolygonF& p)
-{
-    double xlo = 1e9, xhi = -1e9, ylo = 1e9, yhi = -1e9;
-    for (const QPointF& q : p) {
-        xlo = std::min(xlo, q.x());
-        xhi = std::max(xhi, q.x());
-        ylo = std::min(ylo, q.y());
-        yhi = std::max(yhi, q.y());
-    }
-    return (yhi - ylo) / (xhi - xlo) * 100;
-}
 
 QPolygonF Points(const QString& path)
 {
@@ -102,8 +92,8 @@ class TestAerolyxXfoil : public QObject {
                      qPrintable(QString("Cm %1, xfoil %2 at %3").arg(cm).arg(p.cm).arg(p.alpha)));
         }
         // The thickness shown is the vertical extent of the file's outline.
-        const double thickness = FindThickness(d->workFoil).toDouble();
-        const double extent = Extent(Points(path));
+        const double thickness = aerolyx::FindThickness(d->workFoil).toDouble();
+        const double extent = airfoilfiletable::extentPercent(Points(path));
         QVERIFY2(std::fabs(thickness - extent) < 0.1, qPrintable(QString("thickness %1, file %2").arg(thickness).arg(extent)));
     }
 
@@ -185,6 +175,39 @@ private slots:
         if (named)
             path.replace(".dat", "_named.dat");
         Check_Against_Polar(path, polars[Key(naca, closed)], naca == "0012");
+    }
+
+    // A section imported into the main program (what its airfoil dialog
+    // shows) and saved as its airfoil table: the analyser reads the table as
+    // the airfoil the dialog showed, within 0.05 degrees of zero lift. A
+    // table of every tenth point turned the blunt 2412 by 0.7 degrees.
+    void airfoilTableOfAnImportReadsBack_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char* key : {"2412 blunt 160", "2412 closed 61", "4415 blunt 160", "23012 blunt 160"})
+            QTest::newRow(key) << QString(key);
+    }
+
+    void airfoilTableOfAnImportReadsBack()
+    {
+        QFETCH(QString, file);
+        QString why;
+        const QPolygonF shown = Import_Airfoil_File(files[file], &why);
+        QVERIFY2(!shown.isEmpty(), qPrintable(why));
+        auto fromDialog = std::make_unique<myData>();
+        AnalysisWorkspace work;
+        QVERIFY2(Load_Airfoil_Points(fromDialog.get(), shown, "shown", &why, work), qPrintable(why));
+
+        const QString table = dir.filePath("table.txt");
+        QFile out(table);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(Airfoil_Table_Text(table, shown).toLatin1());
+        out.close();
+        auto fromTable = std::make_unique<myData>();
+        QVERIFY2(Load_Airfoil(fromTable.get(), table, &why), qPrintable(why));
+        const double shownAngle = Degrees(fromDialog->zeroLiftAngle), tableAngle = Degrees(fromTable->zeroLiftAngle);
+        QVERIFY2(std::fabs(tableAngle - shownAngle) < 0.05,
+                 qPrintable(QString("table %1, shown %2").arg(tableAngle).arg(shownAngle)));
     }
 };
 

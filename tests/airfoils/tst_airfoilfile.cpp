@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 
 #include "core/airfoil.h"
+#include "core/airfoilcontour.h"
+#include "tests/common/airfoilfiletable.h"
 #include "tests/common/foilgen.h"
 #include "tests/common/xfoilrun.h"
 
@@ -26,12 +28,6 @@ namespace {
 double written(double v)
 {
     return QString::number(v, 'f', 6).toDouble();
-}
-
-// The same in single precision, as the symmetric and three-column readers parse.
-float writtenF(double v)
-{
-    return QString::number(v, 'f', 6).toFloat();
 }
 
 QPolygonF roundTrip(const QPolygonF& c)
@@ -117,51 +113,54 @@ private slots:
         QVERIFY(!isLatString("0.5 -0.25"));
     }
 
-    // One line placed as the third data line of a file whose first two data
-    // lines are an ordinary table, and what the reader makes of the file.
+    // One line placed as the third point of a table, and what the reader
+    // makes of the file: a line of two numbers is a point, whatever its
+    // shape ("1 0", a count "61. 61." among the points: the contour check
+    // judges where it lies); any other line refuses the file.
     void readerTable_data()
     {
         QTest::addColumn<QString>("line");
-        QTest::addColumn<int>("count");       // points read; -1 for a symmetric read
+        QTest::addColumn<bool>("read");
         QTest::addColumn<QPointF>("expected"); // the point the line gives
-        QTest::newRow("no decimal point") << "1 0" << 0 << QPointF();
-        QTest::newRow("four points") << "0.5.3 0.2.1" << 0 << QPointF();
-        QTest::newRow("decimal comma") << "0,5 0,025" << 3 << QPointF(0.5, 0.025);
-        QTest::newRow("tabs") << "0.5\t0.025" << 3 << QPointF(0.5, 0.025);
-        QTest::newRow("missing zeros") << ".5 -.25" << 3 << QPointF(0.5, -0.25);
-        QTest::newRow("exponent") << "5.0000E-01 2.5000E-02" << 3 << QPointF(0.5, 0.025);
-        QTest::newRow("deciding 61. 61.") << "61. 61." << -1 << QPointF();
+        QTest::newRow("no decimal point") << "1 0" << true << QPointF(1, 0);
+        QTest::newRow("four points") << "0.5.3 0.2.1" << false << QPointF();
+        QTest::newRow("decimal comma") << "0,5 0,025" << true << QPointF(0.5, 0.025);
+        QTest::newRow("tabs") << "0.5\t0.025" << true << QPointF(0.5, 0.025);
+        QTest::newRow("missing zeros") << ".5 -.25" << true << QPointF(0.5, -0.25);
+        QTest::newRow("exponent") << "5.0000E-01 2.5000E-02" << true << QPointF(0.5, 0.025);
+        QTest::newRow("61. 61. among the points") << "61. 61." << true << QPointF(61, 61);
     }
     void readerTable()
     {
         QFETCH(QString, line);
-        QFETCH(int, count);
+        QFETCH(bool, read);
         QFETCH(QPointF, expected);
         const QString path = file("table.dat", "GEN 0012\n1.0 0.0\n0.8 0.03\n" + line + "\n0.2 0.05\n");
-        const QPolygonF p = Read_All_AirfoilTypes(path);
-        if (count == -1) {
-            QCOMPARE(p, Read_Symetric(path));
-            QCOMPARE(p.size(), 2 * 4 - 3);
-            return;
-        }
-        QCOMPARE(p.size(), count == 0 ? 0 : 4);
-        if (count > 0) {
+        QString why;
+        const QPolygonF p = Read_All_AirfoilTypes(path, &why);
+        QCOMPARE(p.size(), read ? 4 : 0);
+        QCOMPARE(why.isEmpty(), read);
+        if (read) {
             QCOMPARE(p[0], QPointF(1.0, 0.0));
             QCOMPARE(p[2], expected);
+        } else {
+            QVERIFY2(why.startsWith("Line 4 ("), qPrintable(why));
         }
     }
 
-    // Lines after the deciding ones, where the scan's offset no longer looks:
-    // a line that is the layout's two numbers is a point; any other line
-    // refuses the file, naming the line (its number in the file and its
-    // text) and what is wrong with it, in every program.
+    // A line inside the table: a line that is the layout's two numbers is a
+    // point; any other line refuses the file, naming the line (its number in
+    // the file and its text) and what is wrong with it.
     void dataLineContent_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QPointF>("expected"); // the point the line gives
         QTest::addColumn<QString>("reason");   // empty: taken
         const QString notTwo = "is not two numbers, x and y";
-        QTest::newRow("comma and blank") << "0.5, 0.3" << QPointF() << notTwo;
+        QTest::newRow("comma and blank") << "0.5, 0.3" << QPointF(0.5, 0.3) << "";
+        QTest::newRow("decimal commas, comma and blank") << "0,5, 0,3" << QPointF(0.5, 0.3) << "";
+        QTest::newRow("comma without blank") << "0.5,0.3" << QPointF(0.5, 0.3) << "";
+        QTest::newRow("commas only") << "0,5,0,3" << QPointF() << notTwo;
         QTest::newRow("one number") << "0.4" << QPointF() << notTwo;
         QTest::newRow("comment word") << "0.4 0.3 upper" << QPointF() << notTwo;
         QTest::newRow("letters after digits") << "0.4 12abc" << QPointF() << notTwo;
@@ -189,32 +188,29 @@ private slots:
         QFETCH(QString, reason);
         const QString path =
             file("content.dat", "GEN\n1.0 0.0\n0.8 0.03\n0.6 0.04\n\n0.5 0.05\n" + line + "\n0.0 0.0\n");
-        for (AirfoilReader variant : {AirfoilReader::Main, AirfoilReader::Aerolyx, AirfoilReader::Splinora}) {
-            QString why;
-            const QPolygonF p = Read_All_AirfoilTypes(path, variant, &why);
-            if (reason.isEmpty()) {
-                QCOMPARE(p.size(), 6);
-                // The companions read in single precision.
-                QVERIFY2(QLineF(p[4], expected).length() < 1e-7, qPrintable(QString::number(p[4].y())));
-                QVERIFY(why.isEmpty());
-                continue;
-            }
-            QVERIFY(p.isEmpty());
-            // Line 7 of the file; the blank line 5 counts too.
-            QVERIFY2(why.startsWith("Line 7 (\""), qPrintable(why));
-            QVERIFY2(why.contains(reason), qPrintable(why));
-            QVERIFY2(why.size() < 160, qPrintable(why));
+        QString why;
+        const QPolygonF p = Read_All_AirfoilTypes(path, &why);
+        if (reason.isEmpty()) {
+            QCOMPARE(p.size(), 6);
+            QVERIFY2(QLineF(p[4], expected).length() < 1e-12, qPrintable(QString::number(p[4].y())));
+            QVERIFY(why.isEmpty());
+            return;
         }
+        QVERIFY(p.isEmpty());
+        // Line 7 of the file; the blank line 5 counts too.
+        QVERIFY2(why.startsWith("Line 7 (\""), qPrintable(why));
+        QVERIFY2(why.contains(reason), qPrintable(why));
+        QVERIFY2(why.size() < 160, qPrintable(why));
     }
 
     // Points that damage turned into words before the first point of the
     // table: a disk error that cut the first line short, letters written over
-    // the first lines. The heading of the layouts is their name line and the
-    // count and blank lines of the symmetric and the two-surface layout, so
-    // such a line is not passed over as a heading: the file is refused with
-    // the line named, as damage after the first point is, in every program.
-    // The name line may begin with digits; comments that begin with a word
-    // stay headings.
+    // the first lines. Such a line is not passed over as a heading: the file
+    // is refused with the line named, as damage after the first point is.
+    // Names and comments stay headings, also when they begin with a number
+    // ("4412 mod", "41 points"), and so do the count lines of the symmetric
+    // and the two-surface layout. Read as every program opens a file
+    // (Read_Airfoil_File).
     void damageBeforeTheFirstPoint_data()
     {
         QTest::addColumn<QString>("text");
@@ -268,7 +264,14 @@ private slots:
         row("blank lines and a comment", QStringList{"", "NACA 2412", "", "smoothed by hand", ""} + bareLines, "",
             41);
         row("symmetric, count line", symmetricLines, "", 2 * 22 - 3);
-        row("two-surface, with counts", twoSurfaceLines, "lists the upper and the lower side separately");
+        row("symmetric in unit chord, count line", foilgen::symmetricTable(foilgen::symmetricHalf(0.12, 21)).split('\n'),
+            "", 2 * 21 - 1);
+        row("name of a designation and a thickness", QStringList{"E61 (5.8%)"} + bareLines, "", 41);
+        row("name of two whole numbers", QStringList{"4415 15"} + bareLines, "", 41);
+        row("name, then a blank line and comments", QStringList{"4412", "", "160 points", "from xfoil"} + bareLines, "",
+            41);
+        row("two-surface, with counts", twoSurfaceLines, "", 41);
+        row("heading line beginning with a number", QStringList{"NACA 2412", "41 points"} + bareLines, "", 41);
 
         QStringList damaged = lettered(namedLines, 1, 11);
         row("one name line, first points lettered", damaged, refused(damaged, 1));
@@ -282,8 +285,6 @@ private slots:
         row("one name line, first point with a word", damaged, refused(damaged, 1));
         damaged = setLine(bareLines, 0, "nan  0.000000");
         row("no name line, first point nan", damaged, refused(damaged, 0) + "holds nan");
-        damaged = QStringList{"NACA 2412", "41 points"} + bareLines;
-        row("heading line beginning with a number", damaged, refused(damaged, 1));
         damaged = setLine(symmetricLines, 1, symmetricLines[1] + "x");
         row("symmetric, count line lettered", damaged, refused(damaged, 1));
         damaged = setLine(twoSurfaceLines, 1, "21.  2l.");
@@ -295,22 +296,16 @@ private slots:
         QFETCH(QString, told);
         QFETCH(int, points);
         const QString path = file("heading.dat", text);
-        for (AirfoilReader variant : {AirfoilReader::Main, AirfoilReader::Aerolyx, AirfoilReader::Splinora}) {
-            QString why;
-            const QPolygonF p = Read_All_AirfoilTypes(path, variant, &why);
-            if (told.isEmpty()) {
-                QVERIFY2(why.isEmpty(), qPrintable(why));
-                QCOMPARE(p.size(), points);
-                continue;
-            }
-            QVERIFY(p.isEmpty());
-            if (!told.startsWith("Line ")) {
-                QVERIFY2(why.contains(told), qPrintable(why));
-                continue;
-            }
-            QVERIFY2(why.startsWith(told), qPrintable(why));
-            QVERIFY2(why.size() < 160, qPrintable(why));
+        QString why;
+        const QPolygonF p = Read_Airfoil_File(path, &why);
+        if (told.isEmpty()) {
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+            QCOMPARE(p.size(), points);
+            return;
         }
+        QVERIFY(p.isEmpty());
+        QVERIFY2(why.startsWith(told), qPrintable(why));
+        QVERIFY2(why.size() < 160, qPrintable(why));
     }
 
     // Files as Debian's xfoil saves them: with the name line (SAVE) and
@@ -340,7 +335,7 @@ private slots:
             QString why;
             const qsizetype points = lines.size() - lines.count(QString()) - first;
             QVERIFY(points >= 160);
-            QCOMPARE(Read_All_AirfoilTypes(saved.fileName(), AirfoilReader::Main, &why).size(), points);
+            QCOMPARE(Read_Airfoil_File(saved.fileName(), &why).size(), points);
             QVERIFY2(why.isEmpty(), qPrintable(why));
 
             // The first 20 " 0." become "12abc": lines first+1 .. first+11.
@@ -352,14 +347,44 @@ private slots:
             for (const QString& damaged : {lettered, cut.join('\n')}) {
                 const QString path = file("xfoil-damaged.dat", damaged);
                 const QString line = damaged.split('\n')[first].simplified();
-                for (AirfoilReader variant : {AirfoilReader::Main, AirfoilReader::Aerolyx, AirfoilReader::Splinora}) {
-                    QVERIFY(Read_All_AirfoilTypes(path, variant, &why).isEmpty());
-                    QCOMPARE(why, QStringLiteral("Line %1 (\"%2\") is not two numbers, x and y.").arg(first + 1).arg(line));
-                }
-                QVERIFY(Import_Airfoil_File(path, AirfoilReader::Main, &why).isEmpty());
+                QVERIFY(Read_Airfoil_File(path, &why).isEmpty());
+                QCOMPARE(why, QStringLiteral("Line %1 (\"%2\") is not two numbers, x and y.").arg(first + 1).arg(line));
+                QVERIFY(Import_Airfoil_File(path, &why).isEmpty());
                 QVERIFY2(why.startsWith(QStringLiteral("Line %1 ").arg(first + 1)), qPrintable(why));
             }
         }
+    }
+
+    // The files every program must read alike (airfoilfiletable.h), as the
+    // reader gives them to the programs: the points of the section, whatever
+    // the layout, or the refusal word for word.
+    void airfoilFileTable_data()
+    {
+        if (!airfoilfiletable::addTestData(dir.filePath("table")))
+            QSKIP("Debian's xfoil is not installed");
+    }
+    void airfoilFileTable()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, told);
+        QFETCH(double, thickness);
+        QString why;
+        const QPolygonF p = Read_Airfoil_File(path, &why);
+        QCOMPARE(why, told);
+        if (!told.isEmpty()) {
+            QVERIFY(p.isEmpty());
+            return;
+        }
+        QVERIFY2(std::fabs(airfoilfiletable::extentPercent(p) - thickness) < 0.01,
+                 qPrintable(QString::number(airfoilfiletable::extentPercent(p))));
+        QVERIFY(PolygonSquare(p) != 0);
+        // One contour: from the trailing edge round the nose and back.
+        double xlo = p.first().x(), xhi = xlo;
+        for (const QPointF& q : p) {
+            xlo = std::min(xlo, q.x());
+            xhi = std::max(xhi, q.x());
+        }
+        QVERIFY(p.first().x() > xhi - 0.01 * (xhi - xlo) && p.last().x() > xhi - 0.01 * (xhi - xlo));
     }
 
     // A name line, blank lines between the points and a DOS end-of-file
@@ -370,7 +395,7 @@ private slots:
         const QPolygonF p = Read_All_AirfoilTypes(
             file("around.dat", "NACA 0012 (test)\nsecond header line\n\n1.0 0.0\n\n0.5 0.06\n0.0 0.0\n"
                                "0.5 -0.06\n1.0 0.0\n\n\x1a\n"),
-            AirfoilReader::Main, &why);
+            &why);
         QCOMPARE(p.size(), 5);
         QVERIFY(why.isEmpty());
     }
@@ -424,9 +449,9 @@ private slots:
         const int n = half.size() + 1;
         QCOMPARE(p.size(), 2 * n - 3);
         for (int k = 0; k < half.size(); ++k) // trailing edge back to the nose
-            QCOMPARE(p[k], QPointF(writtenF(half[half.size() - 1 - k].x()), writtenF(half[half.size() - 1 - k].y())));
+            QCOMPARE(p[k], QPointF(written(half[half.size() - 1 - k].x()), written(half[half.size() - 1 - k].y())));
         for (int k = 1; k < half.size(); ++k) // mirrored, nose excluded
-            QCOMPARE(p[half.size() - 1 + k], QPointF(writtenF(half[k].x()), -writtenF(half[k].y())));
+            QCOMPARE(p[half.size() - 1 + k], QPointF(written(half[k].x()), -written(half[k].y())));
         QVERIFY(PolygonSquare(p) > 0);
 
         // Small files: no points for one data line, n - 1 for two.
@@ -470,100 +495,114 @@ private slots:
             QCOMPARE(p.size(), 2 * x.size());
             const int n = x.size();
             for (int k = 0; k < n; ++k) {
-                QCOMPARE(p[k], QPointF(writtenF(x[n - 1 - k]), writtenF(up[n - 1 - k])));
-                QCOMPARE(p[n + k], QPointF(writtenF(x[k]), writtenF(low[k])));
+                QCOMPARE(p[k], QPointF(written(x[n - 1 - k]), written(up[n - 1 - k])));
+                QCOMPARE(p[n + k], QPointF(written(x[k]), written(low[k])));
             }
             QVERIFY(PolygonSquare(p) > 0);
         }
     }
 
     // The two sides listed separately from the leading edge, after their
-    // counts: no layout reads this as the file means it, so every program
-    // refuses it with a reason instead of taking it for a half contour or
-    // the counts for a point.
-    void separateSidesAreRefused_data()
+    // counts or parted by a blank line (as the public airfoil collections
+    // list them): read as the contour of the same airfoil, the same points a
+    // plain table of it gives. Counts that do not match the points refuse
+    // the file, naming the count line.
+    void separateSidesRead_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("scale"); // of the points; 0: refused
         const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, false}, 61);
         const QPolygonF upper = foilgen::upperSide(contour), lower = foilgen::lowerSide(contour);
-        QTest::newRow("unit chord") << foilgen::separateSidesTable(upper, lower);
+        QTest::newRow("unit chord") << foilgen::separateSidesTable(upper, lower) << 1.0;
         Format noName;
         noName.name.clear();
-        QTest::newRow("no name line") << foilgen::separateSidesTable(upper, lower, noName);
+        QTest::newRow("no name line") << foilgen::separateSidesTable(upper, lower, noName) << 1.0;
         QPolygonF upperPercent, lowerPercent;
         for (const QPointF& p : upper)
             upperPercent.append(p * 100.0);
         for (const QPointF& p : lower)
             lowerPercent.append(p * 100.0);
-        QTest::newRow("percent of chord") << foilgen::separateSidesTable(upperPercent, lowerPercent);
-        // Counts that do not match the points: the points start again at the
-        // leading edge after the first count.
+        QTest::newRow("percent of chord") << foilgen::separateSidesTable(upperPercent, lowerPercent) << 100.0;
+        QTest::newRow("whole counts") << QString(foilgen::separateSidesTable(upper, lower)).replace("61.  61.", "61 61")
+                                      << 1.0;
+        QTest::newRow("counts, no blank lines")
+            << QString(foilgen::separateSidesTable(upper, lower)).replace("\n\n", "\n") << 1.0;
+        // Without the count line: the two sides parted by a blank line.
+        QString uncounted = foilgen::separateSidesTable(upper, lower);
+        uncounted.remove("61.  61.\n\n");
+        QTest::newRow("no count line") << uncounted << 1.0;
         QString wrongCounts = foilgen::separateSidesTable(upper, lower);
         wrongCounts.replace("61.  61.", "61.  58.");
-        QTest::newRow("counts off") << wrongCounts;
-        QTest::newRow("whole counts") << QString(foilgen::separateSidesTable(upper, lower)).replace("61.  61.", "61 61");
+        QTest::newRow("counts off") << wrongCounts << 0.0;
     }
 
-    void separateSidesAreRefused()
+    void separateSidesRead()
     {
         QFETCH(QString, text);
+        QFETCH(double, scale);
         const QString path = file("separate.dat", text);
-        for (AirfoilReader variant : {AirfoilReader::Main, AirfoilReader::Aerolyx, AirfoilReader::Splinora}) {
-            QString why;
-            QVERIFY(Read_All_AirfoilTypes(path, variant, &why).isEmpty());
-            QVERIFY2(why.contains("separately"), qPrintable(why));
-        }
         QString why;
-        QVERIFY(Import_Airfoil_File(path, AirfoilReader::Main, &why).isEmpty());
-        QVERIFY2(why.contains("separately"), qPrintable(why));
+        const QPolygonF p = Read_Airfoil_File(path, &why);
+        if (scale == 0.0) {
+            QVERIFY(p.isEmpty());
+            QCOMPARE(why, QString("Line 2 (\"61. 58.\") gives the point counts of the two sides, 61 and 58, but 122 "
+                                  "points follow."));
+            QVERIFY(Import_Airfoil_File(path, &why).isEmpty());
+            return;
+        }
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, false}, 61);
+        QCOMPARE(p.size(), contour.size());
+        for (int i = 0; i < p.size(); ++i)
+            QVERIFY2(QLineF(p[i], roundTrip(contour)[i] * scale).length() < 1e-6 * scale, qPrintable(QString::number(i)));
+        if (scale == 1.0)
+            QCOMPARE(Import_Airfoil_File(path), Import_Airfoil_File(file("plain.dat", foilgen::plainTable(contour))));
     }
 
-    // A contour that is no such file keeps its reader, also when its first
-    // data line is two whole numbers.
+    // Two whole numbers that are no counts: among the points they are a
+    // point (which the contour check then finds far outside), and a table
+    // of points on a line is read as such.
     void countsLineAloneIsNoRefusal()
     {
         QString why;
-        QCOMPARE(Read_All_AirfoilTypes(file("whole.dat", "GEN\n2 3\n1.0 0.0\n0.5 0.1\n0.0 0.0\n0.5 -0.1\n0.9 -0.01\n1.0 0.0\n"),
-                                       AirfoilReader::Main, &why).size(), 7);
+        const QString counted =
+            file("whole.dat", "GEN\n2 3\n1.0 0.0\n0.5 0.1\n0.0 0.0\n0.5 -0.1\n0.9 -0.01\n1.0 0.0\n");
+        QCOMPARE(Read_All_AirfoilTypes(counted, &why).size(), 7);
         QVERIFY(why.isEmpty());
-        QVERIFY(Read_All_AirfoilTypes(file("nolayout.dat", "GEN\n1 0\n2 0\n3 0\n"), AirfoilReader::Main, &why)
-                    .isEmpty());
-        QVERIFY2(why.contains("known layout"), qPrintable(why));
+        QVERIFY(Read_Airfoil_File(counted, &why).isEmpty());
+        QVERIFY2(why.startsWith("The point of line 2 (2, 3) lies far outside the other points"), qPrintable(why));
+        QCOMPARE(Read_All_AirfoilTypes(file("nolayout.dat", "GEN\n1 0\n2 0\n3 0\n"), &why).size(), 3);
+        QVERIFY(why.isEmpty());
+        // A count line followed by points without a blank line, that does
+        // not match them: the first point.
+        const QString late = file("late.dat", "A\nB\nC\nD\n61. 61.\n0.0 0.0\n0.5 1.2\n5.0 2.0\n");
+        QCOMPARE(Read_All_AirfoilTypes(late).first(), QPointF(61, 61));
     }
 
-    // A counted file with unit coordinates whose nose line "0 0" follows the
-    // count: a plain table for the main program and the spline editor, a
-    // symmetric half contour for the flow analyser.
-    void programVariants()
+    // The programs read one way: every number in double precision, every
+    // layout by what the lines hold. A count line alone before a table it
+    // does not match is refused, whatever the units of the points.
+    void oneReadingForEveryProgram()
     {
         const QString path = file("counted.dat", "GEN 0010\n61. 61.\n\n0.000000 0.000000\n0.012000 0.012000\n"
                                                  "0.100000 0.040000\n0.400000 0.050000\n1.000000 0.001000\n");
-        const QPolygonF plain = Read_All_AirfoilTypes(path, AirfoilReader::Main);
-        QCOMPARE(plain.size(), 6);
-        QCOMPARE(plain.first(), QPointF(61, 61));
-        const QPolygonF single = Read_All_AirfoilTypes(path, AirfoilReader::Splinora);
-        QCOMPARE(single.size(), plain.size());
-        QCOMPARE(single.first(), plain.first());
-        const QPolygonF sym = airfoil_Read_All(path, AirfoilReader::Aerolyx);
-        QCOMPARE(sym.size(), 2 * 6 - 3);
-        QCOMPARE(sym, Read_Symetric(path));
+        QString why;
+        QVERIFY(Read_All_AirfoilTypes(path, &why).isEmpty());
+        QCOMPARE(why, QString("Line 2 (\"61. 61.\") gives the point counts of the two sides, 61 and 61, but 5 points "
+                              "follow."));
 
-        // The plain reader parses in double precision in the main program only.
         const QString tenth = file("tenth.dat", "GEN\n1.0 0.1\n0.9 0.1\n0.8 0.1\n");
         QCOMPARE(Read_Normal(tenth).first().y(), 0.1);
-        QCOMPARE(Read_Normal(tenth, AirfoilReader::Aerolyx).first().y(), double(0.1f));
-        QCOMPARE(Read_All_AirfoilTypes(tenth, AirfoilReader::Splinora).first().y(), double(0.1f));
-
-        // A header of four lines: the nose line comes too late for the offset.
-        const QString late = file("late.dat", "A\nB\nC\nD\n61. 61.\n0.0 0.0\n0.5 1.2\n5.0 2.0\n");
-        QCOMPARE(Read_All_AirfoilTypes(late).size(), 2 * 4 - 3);
+        QCOMPARE(Read_All_AirfoilTypes(tenth).first().y(), 0.1);
+        const QString half = file("half.dat", "GEN\n3.\n0.0 0.0\n0.3 0.1\n1.0 0.0\n");
+        QCOMPARE(Read_All_AirfoilTypes(half)[3].y(), -0.1);
     }
 
     void hostileFiles()
     {
         const auto refusal = [](const QString& path) {
             QString why;
-            const QPolygonF p = Read_All_AirfoilTypes(path, AirfoilReader::Main, &why);
+            const QPolygonF p = Read_All_AirfoilTypes(path, &why);
             return p.isEmpty() ? why : QStringLiteral("read %1 points").arg(p.size());
         };
         QCOMPARE(refusal(QString()), QString("No file was named."));
@@ -590,14 +629,13 @@ private slots:
         QCOMPARE(refusal(file("two.dat", "GEN\n1.0 0.0\n0.0 0.0\n")),
                  QString("The file holds 2 airfoil points; an airfoil needs three at least."));
 
-        // Many lines: the plain reader keeps them all, the symmetric and the
-        // three-column reader stop at their capacity.
+        // Many lines: every reader keeps them all.
         QString many = "GEN\n";
         for (int i = 0; i < 100000; ++i)
             many += QStringLiteral("%1 %2\n").arg(1.0 - i * 1e-5, 0, 'f', 6).arg(0.01, 0, 'f', 6);
         QCOMPARE(Read_All_AirfoilTypes(file("many.dat", many)).size(), 100000);
-        QCOMPARE(Read_Symetric(file("many.dat", many)).size(), 2 * kReaderLineCapacity - 3);
-        QCOMPARE(Read_Eppler(file("many.dat", many)).size(), 2 * kReaderLineCapacity);
+        QCOMPARE(Read_Symetric(file("many.dat", many)).size(), 2 * 100000 - 3);
+        QCOMPARE(Read_Eppler(file("many.dat", many)).size(), 2 * 100000);
 
         // A 10 MB line of numbers: refused by the file's size, before a line
         // is read.
@@ -626,11 +664,87 @@ private slots:
         QCOMPARE(qint64(table.size()), kLargestAirfoilFile);
         const QString path = foilgen::writeFile(dir.path(), "bound.dat", table);
         QString why;
-        QVERIFY2(Read_All_AirfoilTypes(path, AirfoilReader::Main, &why).size() > 100000, qPrintable(why));
+        QVERIFY2(Read_All_AirfoilTypes(path, &why).size() > 100000, qPrintable(why));
         table += ' ';
         foilgen::writeFile(dir.path(), "bound.dat", table);
-        QVERIFY(Read_All_AirfoilTypes(path, AirfoilReader::Main, &why).isEmpty());
+        QVERIFY(Read_All_AirfoilTypes(path, &why).isEmpty());
         QCOMPARE(why, QString("The file holds 4.0 MB; an airfoil file holds some kilobytes, and none of more than 4 MB is read."));
+    }
+
+    // The contour check on points, whatever file they came from: what an
+    // airfoil is (from a trailing edge round a nose and back, either way
+    // round), and each way points fail to be one, with its sentence.
+    void contourCheck_data()
+    {
+        QTest::addColumn<QPolygonF>("points");
+        QTest::addColumn<QString>("told"); // how the refusal starts; empty: an airfoil
+        const QPolygonF naca = foilgen::naca4({0.02, 0.4, 0.12, false}, 41); // 81 points
+        const QPolygonF reversed(naca.rbegin(), naca.rend());
+        QTest::newRow("NACA 2412") << naca << "";
+        QTest::newRow("clockwise") << reversed << "";
+        QTest::newRow("joukowski, cusp") << foilgen::joukowski(0.1, 0.05, 81) << "";
+        QTest::newRow("diamond of five") << QPolygonF({{1, 0}, {0.5, 0.06}, {0, 0}, {0.5, -0.06}, {1, 0}}) << "";
+        QPolygonF percent;
+        for (const QPointF& q : naca)
+            percent << q * 100.0 + QPointF(-3, 7);
+        QTest::newRow("percent, moved") << percent << "";
+        QPolygonF turned; // at 10 degrees of incidence
+        for (const QPointF& q : naca)
+            turned << QPointF(q.x() * std::cos(0.17) + q.y() * std::sin(0.17), q.y() * std::cos(0.17) - q.x() * std::sin(0.17));
+        QTest::newRow("at incidence") << turned << "";
+
+        QTest::newRow("two points") << QPolygonF({{1, 0}, {0, 0}})
+                                    << "The file holds 2 airfoil points; an airfoil needs three at least.";
+        QPolygonF typo = naca;
+        typo[15] = QPointF(naca[15].x() * 10, naca[15].y()); // a decimal point lost
+        QTest::newRow("a number ten times too large")
+            << typo << QString("The point of line 16 (%1, ").arg(naca[15].x() * 10, 0, 'g', 6);
+        QPolygonF line;
+        for (int i = 0; i <= 50; ++i)
+            line << QPointF(1.0 - i / 50.0, 0.3 * (1.0 - i / 50.0));
+        QTest::newRow("a straight line") << line << "The points lie on one straight line";
+        QTest::newRow("a line there and back") << QPolygonF(line + QPolygonF(line.rbegin(), line.rend()))
+                                               << "The points lie on one straight line";
+        QTest::newRow("one point three times") << QPolygonF({{0.5, 0.1}, {0.5, 0.1}, {0.5, 0.1}})
+                                               << "The points lie on one straight line";
+        QTest::newRow("from the nose") << QPolygonF(naca.mid(40) + naca.mid(1, 40))
+                                       << "The points do not run from a trailing edge round a nose and back: the "
+                                          "first point, line 1, lies at 0.0 % of the chord";
+        QTest::newRow("to the nose") << QPolygonF(naca.mid(0, 41))
+                                     << "The points do not run from a trailing edge round a nose and back: the last "
+                                        "point, line 41, lies at 0.0 % of the chord";
+        QTest::newRow("round twice") << QPolygonF(naca + naca)
+                                     << "The points go round the nose 2 times, where an airfoil goes round it once: "
+                                        "the table seems to be written more than once, the second time from line 82.";
+        const QPolygonF upper(naca.mid(0, 41));
+        QTest::newRow("one side there and back") << QPolygonF(upper + QPolygonF(upper.rbegin(), upper.rend()))
+                                                 << "The points run to the nose and back over the same side";
+    }
+    void contourCheck()
+    {
+        QFETCH(QPolygonF, points);
+        QFETCH(QString, told);
+        const QString why = Airfoil_Contour_Refusal(points);
+        if (told.isEmpty())
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        else
+            QVERIFY2(why.startsWith(told), qPrintable(why));
+    }
+
+    // The check names the line of the file a point comes from.
+    void contourCheckNamesTheLine()
+    {
+        QPolygonF points = foilgen::naca4({0.02, 0.4, 0.12, false}, 41);
+        points[10] = QPointF(4415, 15);
+        QList<int> lines;
+        for (int i = 0; i < points.size(); ++i)
+            lines << 3 + i;
+        QVERIFY(Airfoil_Contour_Refusal(points, lines).startsWith("The point of line 13 (4415, 15) lies far outside"));
+        // The middle of the points leaves one stray point out.
+        const MiddleBox box = MiddleBox::Of(points);
+        QVERIFY(box.xhi <= 1.0 && box.yhi < 0.1);
+        QVERIFY(box.Far_Outside(points[10]));
+        QVERIFY(!box.Far_Outside(QPointF(0, 0)) && !box.Far_Outside(QPointF(1, 0)));
     }
 
     void polygonSquare()

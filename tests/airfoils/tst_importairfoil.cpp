@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QList>
 #include <QObject>
@@ -25,6 +26,7 @@
 #include "core/calcul3d.h"
 #include "core/filesave.h"
 #include "airfoils/ui/editairfoildialog.h"
+#include "tests/common/airfoilfiletable.h"
 #include "tests/common/foilgen.h"
 #include "airfoils/ui/importairfoildialog.h"
 #include "tests/common/scripteduser.h"
@@ -193,31 +195,36 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = file.readAll().split('\n');
         QCOMPARE(lines.last(), QByteArray()); // the text ends with its last line
-        QCOMPARE(lines.size(), 1 + 1 + 102);
+        // Every point after the first, between the two trailing-edge lines;
+        // the airfoil ends on (1, 0), which is written once.
+        QCOMPARE(imported.last(), QPointF(1, 0));
+        const qsizetype rows = imported.size(); // (1, 0), the points between, (1, 0)
+        QCOMPARE(lines.size(), 1 + rows + 1);
         QCOMPARE(lines[0], (chosen + " \t").toUtf8());
         QCOMPARE(lines[1], QByteArray("1.00000   0.00000 \t"));
-        QCOMPARE(lines[102], QByteArray("1.00000   0.00000 \t"));
+        QCOMPARE(lines[rows], QByteArray("1.00000   0.00000 \t"));
         const QRegularExpression row("^-?\\d\\.\\d{5}   -?\\d\\.\\d{5} \\t$");
-        for (int i = 1; i <= 102; ++i)
+        for (int i = 1; i <= rows; ++i)
             QVERIFY2(row.match(QString::fromLatin1(lines[i])).hasMatch(), lines[i].constData());
-        QCOMPARE(lines[2], QString("%1   %2 \t").arg(imported[1].x(), 7, 'f', 5).arg(imported[1].y(), 7, 'f', 5).toLatin1());
+        for (int i = 1; i + 1 < imported.size(); ++i)
+            QCOMPARE(lines[i + 1],
+                     QString("%1   %2 \t").arg(imported[i].x(), 7, 'f', 5).arg(imported[i].y(), 7, 'f', 5).toLatin1());
 
+        // The table reads back as the airfoil it was written from, within
+        // the five decimals it is written with.
+        const QPolygonF read = Read_Airfoil_File(chosen);
+        QCOMPARE(read.size(), imported.size());
+        for (int i = 0; i < read.size(); ++i)
+            QVERIFY2(std::fabs(read[i].x() - imported[i].x()) <= 5e-6 && std::fabs(read[i].y() - imported[i].y()) <= 5e-6,
+                     qPrintable(QString::number(i)));
+        // Imported again it comes back within what the import's re-spacing
+        // along the arc keeps: a thousandth of the chord.
         const QPolygonF back = Import_Airfoil_File(chosen);
         QVERIFY(back.size() >= 1000);
-        // The table keeps every tenth point: apart from the nose, where the
-        // chords between samples cut the curve by about a thousandth, the
-        // airfoil comes back within 1e-3 of the chord.
-        double worst = 0, worstAwayFromNose = 0, sum = 0;
-        for (const QPointF& q : back) {
-            const double d = distanceTo(imported, q);
-            worst = std::max(worst, d);
-            if (q.x() > 0.02)
-                worstAwayFromNose = std::max(worstAwayFromNose, d);
-            sum += d;
-        }
-        QVERIFY2(worstAwayFromNose < 1e-3, qPrintable(QString::number(worstAwayFromNose)));
-        QVERIFY2(worst < 2e-3, qPrintable(QString::number(worst)));
-        QVERIFY2(sum / back.size() < 5e-4, qPrintable(QString::number(sum / back.size())));
+        double worst = 0;
+        for (const QPointF& q : back)
+            worst = std::max(worst, distanceTo(imported, q));
+        QVERIFY2(worst < 1e-3, qPrintable(QString::number(worst)));
     }
 
     void fileWithoutAContourImportsNothing_data()
@@ -226,11 +233,14 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("no numbers") << "no airfoil here\n" << "known layout";
         QTest::newRow("two points") << "GEN\n1.0 0.0\n0.0 0.0\n" << "three";
-        // The sides listed separately from the leading edge after their
-        // counts: the counts are no point and the file no half contour.
+        // The sides listed separately from the leading edge after counts
+        // that do not match them; the first side alone.
         const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, false}, 61);
-        QTest::newRow("separate sides")
-            << foilgen::separateSidesTable(foilgen::upperSide(contour), foilgen::lowerSide(contour)) << "separately";
+        QTest::newRow("separate sides, counts off")
+            << foilgen::separateSidesTable(foilgen::upperSide(contour), foilgen::lowerSide(contour))
+                   .replace("61.  61.", "61.  60.")
+            << "gives the point counts of the two sides, 61 and 60, but 122 points follow";
+        QTest::newRow("first side only") << foilgen::plainTable(contour.mid(0, 61)) << "not at the trailing edge";
     }
 
     void fileWithoutAContourImportsNothing()
@@ -246,6 +256,35 @@ private slots:
         QVERIFY2(warnings[0].contains(reason), qPrintable(warnings[0]));
         QCOMPARE(dialog->workingAirfoil(), before);
         QCOMPARE(dialog->workingName(), QString("gen2415.dat"));
+    }
+
+    // The files every program reads alike (airfoilfiletable.h), through
+    // Import airfoil: a read one becomes the working airfoil with the
+    // section's thickness, a refused one is told naming the file, in the
+    // reader's words, and the working airfoil stays.
+    void airfoilFileTable_data()
+    {
+        if (!airfoilfiletable::addTestData(work.path() + "/Airfoils/table"))
+            QSKIP("Debian's xfoil is not installed");
+    }
+    void airfoilFileTable()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, told);
+        QFETCH(double, thickness);
+        importFile(plainFile);
+        const QPolygonF before = dialog->workingAirfoil();
+        importFile(path);
+        const QString name = QFileInfo(path).fileName();
+        if (!told.isEmpty()) {
+            QCOMPARE(warnings, QStringList{"Import airfoil| nothing imported: " + name + "\n" + told});
+            QCOMPARE(dialog->workingAirfoil(), before);
+            return;
+        }
+        QCOMPARE(warnings, QStringList());
+        QCOMPARE(dialog->workingName(), name);
+        const double shown = airfoilfiletable::extentPercent(dialog->workingAirfoil());
+        QVERIFY2(std::fabs(shown - thickness) < 0.05, qPrintable(QString("%1, file %2").arg(shown).arg(thickness)));
     }
 
     void cancelledImportEnablesTheWorkGroupOnly()
@@ -346,13 +385,14 @@ private slots:
         dialog->foil_work->grab();
         QCOMPARE(dialog->foil_work->airfoil(), morphed); // the work view shows the result
 
-        chosen = work.path() + "/premorph.txt";
+        // The table holds the airfoil the work view shows, as an assignment
+        // takes it.
+        chosen = work.path() + "/morphed.txt";
         dialog->saveButton->click();
-        QCOMPARE(Import_Airfoil_File(chosen).size(), Import_Airfoil_File(plainFile).size());
         QFile file(chosen);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        QCOMPARE(lines[2], QString("%1   %2 \t").arg(before[1].x(), 7, 'f', 5).arg(before[1].y(), 7, 'f', 5).toLatin1());
+        QCOMPARE(QString::fromLatin1(file.readAll()), Airfoil_Table_Text(chosen, morphed));
+        QVERIFY(morphed[1] != before[1]);
 
         dialog->as_p2->click();
         QCOMPARE(live->designAirfoils[2], morphed.mid(0, 1000));

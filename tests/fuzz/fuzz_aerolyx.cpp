@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = file.write(data, size);
 
     // The smoothing the load starts with, for every input.
-    const QPolygonF points = Read_All_AirfoilTypes(path, AirfoilReader::Aerolyx);
+    const QPolygonF points = Read_All_AirfoilTypes(path);
     bool finite = points.size() >= 3;
     for (const QPointF& q : points)
         finite = finite && std::isfinite(q.x()) && std::isfinite(q.y());

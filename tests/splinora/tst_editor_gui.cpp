@@ -41,6 +41,7 @@
 #include "apps/splinora/mainwindow.h"
 #include "widgets/screenroom.h"
 #include "tests/common/paintcounter.h"
+#include "tests/common/airfoilfiletable.h"
 #include "tests/common/damagedairfoils.h"
 #include "tests/common/statewait.h"
 #include "tests/common/xfoilrun.h"
@@ -594,7 +595,7 @@ private slots:
         QVERIFY(lines[2].split(' ', Qt::SkipEmptyParts).at(1).toDouble() > 0);
 
         // The main program's reader gets the same contour back.
-        const QPolygonF read = Read_All_AirfoilTypes(path, AirfoilReader::Main);
+        const QPolygonF read = Read_All_AirfoilTypes(path);
         QCOMPARE(read.size(), 94);
         const QPolygonF curve = p->workAirfoil;
         QVERIFY(PolygonSquare(curve) < 0);
@@ -919,6 +920,58 @@ private slots:
         QCOMPARE(p->baseAirfoilName, shown);
         QCOMPARE(p->baseAirfoil, before);
         QCOMPARE(win->tableEdit->toPlainText(), table);
+    }
+
+    // The files every program reads alike (airfoilfiletable.h), as the
+    // background airfoil: a read one shown with the section's thickness, a
+    // refused one told naming the file, in the reader's words, and the
+    // airfoil shown before kept.
+    void airfoilFileTable_data()
+    {
+        if (!airfoilfiletable::addTestData(home.filePath("table")))
+            QSKIP("Debian's xfoil is not installed");
+    }
+    void airfoilFileTable()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, told);
+        QFETCH(double, thickness);
+        const QString shown = airfoils + "/test12.dat";
+        writeBackgroundFoil(shown);
+        chooseFile(shown);
+        win->actionOpen_backround_template->trigger();
+        const QPolygonF before = p->baseAirfoil;
+        user.texts.clear();
+        chooseFile(path);
+        win->actionOpen_backround_template->trigger();
+        if (!told.isEmpty()) {
+            QCOMPARE(user.texts,
+                     QStringList{QString("The airfoil \"%1\" cannot be shown.\n").arg(QFileInfo(path).fileName()) + told});
+            QCOMPARE(p->baseAirfoilName, shown);
+            QCOMPARE(p->baseAirfoil, before);
+            return;
+        }
+        QCOMPARE(user.texts, QStringList());
+        QCOMPARE(p->baseAirfoilName, path);
+        const double extent = airfoilfiletable::extentPercent(p->baseAirfoil);
+        QVERIFY2(std::fabs(extent - thickness) < 0.05, qPrintable(QString("%1, file %2").arg(extent).arg(thickness)));
+    }
+
+    // An airfoil table chosen where a spline file is asked for is told as
+    // an airfoil table, with the command that shows one; the spline stays.
+    void airfoilTableOpenedAsSpline()
+    {
+        startSpline();
+        const int points = p->spline.num_pnt;
+        const QString table = airfoils + "/test12.dat";
+        writeBackgroundFoil(table);
+        user.texts.clear();
+        chooseFile(table);
+        win->actionOpen_foil_spline->trigger();
+        QCOMPARE(p->spline.num_pnt, points);
+        QCOMPARE(user.texts, QStringList{"\"test12.dat\" is an airfoil table, not a spline file. An airfoil table is "
+                                         "shown behind the spline with " + win->menuFiles->title() + " > "
+                                         + win->actionOpen_backround_template->text() + "."});
     }
 
     void backgroundAirfoilAndScreenshot()

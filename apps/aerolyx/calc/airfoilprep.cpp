@@ -306,7 +306,7 @@ QPolygonF Adjust_Polygon_Length(int n, const QPolygonF& p)
 
 QPolygonF airfoil_Read(int n, const QString& path)
 {
-    return Normalize_airfoil(Adjust_Polygon_Length(n, Read_All_AirfoilTypes(path, AirfoilReader::Aerolyx)));
+    return Normalize_airfoil(Adjust_Polygon_Length(n, Read_Airfoil_File(path)));
 }
 
 QString WriteAirfoilTable(const QPolygonF& p)
@@ -638,7 +638,7 @@ bool Load_Airfoil(myData* data, const QString& path, QString* why, AnalysisWorks
     if (!info.isFile() || !info.isReadable())
         return Refuse(why, QObject::tr("The file cannot be opened."));
     QString reason;
-    const QPolygonF points = Read_All_AirfoilTypes(path, AirfoilReader::Aerolyx, &reason);
+    const QPolygonF points = Read_Airfoil_File(path, &reason);
     if (points.isEmpty() && !reason.isEmpty())
         return Refuse(why, reason);
     return Load_Airfoil_Points(data, points, info.fileName(), why, work);
