@@ -127,27 +127,29 @@ class Plan {
 public:
     explicit Plan(int count) : count_(count), updates_(count, 0), busy_(count, 0) {}
 
-    // A step whose turn has come, or None. The caller's thread takes the
-    // leftmost column's (the next column to factor lies there, and every
-    // later step waits for it); the helpers take the rightmost, needed
-    // last, so that a helper the system holds back delays no one for long.
-    Step take(bool leftmost)
+    // A step whose turn has come, or None. The next column to factor comes
+    // first: every later step waits for it. Then the caller's thread takes
+    // the leftmost column's update (the column to factor after it lies
+    // there), the helpers the update of the column furthest behind,
+    // rightmost first (needed last, so that a helper the system holds back
+    // delays no one for long).
+    Step take(bool caller)
     {
-        for (int q = factored_; q < count_; ++q) {
-            const int j = leftmost ? q : count_ - 1 - (q - factored_);
-            if (busy_[j])
+        if (factored_ < count_ && !busy_[factored_] && updates_[factored_] == factored_)
+            return begin({Step::Factor, factored_, factored_});
+        int chosen = -1;
+        for (int j = factored_; j < count_; ++j) {
+            if (busy_[j] || updates_[j] >= std::min(j, factored_))
                 continue;
-            if (updates_[j] < std::min(j, factored_)) {
-                busy_[j] = 1;
-                return {Step::Update, j, updates_[j]};
-            }
-            if (updates_[j] == j && factored_ == j) {
-                busy_[j] = 1;
-                return {Step::Factor, j, j};
-            }
+            if (caller)
+                return begin({Step::Update, j, updates_[j]});
+            if (chosen < 0 || updates_[j] <= updates_[chosen])
+                chosen = j;
         }
+        if (chosen >= 0)
+            return begin({Step::Update, chosen, updates_[chosen]});
         if (factored_ == count_ && swapsTaken_ < count_ - 1)
-            return {Step::Swap, swapsTaken_++, 0};
+            return begin({Step::Swap, swapsTaken_++, 0});
         return {};
     }
     void finish(const Step& step)
@@ -156,19 +158,32 @@ public:
             ++updates_[step.column];
         else if (step.kind == Step::Factor)
             ++factored_;
-        else if (step.kind == Step::Swap)
+        else
             ++swapsDone_;
-        busy_[step.column] = 0;
+        if (step.kind != Step::Swap)
+            busy_[step.column] = 0;
+        --running_;
     }
     int factored() const { return factored_; }
+    // Steps taken and not yet finished.
+    int running() const { return running_; }
     bool complete() const { return factored_ == count_ && swapsDone_ == count_ - 1; }
 
 private:
+    Step begin(const Step& step)
+    {
+        if (step.kind != Step::Swap)
+            busy_[step.column] = 1;
+        ++running_;
+        return step;
+    }
+
     const int count_;
     std::vector<int> updates_; // of the columns left of each, in their order
     std::vector<char> busy_;
     int factored_ = 0; // the columns factored, all left of the others
     int swapsTaken_ = 0, swapsDone_ = 0;
+    int running_ = 0;
 };
 
 // What the threads of one factorisation share. The helpers hold it too, so
@@ -186,15 +201,18 @@ struct Job {
 };
 
 // Takes one step and runs it; when none has its turn, lets the others run.
-// False once the factorisation is complete or has failed.
-bool Work_Once(Job& job, bool leftmost)
+// False once the factorisation is complete or has failed. The caller's
+// thread and the helpers choose their steps as Plan::take says.
+bool Work_Once(Job& job, bool caller)
 {
     job.lock.lock();
-    if (job.info < 0 || job.plan.complete()) {
+    // After a failure no step is begun; the caller returns once the steps
+    // begun are finished, none of which touches the matrix after that.
+    if (job.plan.complete() || (job.info < 0 && job.plan.running() == 0)) {
         job.lock.unlock();
         return false;
     }
-    const Step step = job.plan.take(leftmost);
+    const Step step = job.info < 0 ? Step() : job.plan.take(caller);
     job.lock.unlock();
     int info = 0;
     switch (step.kind) {
