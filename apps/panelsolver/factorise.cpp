@@ -97,8 +97,8 @@ void Swap_Left(const Blocks& m, int c, const int* pivots)
 }
 
 // A lock held for the few instructions that hand out a step: a thread that
-// finds it taken lets others run rather than sleep, which on a virtual
-// machine costs more than the whole step.
+// finds it taken lets others run rather than sleep, since waking a thread
+// that sleeps takes far longer than the lock is ever held.
 class SpinLock {
 public:
     void lock()
@@ -200,9 +200,13 @@ struct Job {
     int info = 0;
 };
 
-// Takes one step and runs it; when none has its turn, lets the others run.
-// False once the factorisation is complete or has failed. The caller's
-// thread and the helpers choose their steps as Plan::take says.
+// Takes one step and runs it; when none has its turn, lets the others run
+// and comes back: the wait lasts no longer than a step, and a thread that
+// slept would be woken only after a delay the system chooses (on a virtual
+// machine, or with the cores busy, more than a small system's whole
+// factorisation), which made two threads slower than one. False once the
+// factorisation is complete or has failed. The caller's thread and the
+// helpers choose their steps as Plan::take says.
 bool Work_Once(Job& job, bool caller)
 {
     job.lock.lock();
