@@ -10,6 +10,7 @@
 //   last(line)                 the closing line, without a line feed.
 // Patterns hold %1 .. %10 where the numbers go; see fillPattern.
 
+#include "aero/apamelines.h"
 #include "aero/apamemesh.h"
 
 #include <QList>
@@ -31,9 +32,8 @@ struct InputValues {
     QList<PanelInfo> panels;
 };
 
-inline const char* const kNodeLine = " %1   %2   %3      node ID: %4 ";
-inline const char* const kQuadLine = " %1    %2    %3    %4    %5    %6    %7    %8   %9  panelID: %10 ";
-inline const char* const kTriangleLine = " %1    %2    %3    %4    %5    %6    %7      panelID: %8 ";
+// The node and panel lines, kNodeLine, kQuadLine and kTriangleLine, are
+// described in aero/apamelines.h, which the solver reads too.
 
 // The pattern with %k replaced by fields[k - 1]; a placeholder without a
 // field stays as it is.

@@ -1,9 +1,12 @@
 #include "apps/panelsolver/solverinput.h"
 
+#include "aero/apamelines.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -15,22 +18,34 @@ namespace {
 const char* const kTooLarge = "is too large: the solver takes coordinates up to 1E75, beyond which the squared "
                               "areas of its panels are not finite numbers";
 
+// The values a node line and a panel line hold, as the main program writes
+// them.
+constexpr int kNodeValues = apameinput::Values_Before_Words(apameinput::kNodeLine);
+constexpr int kQuadValues = apameinput::Values_Before_Words(apameinput::kQuadLine);
+constexpr int kTriangleValues = apameinput::Values_Before_Words(apameinput::kTriangleLine);
+
 // Values are split as the format's numbers are written: digits, ".", "-",
 // "+" and the exponent letters make up a number, any other character
 // separates. The main program writes no exponent; other writers of the
 // format write it with "E", "e", "d" or "D", and its reference reader takes
-// all four. Any other letter is only allowed after the values a line must hold
-// (the writer ends node and panel lines with "node ID: k" and "panelID: k"):
-// a letter among or against the values would otherwise turn "nan" into a
-// separator, and the solver would go on with coordinates nobody wrote.
+// all four. A line's values end where its words begin (the writer ends node
+// and panel lines with "node ID: k" and "panelID: k"): a word is what
+// begins with a letter. A letter among or against the values a line must
+// hold would otherwise turn "nan" into a separator, and the solver would go
+// on with coordinates nobody wrote.
 bool isExponentLetter(char c)
 {
     return c == 'E' || c == 'e' || c == 'D' || c == 'd';
 }
 
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 bool isNumberChar(char c)
 {
-    return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || isExponentLetter(c);
+    return isDigit(c) || c == '.' || c == '-' || c == '+' || isExponentLetter(c);
 }
 
 bool isLetter(char c)
@@ -38,34 +53,69 @@ bool isLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The first `count` values of text[from..], as text. False with the problem
-// when the line holds fewer or a letter comes first.
+// A count in words up to twelve ("four"), in digits beyond.
+std::string countText(size_t n)
+{
+    static const char* const words[] = {"no",    "one",   "two",  "three", "four",   "five", "six",
+                                        "seven", "eight", "nine", "ten",   "eleven", "twelve"};
+    return n < std::size(words) ? words[n] : std::to_string(n);
+}
+
+// The values of text[from..], as text: `count` of them, then the line's
+// words or its end. False with the problem when the line holds another
+// number of values, a letter comes before `count` of them or touches one,
+// or a number is written with a decimal comma (a comma between two digits:
+// "0,961940" would otherwise be read as the two values 0 and 961940). With
+// `more`, the line may go on with more values (the first values of a line
+// that says how many it holds).
 bool splitValues(const std::string& text, size_t from, int count, std::vector<std::string>* out,
-                 std::string* problem)
+                 std::string* problem, bool more = false)
 {
     out->clear();
     size_t i = from;
-    while (static_cast<int>(out->size()) < count) {
-        while (i < text.size() && !isNumberChar(text[i])) {
-            if (isLetter(text[i])) {
-                *problem = "a value is not a number";
+    while (!more || static_cast<int>(out->size()) < count) {
+        while (i < text.size() && !isNumberChar(text[i]) && !isLetter(text[i])) {
+            if (text[i] == ',' && i > from && isDigit(text[i - 1]) && i + 1 < text.size() && isDigit(text[i + 1])) {
+                size_t a = i, b = i + 1;
+                while (a > from && (isNumberChar(text[a - 1]) || text[a - 1] == ','))
+                    --a;
+                while (b < text.size() && (isNumberChar(text[b]) || text[b] == ','))
+                    ++b;
+                *problem = "\"" + text.substr(a, b - a)
+                           + "\" is written with a decimal comma; the solver reads numbers with a point";
                 return false;
             }
             ++i;
         }
-        if (i >= text.size()) {
-            *problem = "expected " + std::to_string(count) + " values, found "
-                       + std::to_string(out->size());
-            return false;
+        const bool inValues = static_cast<int>(out->size()) < count;
+        // A word (no number begins with a letter, an exponent letter
+        // included): the values have ended.
+        if (i >= text.size() || isLetter(text[i])) {
+            if (inValues && i < text.size()) {
+                *problem = "a value is not a number";
+                return false;
+            }
+            break;
         }
         const size_t start = i;
         while (i < text.size() && isNumberChar(text[i]))
             ++i;
-        if (i < text.size() && isLetter(text[i])) {
+        if (inValues && i < text.size() && isLetter(text[i])) {
             *problem = "a value is not a number";
             return false;
         }
+        while (i < text.size() && (isNumberChar(text[i]) || isLetter(text[i])))
+            ++i;
         out->push_back(text.substr(start, i - start));
+    }
+    if (static_cast<int>(out->size()) < count) {
+        *problem = "expected " + std::to_string(count) + " values, found " + std::to_string(out->size());
+        return false;
+    }
+    if (static_cast<int>(out->size()) > count) {
+        *problem = "the line holds " + countText(out->size()) + " values where " + countText(count)
+                   + (count == 1 ? " is" : " are") + " read";
+        return false;
     }
     return true;
 }
@@ -105,7 +155,7 @@ bool toInteger(const std::string& s, long long* v)
 class Lines
 {
 public:
-    explicit Lines(const std::string& text)
+    explicit Lines(const std::string& text) : size_(text.size())
     {
         size_t start = 0;
         while (start < text.size()) {
@@ -117,6 +167,7 @@ public:
                 line.pop_back();
             lines_.push_back(std::move(line));
             start = end + 1;
+            ends_.push_back(std::min(start, text.size()));
         }
     }
 
@@ -135,28 +186,46 @@ public:
         return false;
     }
 
+    // The bytes of the text after the lines read so far.
+    size_t bytesLeft() const { return next_ == 0 ? size_ : size_ - ends_[next_ - 1]; }
+
 private:
     std::vector<std::string> lines_;
+    std::vector<size_t> ends_; // where each line ends, its line feed included
     size_t next_ = 0;
+    size_t size_;
 };
 
 class Parser
 {
 public:
-    Parser(const std::string& text, SolverInput* in) : lines_(text), in_(in) {}
+    Parser(const std::string& text, SolverInput* in);
 
     bool run(std::string* why);
+    // The line node k (from 0) was read from, counted from 1.
+    int nodeLine(size_t k) const { return nodeLines_[k]; }
 
 private:
+    // The keywords that hold one value on their own line.
+    struct Scalar {
+        const char* key;
+        double* real;
+        int* integer;
+    };
+
     bool fail(const std::string& problem)
     {
         *why_ = "line " + std::to_string(lineNo_) + ": " + problem;
         return false;
     }
+    bool isKeyword(const std::string& word) const;
     bool reals(const std::string& text, size_t from, int count, double* out, const char* what);
-    bool integers(const std::string& text, size_t from, int count, long long* out, const char* what);
-    bool count(const std::string& text, size_t from, const char* keyword, int* n);
+    bool integers(const std::string& text, size_t from, int count, long long* out, const char* what,
+                  bool more = false);
+    bool count(const std::string& text, size_t from, const char* keyword, int valuesEach, const char* items,
+               int* n);
     bool dataLine(std::string* line, const std::string& missing);
+    bool listLine(std::string* line, const std::string& missing);
     bool caseList(const std::string& line, size_t from);
     bool origin(const std::string& line, size_t from);
     bool nodeList(const std::string& line, size_t from);
@@ -164,11 +233,47 @@ private:
 
     Lines lines_;
     SolverInput* in_;
+    int results_ = 1;
+    std::vector<Scalar> scalars_;
     std::string* why_ = nullptr;
     int lineNo_ = 0;
+    std::vector<int> nodeLines_;
     std::vector<std::string> fields_;
     std::string problem_;
 };
+
+Parser::Parser(const std::string& text, SolverInput* in)
+    : lines_(text),
+      in_(in),
+      scalars_{{"AIRSPEED", &in->airspeed, nullptr}, {"DENSITY", &in->density, nullptr},
+               {"PRESSURE", &in->pressure, nullptr}, {"MACH", &in->mach, nullptr},
+               {"WINGSPAN", &in->span, nullptr},     {"MAC", &in->mac, nullptr},
+               {"SURFACE", &in->surface, nullptr},   {"ERROR", &in->error, nullptr},
+               {"COLLDIST", &in->collDist, nullptr}, {"FARFIELD", &in->farField, nullptr},
+               {"METHOD", nullptr, &in->method},     {"COLLCALC", nullptr, &in->collCalc},
+               {"VELORDER", nullptr, &in->velOrder}, {"RESULTS", nullptr, &results_}}
+{
+}
+
+// The first word of a line.
+std::string firstWord(const std::string& line, size_t* end = nullptr)
+{
+    const size_t start = std::min(line.find_first_not_of(" \t\v\f"), line.size());
+    size_t stop = line.find_first_of(" \t\v\f", start);
+    if (stop == std::string::npos)
+        stop = line.size();
+    if (end)
+        *end = stop;
+    return line.substr(start, stop - start);
+}
+
+bool Parser::isKeyword(const std::string& word) const
+{
+    for (const char* list : {"CASE_NUM", "ORIGIN", "NODES", "PANELS"})
+        if (word == list)
+            return true;
+    return std::any_of(scalars_.begin(), scalars_.end(), [&word](const Scalar& s) { return word == s.key; });
+}
 
 bool Parser::reals(const std::string& text, size_t from, int n, double* out, const char* what)
 {
@@ -180,9 +285,9 @@ bool Parser::reals(const std::string& text, size_t from, int n, double* out, con
     return true;
 }
 
-bool Parser::integers(const std::string& text, size_t from, int n, long long* out, const char* what)
+bool Parser::integers(const std::string& text, size_t from, int n, long long* out, const char* what, bool more)
 {
-    if (!splitValues(text, from, n, &fields_, &problem_))
+    if (!splitValues(text, from, n, &fields_, &problem_, more))
         return fail(std::string(what) + ": " + problem_);
     for (int k = 0; k < n; ++k)
         if (!toInteger(fields_[k], &out[k]))
@@ -190,13 +295,22 @@ bool Parser::integers(const std::string& text, size_t from, int n, long long* ou
     return true;
 }
 
-bool Parser::count(const std::string& text, size_t from, const char* keyword, int* n)
+// The count after a list's keyword. No list is longer than the rest of the
+// file can hold: each value takes a character and a blank or a line feed
+// after it, so that a count the file cannot fill is refused before any list
+// is made for it.
+bool Parser::count(const std::string& text, size_t from, const char* keyword, int valuesEach, const char* items,
+                   int* n)
 {
     long long v = 0;
     if (!integers(text, from, 1, &v, keyword))
         return false;
     if (v < 0 || v > INT_MAX / 4)
         return fail(std::string(keyword) + " " + std::to_string(v) + " is out of range");
+    const size_t left = lines_.bytesLeft();
+    if (v > 0 && static_cast<unsigned long long>(2 * v * valuesEach - 1) > left)
+        return fail(std::string(keyword) + " " + std::to_string(v) + ": the rest of the file (" + std::to_string(left)
+                    + " bytes) cannot hold that many " + items);
     *n = static_cast<int>(v);
     return true;
 }
@@ -210,17 +324,30 @@ bool Parser::dataLine(std::string* line, const std::string& missing)
     return true;
 }
 
+// The next line of a list, which ends where the file ends or a keyword
+// begins a line: a node line read from the panel list's keyword would tell
+// only that a value is not a number.
+bool Parser::listLine(std::string* line, const std::string& missing)
+{
+    if (!dataLine(line, missing))
+        return false;
+    const std::string word = firstWord(*line);
+    if (isKeyword(word))
+        return fail("the list ends " + missing + ": " + word + " begins there");
+    return true;
+}
+
 bool Parser::caseList(const std::string& line, size_t from)
 {
     int n = 0;
-    if (!count(line, from, "CASE_NUM", &n))
+    if (!count(line, from, "CASE_NUM", 2, "cases", &n))
         return false;
     if (n < 1)
         return fail("CASE_NUM must be at least 1");
     std::string l;
     for (std::vector<double>* list : {&in_->alpha, &in_->beta}) {
         const bool isAlpha = list == &in_->alpha;
-        if (!dataLine(&l, isAlpha ? "before the angles of attack" : "before the sideslip angles"))
+        if (!listLine(&l, isAlpha ? "before the angles of attack" : "before the sideslip angles"))
             return false;
         list->assign(n, 0.0);
         if (!reals(l, 0, n, list->data(), isAlpha ? "angles of attack" : "sideslip angles"))
@@ -234,7 +361,7 @@ bool Parser::origin(const std::string& line, size_t from)
 {
     std::string at = line;
     if (line.find_first_of("0123456789", from) == std::string::npos) {
-        if (!dataLine(&at, "before the reference point"))
+        if (!listLine(&at, "before the reference point"))
             return false;
         from = 0;
     }
@@ -248,22 +375,24 @@ bool Parser::origin(const std::string& line, size_t from)
 bool Parser::nodeList(const std::string& line, size_t from)
 {
     int n = 0;
-    if (!count(line, from, "NODES", &n))
+    if (!count(line, from, "NODES", kNodeValues, "nodes", &n))
         return false;
-    // The count is not trusted for memory: the list grows with the lines
-    // actually there.
+    // The count is not trusted for memory beyond what the file can hold:
+    // the list grows with the lines actually there.
     in_->nodes.clear();
+    nodeLines_.clear();
     std::string l;
-    double xyz[3];
+    double xyz[kNodeValues];
     for (int k = 0; k < n; ++k) {
-        if (!dataLine(&l, "after " + std::to_string(k) + " of " + std::to_string(n) + " nodes"))
+        if (!listLine(&l, "after " + std::to_string(k) + " of " + std::to_string(n) + " nodes"))
             return false;
-        if (!reals(l, 0, 3, xyz, "node coordinates"))
+        if (!reals(l, 0, kNodeValues, xyz, "node coordinates"))
             return false;
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < kNodeValues; ++c)
             if (!Coordinate_In_Range(xyz[c]))
                 return fail("node coordinates: \"" + fields_[c] + "\" " + kTooLarge);
         in_->nodes.emplace_back(xyz[0], xyz[1], xyz[2]);
+        nodeLines_.push_back(lineNo_);
     }
     return true;
 }
@@ -271,22 +400,24 @@ bool Parser::nodeList(const std::string& line, size_t from)
 bool Parser::panelList(const std::string& line, size_t from)
 {
     int n = 0;
-    if (!count(line, from, "PANELS", &n))
+    if (!count(line, from, "PANELS", std::min(kQuadValues, kTriangleValues), "panels", &n))
         return false;
     in_->panels.clear();
     std::string l;
-    long long v[9];
+    long long v[std::max(kQuadValues, kTriangleValues)];
     for (int k = 0; k < n; ++k) {
-        if (!dataLine(&l, "after " + std::to_string(k) + " of " + std::to_string(n) + " panels"))
+        if (!listLine(&l, "after " + std::to_string(k) + " of " + std::to_string(n) + " panels"))
             return false;
-        if (!integers(l, 0, 1, v, "panel type"))
+        if (!integers(l, 0, 1, v, "panel type", true))
             return false;
         InputPanel p;
         if (v[0] != kSurfaceQuad && v[0] != kSurfaceTriangle && v[0] != kWakeQuad)
             return fail("panel " + std::to_string(k + 1) + " has the unknown type " + std::to_string(v[0]));
         p.type = static_cast<int>(v[0]);
         const int corners = p.cornerCount();
-        if (!integers(l, 0, 1 + 2 * corners, v, "panel"))
+        static_assert(kQuadValues == 1 + 2 * 4 && kTriangleValues == 1 + 2 * 3,
+                      "a panel line holds its type, its corners and its neighbours");
+        if (!integers(l, 0, corners == 4 ? kQuadValues : kTriangleValues, v, "panel"))
             return false;
         for (int c = 0; c < corners; ++c) {
             const long long node = v[1 + c];
@@ -304,27 +435,11 @@ bool Parser::panelList(const std::string& line, size_t from)
 bool Parser::run(std::string* why)
 {
     why_ = why;
-    int results = 1;
-    // The keywords that hold one value on their own line.
-    const struct {
-        const char* key;
-        double* real;
-        int* integer;
-    } scalars[] = {{"AIRSPEED", &in_->airspeed, nullptr}, {"DENSITY", &in_->density, nullptr},
-                   {"PRESSURE", &in_->pressure, nullptr}, {"MACH", &in_->mach, nullptr},
-                   {"WINGSPAN", &in_->span, nullptr},     {"MAC", &in_->mac, nullptr},
-                   {"SURFACE", &in_->surface, nullptr},   {"ERROR", &in_->error, nullptr},
-                   {"COLLDIST", &in_->collDist, nullptr}, {"FARFIELD", &in_->farField, nullptr},
-                   {"METHOD", nullptr, &in_->method},     {"COLLCALC", nullptr, &in_->collCalc},
-                   {"VELORDER", nullptr, &in_->velOrder}, {"RESULTS", nullptr, &results}};
     std::set<std::string> seen;
     std::string line;
     while (lines_.nextData(&line, &lineNo_)) {
-        const size_t start = line.find_first_not_of(" \t\v\f");
-        size_t end = line.find_first_of(" \t\v\f", start);
-        if (end == std::string::npos)
-            end = line.size();
-        const std::string key = line.substr(start, end - start);
+        size_t end = 0;
+        const std::string key = firstWord(line, &end);
         bool ok = true;
         if (key == "CASE_NUM") {
             ok = caseList(line, end);
@@ -337,9 +452,9 @@ bool Parser::run(std::string* why)
         } else {
             // Other lines (the title, "VERSION", the line of result kinds
             // after "RESULTS") carry nothing the solver needs.
-            const auto it = std::find_if(std::begin(scalars), std::end(scalars),
-                                         [&key](const auto& k) { return key == k.key; });
-            if (it == std::end(scalars))
+            const auto it = std::find_if(scalars_.begin(), scalars_.end(),
+                                         [&key](const Scalar& k) { return key == k.key; });
+            if (it == scalars_.end())
                 continue;
             long long v = 0;
             ok = it->real ? reals(line, end, 1, it->real, it->key) : integers(line, end, 1, &v, it->key);
@@ -352,7 +467,7 @@ bool Parser::run(std::string* why)
     }
     // The result file always holds what the main program reads; the kinds
     // of results listed after "RESULTS" do not change it.
-    in_->writeResults = results != 0;
+    in_->writeResults = results_ != 0;
     for (const char* key : {"AIRSPEED", "CASE_NUM", "WINGSPAN", "MAC", "SURFACE", "NODES", "PANELS"})
         if (!seen.count(key)) {
             *why = std::string("no ") + key + " in the file (is it complete?)";
@@ -373,8 +488,57 @@ bool Coordinate_In_Range(double v)
     return std::fabs(v) <= kLargestCoordinate;
 }
 
-bool Check_Solver_Input(const SolverInput& in, std::string* why)
+namespace {
+
+// How finely the solver tells lengths apart, as a share of the surface's
+// size: a panel narrower than that has no area; a node farther from the
+// surface's middle than its size over this lies outside it (such a node
+// would make every other panel seem to have none).
+constexpr double kResolution = 1e-6;
+
+// The middle of the surface and its size, as the bulk of its nodes (those
+// of the surface panels) gives them: the middle coordinate of each axis,
+// and twice the distance from that point within which half of the nodes
+// lie. A node written far off moves neither.
+struct Bulk {
+    Vec3 middle;
+    double size = 0;
+};
+
+Bulk bulkOf(const std::vector<Vec3>& points)
 {
+    Bulk bulk;
+    if (points.empty())
+        return bulk;
+    const auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> x, y, z;
+    for (const Vec3& p : points) {
+        x.push_back(p.x);
+        y.push_back(p.y);
+        z.push_back(p.z);
+    }
+    bulk.middle = Vec3(median(x), median(y), median(z));
+    std::vector<double> distance;
+    for (const Vec3& p : points)
+        distance.push_back(norm(p - bulk.middle));
+    bulk.size = 2 * median(distance);
+    return bulk;
+}
+
+std::string shortNumber(double v)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", v);
+    return text;
+}
+
+// Check_Solver_Input, with the node a refusal is about (from 0), or -1.
+bool checkInput(const SolverInput& in, std::string* why, int* node)
+{
+    *node = -1;
     auto fail = [why](const std::string& problem) {
         *why = problem;
         return false;
@@ -400,21 +564,16 @@ bool Check_Solver_Input(const SolverInput& in, std::string* why)
 
     const int nodeCount = static_cast<int>(in.nodes.size());
     const int panelCount = static_cast<int>(in.panels.size());
-    // Areas are judged against the size of the whole mesh, so that the test
-    // does not depend on the unit of length.
-    Vec3 lo(HUGE_VAL, HUGE_VAL, HUGE_VAL), hi(-HUGE_VAL, -HUGE_VAL, -HUGE_VAL);
     for (const Vec3& p : in.nodes) {
+        *node = static_cast<int>(&p - in.nodes.data());
         if (!isFinite(p))
-            return fail("a node coordinate is not a finite number");
+            return fail("node " + std::to_string(*node + 1) + ": a coordinate is not a finite number");
         if (!Coordinate_In_Range(p.x) || !Coordinate_In_Range(p.y) || !Coordinate_In_Range(p.z))
-            return fail("node " + std::to_string(&p - in.nodes.data() + 1) + ": a coordinate " + kTooLarge);
-        lo = Vec3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = Vec3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+            return fail("node " + std::to_string(*node + 1) + ": a coordinate " + kTooLarge);
     }
-    const double size = nodeCount > 0 ? norm(hi - lo) : 0.0;
-    const double minArea2 = 1e-12 * size * size;
+    *node = -1;
 
-    int surfaceCount = 0;
+    std::vector<char> onSurface(in.nodes.size(), 0);
     for (int k = 0; k < panelCount; ++k) {
         const InputPanel& p = in.panels[k];
         const std::string name = "panel " + std::to_string(k + 1);
@@ -425,11 +584,40 @@ bool Check_Solver_Input(const SolverInput& in, std::string* why)
             if (p.neighbours[c] < 0 || p.neighbours[c] > panelCount)
                 return fail(name + " names neighbour " + std::to_string(p.neighbours[c])
                             + ", which does not exist");
+            if (!p.isWake())
+                onSurface[p.nodes[c] - 1] = 1;
         }
+    }
+
+    // Areas are judged against the size of the surface, so that the test
+    // does not depend on the unit of length; the size is its bulk's, so
+    // that a node written far off is told as that, not as every other
+    // panel seeming to have no area. The wakes' far nodes may lie anywhere:
+    // the solver carries each wake from its trailing edge.
+    std::vector<Vec3> surface;
+    for (int k = 0; k < nodeCount; ++k)
+        if (onSurface[k])
+            surface.push_back(in.nodes[k]);
+    const Bulk bulk = bulkOf(surface);
+    for (int k = 0; k < nodeCount; ++k) {
+        const double distance = norm(in.nodes[k] - bulk.middle);
+        if (onSurface[k] && distance * kResolution > bulk.size) {
+            *node = k;
+            return fail("node " + std::to_string(k + 1) + " lies far outside the wing's surface: "
+                        + shortNumber(distance) + " from its middle, where half of the surface's nodes lie within "
+                        + shortNumber(bulk.size / 2));
+        }
+    }
+    const double minArea2 = kResolution * kResolution * bulk.size * bulk.size;
+
+    int surfaceCount = 0;
+    for (int k = 0; k < panelCount; ++k) {
+        const InputPanel& p = in.panels[k];
+        const std::string name = "panel " + std::to_string(k + 1);
         const Vec3& a = in.nodes[p.nodes[0] - 1];
         const Vec3& b = in.nodes[p.nodes[1] - 1];
         const Vec3& c = in.nodes[p.nodes[2] - 1];
-        const Vec3& d = corners == 4 ? in.nodes[p.nodes[3] - 1] : a;
+        const Vec3& d = p.cornerCount() == 4 ? in.nodes[p.nodes[3] - 1] : a;
         if (!p.isWake()) {
             if (!(area2(a, b, c, d) > minArea2))
                 return fail(name + " has no area");
@@ -439,7 +627,7 @@ bool Check_Solver_Input(const SolverInput& in, std::string* why)
         // The solver carries a wake from its trailing-edge segment (its first
         // two nodes) straight downstream: its far nodes may lie anywhere, but
         // the segment must lie across the flow.
-        if (!(norm(cross(b - a, Vec3(1, 0, 0))) > 1e-6 * size))
+        if (!(norm(cross(b - a, Vec3(1, 0, 0))) > kResolution * bulk.size))
             return fail("wake " + name + " leaves no trailing edge across the flow");
         const int up = p.neighbours[0], low = p.neighbours[1];
         if (up < 1 || low < 1 || up == low || in.panels[up - 1].isWake() || in.panels[low - 1].isWake())
@@ -450,11 +638,27 @@ bool Check_Solver_Input(const SolverInput& in, std::string* why)
     return true;
 }
 
+} // namespace
+
+bool Check_Solver_Input(const SolverInput& in, std::string* why)
+{
+    int node = -1;
+    return checkInput(in, why, &node);
+}
+
 bool Parse_Solver_Input(const std::string& text, SolverInput* in, std::string* why)
 {
     *in = SolverInput();
     Parser parser(text, in);
-    return parser.run(why) && Check_Solver_Input(*in, why);
+    if (!parser.run(why))
+        return false;
+    int node = -1;
+    if (checkInput(*in, why, &node))
+        return true;
+    // What is wrong with a node is told at its line.
+    if (node >= 0)
+        *why = "line " + std::to_string(parser.nodeLine(node)) + ": " + *why;
+    return false;
 }
 
 bool Read_Solver_Input(const std::string& path, SolverInput* in, std::string* why)

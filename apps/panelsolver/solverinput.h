@@ -55,7 +55,13 @@ bool Coordinate_In_Range(double v);
 
 // Parses and checks the text of an input file. False, with a one-line reason
 // that names the line where one applies, when the text is not a complete and
-// valid input; `in` is then unspecified.
+// valid input; `in` is then unspecified. Every line the solver reads values
+// from holds as many as it reads, before any words (a number split in two
+// is refused, not read as two values); numbers are written with a point; a
+// count is refused before any list is made for it when the rest of the
+// file cannot hold that many values; a list ends early where the file ends
+// or a keyword begins a line. A node the checks below refuse is told at its
+// line.
 bool Parse_Solver_Input(const std::string& text, SolverInput* in, std::string* why);
 
 // Reads the file at `path` and parses it as above.
@@ -64,9 +70,12 @@ bool Read_Solver_Input(const std::string& path, SolverInput* in, std::string* wh
 // The checks the parser applies to what it read: settings within what the
 // solver supports, positive reference values, node coordinates within
 // kLargestCoordinate, every panel naming nodes and neighbours that exist,
-// no surface panel without area, every wake panel leaving two surface panels
-// along a trailing-edge segment (its first two nodes) that lies across the
-// flow. Exposed for inputs built in memory.
+// no node of the surface panels far outside the bulk of the others (a
+// million times its size from its middle: a wing's coordinate written
+// wrong), no surface panel without area (against the bulk's size), every
+// wake panel leaving two surface panels along a trailing-edge segment (its
+// first two nodes) that lies across the flow. Exposed for inputs built in
+// memory.
 bool Check_Solver_Input(const SolverInput& in, std::string* why);
 
 } // namespace panelsolver

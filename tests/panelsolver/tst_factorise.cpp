@@ -157,6 +157,37 @@ private slots:
         QVERIFY(std::memcmp(many.data(), one.data(), one.size() * sizeof(double)) == 0);
     }
 
+    // A thread beyond the work of the whole over the work of its chain of
+    // steps (each block column factored after the column left of it has
+    // brought it up to date) would only wait: a system of one or two block
+    // columns is all chain and takes one thread, whatever it is given. The
+    // systems of the default design (697 to 5576 unknowns) have work for
+    // two threads and more; no count exceeds the one given.
+    void threadsFollowTheWork_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::newRow("one unknown") << 1;
+        QTest::newRow("one block column") << 64;
+        QTest::newRow("two block columns") << 2 * 64;
+        QTest::newRow("smooth model by halves") << 697;
+        QTest::newRow("smooth model whole") << 1394;
+        QTest::newRow("inflated model by halves") << 2788;
+        QTest::newRow("inflated model whole") << 5576;
+    }
+    void threadsFollowTheWork()
+    {
+        QFETCH(int, n);
+        const bool allChain = n <= 2 * Block_Width(n);
+        for (int given : {1, 2, 3, 8, 64}) {
+            const int took = Factorise_Threads(n, given);
+            QVERIFY(took >= 1 && took <= given);
+            if (allChain)
+                QCOMPARE(took, 1);
+            else if (given >= 2)
+                QVERIFY2(took >= 2, qPrintable(QString("%1 unknowns, %2 threads given").arg(n).arg(given)));
+        }
+    }
+
     // One thread for each core of the process's affinity mask (what taskset
     // grants), however busy the machine is; never more than the environment
     // allows OpenMP.

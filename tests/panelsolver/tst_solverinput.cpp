@@ -167,6 +167,15 @@ private slots:
                 s.remove(QRegularExpression("(node ID|panelID): \\d+ $"));
             return l.join('\n');
         });
+        QTest::newRow("words after the values") << Edit([](QStringList l) {
+            l[5] += " m/s";
+            l[l.indexOf("CASE_NUM   13  ")] += " cases";
+            return l.join('\n');
+        });
+        QTest::newRow("commas and blanks between angles") << Edit([](QStringList l) {
+            l[l.indexOf("CASE_NUM   13  ") + 1] = "0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12";
+            return l.join('\n');
+        });
         QTest::newRow("indented keywords") << Edit([](QStringList l) {
             for (QString& s : l)
                 if (!s.isEmpty() && s[0].isUpper())
@@ -338,8 +347,8 @@ private slots:
         QTest::newRow("unknown panel type")
             << setLine(panels, " 7    1    10    11    2    2    9    0   0  panelID: 1 ") << "unknown type 7";
         QTest::newRow("negative node count") << setLine(kFirstNodeLine - 1, "NODES -3 ") << "out of range";
-        QTest::newRow("node count far beyond the file") << setLine(kFirstNodeLine - 1, "NODES 500000000 ")
-                                                        << "node coordinates: a value is not a number";
+        QTest::newRow("node count far beyond the file")
+            << setLine(kFirstNodeLine - 1, "NODES 500000000 ") << "cannot hold that many nodes";
         QTest::newRow("wake panel leaving no surface panels") << Edit([](QStringList l) {
             l[l.size() - 2] = " 10    17    9    26    27    0    0    0   0  panelID: 18 ";
             return l.join('\n');
@@ -396,6 +405,117 @@ private slots:
             QVERIFY(!parse(l.join('\n'), &in, &why));
             QVERIFY2(QString::fromStdString(why).startsWith(QString("line %1: ").arg(kFirstNodeLine + 5)), why.c_str());
         }
+    }
+
+    // Lines that hold other values than the ones read, values written as
+    // no writer of the format writes them, a node far outside the wing and
+    // counts the file does not fill: each refused at the line that holds
+    // the fault, with what is wrong there, before anything is solved. The
+    // reference wing's node 3 is (0.439340, -6, 0.089996), on line 86.
+    void refusesAtTheLine_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("reason");
+        const testmesh::Mesh m = smallWing();
+        const int node3 = kFirstNodeLine + 2;
+        const int panels = firstPanelLine(m);
+        const auto setLine = [](int at, QString text) {
+            return Edit([at, text](QStringList l) {
+                l[at] = text;
+                return l.join('\n');
+            });
+        };
+        const QString fourValues = "node coordinates: the line holds four values where three are read";
+        QTest::newRow("a number split by a blank")
+            << setLine(node3, " 0.439 340   -6.000000   0.089996      node ID: 3 ") << node3 + 1 << fourValues;
+        QTest::newRow("a number split by #")
+            << setLine(node3, " 0.439#340   -6.000000   0.089996      node ID: 3 ") << node3 + 1 << fourValues;
+        QTest::newRow("NUL bytes inside a number")
+            << setLine(node3, QString(" 0.439") + QChar(0) + QChar(0) + "340   -6.000000   0.089996      node ID: 3 ")
+            << node3 + 1 << fourValues;
+        QTest::newRow("a fourth number before the words")
+            << setLine(node3, " 0.439340   -6.000000   0.089996   7.5      node ID: 3 ") << node3 + 1 << fourValues;
+        QTest::newRow("a fourth number, no words")
+            << setLine(node3, " 0.439340   -6.000000   0.089996   3") << node3 + 1 << fourValues;
+        QTest::newRow("decimal commas") << setLine(node3, " 0,439340   -6,000000   0,089996      node ID: 3 ")
+                                        << node3 + 1 << "\"0,439340\" is written with a decimal comma";
+        QTest::newRow("one decimal comma") << setLine(node3, " 0.439340   -6.000000   0,089996      node ID: 3 ")
+                                           << node3 + 1 << "\"0,089996\" is written with a decimal comma";
+        // Beyond some 1E6 wing sizes the other panels would seem to have no
+        // area; 1E75 is the largest coordinate taken at all.
+        QTest::newRow("node at 1E20") << setLine(node3, " 0.439340   1E20   0.089996      node ID: 3 ") << node3 + 1
+                                      << "node 3 lies far outside the wing's surface: 1e+20 from its middle";
+        QTest::newRow("node at -1E75") << setLine(node3, " 0.439340   -6.000000   -1E75      node ID: 3 ")
+                                       << node3 + 1 << "node 3 lies far outside the wing's surface: 1e+75 from its middle";
+        QTest::newRow("node at 1E9") << setLine(node3, " 1000000000.0   -6.000000   0.089996      node ID: 3 ")
+                                     << node3 + 1 << "node 3 lies far outside the wing's surface";
+        QTest::newRow("fewer nodes than NODES")
+            << setLine(kFirstNodeLine - 1, "NODES 34 ") << panels
+            << "the list ends after 27 of 34 nodes: PANELS begins there";
+        QTest::newRow("fewer panels than PANELS") << Edit([m](QStringList l) {
+            l[firstPanelLine(m) - 1] = "PANELS 20   ";
+            l.insert(l.size() - 1, "RESULTS 1");
+            return l.join('\n');
+        }) << panels + int(m.panels.size()) + 1 << "the list ends after 18 of 20 panels: RESULTS begins there";
+        QTest::newRow("a tenth value on a panel line")
+            << setLine(panels + 3, " 1    4    12    13    5    3    12    0   0   4  panelID: 4 ") << panels + 4
+            << "panel: the line holds ten values where nine are read";
+        QTest::newRow("an angle split by a blank") << Edit([](QStringList l) {
+            l[l.indexOf("CASE_NUM   13  ") + 1] = "0 1 2 3 4 5 6 7 8 9 1 0 11 12   ";
+            return l.join('\n');
+        }) << 19 << "angles of attack: the line holds 14 values where 13 are read";
+        QTest::newRow("two values after AIRSPEED") << Edit([](QStringList l) {
+            l[5] = "AIRSPEED    11 .111111 ";
+            return l.join('\n');
+        }) << 6 << "AIRSPEED: the line holds two values where one is read";
+        QTest::newRow("no angles after CASE_NUM") << Edit([](QStringList l) {
+            const int at = l.indexOf("CASE_NUM   13  ");
+            l.removeAt(at + 1);
+            l.removeAt(at + 1);
+            return l.join('\n');
+        }) << 23 << "the list ends before the angles of attack: WINGSPAN begins there";
+        // Each value takes a character and a separator: counts the file
+        // cannot fill are refused at their keyword, before any list is made.
+        QTest::newRow("CASE_NUM beyond the file") << Edit([](QStringList l) {
+            l[l.indexOf("CASE_NUM   13  ")] = "CASE_NUM   100000000  ";
+            return l.join('\n');
+        }) << 18 << "CASE_NUM 100000000: the rest of the file (";
+        QTest::newRow("PANELS beyond the file")
+            << setLine(panels - 1, "PANELS 100000000   ") << panels << "cannot hold that many panels";
+    }
+    void refusesAtTheLine()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
+        SolverInput in;
+        std::string why;
+        QVERIFY(!parse(edit(fileLines(smallWing())), &in, &why));
+        const QString said = QString::fromStdString(why);
+        QVERIFY2(said.startsWith(QString("line %1: ").arg(line)), qPrintable(said));
+        QVERIFY2(said.contains(reason), qPrintable(said));
+        QVERIFY(!said.contains('\n'));
+    }
+
+    // The far nodes of a wake may lie anywhere: the solver carries each
+    // wake from its trailing edge. A count the file can just fill is read.
+    void acceptsWhatItMay()
+    {
+        const testmesh::Mesh mesh = smallWing();
+        QStringList l = fileLines(mesh);
+        const int last = kFirstNodeLine + int(mesh.nodes.size()) - 1; // a far wake node
+        l[last] = " 1E20   6.000000   0.000000      node ID: 27 ";
+        SolverInput in;
+        std::string why;
+        QVERIFY2(parse(l.join('\n'), &in, &why), why.c_str());
+        QCOMPARE(in.nodes.back().x, 1e20);
+
+        // Thirteen cases take 2 x 2 x 13 - 1 characters at the least.
+        const QString tight = "CASE_NUM 13\n0 1 2 3 4 5 6 7 8 9 0 1 2\n0 0 0 0 0 0 0 0 0 0 0 0 0";
+        QVERIFY(tight.size() - tight.indexOf('\n') - 1 == 2 * 2 * 13 - 1);
+        QVERIFY(!parse(tight, &in, &why));
+        QVERIFY2(QString::fromStdString(why).startsWith("no AIRSPEED"), why.c_str());
     }
 
     void missingFileIsReported()

@@ -196,6 +196,25 @@ private slots:
         QByteArray tooLarge = good;
         tooLarge.replace("-6.000000   ", "1E308   ");
         QTest::newRow("coordinate too large") << tooLarge << "node coordinates: \"1E308\" is too large";
+        // Node 3 of this wing, on line 86, and what a damaged copy makes of
+        // it: each refused at its line before anything is solved.
+        const QByteArray node3 = " 0.750000   -6.000000   0.079292      node ID: 3 ";
+        QVERIFY(good.count(node3) == 1);
+        const auto node3As = [&good, &node3](const QByteArray& line) { return QByteArray(good).replace(node3, line); };
+        QTest::newRow("a number split by a blank")
+            << node3As(" 0.750 000   -6.000000   0.079292      node ID: 3 ")
+            << "line 86: node coordinates: the line holds four values where three are read";
+        QTest::newRow("a fourth number") << node3As(" 0.750000   -6.000000   0.079292   2   node ID: 3 ")
+                                         << "line 86: node coordinates: the line holds four values where three are read";
+        QTest::newRow("decimal commas") << node3As(" 0,750000   -6,000000   0,079292      node ID: 3 ")
+                                        << "line 86: node coordinates: \"0,750000\" is written with a decimal comma";
+        QTest::newRow("node at 1E20") << node3As(" 0.750000   1E20   0.079292      node ID: 3 ")
+                                      << "line 86: node 3 lies far outside the wing's surface";
+        QTest::newRow("fewer nodes than NODES") << QByteArray(good).replace("NODES 91 ", "NODES 98 ")
+                                                << "the list ends after 91 of 98 nodes: PANELS begins there";
+        QTest::newRow("CASE_NUM beyond the file")
+            << QByteArray(good).replace("CASE_NUM   13  ", "CASE_NUM   100000000  ")
+            << "line 18: CASE_NUM 100000000: the rest of the file";
     }
     void badInputIsRefused()
     {
