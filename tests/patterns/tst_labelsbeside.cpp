@@ -265,42 +265,45 @@ QString mm(double v)
 constexpr double kNarrowAdvance = 0.5;
 constexpr double kBoxAdvance = 1.0;
 
-// Each TEXT of a DXF file as ezdxf reads and lays it out: its layer and
+// Each TEXT of every DXF file in a folder, by file name, as ezdxf reads and
+// lays it out: its layer and
 // text, its alignment (72), the point the words are placed by (the
 // insertion point, or the alignment point of aligned words), its height and
 // rotation, and the corners of the words (ezdxf's text line at the
 // entity's alignment, rotation and width factor, from its descender a third
 // of its height down to its cap height) in a monospaced font of
 // `kNarrowAdvance` and of `kBoxAdvance` heights per letter.
-QJsonObject readWordsWithEzdxf(const QString& path)
+QJsonObject readWordsWithEzdxf(const QString& folder)
 {
     static const QByteArray script = QByteArray(R"PY(
-import json, math, sys
+import json, math, os, sys
 out = {"ok": False, "error": ""}
 try:
     import ezdxf
     from ezdxf.tools.fonts import MonospaceFont
     from ezdxf.tools.text import TextLine
-    doc = ezdxf.readfile(sys.argv[1])
-    texts = []
-    for e in doc.modelspace().query("TEXT"):
-        align, p1, p2 = e.get_placement()
-        h = e.dxf.height
-        halign, valign = e.dxf.get("halign", 0), e.dxf.get("valign", 0)
-        words = []
-        for advance in ()PY") + QByteArray::number(kNarrowAdvance) + ", "
+    files = {}
+    for name in sorted(os.listdir(sys.argv[1])):
+        texts = files[name] = []
+        doc = ezdxf.readfile(os.path.join(sys.argv[1], name))
+        for e in doc.modelspace().query("TEXT"):
+            align, p1, p2 = e.get_placement()
+            h = e.dxf.height
+            halign, valign = e.dxf.get("halign", 0), e.dxf.get("valign", 0)
+            words = []
+            for advance in ()PY") + QByteArray::number(kNarrowAdvance) + ", "
                                          + QByteArray::number(kBoxAdvance) + QByteArray(R"PY():
-            font = MonospaceFont(h, e.dxf.width * advance, descender_factor=1.0 / 3.0)
-            line = TextLine(e.dxf.text, font)
-            corners = line.corner_vertices(p1, halign, valign, math.radians(e.dxf.rotation))
-            words.append([[c.x, c.y] for c in corners])
-        texts.append([e.dxf.layer, e.dxf.text, halign, p1.x, p1.y, h, e.dxf.rotation, words])
-    out.update(texts=texts, ok=True)
+                font = MonospaceFont(h, e.dxf.width * advance, descender_factor=1.0 / 3.0)
+                line = TextLine(e.dxf.text, font)
+                corners = line.corner_vertices(p1, halign, valign, math.radians(e.dxf.rotation))
+                words.append([[c.x, c.y] for c in corners])
+            texts.append([e.dxf.layer, e.dxf.text, halign, p1.x, p1.y, h, e.dxf.rotation, words])
+    out.update(files=files, ok=True)
 except Exception as exc:
     out["error"] = repr(exc)
 print(json.dumps(out))
 )PY");
-    return RunDxfScript(script.constData(), path);
+    return RunDxfScript(script.constData(), folder);
 }
 
 // A label as the file lays it out.
@@ -335,36 +338,42 @@ PieceSheet labelsOf(const PieceSheet& sheet)
     return labels;
 }
 
-// The labels of a sheet as ezdxf reads them off a file of them alone.
-QList<FileLabel> fileLabelsOf(const PieceSheet& sheet, QString* error)
+// The labels of each sheet (by file name) as ezdxf reads them off a file of
+// them alone; one reader for all.
+QMap<QString, QList<FileLabel>> fileLabelsOf(const QMap<QString, PieceSheet>& sheets, QString* error)
 {
-    const PieceSheet labels = labelsOf(sheet);
-    QList<FileLabel> out;
+    QMap<QString, QList<FileLabel>> out;
     QTemporaryDir dir;
-    if (Write_Sheet(labels, dir.path(), QStringLiteral("labels.dxf")) != 0) {
-        *error = QStringLiteral("the labels could not be written");
-        return out;
+    for (auto it = sheets.cbegin(); it != sheets.cend(); ++it) {
+        if (Write_Sheet(labelsOf(it.value()), dir.path(), it.key()) != 0) {
+            *error = QStringLiteral("the labels of %1 could not be written").arg(it.key());
+            return out;
+        }
     }
-    const QJsonObject o = readWordsWithEzdxf(dir.filePath(QStringLiteral("labels.dxf")));
+    const QJsonObject o = readWordsWithEzdxf(dir.path());
     if (!o.value(QStringLiteral("ok")).toBool()) {
         *error = o.value(QStringLiteral("error")).toString();
         return out;
     }
-    for (const QJsonValue& v : o.value(QStringLiteral("texts")).toArray()) {
-        const QJsonArray a = v.toArray();
-        FileLabel l;
-        l.layer = a.at(0).toString();
-        l.text = a.at(1).toString();
-        l.halign = a.at(2).toInt();
-        l.anchor = QPointF(a.at(3).toDouble(), a.at(4).toDouble());
-        l.height = a.at(5).toDouble();
-        const double turn = a.at(6).toDouble() * M_PI / 180.0;
-        l.along = QPointF(std::cos(turn), std::sin(turn));
-        const QPointF start = l.anchor - 0.5 * l.halign * l.text.size() * l.height * l.along;
-        l.box = textBox(start, l.height, a.at(6).toDouble(), int(l.text.size()));
-        l.narrow = quadOf(a.at(7).toArray().at(0).toArray());
-        l.wide = quadOf(a.at(7).toArray().at(1).toArray());
-        out.append(l);
+    const QJsonObject files = o.value(QStringLiteral("files")).toObject();
+    for (auto f = files.constBegin(); f != files.constEnd(); ++f) {
+        QList<FileLabel>& labels = out[f.key()];
+        for (const QJsonValue& v : f.value().toArray()) {
+            const QJsonArray a = v.toArray();
+            FileLabel l;
+            l.layer = a.at(0).toString();
+            l.text = a.at(1).toString();
+            l.halign = a.at(2).toInt();
+            l.anchor = QPointF(a.at(3).toDouble(), a.at(4).toDouble());
+            l.height = a.at(5).toDouble();
+            const double turn = a.at(6).toDouble() * M_PI / 180.0;
+            l.along = QPointF(std::cos(turn), std::sin(turn));
+            const QPointF start = l.anchor - 0.5 * l.halign * l.text.size() * l.height * l.along;
+            l.box = textBox(start, l.height, a.at(6).toDouble(), int(l.text.size()));
+            l.narrow = quadOf(a.at(7).toArray().at(0).toArray());
+            l.wide = quadOf(a.at(7).toArray().at(1).toArray());
+            labels.append(l);
+        }
     }
     return out;
 }
@@ -400,14 +409,11 @@ struct WordsFound {
 // by their own piece within the gap and every other piece at least the gap
 // off; the preview's letters of each inside the file's box, kept to its
 // aligned end. Faults go to *failures, named by `what`.
-void checkWords(const PieceSheet& value, const CutSheet& sheet, double gap, const QString& what,
-                QStringList* failures, WordsFound* found)
+void checkWords(const PieceSheet& value, const CutSheet& sheet, const QList<FileLabel>& file, double gap,
+                const QString& what, QStringList* failures, WordsFound* found)
 {
-    QString error;
-    const QList<FileLabel> file = fileLabelsOf(value, &error);
-    if (!error.isEmpty() || file.size() != sheet.labels.size()) {
-        *failures << QStringLiteral("%1: ezdxf read %2 labels of %3 (%4)")
-                         .arg(what).arg(file.size()).arg(sheet.labels.size()).arg(error);
+    if (file.size() != sheet.labels.size()) {
+        *failures << QStringLiteral("%1: ezdxf read %2 labels of %3").arg(what).arg(file.size()).arg(sheet.labels.size());
         return;
     }
     int i = 0;
@@ -515,6 +521,9 @@ private slots:
             options.wideSpacing = wide;
             const double gap = wide ? kWideGapMm : kGapMm;
             const Built built = buildSheets(d, options);
+            QString error;
+            const QMap<QString, QList<FileLabel>> read = fileLabelsOf(built.sheets, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
             QStringList unnamed = built.beside;
             for (auto it = built.sheets.cbegin(); it != built.sheets.cend(); ++it) {
                 const CutSheet sheet = cutSheetOf(it.value());
@@ -535,7 +544,8 @@ private slots:
                                             .arg(what);
                     }
                 }
-                checkWords(it.value(), sheet, gap, it.key() + (wide ? " (wide spacing)" : ""), &failures, &words);
+                checkWords(it.value(), sheet, read.value(it.key()), gap, it.key() + (wide ? " (wide spacing)" : ""),
+                           &failures, &words);
             }
             for (const QString& n : std::as_const(unnamed))
                 failures << QStringLiteral("%1: the export names %2 as beside its piece, which it is not")
