@@ -59,7 +59,7 @@ void flatwing_write_dxf(PieceSheet* out, const ParaStruct& design, QFont font, i
         const QPointF le = turn_F_Y_point(QPointF(X, ps->leadingEdgeX[r]));
         out->fileOnlyLine(te, le, ribLayer, 5);
         if (r > 0)
-            out->text(QPointF(0, 0), te, ribLayer, 0, QStringLiteral("r:%1").arg(r), text, textHeight);
+            out->text(te, ribLayer, 0, QStringLiteral("r:%1").arg(r), text, textHeight);
     }
 
     QPolygonF leading;
@@ -78,7 +78,7 @@ void flatwing_write_dxf(PieceSheet* out, const ParaStruct& design, QFont font, i
         const QPolygonF row = lineRow(ps, first, last, &ps->lineIndex[k][0], 1);
         out->polyline(row, QStringLiteral("dyn-line-%1").arg(k), 3);
         if (!row.isEmpty())
-            out->text(row.first(), row.first(), ribLayer, 0, LineLetter(k), text, textHeight);
+            out->text(row.first(), ribLayer, 0, LineLetter(k), text, textHeight);
     }
     for (int k = 0; k < kLineRows; ++k) {
         const QPolygonF row = lineRow(ps, first, last, &ps->rowCentreIndex[k], 0);
@@ -101,6 +101,6 @@ void write_header(PieceSheet* out, const ParaStruct& ps, QPointF position, QFont
     };
     for (int k = 0; k < 8; ++k) {
         const QPointF at(position.x(), position.y() - k * size);
-        out->text(position, at, QStringLiteral("head_text"), 0, lines[k], head, out->textHeight(head));
+        out->text(at, QStringLiteral("head_text"), 0, lines[k], head, out->textHeight(head));
     }
 }

@@ -4,11 +4,53 @@
 #include "core/filesave.h"
 #include "core/geomconst.h"
 
+#include <QFontMetricsF>
+#include <QTransform>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+// Along a label's base line and up its letters, for a turn of `angle`
+// degrees counter-clockwise.
+QPointF alongOf(int angle)
+{
+    const double a = angle * wl::FullPi / 180.0;
+    return QPointF(std::cos(a), std::sin(a));
+}
+
+QPointF upOf(int angle)
+{
+    const double a = angle * wl::FullPi / 180.0;
+    return QPointF(-std::sin(a), std::cos(a));
+}
+
+// A label's horizontal alignment as the DXF writes it (group 72): 0 left,
+// 1 centre, 2 right; and the share of its box's length from the box's start
+// to the point its words keep to.
+int alignCode(Qt::Alignment align)
+{
+    return align == Qt::AlignRight ? 2 : align == Qt::AlignHCenter ? 1 : 0;
+}
+
+double alignShare(Qt::Alignment align)
+{
+    return 0.5 * alignCode(align);
+}
+
+// The file's alignment point of an aligned label, millimetres: the point of
+// its box's base line the words keep to.
+QPointF alignPointMm(const PieceSheet::Text& t, double s)
+{
+    const QPointF insertion(s * t.at.x() + t.text.size(), s * t.at.y() - 1.3 * t.height);
+    return insertion + alignShare(t.align) * double(t.text.size()) * t.height * alongOf(t.angle);
+}
+
+} // namespace
 
 int PieceSheet::layerIndex(const QString& name)
 {
@@ -67,11 +109,16 @@ void PieceSheet::mark(QPointF centre, double radius, double previewRadius, int s
     marks.push_back({layerIndex(layer), centre, radius, previewRadius, sides});
 }
 
-void PieceSheet::text(QPointF previewAt, QPointF at, const QString& layer, int angle, const QString& text,
-                 const QFont& font, int height)
+void PieceSheet::text(QPointF at, const QString& layer, int angle, const QString& text, const QFont& font,
+                      int height, Qt::Alignment align)
 {
     order.push_back({Kind::Text, int(texts.size())});
-    texts.push_back({layerIndex(layer), at, previewAt, angle, height, text, font});
+    const QPointF up = upOf(angle);
+    const QPointF previewAt =
+        at + (QPointF(text.size(), -1.3 * height) + 2.0 * height / 3.0 * up) / dxfScale;
+    const Qt::Alignment along = align & (Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignRight);
+    texts.push_back({layerIndex(layer), at, previewAt, angle, height, text, font,
+                     along == Qt::AlignHCenter || along == Qt::AlignRight ? along : Qt::Alignment(Qt::AlignLeft)});
 }
 
 void PieceSheet::line3D(QVector3D a, QVector3D b, int layer, int colour)
@@ -453,6 +500,20 @@ struct Writer {
         out.line(t.text.toUtf8());
         out.lit("50\r\n");
         out.integer(t.angle);
+        // Words aligned to the far end or the middle of their box: the
+        // alignment and the point of the base line it keeps to, which a CAD
+        // reader places the words by (the insertion point above stays the
+        // box's start, for a reader that knows no alignment).
+        if (const int code = alignCode(t.align)) {
+            const QPointF p = alignPointMm(t, s);
+            out.lit("72\r\n");
+            out.integer(code);
+            out.lit("11\r\n");
+            out.line(Real(p.x()));
+            out.lit("21\r\n");
+            out.line(Real(p.y()));
+            out.lit("31\r\n0.0000\r\n");
+        }
         out.lit("100\r\nAcDbText\r\n");
     }
 
@@ -592,7 +653,9 @@ QString Sheet_File_Problem(const PieceSheet& sheet)
         }
         case PieceSheet::Kind::Text: {
             const PieceSheet::Text& t = sheet.textAt(item.index);
-            if (!std::isfinite(s * t.at.x() + t.text.size()) || !std::isfinite(s * t.at.y() - 1.3 * t.height)) {
+            const QPointF aligned = alignPointMm(t, s);
+            if (!std::isfinite(s * t.at.x() + t.text.size()) || !std::isfinite(s * t.at.y() - 1.3 * t.height)
+                || !std::isfinite(aligned.x()) || !std::isfinite(aligned.y())) {
                 const QString layer = sheet.layers().value(t.layer);
                 if (t.text == layer)
                     return QStringLiteral("the label of the piece %1 stands at a point that is not a finite number")
@@ -641,9 +704,7 @@ QPainterPath Sheet_Preview(const PieceSheet& sheet)
             break;
         }
         case PieceSheet::Kind::Text: {
-            const PieceSheet::Text& t = sheet.textAt(item.index);
-            QPainterPath glyphs;
-            glyphs.addText(t.previewAt, t.font, t.text);
+            QPainterPath glyphs = Sheet_Label_Preview(sheet, item.index);
             glyphs.closeSubpath();
             path.addPath(glyphs);
             break;
@@ -652,6 +713,31 @@ QPainterPath Sheet_Preview(const PieceSheet& sheet)
         }
     }
     return path;
+}
+
+QPainterPath Sheet_Label_Preview(const PieceSheet& sheet, int index)
+{
+    // The outlines are taken at a size where the font's hinting moves
+    // nothing that shows, then brought to the label's height.
+    constexpr int kOutlinePixels = 256;
+    const PieceSheet::Text& t = sheet.textAt(index);
+    QFont font = t.font;
+    font.setPixelSize(kOutlinePixels);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const double em = t.height / sheet.scale(); // plan units
+    const double k = em / kOutlinePixels;
+    const double box = double(t.text.size()) * em; // the box's length
+    const double words = k * QFontMetricsF(font).horizontalAdvance(t.text);
+    const QPointF u = alongOf(t.angle), v = upOf(t.angle);
+    // Along the base line to where the words start; the glyphs' y runs down
+    // from their base line, which on screen (y down) is along the file's up.
+    const QPointF start = t.previewAt + alignShare(t.align) * (box - words) * u;
+    const QTransform place(k * u.x(), k * u.y(), k * v.x(), k * v.y(), start.x(), start.y());
+    if (!std::isfinite(k) || !(k > 0) || !std::isfinite(start.x()) || !std::isfinite(start.y()))
+        return QPainterPath();
+    QPainterPath glyphs;
+    glyphs.addText(QPointF(), font, t.text);
+    return place.map(glyphs);
 }
 
 int Write_Sheet(const PieceSheet& sheet, const QString& directory, const QString& fileName)

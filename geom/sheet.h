@@ -12,8 +12,9 @@
 //    on screen;
 //  - control marks are cut at their size and drawn larger on screen, where
 //    they would be too small to see;
-//  - a label is a TEXT entity at its cutting position in the file and its
-//    glyphs at a position chosen for the screen;
+//  - a label is a TEXT entity in the file; on screen its letters stand in
+//    the box the file gives it (Sheet_Label_Preview), upright as the
+//    screen reads, at the end of the box the file aligns its words to;
 //  - the sewing line of a panel is seen on screen only (the cutter follows
 //    the cut line), a 3-D line is in the file only.
 
@@ -49,14 +50,29 @@ public:
         double previewRadius = 0; // as drawn on screen
         int sides = 0;
     };
+    // A label. The file writes its TEXT at an insertion point moved from
+    // `at` by its letter count and 1.3 heights (millimetres, along the
+    // sheet), and lays out no more room for it than a box as long as its
+    // height per letter, from a third of its height below the base line to
+    // its height above it (the room the writers keep off everything else).
+    // A CAD font's letters take less than that: the words keep to the end
+    // of the box `align` names (left: from the insertion point; right: to
+    // the box's far end; centred in it), so that a label beside its piece
+    // can hold its words to the piece.
     struct Text {
         int layer = 0;
-        QPointF at;        // in the file
-        QPointF previewAt; // on screen
+        QPointF at; // in the file
+        // Where the preview's base line starts, plan units: the insertion
+        // point moved two thirds of the height up the file's letters. The
+        // preview shows the sheet with y down and its letters upright, so
+        // they rise towards the box's edge below the base line in the file,
+        // and fill the same box. Derived from the file's placement.
+        QPointF previewAt;
         int angle = 0;
         int height = 1; // millimetres in the file
         QString text;
-        QFont font; // on screen
+        QFont font; // on screen: its family and style (the size is the height)
+        Qt::Alignment align = Qt::AlignLeft; // AlignLeft, AlignHCenter or AlignRight
     };
     struct Line3D {
         int layer = 0;
@@ -88,8 +104,8 @@ public:
     void fileOnlyLine(QPointF a, QPointF b, const QString& layer, int colour);
     void fileOnlyPolyline(const QPolygonF& points, const QString& layer, int colour);
     void mark(QPointF centre, double radius, double previewRadius, int sides, const QString& layer);
-    void text(QPointF previewAt, QPointF at, const QString& layer, int angle, const QString& text,
-              const QFont& font, int height);
+    void text(QPointF at, const QString& layer, int angle, const QString& text, const QFont& font, int height,
+              Qt::Alignment align = Qt::AlignLeft);
     void line3D(QVector3D a, QVector3D b, int layer, int colour);
     void reserve3D(qsizetype lines);
 
@@ -135,6 +151,13 @@ QString Sheet_File_Problem(const PieceSheet& sheet);
 
 // Everything the sheet shows on screen, as one path.
 QPainterPath Sheet_Preview(const PieceSheet& sheet);
+// The letters of the sheet's label `index` (of textAt) as the preview draws
+// them, plan units: in the box the file gives the label, the font's em as
+// tall as the label's height, running along the file's base line and
+// upright on screen (Text::previewAt), kept to the end of the box the file
+// aligns the words to. Empty for a label at a point that is not a finite
+// number.
+QPainterPath Sheet_Label_Preview(const PieceSheet& sheet, int index);
 
 // Writes the sheet's drawing as directory + "/" + fileName; the system's
 // error number when it could not be written (an earlier file of that name is

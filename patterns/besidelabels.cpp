@@ -123,6 +123,7 @@ bool towards(Side s, QPointF wish, const QRectF& bounds)
 // A place for a label on one side, and what it is judged by.
 struct Place {
     QRectF box;
+    Side side = Side::Below;
     double pushed = std::numeric_limits<double>::infinity(); // further off the piece by the labels before
     double offWish = 0;   // how far the wish lies beyond the box's stretch along the side
     double offMiddle = 0; // how far the stretch's middle is from the wish along the side
@@ -158,6 +159,37 @@ bool betterSide(const Place& a, const Place& b, double tie, double clearance)
     return a.fromWishMiddle < b.fromWishMiddle - tie;
 }
 
+// The end of the box the words keep to: towards the piece. Below or above
+// it, the piece is sought along the box's stretch slice by slice: the words
+// keep to the left end unless the piece comes nearest (within a clearance of
+// its nearest) only in the right half.
+Qt::Alignment wordsTowards(const QList<Shape>& own, const Place& p, double clearance)
+{
+    switch (p.side) {
+    case Side::Left:
+        return Qt::AlignRight;
+    case Side::Right:
+        return Qt::AlignLeft;
+    case Side::Below:
+    case Side::Above:
+        break;
+    }
+    constexpr int kSlices = 16;
+    const double a = p.box.left(), length = p.box.width();
+    double reaches[kSlices];
+    double nearest = kNowhere;
+    for (int i = 0; i < kSlices; ++i) {
+        reaches[i] = reach(own, p.side, a + length * i / kSlices, a + length * (i + 1) / kSlices);
+        nearest = std::max(nearest, reaches[i]);
+    }
+    if (nearest == kNowhere)
+        return Qt::AlignLeft;
+    for (int i = 0; i < kSlices / 2; ++i)
+        if (reaches[i] != kNowhere && reaches[i] >= nearest - clearance)
+            return Qt::AlignLeft;
+    return Qt::AlignRight;
+}
+
 // The starts tried along a side from `first` to `last`: the one nearest to
 // `wished` first, then step by step either way, and both ends.
 template <typename Try>
@@ -179,8 +211,8 @@ void placesAlong(double first, double last, double wished, double step, Try&& tr
 
 } // namespace
 
-QList<QRectF> Place_Beside(const QPolygonF& cut, const QList<QPolygonF>& holds, const QList<BesideLabel>& labels,
-                           double clearance)
+QList<BesidePlace> Place_Beside(const QPolygonF& cut, const QList<QPolygonF>& holds,
+                                const QList<BesideLabel>& labels, double clearance)
 {
     QList<Shape> own;
     QRectF bounds; // of everything the piece draws
@@ -198,7 +230,7 @@ QList<QRectF> Place_Beside(const QPolygonF& cut, const QList<QPolygonF>& holds, 
         own.append(shapeOf(QPolygonF{QPointF()}));
     const QRectF cutBounds = cut.isEmpty() ? bounds : cut.boundingRect();
     QList<Shape> placed;
-    QList<QRectF> out;
+    QList<BesidePlace> out;
     for (const BesideLabel& label : labels) {
         Place best;
         const double tie =
@@ -221,6 +253,7 @@ QList<QRectF> Place_Beside(const QPolygonF& cut, const QList<QPolygonF>& holds, 
                 if (byPiece == kNowhere)
                     return;
                 Place p;
+                p.side = s;
                 p.pushed = std::max(0.0, byLabels - byPiece);
                 p.offWish = std::max({0.0, from - w, w - (from + length)});
                 p.offMiddle = std::abs(from + 0.5 * length - w);
@@ -240,11 +273,14 @@ QList<QRectF> Place_Beside(const QPolygonF& cut, const QList<QPolygonF>& holds, 
         }
         // Nowhere along the sides (shapes that leave the piece's bounds
         // open): below them.
+        BesidePlace place{best.box, Qt::AlignLeft};
         if (best.box.isNull())
-            best.box = QRectF(bounds.left(), bounds.top() - clearance - label.size.height(), label.size.width(),
-                              label.size.height());
-        out.append(best.box);
-        placed.append(shapeOf(QPolygonF(best.box)));
+            place.box = QRectF(bounds.left(), bounds.top() - clearance - label.size.height(), label.size.width(),
+                               label.size.height());
+        else
+            place.align = wordsTowards(own, best, clearance);
+        out.append(place);
+        placed.append(shapeOf(QPolygonF(place.box)));
     }
     return out;
 }

@@ -64,7 +64,7 @@ PieceSheet Diagonal_Sheet(const PatternSheet& sheet)
             copy.flatHoles, cut, Sheet_Shapes(marks),
             design.MmToScreen(design.seamAllowance[3] + kHoleSeamClearanceMm),
             design.MmToScreen(kHoleMarkClearanceMm));
-        const LabelWish wish{label, m, m, angle, cut.boundingRect().center()};
+        const LabelWish wish{label, m, angle, cut.boundingRect().center()};
         Draw_Piece_Labels(&piece, Place_Piece_Labels(cut, holes + Sheet_Shapes(marks), {wish}, height, out.scale()),
                           label, font, height, sheet.labelsBeside);
         piece.loop(O, label, 2, true);

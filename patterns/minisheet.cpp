@@ -94,7 +94,7 @@ void drawLabel(PieceSheet* out, const QPolygonF& seam, const QPolygonF& cut, con
     QPolygonF sewn = seam;
     if (sewn.size() > 2 && sewn.first() != sewn.last())
         sewn.append(sewn.first());
-    const LabelWish wish{label, at, at, 0, sewn.boundingRect().center()};
+    const LabelWish wish{label, at, 0, sewn.boundingRect().center()};
     Draw_Piece_Labels(out, Place_Piece_Labels(sewn, keepOff, {wish}, height, out->scale(), cut), label, font,
                       height, beside);
 }

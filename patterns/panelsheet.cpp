@@ -127,8 +127,7 @@ QList<PieceSheet> Acad_longpatt_output(const ParaStruct& design, int cell, const
         QPolygonF cut = turn_Y(fp.allowanceOutline);
         if (cut.size() > 2 && cut.first() != cut.last())
             cut.append(cut.first());
-        const QPointF c = CenterPoly(&fp.allowanceOutline);
-        const LabelWish wish{label, at, turn_F_Y_point(c), angle, turn_F_Y_point(onLabelLine)};
+        const LabelWish wish{label, at, angle, turn_F_Y_point(onLabelLine)};
         Draw_Piece_Labels(&out,
                           Place_Piece_Labels(cut, Sheet_Shapes(marks) + Sheet_Shapes(miniRibs), {wish}, height,
                                              out.scale()),

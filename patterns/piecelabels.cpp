@@ -713,21 +713,17 @@ QList<PlacedLabel> besideThePiece(const QPolygonF& piece, const QPolygonF& cut, 
     QList<BesideLabel> beside;
     for (const LabelWish& w : wishes)
         beside.append(BesideLabel{QSizeF(double(w.text.size()) * height / scale, 4.0 * height / 3.0 / scale), w.near});
-    const QList<QRectF> boxes = Place_Beside(ownCut ? cut : piece, holds, beside, kClearance / scale);
+    const QList<BesidePlace> places = Place_Beside(ownCut ? cut : piece, holds, beside, kClearance / scale);
     QList<PlacedLabel> out;
     const Frame f = frameOf(0, scale);
     for (int i = 0; i < wishes.size(); ++i) {
         const LabelWish& w = wishes.at(i);
+        const QRectF& box = places.at(i).box;
         // The box reaches a third of the height below the base line.
-        const QPointF origin(boxes.at(i).left(), boxes.at(i).top() + height / 3.0 / scale);
+        const QPointF origin(box.left(), box.top() + height / 3.0 / scale);
         const QPointF at = atOf(origin, height, w.text, scale);
-        // The preview shows the sheet with y down and its letters upright,
-        // standing on their base line: that goes a third of the height
-        // above the box's far edge, so that the letters fill the same box
-        // on screen and stay off the piece there too.
-        const QPointF previewAt(origin.x(), boxes.at(i).bottom() - height / 3.0 / scale);
-        out.append(PlacedLabel{w.text, at, previewAt, 0, height,
-                               boxFrom(origin, f, double(w.text.size()) * height, height, 0.0), false});
+        out.append(PlacedLabel{w.text, at, 0, height, boxFrom(origin, f, double(w.text.size()) * height, height, 0.0),
+                               false, places.at(i).align});
     }
     return out;
 }
@@ -742,7 +738,7 @@ bool placeAsWished(Room* room, bool onPiece, const QList<LabelWish>& wishes, int
         const Frame f = frameOf(w.angle, room->mmPerUnit());
         const double width = double(w.text.size()) * height;
         asWished = asWished && room->free(quadFrom(origin, f, width, height, kClearance));
-        PlacedLabel p{w.text, w.at, w.previewAt, w.angle, height, boxFrom(origin, f, width, height, 0.0), true};
+        PlacedLabel p{w.text, w.at, w.angle, height, boxFrom(origin, f, width, height, 0.0), true};
         out->append(p);
         room->keep(boxFrom(origin, f, width, height, kClearance));
     }
@@ -774,7 +770,6 @@ bool placeAllNear(Room* room, int holesOnly, const QList<LabelWish>& wishes, int
         PlacedLabel p;
         if (!placeNear(*room, w.text, w.near, angle, h, &p))
             break;
-        p.previewAt = p.at;
         placed->append(p);
         // The next label keeps its clearance from this one.
         const QPointF origin = insertionOf(p.at, h, w.text, room->mmPerUnit());
@@ -828,7 +823,7 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
     // the sheet says which piece holds such a value (Sheet_File_Problem).
     if (!allFinite(piece, holes, wishes, scale)) {
         for (const LabelWish& w : wishes)
-            out.append(PlacedLabel{w.text, w.at, w.previewAt, w.angle, std::max(1, height), QPolygonF(), false});
+            out.append(PlacedLabel{w.text, w.at, w.angle, std::max(1, height), QPolygonF(), false});
         return out;
     }
     height = std::max(1, height);
@@ -878,6 +873,6 @@ void Draw_Piece_Labels(PieceSheet* out, const QList<PlacedLabel>& labels, const 
         QFont f = font;
         if (p.height != height && out->scale() > 0)
             f.setPixelSize(std::max(1, int(std::lround(p.height / out->scale()))));
-        out->text(p.previewAt, p.at, layer, p.angle, p.text, f, p.height);
+        out->text(p.at, layer, p.angle, p.text, f, p.height, p.align);
     }
 }

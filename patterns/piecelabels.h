@@ -31,7 +31,6 @@ constexpr int kLegibleLabelMm = 3;
 struct LabelWish {
     QString text;
     QPointF at;    // where the writer puts it (the file position of PieceSheet::text), plan units
-    QPointF previewAt; // and where the preview shows it while it stays there
     int angle = 0; // degrees, counter-clockwise
     QPointF near;  // where its box should stand, as near as it can, when it has to move
 };
@@ -39,11 +38,13 @@ struct LabelWish {
 struct PlacedLabel {
     QString text;
     QPointF at;
-    QPointF previewAt;
     int angle = 0;
     int height = 1;  // millimetres
     QPolygonF box;   // plan units, closed
     bool fits = false; // false: nowhere on the piece, beside it
+    // The end of the box the words keep to (PieceSheet::Text): on the piece
+    // the left, beside it the end towards the piece (besidelabels.h).
+    Qt::Alignment align = Qt::AlignLeft;
 };
 
 // The box of a label written at `at` (plan units, as PieceSheet::text
@@ -75,7 +76,8 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
 QList<QPolygonF> Sheet_Shapes(const PieceSheet& sheet);
 
 // Writes the labels on the layer, in the font of the preview made as large
-// as the label where it had to shrink. Each label that did not fit on its
+// as the label where it had to shrink; the preview draws each in its box
+// (Sheet_Label_Preview). Each label that did not fit on its
 // piece is named in *beside, when given: the layer, and the label's text
 // where it is not the layer's name.
 void Draw_Piece_Labels(PieceSheet* out, const QList<PlacedLabel>& labels, const QString& layer, const QFont& font,

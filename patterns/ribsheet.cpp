@@ -140,7 +140,7 @@ PieceSheet Rib_Sheet(const PatternSheet& sheet)
         QPolygonF whole = ribOutline;
         if (whole.size() > 2 && whole.first() != whole.last())
             whole.append(whole.first());
-        const LabelWish wish{label, p, p, -90, whole.boundingRect().center()};
+        const LabelWish wish{label, p, -90, whole.boundingRect().center()};
         Draw_Piece_Labels(&piece, Place_Piece_Labels(whole, Sheet_Shapes(onRib) + Sheet_Shapes(holes), {wish}, height,
                                                      out.scale(), cut),
                           label, font, height, sheet.labelsBeside);

@@ -201,9 +201,9 @@ PieceSheet Strap_Sheet(const PatternSheet& sheet)
         const double e = outline.boundingRect().width();
         const QPointF a0 = outline.first(), b0 = outline.at(5);
         const QList<LabelWish> wishes{
-            {QStringLiteral("to center"), QPointF(c.x() - 0.25 * e, c.y()), c, 0, QPointF(a0.x(), c.y())},
-            {QStringLiteral("to nose"), QPointF(c.x(), c.y() - 0.05 * e), c, 0, a0 + 0.8 * (b0 - a0)},
-            {label, c, c, 0, c},
+            {QStringLiteral("to center"), QPointF(c.x() - 0.25 * e, c.y()), 0, QPointF(a0.x(), c.y())},
+            {QStringLiteral("to nose"), QPointF(c.x(), c.y() - 0.05 * e), 0, a0 + 0.8 * (b0 - a0)},
+            {label, c, 0, c},
         };
         const QList<PlacedLabel> placed =
             Place_Piece_Labels(outline, Sheet_Shapes(marks), wishes, height, out.scale(), cut);

@@ -95,12 +95,12 @@ private slots:
     void aLabelThatFitsStays()
     {
         const QPolygonF piece = rectangle(300, 100);
-        const LabelWish w{QStringLiteral("Up.3.1"), QPointF(20, 60), QPointF(1, 1), 0, QPointF(150, 50)};
+        const LabelWish w{QStringLiteral("Up.3.1"), QPointF(20, 60), 0, QPointF(150, 50)};
         const QList<PlacedLabel> p = Place_Piece_Labels(piece, {}, {w}, 10, 1.0);
         QCOMPARE(p.size(), 1);
         QVERIFY(p.first().fits);
         QCOMPARE(p.first().at, w.at);
-        QCOMPARE(p.first().previewAt, w.previewAt);
+        QCOMPARE(p.first().align, Qt::AlignLeft);
         QCOMPARE(p.first().height, 10);
         QCOMPARE(p.first().angle, 0);
     }
@@ -122,7 +122,7 @@ private slots:
         QFETCH(double, height);
         const QString text = QStringLiteral("Strap.3.C");
         const QPolygonF piece = rectangle(width, height);
-        const LabelWish w{text, QPointF(-50, -50), QPointF(), 0, QPointF(width / 2, height / 2)};
+        const LabelWish w{text, QPointF(-50, -50), 0, QPointF(width / 2, height / 2)};
         const QList<PlacedLabel> p = Place_Piece_Labels(piece, {}, {w}, 29, 1.0);
         QCOMPARE(p.size(), 1);
         QVERIFY(p.first().fits);
@@ -161,7 +161,7 @@ private slots:
         QFETCH(bool, fits);
         QFETCH(int, height);
         const QPolygonF piece = rectangle(360, stripHeight);
-        const LabelWish w{QStringLiteral("Strap.59.A"), QPointF(-50, -50), QPointF(), 0,
+        const LabelWish w{QStringLiteral("Strap.59.A"), QPointF(-50, -50), 0,
                           QPointF(180, stripHeight / 2)};
         const QList<PlacedLabel> p = Place_Piece_Labels(piece, {}, {w}, wished, 1.0);
         QCOMPARE(p.size(), 1);
@@ -180,9 +180,9 @@ private slots:
         const QPolygonF piece = rectangle(400, 40);
         const QPolygonF hole{QPointF(180, 5), QPointF(220, 5), QPointF(220, 35), QPointF(180, 35), QPointF(180, 5)};
         const QList<LabelWish> wishes{
-            {QStringLiteral("to center"), QPointF(), QPointF(), 0, QPointF(0, 20)},
-            {QStringLiteral("to nose"), QPointF(), QPointF(), 0, QPointF(320, 0)},
-            {QStringLiteral("Strap.0.A"), QPointF(), QPointF(), 0, QPointF(200, 20)},
+            {QStringLiteral("to center"), QPointF(), 0, QPointF(0, 20)},
+            {QStringLiteral("to nose"), QPointF(), 0, QPointF(320, 0)},
+            {QStringLiteral("Strap.0.A"), QPointF(), 0, QPointF(200, 20)},
         };
         const QList<PlacedLabel> p = Place_Piece_Labels(piece, {hole}, wishes, 29, 1.0);
         QCOMPARE(p.size(), 3);
@@ -206,8 +206,8 @@ private slots:
     {
         const QPolygonF piece = rectangle(1, 1);
         const QPolygonF hole{QPointF(0.2, -3), QPointF(0.8, -3), QPointF(0.8, 0.5), QPointF(0.2, -3)};
-        const LabelWish w{QStringLiteral("RIB.3"), QPointF(5, 5), QPointF(5, 5), -90, QPointF(0, 0)};
-        const LabelWish v{QStringLiteral("to nose"), QPointF(5, 5), QPointF(5, 5), -90, QPointF(0, 0)};
+        const LabelWish w{QStringLiteral("RIB.3"), QPointF(5, 5), -90, QPointF(0, 0)};
+        const LabelWish v{QStringLiteral("to nose"), QPointF(5, 5), -90, QPointF(0, 0)};
         const QList<PlacedLabel> tiny = Place_Piece_Labels(piece, {hole}, {w, v}, 29, 1.0);
         QCOMPARE(tiny.size(), 2);
         for (const PlacedLabel& p : tiny) {
@@ -238,7 +238,12 @@ private slots:
     // stands on the side its wish lies towards, or else nearest it: a
     // strap's "to center" beyond the end on the rib towards the wing
     // centre, "to nose" along the nose-side edge, its name in the middle of
-    // a long side.
+    // a long side. A CAD font's words take less than the box: they keep to
+    // the end of the box towards the piece (the right end of a label left
+    // of it; below or above it, the end of the half where the piece comes
+    // nearest), so that in a narrow font of half a height per letter they
+    // too stand by the piece (or what it holds), within two clearances of
+    // it (sqrt(2) of that aslant).
     void besideThePiece_data()
     {
         QTest::addColumn<QPolygonF>("piece");
@@ -249,6 +254,9 @@ private slots:
         // the bounds of the piece as cut (L, R, B(elow), A(bove)), '?' for
         // any side
         QTest::addColumn<QString>("sides");
+        // and the end of its box each keeps its words to: L(eft), R(ight),
+        // '?' either
+        QTest::addColumn<QString>("aligns");
         const QPolygonF strip = rectangle(200, 2);
         const QPolygonF aslant{QPointF(0, 0), QPointF(3, 0), QPointF(303, 300), QPointF(300, 300), QPointF(0, 0)};
         // a strap's cut line: its ends moved out by the seam allowance
@@ -257,12 +265,17 @@ private slots:
             return QPolygonF{r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft(), r.topLeft()};
         };
         const QPolygonF mark{QPointF(95, -4), QPointF(105, -4), QPointF(105, 6), QPointF(95, 6), QPointF(95, -4)};
-        QTest::newRow("thin strip") << strip << QPolygonF() << QPolygonF() << 1.0 << "LBA";
-        QTest::newRow("strip, its cut line beyond its ends") << strip << cutOf(strip) << QPolygonF() << 1.0 << "LBA";
-        QTest::newRow("strip, a mark across it") << strip << QPolygonF() << mark << 1.0 << "LBA";
+        // a strip whose lower edge falls 10 mm towards its right end
+        const QPolygonF falling{QPointF(0, 0), QPointF(200, -10), QPointF(200, 2), QPointF(0, 2), QPointF(0, 0)};
+        QTest::newRow("thin strip") << strip << QPolygonF() << QPolygonF() << 1.0 << "LBA" << "RLL";
+        QTest::newRow("strip, its cut line beyond its ends")
+            << strip << cutOf(strip) << QPolygonF() << 1.0 << "LBA" << "RLL";
+        QTest::newRow("strip, a mark across it") << strip << QPolygonF() << mark << 1.0 << "LBA" << "RLL";
         QTest::newRow("strip at 5 mm per plan unit")
-            << rectangle(200, 1) << cutOf(rectangle(200, 1)) << mark << 5.0 << "LB?";
-        QTest::newRow("thin band aslant") << aslant << QPolygonF() << QPolygonF() << 1.0 << "???";
+            << rectangle(200, 1) << cutOf(rectangle(200, 1)) << mark << 5.0 << "LB?" << "RL?";
+        QTest::newRow("thin band aslant") << aslant << QPolygonF() << QPolygonF() << 1.0 << "???" << "???";
+        QTest::newRow("strip nearest at its right end below")
+            << falling << QPolygonF() << QPolygonF() << 1.0 << "LB?" << "RR?";
     }
     void besideThePiece()
     {
@@ -271,11 +284,12 @@ private slots:
         QFETCH(QPolygonF, hole);
         QFETCH(double, scale);
         QFETCH(QString, sides);
+        QFETCH(QString, aligns);
         const QRectF b = piece.boundingRect();
         const QList<LabelWish> wishes{
-            {QStringLiteral("to center"), QPointF(), QPointF(), 0, QPointF(b.left(), b.center().y())},
-            {QStringLiteral("to nose"), QPointF(), QPointF(), 0, QPointF(b.left() + 0.8 * b.width(), b.top())},
-            {QStringLiteral("Strap.59.A"), QPointF(), QPointF(), 0, b.center()},
+            {QStringLiteral("to center"), QPointF(), 0, QPointF(b.left(), b.center().y())},
+            {QStringLiteral("to nose"), QPointF(), 0, QPointF(b.left() + 0.8 * b.width(), b.top())},
+            {QStringLiteral("Strap.59.A"), QPointF(), 0, b.center()},
         };
         QList<QPolygonF> holes;
         if (!hole.isEmpty())
@@ -306,6 +320,20 @@ private slots:
                             || (side == QLatin1Char('B') && box.bottom() < taken.top())
                             || (side == QLatin1Char('A') && box.top() > taken.bottom());
             QVERIFY2(on, qPrintable(QStringLiteral("%1 is not on side %2").arg(l.text, side)));
+            const QChar align = aligns.at(i);
+            QVERIFY2(align == QLatin1Char('?') || (align == QLatin1Char('L')) == (l.align == Qt::AlignLeft),
+                     qPrintable(QStringLiteral("%1 keeps its words to the other end").arg(l.text)));
+            QVERIFY(l.align == Qt::AlignLeft || l.align == Qt::AlignRight);
+            // The words in a narrow font: half the box, at its aligned end.
+            const double half = 0.5 * box.width();
+            const QRectF words = l.align == Qt::AlignRight ? box.adjusted(half, 0, 0, 0) : box.adjusted(0, 0, -half, 0);
+            double wordsOff = gapBetween(QPolygonF(words), piece);
+            if (!cut.isEmpty())
+                wordsOff = std::min(wordsOff, gapBetween(QPolygonF(words), cut));
+            if (!hole.isEmpty())
+                wordsOff = std::min(wordsOff, gapBetween(QPolygonF(words), hole));
+            QVERIFY2(wordsOff < 2 * std::sqrt(2.0) * clearance,
+                     qPrintable(QStringLiteral("%1: its words %2 off its piece").arg(l.text).arg(wordsOff)));
         }
     }
 
@@ -333,7 +361,7 @@ private slots:
         const QPolygonF piece = rectangle(400, 400);
         const QString text = QStringLiteral("Dia.10.11");
         const QPointF at(200, 200);
-        const LabelWish w{text, at, at, angle, QPointF(200, 200)};
+        const LabelWish w{text, at, angle, QPointF(200, 200)};
         const QList<PlacedLabel> p = Place_Piece_Labels(piece, {}, {w}, 10, 2.0);
         QCOMPARE(p.size(), 1);
         QVERIFY(p.first().fits);

@@ -155,7 +155,7 @@ private slots:
         piece.mark(QPointF(100, 25), 3.0, 30.0, 12, QStringLiteral("P"));
         QCOMPARE(Piece_Extent(piece), QRectF(0, 0, 103, 50));
         // a label written far to the left and up: its whole box counts
-        piece.text(QPointF(), QPointF(-40, 70), QStringLiteral("P"), 0, QStringLiteral("abc"), QFont(), 10);
+        piece.text(QPointF(-40, 70), QStringLiteral("P"), 0, QStringLiteral("abc"), QFont(), 10);
         const QRectF box = Label_Box(QPointF(-40, 70), 0, 10, QStringLiteral("abc"), 2.0).boundingRect();
         QCOMPARE(Piece_Extent(piece), QRectF(0, 0, 103, 50).united(box));
     }

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QStringLiteral>
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "tests/common/dxfcheck.h"
@@ -84,7 +87,7 @@ private slots:
         QFont font;
         font.setPointSize(4);
         const QString label = QStringLiteral("Rippe \u00e4\u00df\u20ac");
-        sheet.text(QPointF(), QPointF(1, 2), QStringLiteral("L\u00f8"), 0, label, font, sheet.textHeight(font));
+        sheet.text(QPointF(1, 2), QStringLiteral("L\u00f8"), 0, label, font, sheet.textHeight(font));
         QCOMPARE(Write_Sheet(sheet, dir.path(), QStringLiteral("utf8.dxf")), 0);
         const QByteArray bytes = readAll(dir.filePath(QStringLiteral("utf8.dxf")));
         const QStringList lines = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
@@ -197,7 +200,7 @@ private slots:
         else
             font.setPointSize(30);
         PieceSheet sheet(kScale);
-        sheet.text(QPointF(0, 0), QPointF(10, 25), QStringLiteral("Up.1.2"), -90, QStringLiteral("abcde"), font,
+        sheet.text(QPointF(10, 25), QStringLiteral("Up.1.2"), -90, QStringLiteral("abcde"), font,
                    sheet.textHeight(font));
         const QStringList expected = {"0",  "TEXT",     "100", "AcDbEntity", "8",  "Up.1.2", "100",   "AcDbText",
                                       "10", "65.0000",  "20",  y,            "30", "0.0000", "40",    height,
@@ -284,9 +287,9 @@ private slots:
     }
 
     // The preview: each polyline an open path of its points, a label its
-    // glyphs at the preview position (not where the file puts it); what the
-    // file alone has (a line of the flat-shape drawing, a 3-D line) is not
-    // on screen, and a polyline of one point draws nothing.
+    // letters in the box the file gives it; what the file alone has (a line
+    // of the flat-shape drawing, a 3-D line) is not on screen, and a
+    // polyline of one point draws nothing.
     void previewDrawsWhatIsSeen()
     {
         PieceSheet sheet(kScale);
@@ -296,14 +299,94 @@ private slots:
         sheet.loop(QPolygonF({QPointF(0, 0)}), QStringLiteral("a"), 1, true);
         sheet.fileOnlyLine(QPointF(500, 500), QPointF(600, 600), QStringLiteral("a"), 1);
         sheet.line3D(QVector3D(700, 700, 700), QVector3D(800, 800, 800), 0, 1);
-        sheet.text(QPointF(5, 5), QPointF(100, 100), QStringLiteral("a"), 0, QStringLiteral("X"), font, 3);
+        sheet.text(QPointF(100, 100), QStringLiteral("a"), 0, QStringLiteral("X"), font, 3);
         const QPainterPath p = Sheet_Preview(sheet);
         QVERIFY(p.elementCount() > 3);
         QCOMPARE(p.elementAt(0).x, 0.0);
         QCOMPARE(p.elementAt(2).y, 10.0);
-        // the text's glyphs lie around the preview position, not the file position
-        QVERIFY(p.boundingRect().right() < 50);
-        QVERIFY(p.boundingRect().bottom() < 50);
+        // the lines and the label's letters, nothing else: the file's box
+        // of "X" is 3 mm from (600 + 1, 600 - 3.9) mm, 6 mm a plan unit
+        const QRectF letters = Sheet_Label_Preview(sheet, 0).boundingRect();
+        QVERIFY(!letters.isEmpty());
+        QVERIFY(QRectF(601.0 / kScale, 596.1 / kScale - 1.0 / kScale, 3.0 / kScale, 4.0 / kScale).contains(letters));
+        QCOMPARE(p.boundingRect(), QRectF(0, 0, 10, 10).united(letters));
+    }
+
+    // The preview draws a label's letters in the box the file gives it (read
+    // off the file's TEXT: from its insertion point along its rotation, as
+    // long as its height per letter, from a third of its height below the
+    // base line to its height above it), upright on screen, kept to the end
+    // of the box the file aligns the words to: the alignment point of the
+    // file's TEXT for one aligned to the far end or the middle.
+    void previewLettersInTheFileBox_data()
+    {
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("height");
+        for (int angle : {0, -90, 90, 35})
+            for (Qt::AlignmentFlag a : {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight})
+                QTest::newRow(qPrintable(QStringLiteral("%1 deg, aligned %2").arg(angle).arg(int(a))))
+                    << angle << int(a) << QStringLiteral("to center") << 29;
+        // a small label at a scale where its height is a fraction of a plan unit
+        QTest::newRow("3 mm, right") << 0 << int(Qt::AlignRight) << QStringLiteral("Strap.58.B") << 3;
+        QTest::newRow("capitals and descenders") << 0 << int(Qt::AlignLeft) << QStringLiteral("Ag.RIB.12jy") << 17;
+    }
+
+    void previewLettersInTheFileBox()
+    {
+        QFETCH(int, angle);
+        QFETCH(int, align);
+        QFETCH(QString, text);
+        QFETCH(int, height);
+        PieceSheet sheet(kScale);
+        QFont font(QStringLiteral("Times"));
+        font.setPixelSize(5);
+        sheet.text(QPointF(40, -7), QStringLiteral("Strap.3.A"), angle, text, font, height, Qt::Alignment(align));
+        // The TEXT as the file holds it.
+        const QStringList e = entities(sheet);
+        auto valueOf = [&e](const QString& code) {
+            for (int i = 4; i + 1 < e.size(); i += 2)
+                if (e.at(i) == code)
+                    return e.at(i + 1);
+            return QString();
+        };
+        const QPointF insertion(valueOf("10").toDouble(), valueOf("20").toDouble());
+        const double h = valueOf("40").toDouble();
+        const double turn = valueOf("50").toDouble() * M_PI / 180.0;
+        const int code = valueOf("72").isEmpty() ? 0 : valueOf("72").toInt();
+        QCOMPARE(code, align == Qt::AlignRight ? 2 : align == Qt::AlignHCenter ? 1 : 0);
+        const QPointF u(std::cos(turn), std::sin(turn)), v(-std::sin(turn), std::cos(turn));
+        const double length = text.size() * h;
+        // The file's anchor of the words: the insertion point, else the
+        // alignment point; the box around it.
+        const QPointF anchor =
+            code == 0 ? insertion : QPointF(valueOf("11").toDouble(), valueOf("21").toDouble());
+        const QPointF start = anchor - 0.5 * code * length * u;
+        QVERIFY(QLineF(start, insertion).length() < 1e-3);
+        const QPolygonF box{start - h / 3 * v, start + length * u - h / 3 * v, start + length * u + h * v,
+                            start + h * v, start - h / 3 * v};
+        // The preview's letters, in millimetres.
+        const QPainterPath letters = Sheet_Label_Preview(sheet, 0);
+        QVERIFY(letters.elementCount() > 3 * text.size());
+        double fromAnchor = std::numeric_limits<double>::infinity();
+        double up = -std::numeric_limits<double>::infinity(), down = -up;
+        const double across = QPointF::dotProduct(anchor, u);
+        for (int i = 0; i < letters.elementCount(); ++i) {
+            const QPointF p = kScale * QPointF(letters.elementAt(i).x, letters.elementAt(i).y);
+            QVERIFY2(box.containsPoint(p, Qt::OddEvenFill),
+                     qPrintable(QStringLiteral("(%1, %2) mm").arg(p.x()).arg(p.y())));
+            const double along = QPointF::dotProduct(p, u) - across;
+            fromAnchor = std::min(fromAnchor, std::abs(code == 1 ? std::abs(along) : along));
+            up = std::max(up, QPointF::dotProduct(p - start, v));
+            down = std::min(down, QPointF::dotProduct(p - start, v));
+        }
+        // The words reach the anchor (left and right: within a side bearing;
+        // centred: across it).
+        QVERIFY2(fromAnchor < 0.2 * h, qPrintable(QString::number(fromAnchor)));
+        // Upright on screen (y down): the letters rise from their base line
+        // two thirds up the file's box towards its lower edge in the file.
+        QVERIFY2(down < 0.5 * h && up > 0.6 * h, qPrintable(QStringLiteral("%1 .. %2").arg(down).arg(up)));
     }
 
     // A sheet of megabytes goes into the file a piece at a time: the file
@@ -318,7 +401,7 @@ private slots:
                            QStringLiteral("L%1").arg(k % 7), 1 + k % 5);
         QFont font;
         font.setPixelSize(10);
-        sheet.text(QPointF(), QPointF(1, 2), QStringLiteral("label"), 0, QString(300000, QLatin1Char('x')), font, 3);
+        sheet.text(QPointF(1, 2), QStringLiteral("label"), 0, QString(300000, QLatin1Char('x')), font, 3);
         sheet.line3D(QVector3D(1, 2, 3), QVector3D(-1, -2, -3), sheet.layerIndex(QStringLiteral("3D")), 7);
         const QByteArray bytes = Sheet_Dxf_Bytes(sheet);
         QVERIFY(bytes.size() > 3 * 1024 * 1024);
@@ -353,11 +436,11 @@ private slots:
         font.setPointSize(30);
         PieceSheet sheet(kScale);
         sheet.loop(QPolygonF({QPointF(0, 0), QPointF(100, 0), QPointF(100, 50)}), QStringLiteral("RIB.1"), 1, true);
-        sheet.text(QPointF(), QPointF(50, 20), QStringLiteral("RIB.1"), -90, QStringLiteral("RIB 1"), font,
+        sheet.text(QPointF(50, 20), QStringLiteral("RIB.1"), -90, QStringLiteral("RIB 1"), font,
                    sheet.textHeight(font));
         QFont pixel;
         pixel.setPixelSize(10);
-        sheet.text(QPointF(), QPointF(1, 2), QStringLiteral("label"), 0, QStringLiteral("a"), pixel,
+        sheet.text(QPointF(1, 2), QStringLiteral("label"), 0, QStringLiteral("a"), pixel,
                    sheet.textHeight(pixel));
         sheet.line3D(QVector3D(1, 2, 3), QVector3D(-1, -2, -3), sheet.layerIndex(QStringLiteral("Risers")), 7);
         const QString path = dir.filePath(QStringLiteral("reader.dxf"));

@@ -85,11 +85,13 @@ private slots:
             s.mark(QPointF(1, 1), 0.5, kNaN, 4, QStringLiteral("RIB.8"));
         }) << QString();
         QTest::newRow("label position") << 1.0 << Draw([font](PieceSheet& s) {
-            s.text(QPointF(0, 0), QPointF(kNaN, 4), QStringLiteral("RIB.9"), 0, QStringLiteral("RIB.9"), font, 5);
+            s.text(QPointF(kNaN, 4), QStringLiteral("RIB.9"), 0, QStringLiteral("RIB.9"), font, 5);
         }) << "RIB.9";
-        QTest::newRow("label shown elsewhere on screen") << 1.0 << Draw([font](PieceSheet& s) {
-            s.text(QPointF(kNaN, 0), QPointF(1, 4), QStringLiteral("RIB.9"), 0, QStringLiteral("RIB.9"), font, 5);
-        }) << QString();
+        // The point the words of a label aligned to its box's end keep to.
+        QTest::newRow("aligned label position") << 1.0 << Draw([font](PieceSheet& s) {
+            s.text(QPointF(1, kInf), QStringLiteral("RIB.9"), 0, QStringLiteral("to center"), font, 5,
+                   Qt::AlignRight);
+        }) << "RIB.9";
         QTest::newRow("3-D line") << 1.0 << Draw([](PieceSheet& s) {
             s.line3D(QVector3D(0, 0, 0), QVector3D(1, float(kNaN), 0), s.layerIndex(QStringLiteral("Bridle")), 5);
         }) << "Bridle";
