@@ -93,6 +93,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     Q_INIT_RESOURCE(shell_images);
     setupUi(this);
+    Place_View_If_OpenGL(openglwidget);
     Keep_Inside_Screen(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint);

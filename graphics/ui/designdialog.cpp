@@ -20,6 +20,7 @@ constexpr int kPreviewTab = 3;
 DesignDialog::DesignDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Place_View_If_OpenGL(nurbswidget);
     Keep_Inside_Screen(this);
     colour = QColor();
     design = GetDataStruct();
