@@ -418,7 +418,7 @@ private slots:
         QVERIFY(storedLines(edited(), kBrakeGroupSlot) > 0);
         dialog->radioL1->click();
         QMetaObject::invokeMethod(dialog, "on_clearbridleButton_pressed");
-        QCOMPARE(questions.last(), QString("  Selected bridle group L1  will be cleared |OK ?"));
+        QCOMPARE(questions.last(), QString("  Selected bridle group L1 will be cleared |OK ?"));
         answer = true;
         QMetaObject::invokeMethod(dialog, "on_clearbridleButton_pressed");
         QCOMPARE(storedLines(edited(), 1), 0);
