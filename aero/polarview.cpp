@@ -53,13 +53,13 @@ QList<PolarTableLine> Polar_Table_Lines(const ParaStruct& design, const Polar& p
             .arg(fixed(P->span, 3), fixed(P->R_X(P->chord[0]), 3)));
     add(QStringLiteral("\t Skin tension: %1  \t\t Max.rel.extension [%]: %2")
             .arg(fixed(0.5, 2), fixed(Max_Relative_Extension(P), 2)));
-    add(QStringLiteral("\n\t Flat square [m2]: %1   \t Proj.square [m2]: %2")
+    add(QStringLiteral("\n\t Flat area [m2]: %1   \t Proj.area [m2]: %2")
             .arg(fixed(P->flatArea, 2), fixed(P->projectedArea, 2)));
     add(QStringLiteral("\t Total weight [kg]: %1  \t Load [kg/m2]: %2")
             .arg(fixed(P->totalWeight, 1), fixed(P->totalWeight / P->flatArea, 2)));
     add(QStringLiteral("\n\t Flat aspect ratio: %1   \t Proj. aspect ratio: %2")
             .arg(fixed(P->flatAspectRatio, 2), fixed(P->projectedAspectRatio, 2)));
-    add(QStringLiteral("\t Ropes square: %1 [m2] \t Ropes moment factor: %2")
+    add(QStringLiteral("\t Ropes area: %1 [m2] \t Ropes moment factor: %2")
             .arg(fixed(polar.ropesArea, 3), fixed(P->ropesMomentFactor, 3)));
     if (const QString note = Polar_Lines_Note(polar); !note.isEmpty())
         add(QStringLiteral("\t ") + note);

@@ -4,6 +4,7 @@
 #include "shell/runguard.h"
 #include "shell/shellservices.h"
 #include "shell/terminationsignal.h"
+#include "widgets/cameraview.h"
 #include "widgets/displaycheck.h"
 #include "widgets/screenroom.h"
 
@@ -29,6 +30,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Quit_On_Termination_Signal();
     Install_Shell_Services();
+    // A display without OpenGL (a remote X display) still runs the program:
+    // its 3-D views show a label in their place.
+    if (!OpenGL_Available())
+        std::fprintf(stderr, "wingloft runs without its 3-D views: they need OpenGL, which this display does not "
+                             "offer. The editors, the analysis and the exports work without them.\n");
     MainWindow window;
     Show_Maximized_In_Screen(&window);
     return app.exec();

@@ -93,6 +93,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     Q_INIT_RESOURCE(shell_images);
     setupUi(this);
+    Place_View_If_OpenGL(openglwidget);
     Keep_Inside_Screen(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint);
@@ -594,8 +595,10 @@ void MainWindow::MakeNewFile()
 void MainWindow::OpenMyFile()
 {
     if (!glob->termsAccepted) {
-        Break_Question(" Sorry, you don't comply with these terms of use...", "program will close now");
-        emit forcedQuit();
+        // Cancel keeps the program open: the terms can still be accepted.
+        if (Break_Question(" Sorry, you don't comply with these terms of use...",
+                           "OK closes the program; Cancel keeps it open (Help > Terms of use shows the terms again)."))
+            emit forcedQuit();
         return;
     }
     if (!leaveProject())
@@ -756,13 +759,14 @@ void MainWindow::ReadTermsDialog()
 void MainWindow::About()
 {
     User().about(
-        "About  program", "<b>Wingloft WL9</b> - paraglider and kite design",
+        "About program", "<b>Wingloft WL9</b> - paraglider and kite design",
         "Version 9.0 (project files 7.0.0.0)<br>"
         "Shape, airfoils, lines and bridle, internal structure, graphic design, "
         "panel-method analysis and DXF sewing patterns.<br><br>"
         "Written by the Wingloft developers, 2024.<br>"
         "Home page: <a href=\"" + QString(kHomePage) + "\">" + QString(kHomePage) + "</a><br>"
-        "Companion programs: aerolyx (airfoil flow), splinora (spline airfoils).",
+        "Companion programs: aerolyx (airfoil flow), splinora (spline airfoils), "
+        "driftline (wingsuit glide).",
         QImage(":/new/prefix1/images/wingloft_logo.png").scaledToWidth(320, Qt::SmoothTransformation));
 }
 
@@ -862,7 +866,7 @@ void MainWindow::on_actionBridle_triggered()
 }
 void MainWindow::on_actionCFD_analysis_triggered()
 {
-    if (!Break_Question(" loading CFD and previous solution takes some time", " ...cancel or wait a moment ?  "))
+    if (!Break_Question(" loading CFD and previous solution takes some time", "OK loads it; Cancel does not."))
         return;
     // The message stands while the dialog loads the model and its solution
     // (in its show), holding up the event loop: painted at once, and gone

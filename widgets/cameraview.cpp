@@ -1,10 +1,15 @@
 #include "widgets/cameraview.h"
 
+#include "core/userinteraction.h"
 #include "core/viewfit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QShowEvent>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
@@ -222,6 +227,18 @@ void CameraView::hideEvent(QHideEvent* event)
     fits.hidden(this);
 }
 
+void CameraView::setVisible(bool visible)
+{
+    if (visible && !OpenGL_Available()) {
+        // In a window the owner has put a label in its place; a window of
+        // its own (the bridle's 3-D canopy) says why it stays closed.
+        if (isWindow())
+            User().information(windowTitle().trimmed(), Without_OpenGL_Text());
+        return;
+    }
+    QOpenGLWidget::setVisible(visible);
+}
+
 void CameraView::resizeGL(int w, int h)
 {
     const double ratio = devicePixelRatioF();
@@ -249,4 +266,53 @@ void CameraView::loadCamera()
     glLoadMatrixd(Camera_Projection(cam).data());
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixd(Camera_Modelview(cam).data());
+}
+
+// ---------------------------------------------------------------- without OpenGL
+
+bool OpenGL_Available()
+{
+    // A context made current, as the window's composition would make one.
+    static const bool available = [] {
+        QOpenGLContext context;
+        if (!context.create())
+            return false;
+        QOffscreenSurface surface;
+        surface.setFormat(context.format());
+        surface.create();
+        if (!surface.isValid())
+            return false;
+        const bool current = context.makeCurrent(&surface);
+        if (current)
+            context.doneCurrent();
+        return current;
+    }();
+    return available;
+}
+
+QString Without_OpenGL_Text()
+{
+    return QStringLiteral("The 3-D view needs OpenGL, which this display does not offer.");
+}
+
+bool Place_View_If_OpenGL(CameraView* view)
+{
+    if (OpenGL_Available())
+        return true;
+    QWidget* parent = view->parentWidget();
+    if (parent) {
+        auto* label = new QLabel(Without_OpenGL_Text(), parent);
+        label->setObjectName(view->objectName() + QStringLiteral("_withoutOpenGL"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setSizePolicy(view->sizePolicy());
+        QLayout* layout = parent->layout();
+        if (QLayoutItem* replaced = layout ? layout->replaceWidget(view, label) : nullptr)
+            delete replaced;
+        else
+            label->setGeometry(view->geometry());
+        view->setParent(nullptr);
+        QObject::connect(label, &QObject::destroyed, [view] { delete view; });
+    }
+    return false;
 }

@@ -12,10 +12,18 @@
 // fit its scene into the view, does so in fitScene(): the view is then fitted
 // once a session and after a resize while the user has not moved it
 // (widgets/fitsession.h).
+//
+// Where the display offers no OpenGL (a remote X display without it, or
+// QT_XCB_GL_INTEGRATION=none), a window that holds such a view ends at its
+// first paint: Qt then composes the whole window through OpenGL and has no
+// way back. The view's owner puts it into its window through
+// Place_View_If_OpenGL(), which leaves a label saying so in its place; a view
+// shown as a window of its own says so instead of opening.
 
 #include <QOpenGLWidget>
 #include <QPoint>
 #include <QPointF>
+#include <QString>
 
 #include "core/viewcamera.h"
 #include "widgets/fitsession.h"
@@ -53,6 +61,9 @@ public:
     void SetViewType(int preset);
     // The start framing, as the left button brings it back.
     void AutoZoom();
+
+    // Without OpenGL the view never shows (see Place_View_If_OpenGL).
+    void setVisible(bool visible) override;
 
     // The camera, for the dialogs and the tests.
     const ViewCamera& camera() const { return cam; }
@@ -121,3 +132,17 @@ private:
     bool pressed = false;
     bool cursorOverridden = false;
 };
+
+// Whether this display can give the views an OpenGL context (asked once a
+// run, after the application object is made).
+bool OpenGL_Available();
+
+// What a 3-D view shows in its place without OpenGL.
+QString Without_OpenGL_Text();
+
+// Once the owner's form is set up, before its window is first shown: without
+// OpenGL, takes `view` out of its window and puts a label saying so where it
+// sat in its parent's layout. The view lives on outside every window, never
+// shown, and goes with the label: what its owner asks of it (its state, the
+// texture image it writes) still works. True when the view stays in place.
+bool Place_View_If_OpenGL(CameraView* view);

@@ -28,6 +28,7 @@
 ApameDialog::ApameDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Place_View_If_OpenGL(apamewidget);
     Keep_Inside_Screen(this);
     glob = GetGlobClass();
     results = GetApameClass();

@@ -78,7 +78,7 @@ void WPolar::Set_Values()
     if (design->flatArea == 0 && usable) {
         usable = false;
         Show_Warning(QLatin1String(kTitle),
-                     QStringLiteral("Check your paraglider flat shape geometry data...program will close"));
+                     QStringLiteral("Check your paraglider flat shape geometry data...the polar window will close"));
         if (isVisible())
             close();
     }

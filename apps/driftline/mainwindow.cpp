@@ -164,7 +164,7 @@ void MainWindow::Quit()
 
 void MainWindow::on_actionAbout_triggered()
 {
-    User().about(QStringLiteral(" About driftline-Qt4 "),
+    User().about(QStringLiteral("About driftline"),
                  QStringLiteral("driftline ver. 1.0.0 \n"
                                 "Wingsuit glide simulator of the wingloft programs.\n"
                                 "The glide of a point mass from fixed lift and drag tables."),

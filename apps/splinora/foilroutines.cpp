@@ -81,10 +81,10 @@ void FindThickness(const QPolygonF* foilpoly, QString* St)
     const double thickness = ymax - ymin;
     const double xTop = foilpoly->at(imax).x();
     const double xBottom = foilpoly->at(imin).x();
-    St[0] = QString(" Thickness: %1  at  %2 %")
+    St[0] = QString(" Thickness: %1 at %2 %")
                 .arg(100.0 * thickness, 0, 'f', 2)
                 .arg(50.0 * (xTop + xBottom), 0, 'f', 2);
-    St[1] = QString(" Top: at %1   Bottom: at: %2 ")
+    St[1] = QString(" Top: at %1   Bottom: at %2 ")
                 .arg(100.0 * xTop, 0, 'f', 2)
                 .arg(100.0 * xBottom, 0, 'f', 2);
 }

@@ -167,7 +167,7 @@ void MainWindow::Write_BaseTable(const QPolygonF& poly)
 
 void MainWindow::About()
 {
-    User().about(" About Splinora ver 1.0 -Qt4 ",
+    User().about("About splinora",
                  "Splinora ver.1.0 \n"
                  "Edits an airfoil as one B-spline over a background airfoil.",
                  QString(), QImage());

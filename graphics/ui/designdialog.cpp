@@ -20,6 +20,7 @@ constexpr int kPreviewTab = 3;
 DesignDialog::DesignDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
+    Place_View_If_OpenGL(nurbswidget);
     Keep_Inside_Screen(this);
     colour = QColor();
     design = GetDataStruct();
@@ -111,7 +112,7 @@ void DesignDialog::on_colorButton_pressed()
 {
     if (!coloring_checkBox->isChecked())
         return;
-    colour = User().color(QColor(Qt::black), QStringLiteral("Select  Color"));
+    colour = User().color(QColor(Qt::black), QStringLiteral("Select Color"));
     patt_widget->SetMyColor(colour);
 }
 
@@ -142,6 +143,6 @@ void DesignDialog::on_saveButton_pressed()
 
 void DesignDialog::on_pushButton_clicked()
 {
-    if (Break_Question(QStringLiteral("overwrite existing painting with light gray color ?"), QStringLiteral("yes/no")))
+    if (Break_Question(QStringLiteral("overwrite existing painting with light gray color ?"), QStringLiteral("OK paints every piece light gray; Cancel keeps the colours.")))
         patt_widget->InitGray_PolyColor();
 }

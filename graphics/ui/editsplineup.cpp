@@ -17,8 +17,8 @@
 
 namespace {
 
-const char* const kMenuTexts[10] = {"  ",           "Add point,spline",   "Insert  point",
-                                    "  ",           "Remove  point",      "Remove spline",
+const char* const kMenuTexts[10] = {"  ",           "Add point,spline",   "Insert point",
+                                    "  ",           "Remove point",      "Remove spline",
                                     "Reset spline   ", "Close spline curve", "  ",
                                     "SNAP to spline edges"};
 

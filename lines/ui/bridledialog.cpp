@@ -412,7 +412,7 @@ void BridleDialog::on_clearbridleButton_pressed()
     QString text;
     const int s = lineSelection;
     if (s >= 2 && s <= 5)
-        text = QString("  Selected bridle group L%1  will be cleared ").arg(s - 1);
+        text = QString("  Selected bridle group L%1 will be cleared ").arg(s - 1);
     else if (s == kBrakes)
         text = "  L-Brakes bridle group will be cleared ";
     if (!Break_Question(text, "OK ?"))
@@ -440,7 +440,7 @@ void BridleDialog::on_numlines_spinBox_valueChanged(int count)
 {
     if (count == designvalue::kLineGroupCount.at(*design))
         return;
-    if (!Break_Question(" warning: Riser will be cleared !", "Ok / Cancel ?"))
+    if (!Break_Question(" warning: Riser will be cleared !", "OK clears it; Cancel keeps it."))
         return;
     designvalue::kLineGroupCount.at(*design) = count;
     emit to_reset_raiser();

@@ -562,7 +562,7 @@ void GraphixWidget::showJoinToolTips()
     m_selection = nodeUnderPointer();
     m_selectionIsLine = false;
     showTip(m_selection < m_frameNodes ? QStringLiteral(" new free point..")
-                                       : QStringLiteral("point  hovered.. \n Click to join !"));
+                                       : QStringLiteral("point hovered.. \n Click to join !"));
 }
 
 void GraphixWidget::mouseReleaseEvent(QMouseEvent*)
@@ -609,7 +609,7 @@ const TreeEditor::TreeMenu& GraphixWidget::contextMenu() const
         {
             QStringLiteral(" 0-Add new line ? "),
             QStringLiteral(" 1-Remove upgoing lines bucket ? "),
-            QStringLiteral(" 2-Remove  downgoing line ? "),
+            QStringLiteral(" 2-Remove downgoing line ? "),
             QStringLiteral(" 3-set rope length"),
             QStringLiteral(" 4________________"),
             QStringLiteral(" 5-set single parent rope diam."),

@@ -138,7 +138,7 @@ void RaiserWidget::Reset_Raiser()
     } else {
         loaded = false;
     }
-    if (!Break_Question(QStringLiteral("Reinitialize raisers shape"), QStringLiteral("OK ?"))) {
+    if (!Break_Question(QStringLiteral("Reinitialize risers shape"), QStringLiteral("OK ?"))) {
         // A tree that failed to load stays in the design as it is.
         if (!loaded)
             m_keptInconsistent = true;
@@ -301,7 +301,7 @@ void RaiserWidget::showHoverToolTips()
     m_selection = nodeUnderPointer();
     m_selectionIsLine = false;
     showTip(m_selection < 0 ? QStringLiteral(" new free point ?")
-                            : QStringLiteral(" point  hoovered.. \n Release mouse to join !"));
+                            : QStringLiteral(" point hovered.. \n Release mouse to join !"));
 }
 
 // --- Mouse and menu -------------------------------------------------------------------
@@ -350,7 +350,7 @@ const TreeEditor::TreeMenu& RaiserWidget::contextMenu() const
         {
             QStringLiteral(" 0-Add new line ? "),
             QStringLiteral(" 1-Remove upgoing lines bucket ? "),
-            QStringLiteral(" 2-Remove  downgoing line ? "),
+            QStringLiteral(" 2-Remove downgoing line ? "),
             QStringLiteral(" 3-set segment length"),
         },
         {},
@@ -364,7 +364,7 @@ const TreeEditor::TreeMenu& RaiserWidget::contextMenu() const
 
 QString RaiserWidget::headerText() const
 {
-    return QStringLiteral("scale: %1  .RAISER MODEL. %2").arg(view().zoom, 0, 'f', 3).arg(QStringLiteral("edit mode ON \n "));
+    return QStringLiteral("scale: %1  .RISER MODEL. %2").arg(view().zoom, 0, 'f', 3).arg(QStringLiteral("edit mode ON \n "));
 }
 
 void RaiserWidget::paintEvent(QPaintEvent*)

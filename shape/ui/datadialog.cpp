@@ -157,10 +157,10 @@ void DataDialog::initDataDialog()
 void DataDialog::setLabelValues()
 {
     firstrib_label->setText(QString("  first rib: %1").arg(design->firstRib));
-    lastrib_label->setText(QString("  last  rib: %1").arg(design->lastRib));
+    lastrib_label->setText(QString("  last rib: %1").arg(design->lastRib));
     sidecells_label->setText(QString(" side cells: %1").arg(design->sideCells));
     centercell_label->setText(QString("true-false center cell: %1").arg(design->centreCell ? 1 : 0));
-    centerrib_label->setText(QString("true-false center  rib: %1").arg(design->centreRib ? 1 : 0));
+    centerrib_label->setText(QString("true-false center rib: %1").arg(design->centreRib ? 1 : 0));
 }
 
 void DataDialog::GetPanelData()

@@ -614,7 +614,7 @@ void FlatWingDialog::on_printButton_pressed()
     FlatWing* w = ui->flatwingwidget;
     w->showChordGraph = false;
     w->update();
-    if (Break_Question(QStringLiteral(" Export to DXF ?"), QStringLiteral("OK/Cancel")))
+    if (Break_Question(QStringLiteral(" Export to DXF ?"), QStringLiteral("OK writes the flat shape into the project's DXF folder; the print dialog follows either way.")))
         w->FlatWingShape_DXF();
     Print_Widget(w);
     w->showChordGraph = true;

@@ -168,9 +168,9 @@ void DiagDialog::buildCells()
         ui->diagTableWidget_2->setItem(kCheckRow, i, checkCell(blue));
     }
     ui->diagTableWidget->setVerticalHeaderLabels(
-        QStringLiteral("D1 Rib;H[%];connectto next rib;Rib type[L],[I]").split(QLatin1Char(';')));
+        QStringLiteral("D1 Rib;H[%];connect to next rib;Rib type[L],[I]").split(QLatin1Char(';')));
     ui->diagTableWidget_2->setVerticalHeaderLabels(
-        QStringLiteral("D2 Rib;H[%];connectto next rib").split(QLatin1Char(';')));
+        QStringLiteral("D2 Rib;H[%];connect to next rib").split(QLatin1Char(';')));
     cellsBuilt = true;
     editsLive = live;
 }

@@ -123,7 +123,7 @@ void MiscPortDialog::on_endmilarSlider_valueChanged(int v)
 
 void MiscPortDialog::on_resetmilarButton_pressed()
 {
-    if (Break_Question(QStringLiteral(" reset mylar in-spline ?"), QStringLiteral(" Y or Cancel")))
+    if (Break_Question(QStringLiteral(" reset mylar in-spline ?"), QStringLiteral("OK resets it; Cancel keeps it.")))
         editor()->resetMylar();
 }
 
@@ -241,7 +241,7 @@ void MiscPortDialog::on_dwSlider_valueChanged(int v)
 
 void MiscPortDialog::on_resetrodsButton_pressed()
 {
-    if (Break_Question(QStringLiteral("reset rod position"), QStringLiteral(" Ok or Cancel ?")))
+    if (Break_Question(QStringLiteral("reset rod position"), QStringLiteral("OK resets it; Cancel keeps it.")))
         editor()->resetRods();
 }
 
@@ -265,7 +265,7 @@ void MiscPortDialog::on_rightSlider_valueChanged(int v)
 
 void MiscPortDialog::on_resetrodsButton_2_pressed()
 {
-    if (Break_Question(QStringLiteral("reset rod position"), QStringLiteral(" Ok or Cancel ?")))
+    if (Break_Question(QStringLiteral("reset rod position"), QStringLiteral("OK resets it; Cancel keeps it.")))
         editor()->resetRod2();
 }
 

@@ -829,7 +829,7 @@ private slots:
         GetDataStruct()->flatArea = 0;
         WPolar w;
         QVERIFY(!w.isUsable());
-        QVERIFY(warnings.contains(QStringLiteral("Check your paraglider flat shape geometry data...program will close")));
+        QVERIFY(warnings.contains(QStringLiteral("Check your paraglider flat shape geometry data...the polar window will close")));
         warnings.clear();
     }
 

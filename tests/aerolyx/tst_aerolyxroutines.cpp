@@ -272,7 +272,7 @@ private slots:
         w.Save_Changes();
         QCOMPARE(status.size(), 2);
         QCOMPARE(status[0][0].toString(), QString(" Save_Changes"));
-        QCOMPARE(status[1][0].toString(), QString(" Just  Save  File"));
+        QCOMPARE(status[1][0].toString(), QString(" Just Save File"));
         QCOMPARE(w.Current_File(), QString("empty"));
         QCOMPARE(w.currentFileLabel->text(), QString("empty"));
         w.JustSaveFile(dir.filePath("renamed.dat"));

@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(w->circulationEdit->text(), QString("0.0000"));
         QCOMPARE(GetMyData()->gridDensity, 2.5);
         QCOMPARE(w->Load_Count(), 0);
-        QVERIFY(w->windowTitle().startsWith(" Aerolyx "));
+        QVERIFY(w->windowTitle().startsWith("Aerolyx "));
         QCOMPARE(w->contextMenuPolicy(), Qt::CustomContextMenu);
         QCOMPARE(w->angleSlider->minimum(), -200);
         QCOMPARE(w->angleSlider->maximum(), 200);

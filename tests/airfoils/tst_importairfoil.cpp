@@ -125,7 +125,7 @@ private slots:
 
     void formAsItStarts()
     {
-        QCOMPARE(dialog->windowTitle(), QString("Airfoil's  selection dialog"));
+        QCOMPARE(dialog->windowTitle(), QString("Airfoil's selection dialog"));
         QVERIFY(dialog->isSizeGripEnabled());
         QVERIFY(!dialog->workgroupBox->isEnabled());
         QCOMPARE(dialog->as_p0->toolTip(), QString("set this airfoil as main airfoil"));

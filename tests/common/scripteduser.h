@@ -49,6 +49,8 @@ public:
     // The texts of the warnings alone: what computations told the user
     // (Notify_User).
     QStringList texts;
+    // The informative text of the last About box.
+    QString aboutMore;
 
     // Shorthands for the common scripts.
     void answerQuestions(bool ok) { onQuestion = [ok](const QString&, const QString&) { return ok; }; }
@@ -96,9 +98,10 @@ public:
     {
         asked.append({"information", title, text});
     }
-    void about(const QString& title, const QString& text, const QString&, const QImage&) override
+    void about(const QString& title, const QString& text, const QString& informative, const QImage&) override
     {
         asked.append({"about", title, text});
+        aboutMore = informative;
     }
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override
     {

@@ -110,7 +110,10 @@ private slots:
         MainWindow w;
         w.show();
         WAIT_FOR_EXPOSED(&w);
-        QCOMPARE(w.windowTitle(), QStringLiteral("Wingloft ver.  7.0"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Driftline"));
+        // The wing's area and the impulse's group as the user reads them.
+        QCOMPARE(child<QLabel>(w, "label_3")->text(), QStringLiteral("Area [m2]"));
+        QCOMPARE(child<QGroupBox>(w, "groupBox")->title(), QStringLiteral("impulse"));
         QCOMPARE(child<QLineEdit>(w, "M_Edit")->text(), QStringLiteral("90"));
         QCOMPARE(child<QLineEdit>(w, "S_Edit")->text(), QStringLiteral("2.2"));
         QCOMPARE(child<QLineEdit>(w, "V0_Edit")->text(), QStringLiteral("1"));

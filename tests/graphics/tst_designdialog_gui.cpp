@@ -1,6 +1,6 @@
 // The design dialog on the default design under a display: the side follows
 // the tabs (and the tab on a new show), the grey reset asks first, the
-// colour button, "Save and  Preview" saving the colours and rebuilding the
+// colour button, "Save and Preview" saving the colours and rebuilding the
 // texture once, and a picture of every tab with two coloured panels.
 
 #include <QTest>
@@ -228,7 +228,7 @@ private slots:
         QCOMPARE(user->count(QStringLiteral("color")), 0);
         dialog->coloring_checkBox->click();
         user->onColor = [](const QColor& initial, const QString& title) {
-            return initial == QColor(Qt::black) && title == QLatin1String("Select  Color") ? QColor(0, 0, 255)
+            return initial == QColor(Qt::black) && title == QLatin1String("Select Color") ? QColor(0, 0, 255)
                                                                                          : QColor();
         };
         emit dialog->colorButton->pressed();
@@ -321,7 +321,7 @@ private slots:
         user->answerQuestions(false);
         dialog->pushButton->click();
         QCOMPARE(user->all(QStringLiteral("question")),
-                 QStringLiteral("overwrite existing painting with light gray color ? yes/no"));
+                 QStringLiteral("overwrite existing painting with light gray color ? OK paints every piece light gray; Cancel keeps the colours."));
         QCOMPARE(colouring().colours, before);
         user->answerQuestions(true);
         dialog->pushButton->click();
@@ -360,7 +360,7 @@ private slots:
         WAIT_FOR_STATE(dialog->nurbswidget->textureReady());
     }
 
-    // Without a project "Save and  Preview" writes no file anywhere and says
+    // Without a project "Save and Preview" writes no file anywhere and says
     // so; with an output directory that cannot take the image, the user is
     // told that the preview has no new texture.
     void savingWithoutProjectOrImage()

@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(storedLines(edited(), 2), storedLines(edited(), 1));
         dialog->numlines_spinBox->setValue(3);
         QCOMPARE(edited()->lineGroupCount, 3);
-        QVERIFY(questions.join('\n').contains(" warning: Riser will be cleared !|Ok / Cancel ?"));
+        QVERIFY(questions.join('\n').contains(" warning: Riser will be cleared !|OK clears it; Cancel keeps it."));
         dialog->pL1Edit->setText("0.61");
         dialog->pL3Edit->setText("0.2");
         QCOMPARE(edited()->lineGroupShares[0], 0.61);
@@ -418,7 +418,7 @@ private slots:
         QVERIFY(storedLines(edited(), kBrakeGroupSlot) > 0);
         dialog->radioL1->click();
         QMetaObject::invokeMethod(dialog, "on_clearbridleButton_pressed");
-        QCOMPARE(questions.last(), QString("  Selected bridle group L1  will be cleared |OK ?"));
+        QCOMPARE(questions.last(), QString("  Selected bridle group L1 will be cleared |OK ?"));
         answer = true;
         QMetaObject::invokeMethod(dialog, "on_clearbridleButton_pressed");
         QCOMPARE(storedLines(edited(), 1), 0);

@@ -687,7 +687,7 @@ private slots:
         const QPoint points[] = {e.node(t.x), handle, e.cell(11, 3), QPoint(100, 700)};
         const MenuSeen seen = e.menu(points[where]);
         QCOMPARE(seen.texts, QStringList({" 0-Add new line ? ", " 1-Remove upgoing lines bucket ? ",
-                                          " 2-Remove  downgoing line ? ", " 3-set rope length", " 4________________",
+                                          " 2-Remove downgoing line ? ", " 3-set rope length", " 4________________",
                                           " 5-set single parent rope diam.", " 6-set all child rope's diam.",
                                           " 7-set all 1_st level rope's diam.", " 8-set show point info",
                                           " 9--------------------", " 10-set all rope diam."}));

@@ -151,7 +151,7 @@ private slots:
         QVERIFY(d);
         ScriptedUser user;
         auto e = resetThree(*d, user);
-        QCOMPARE(user.all("question"), QStringLiteral("Reinitialize raisers shape OK ?"));
+        QCOMPARE(user.all("question"), QStringLiteral("Reinitialize risers shape OK ?"));
         const int xs[3] = {307, 512, 716};
         const BridleGroup& t = e->tree();
         QCOMPARE(t.points.size(), 6);
@@ -173,7 +173,7 @@ private slots:
         QCOMPARE(e->live->bridle.riserGroup.lineCount, 3);
         QCOMPARE(e->live->bridle.riserGroup.pointCount, 6);
         QCOMPARE(e->live->bridle.riserFrames[2].pos, QPoint(716, 153));
-        QCOMPARE(e->w->headerText(), QStringLiteral("scale: 1.000  .RAISER MODEL. edit mode ON \n "));
+        QCOMPARE(e->w->headerText(), QStringLiteral("scale: 1.000  .RISER MODEL. edit mode ON \n "));
     }
 
     // The virtual lines joined through one free node: that node is the
@@ -229,7 +229,7 @@ private slots:
         const QPoint points[] = {e->node(0), e->node(4), QPoint(512, 168), handle, QPoint(100, 700)};
         const MenuSeen seen = e->menu(points[where]);
         QCOMPARE(seen.texts, QStringList({" 0-Add new line ? ", " 1-Remove upgoing lines bucket ? ",
-                                          " 2-Remove  downgoing line ? ", " 3-set segment length"}));
+                                          " 2-Remove downgoing line ? ", " 3-set segment length"}));
         QCOMPARE(seen.enabled, enabled);
     }
 
@@ -406,7 +406,7 @@ private slots:
         Editor e(*d);
         const QByteArray before = projectBytes(*e.live);
         QCOMPARE(user.count("question"), 1);
-        QCOMPARE(user.asked[0].title, QStringLiteral("Reinitialize raisers shape"));
+        QCOMPARE(user.asked[0].title, QStringLiteral("Reinitialize risers shape"));
         QCOMPARE(debug.count("not consistent QList data"), 1);
         QCOMPARE(debug.count("PointList.size()"), 2);   // with "id_PointList.size()"
         QVERIFY(e.tree().points.isEmpty());

@@ -320,10 +320,10 @@ private slots:
         QVERIFY(questions.isEmpty());
         QCOMPARE(live->cells, 34);
         QCOMPARE(d.firstrib_label->text(), QString("  first rib: 0"));
-        QCOMPARE(d.lastrib_label->text(), QString("  last  rib: 17"));
+        QCOMPARE(d.lastrib_label->text(), QString("  last rib: 17"));
         QCOMPARE(d.sidecells_label->text(), QString(" side cells: 17"));
         QCOMPARE(d.centercell_label->text(), QString("true-false center cell: 0"));
-        QCOMPARE(d.centerrib_label->text(), QString("true-false center  rib: 1"));
+        QCOMPARE(d.centerrib_label->text(), QString("true-false center rib: 1"));
     }
 
     void fiveCellDesignLeavesAcceptDisabled()
@@ -373,7 +373,7 @@ private slots:
         QVERIFY(live->linesOutdated);
         QVERIFY(steps.contains("Setup_Wing_Airfoils"));
         QVERIFY(!d.acceptButton->isEnabled());
-        QCOMPARE(d.lastrib_label->text(), QString("  last  rib: 18"));
+        QCOMPARE(d.lastrib_label->text(), QString("  last rib: 18"));
         QCOMPARE(d.centercell_label->text(), QString("true-false center cell: 1"));
     }
 

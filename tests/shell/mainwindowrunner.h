@@ -10,7 +10,7 @@ inline const QStringList kStartupTests = {
     "startUp", "termsDialogForm", "menusAndToolbar", "iconsLoad", "openWithTermsRefused",
     "companionProgramIsAwaited", "scaledModel", "scaledModelNameKeepsFolders",
     "saveWithoutProjectAsksForAName", "failedScaledSaveIsOneMessage", "scaledModelTakesOnlyAreasOfAWing",
-    "homeSiteWithoutABrowserSaysSo", "scaledModelTypedKeyByKey", "scaledModelWritesAWholeProject"};
+    "homeSiteWithoutABrowserSaysSo", "aboutNamesEveryProgram", "scaledModelTypedKeyByKey", "scaledModelWritesAWholeProject"};
 inline const QStringList kProjectTests = {
     "newProject", "newCancelledChangesNothing", "templateWithoutDesignLines", "newWithoutTemplateWarns",
     "openAcceptedProject", "openWaitsForTheDrawing", "openAfterSaveAs", "openTellsOfUnreadBytes", "openRefusals", "openRefusesNonFiniteNumbers", "openUnreadableKeepsProgram",

@@ -279,8 +279,8 @@ private slots:
                                {"sep", ""}, {"actionDesign_lower_and_upper_surface", "Design (lower and upper surface)"},
                                {"sep", ""}, {"actionManage_stripes", "Manage straps"}}));
         QCOMPARE(entries(w->menuHelp->actions()),
-                 (QList<Entry>{{"actionAbout_program", "About  program"}, {"actionHome_site", "Home  site"},
-                               {"actionTerm_of_use", "Terms  of use"}}));
+                 (QList<Entry>{{"actionAbout_program", "About program"}, {"actionHome_site", "Home site"},
+                               {"actionTerm_of_use", "Terms of use"}}));
         QCOMPARE(entries(w->menuAerolyx->actions()),
                  (QList<Entry>{{"actionFoil_creator", "foil creator"}, {"actionFoil_analysis", "foil analysis"},
                                {"sep", ""}}));
@@ -810,14 +810,24 @@ private slots:
         QVERIFY(!asked.isEmpty());
     }
 
+    // Open with the terms refused asks whether to close the program: OK
+    // closes it, Cancel keeps it open and asks nothing more.
     void openWithTermsRefused()
     {
         QTest::mouseClick(w->termsDialog()->form()->cancelButton, Qt::LeftButton);
+        questionAnswer = false;
         w->actionOpen->trigger();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].kind, QString("question"));
         QCOMPARE(asked[0].text, QString(" Sorry, you don't comply with these terms of use..."));
-        QCOMPARE(asked[0].more, QString("program will close now"));
+        QCOMPARE(asked[0].more,
+                 QString("OK closes the program; Cancel keeps it open (Help > Terms of use shows the terms again)."));
+        QVERIFY(w->isVisible());
+        QVERIFY(!w->isProjectOpen());
+        questionAnswer = true;
+        w->actionOpen->trigger();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[1].kind, QString("question"));
         QVERIFY(!w->isVisible());
     }
 
@@ -1803,6 +1813,18 @@ private slots:
         QCOMPARE(asked[0].text, QString("Home site"));
         QVERIFY2(asked[0].more.contains("https://wingloft.example.org/"), qPrintable(asked[0].more));
         QVERIFY(asked[0].more.contains("No web browser"));
+    }
+
+    // About names the program and each of its companion programs.
+    void aboutNamesEveryProgram()
+    {
+        const int before = user.count("about");
+        w->actionAbout_program->trigger();
+        QCOMPARE(user.count("about"), before + 1);
+        QCOMPARE(user.asked.last().title, QString("About program"));
+        QVERIFY(user.asked.last().text.contains("Wingloft"));
+        for (const char* program : {"aerolyx", "splinora", "driftline"})
+            QVERIFY2(user.aboutMore.contains(program), qPrintable(user.aboutMore));
     }
 
     void companionProgramIsAwaited()

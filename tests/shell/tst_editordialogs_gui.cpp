@@ -102,7 +102,7 @@ class TestEditorDialogs : public QObject
     {
         if (title == QLatin1String("General data"))
             return w->dataDialog();
-        if (title == QLatin1String("Airfoil's  selection dialog"))
+        if (title == QLatin1String("Airfoil's selection dialog"))
             return w->importAirFoilDialog();
         if (title == QLatin1String("Flat shape"))
             return w->flatWingDialog();
@@ -237,7 +237,7 @@ private slots:
         QTest::newRow("general data")
             << "actionGeneral_data_2" << "actionGeneral_data" << "General data" << false << true;
         QTest::newRow("airfoils") << "actionAirfoils_import_morph" << "actionAirfoils"
-                                  << "Airfoil's  selection dialog" << false << true;
+                                  << "Airfoil's selection dialog" << false << true;
         QTest::newRow("base line")
             << "actionBase_line_face_view" << "actionBase_line" << "Base line shape" << true << false;
         QTest::newRow("flat shape") << "action_flat_shape" << "actionFlat_shape" << "Flat shape" << true << false;
@@ -336,7 +336,7 @@ private slots:
             QStringList buttons;
         } editors[] = {
             {"actionGeneral_data", "General data", {"okButton", "cancelButton"}},
-            {"actionAirfoils", "Airfoil's  selection dialog", {"okButton"}},
+            {"actionAirfoils", "Airfoil's selection dialog", {"okButton"}},
             {"editfoilButton", "Morphing airfoil shape", {"exitButton"}},
             {"actionBase_line", "Base line shape", {"acceptButton", "cancelButton"}},
             {"actionFlat_shape", "Flat shape", {"Ok", "Cancel"}},
@@ -599,7 +599,7 @@ private slots:
             w->findChild<QAction*>(name)->trigger();
             QCOMPARE(user.count("question"), 1);
             QCOMPARE(user.asked.first().title, QStringLiteral(" loading CFD and previous solution takes some time"));
-            QCOMPARE(user.asked.first().text, QStringLiteral(" ...cancel or wait a moment ?  "));
+            QCOMPARE(user.asked.first().text, QStringLiteral("OK loads it; Cancel does not."));
             QVERIFY(!cfd->isVisible());
             user.answerQuestions(true);
             // The message stands while the dialog loads (in its show) and is

@@ -1037,8 +1037,8 @@ private slots:
         const QList<QRectF> boxes = area->Info_Line_Boxes();
         QCOMPARE(lines.size(), 4);
         QCOMPARE(boxes.size(), 4);
-        QVERIFY2(lines[0].contains("test12") && lines[1].contains("Bottom: at:"), qPrintable(lines.join('|')));
-        QVERIFY2(lines[3].contains("Bottom: at:"), qPrintable(lines.join('|')));
+        QVERIFY2(lines[0].contains("test12") && lines[1].contains("Bottom: at "), qPrintable(lines.join('|')));
+        QVERIFY2(lines[3].contains("Bottom: at "), qPrintable(lines.join('|')));
         QVERIFY(!Labels_Overlap(boxes));
         const QRectF chart(area->Chart_Area());
         for (const QRectF& b : boxes) {

@@ -105,8 +105,8 @@ private slots:
         const QPolygonF foil = symmetricFoil();
         QString St[2];
         FindThickness(&foil, St);
-        QCOMPARE(St[0], QString(" Thickness: 12.00  at  30.00 %"));
-        QCOMPARE(St[1], QString(" Top: at 30.00   Bottom: at: 30.00 "));
+        QCOMPARE(St[0], QString(" Thickness: 12.00 at 30.00 %"));
+        QCOMPARE(St[1], QString(" Top: at 30.00   Bottom: at 30.00 "));
     }
 
     void segmentIndex_data()

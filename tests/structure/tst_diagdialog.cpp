@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(d2()->columnCount(), 18);
         QCOMPARE(d1()->rowCount(), 4);
         QCOMPARE(d2()->rowCount(), 3);
-        QCOMPARE(d1()->verticalHeaderItem(2)->text(), QString("connectto next rib"));
+        QCOMPARE(d1()->verticalHeaderItem(2)->text(), QString("connect to next rib"));
         QCOMPARE(d1()->verticalHeaderItem(3)->text(), QString("Rib type[L],[I]"));
         QCOMPARE(d2()->verticalHeaderItem(0)->text(), QString("D2 Rib"));
         for (int i = 0; i < 18; ++i) {

@@ -285,7 +285,7 @@ private slots:
         QTest::mouseClick(child<QPushButton>("resetrodsButton"), Qt::LeftButton);
         QCOMPARE(user.count("question"), 1);
         QCOMPARE(user.asked.last().title, QString("reset rod position"));
-        QCOMPARE(user.asked.last().text, QString(" Ok or Cancel ?"));
+        QCOMPARE(user.asked.last().text, QString("OK resets it; Cancel keeps it."));
         QCOMPARE(Rod_Shape_Pair(live->rod1, 0), QPointF(0.2, 0.9));
 
         user.answerQuestions(true);
@@ -305,7 +305,7 @@ private slots:
         user.answerQuestions(true);
         QTest::mouseClick(child<QToolButton>("resetmilarButton"), Qt::LeftButton);
         QCOMPARE(user.asked.last().title, QString(" reset mylar in-spline ?"));
-        QCOMPARE(user.asked.last().text, QString(" Y or Cancel"));
+        QCOMPARE(user.asked.last().text, QString("OK resets it; Cancel keeps it."));
         QVERIFY(std::fabs(live->minirib.mylarSplineA[4] - 0.75) < 1e-12);
         QVERIFY(std::fabs(live->minirib.mylarSplineB[4] - 1.0) < 1e-9);
     }

@@ -71,7 +71,7 @@ MainWindow::MainWindow(QWidget* parent)
     Set_Connections();
     curFile = "empty";
     currentFileLabel->setText(curFile);
-    setWindowTitle(" Aerolyx  -  airfoil flow analyser of the wingloft suite");
+    setWindowTitle("Aerolyx - airfoil flow analyser of the wingloft suite");
 }
 
 void MainWindow::InitMainWindow()
@@ -195,7 +195,7 @@ void MainWindow::Save_Changes()
 
 void MainWindow::JustSaveFile(const QString& name)
 {
-    emit statusEvent(" Just  Save  File");
+    emit statusEvent(" Just Save File");
     if (name.isEmpty())
         return;
     curFile = name;

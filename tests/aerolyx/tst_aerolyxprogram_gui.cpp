@@ -68,9 +68,10 @@ private slots:
         const QString appDir = qEnvironmentVariable("WL_APP_DIR");
         QVERIFY(QFileInfo(appDir + "/aerolyx").isExecutable());
         QVERIFY(QFileInfo(appDir + "/wingloft").isExecutable());
+        // A test of the display's tests (labelled gui): without a display
+        // it fails, it does not pass unseen.
         Display* display = XOpenDisplay(nullptr);
-        if (!display)
-            QSKIP("no X display to show the window on");
+        QVERIFY2(display, "no X display to show the window on");
 
         QTemporaryDir home;
         QProcess process;
@@ -93,4 +94,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestProgram)
-#include "tst_aerolyxprogram.moc"
+#include "tst_aerolyxprogram_gui.moc"
