@@ -692,13 +692,14 @@ void MainWindow::explainRefusal(const QString& path)
     case myOpenFile::FileMissing:
         return;
     case myOpenFile::WrongVersion:
+        // A refusal with nothing to choose: told, with one button.
         if (Version_Tag_Is_Newer(openFile->lastVersionTag()))
-            Break_Question("Warning ... this file is of a newer Wingloft version ... ",
-                           "  it was saved by version " + openFile->lastVersionTag().left(40)
-                               + ": open it with that version, or a file of version 7.0.0.0 ! ");
+            Show_Warning("Warning ... this file is of a newer Wingloft version ... ",
+                         "  it was saved by version " + openFile->lastVersionTag().left(40)
+                             + ": open it with that version, or a file of version 7.0.0.0 ! ");
         else
-            Break_Question("Warning ... this is an old Wingloft version ... ",
-                           "  open a right version file or a create new one ! ");
+            Show_Warning("Warning ... this is an old Wingloft version ... ",
+                         "  open a right version file or a create new one ! ");
         return;
     default:
         break;

@@ -757,7 +757,7 @@ private slots:
         promptAnswer = UserInteraction::SaveAnswer::Discard;
         fileAnswers << path;
         w->actionOpen->trigger();
-        QCOMPARE(asked.last().kind, QString(cells ? "warning" : "question"));
+        QCOMPARE(asked.last().kind, QString("warning"));
         QCOMPARE(asked.last().text, text);
         QCOMPARE(asked.last().more, more.contains("%1") ? more.arg(path) : more);
         QCOMPARE(GetDataStruct()->span, 11.25);
@@ -1405,7 +1405,7 @@ private slots:
         QTest::newRow("empty") << 1 << "warning" << "the file is empty\\.\n\nA copy or a transfer that was interrupted";
         QTest::newRow("cut short in its version tag")
             << 4 << "warning" << "the file is cut short \\(in its version tag\\)\\.\n\nA copy or a transfer";
-        QTest::newRow("newer version") << 2 << "question" << "newer";
+        QTest::newRow("newer version") << 2 << "warning" << "newer";
         QTest::newRow("unreadable airfoil number") << 3 << "warning" << "designAirfoils\\[0\\] \\(point 2\\) holds";
     }
     void damagedProjectSaysWhy()
