@@ -30,19 +30,6 @@ double dist(QPointF a, QPointF b)
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
-// Distance of q from the polyline p.
-double distanceTo(const QPolygonF& p, QPointF q)
-{
-    double best = 1e300;
-    for (int i = 0; i + 1 < p.size(); ++i) {
-        const QPointF ab = p[i + 1] - p[i];
-        const double len2 = QPointF::dotProduct(ab, ab);
-        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(q - p[i], ab) / len2, 0.0, 1.0) : 0.0;
-        best = std::min(best, dist(p[i] + t * ab, q));
-    }
-    return best;
-}
-
 // Collects what the library tells the user while it lives.
 using Messages = ScriptedUser;
 
@@ -144,10 +131,10 @@ private slots:
             q = (q - te) / (te.x() - xmin) + QPointF(1.0, 0.0);
         double worst = 0;
         for (int i = 1; i + 1 < raw.size(); ++i)
-            worst = std::max(worst, distanceTo(foil, raw[i]));
+            worst = std::max(worst, foilgen::distanceTo(foil, raw[i]));
         QVERIFY2(worst < 5e-4, qPrintable(QString::number(worst)));
         const double gap = dist(raw.first(), raw.last());
-        QVERIFY(distanceTo(foil, raw.first()) <= gap / 2 + 5e-4 && distanceTo(foil, raw.last()) <= gap / 2 + 5e-4);
+        QVERIFY(foilgen::distanceTo(foil, raw.first()) <= gap / 2 + 5e-4 && foilgen::distanceTo(foil, raw.last()) <= gap / 2 + 5e-4);
     }
 
     // Files of one or two usable points import nothing (the spline needs

@@ -30,26 +30,12 @@
 
 namespace {
 
-// Distance of q from the polyline p.
-double distanceTo(const QPolygonF& p, QPointF q)
-{
-    double best = 1e300;
-    for (int i = 0; i + 1 < p.size(); ++i) {
-        const QPointF ab = p[i + 1] - p[i];
-        const double len2 = QPointF::dotProduct(ab, ab);
-        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(q - p[i], ab) / len2, 0.0, 1.0) : 0.0;
-        const QPointF d = p[i] + t * ab - q;
-        best = std::min(best, std::hypot(d.x(), d.y()));
-    }
-    return best;
-}
-
 // The farthest any point of a lies from the polyline b.
 double farthestFrom(const QPolygonF& a, const QPolygonF& b)
 {
     double worst = 0;
     for (const QPointF& q : a)
-        worst = std::max(worst, distanceTo(b, q));
+        worst = std::max(worst, foilgen::distanceTo(b, q));
     return worst;
 }
 
@@ -179,7 +165,7 @@ private slots:
         const double off = farthestFrom(foil, outline);
         const double missed = farthestFrom(contour.mid(1, contour.size() - 2), foil);
         const QPointF gap = contour.first() - contour.last();
-        const double edge = std::max(distanceTo(foil, contour.first()), distanceTo(foil, contour.last()));
+        const double edge = std::max(foilgen::distanceTo(foil, contour.first()), foilgen::distanceTo(foil, contour.last()));
         QVERIFY2(off < (contour.size() < section.size() ? 1e-3 : 2e-4) && missed < 2e-4
                      && edge <= std::hypot(gap.x(), gap.y()) / 2 + 1e-4,
                  qPrintable(QString("%1 off the section, file points %2 and its trailing edge %3 from the import")
