@@ -300,9 +300,9 @@ constexpr double kCornerTurn = 60.0 * wl::FullPi / 180.0;
 
 // A contour read from a file as a curve: x and y as natural cubic splines
 // over the length of the polygon through its points, the curve the airfoil
-// tools draw through a table, parted at corners so that a blunt trailing
-// edge keeps its edges. It passes through every point of the file; its
-// first and last points are the file's.
+// tools draw through a table, parted at corners so that a trailing edge
+// written as a row of points keeps its corners. It passes through every
+// point of the file; its first and last points are the file's.
 class ContourCurve {
 public:
     // False when fewer than three distinct points remain (a point that
