@@ -1,11 +1,17 @@
 #include "core/airfoil.h"
 
+#include "core/geomconst.h"
+#include "core/gslsetup.h"
 #include "core/mygsllib.h"
 #include "core/notify.h"
 
 #include <QObject>
 
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_spline.h>
+
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <cmath>
@@ -280,22 +286,240 @@ QString Airfoil_Table_Text(const QString& title, const QPolygonF& airfoil)
     return text;
 }
 
+namespace {
+
+template <typename T, void (*Free)(T*)>
+struct GslFree {
+    void operator()(T* p) const { Free(p); }
+};
+using SplinePtr = std::unique_ptr<gsl_spline, GslFree<gsl_spline, gsl_spline_free>>;
+
+// A turn of the contour sharper than this (radians) behind mid-chord is a
+// corner: the edge of a blunt trailing edge written as points.
+constexpr double kCornerTurn = 60.0 * wl::FullPi / 180.0;
+
+// A contour read from a file as a curve: x and y as natural cubic splines
+// over the length of the polygon through its points, the curve the airfoil
+// tools draw through a table, parted at corners so that a trailing edge
+// written as a row of points keeps its corners. It passes through every
+// point of the file; its first and last points are the file's.
+class ContourCurve {
+public:
+    // False when fewer than three distinct points remain (a point that
+    // repeats the one before it is one point).
+    bool init(const QPolygonF& points)
+    {
+        Gsl_Errors_Off();
+        double extent = 0.0;
+        for (const QPointF& q : points)
+            extent = std::max({extent, std::abs(q.x() - points.first().x()), std::abs(q.y() - points.first().y())});
+        for (const QPointF& q : points) {
+            const double step = s.empty() ? 0.0 : std::hypot(q.x() - x.back(), q.y() - y.back());
+            if (!s.empty() && !(step > 1e-12 * extent))
+                continue;
+            s.push_back(s.empty() ? 0.0 : s.back() + step);
+            x.push_back(q.x());
+            y.push_back(q.y());
+        }
+        const size_t n = s.size();
+        if (n < 3 || !std::isfinite(s.back()))
+            return false;
+        nosePoint = size_t(std::min_element(x.begin(), x.end()) - x.begin());
+        const double middle = (x[nosePoint] + *std::max_element(x.begin(), x.end())) / 2.0;
+        size_t from = 0;
+        for (size_t i = 1; i < n; ++i) {
+            if (i + 1 < n) {
+                const double ax = x[i] - x[i - 1], ay = y[i] - y[i - 1];
+                const double bx = x[i + 1] - x[i], by = y[i + 1] - y[i];
+                const double turn = std::atan2(std::abs(ax * by - ay * bx), ax * bx + ay * by);
+                if (!(turn > kCornerTurn && x[i] > middle))
+                    continue;
+                cornerAt.push_back(s[i]);
+            }
+            if (!addPiece(from, i))
+                return false;
+            from = i;
+        }
+        return true;
+    }
+
+    double length() const { return s.back(); }
+    QPointF first() const { return QPointF(x.front(), y.front()); }
+    QPointF last() const { return QPointF(x.back(), y.back()); }
+    // Where the corners lie along the curve, in order.
+    const std::vector<double>& corners() const { return cornerAt; }
+
+    // The point at t, exact at both ends.
+    QPointF at(double t) const
+    {
+        if (t <= 0.0)
+            return first();
+        if (t >= length())
+            return last();
+        const Piece& p = pieceAt(t);
+        return QPointF(gsl_spline_eval(p.x.get(), t, nullptr), gsl_spline_eval(p.y.get(), t, nullptr));
+    }
+
+    // Where the curve reaches its smallest x: between the neighbours of the
+    // point of smallest x, where dx/ds turns from falling to rising.
+    double noseAt() const
+    {
+        const size_t k = nosePoint;
+        const Piece& p = pieceAt(s[k]);
+        double a = s[std::max(k, p.from + 1) - 1], b = s[std::min(k + 1, p.to)];
+        const auto slope = [&p](double t) { return gsl_spline_eval_deriv(p.x.get(), t, nullptr); };
+        if (!(slope(a) < 0.0 && slope(b) > 0.0))
+            return s[k];
+        for (int i = 0; i < 200 && b - a > 1e-15 * length(); ++i) {
+            const double m = 0.5 * (a + b);
+            (slope(m) < 0.0 ? a : b) = m;
+        }
+        return 0.5 * (a + b);
+    }
+
+private:
+    // The curve between two corners (or an end): a straight line between
+    // two points, else a natural cubic spline.
+    struct Piece {
+        size_t from = 0, to = 0;
+        SplinePtr x, y;
+    };
+
+    bool addPiece(size_t from, size_t to)
+    {
+        const size_t n = to - from + 1;
+        const gsl_interp_type* type = n < 3 ? gsl_interp_linear : gsl_interp_cspline;
+        Piece p{from, to, SplinePtr(gsl_spline_alloc(type, n)), SplinePtr(gsl_spline_alloc(type, n))};
+        if (!p.x || !p.y || gsl_spline_init(p.x.get(), &s[from], &x[from], n) != GSL_SUCCESS
+            || gsl_spline_init(p.y.get(), &s[from], &y[from], n) != GSL_SUCCESS)
+            return false;
+        pieces.push_back(std::move(p));
+        return true;
+    }
+
+    const Piece& pieceAt(double t) const
+    {
+        for (const Piece& p : pieces)
+            if (t <= s[p.to])
+                return p;
+        return pieces.back();
+    }
+
+    std::vector<double> s, x, y;
+    std::vector<Piece> pieces;
+    std::vector<double> cornerAt;
+    size_t nosePoint = 0;
+};
+
+// Twice the signed area of the closed contour: positive counter-clockwise.
+double closedArea(const QPolygonF& p)
+{
+    double sum = 0.0;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const QPointF& a = p[i];
+        const QPointF& b = p[(i + 1) % p.size()];
+        sum += a.x() * b.y() - b.x() * a.y();
+    }
+    return sum;
+}
+
+// Where count points lie along a curve of the given length: evenly along
+// each stretch between two marks (the ends, the nose, the corners), every
+// mark one of them, the stretches sharing the points by their lengths.
+std::vector<double> samplesAlong(double length, std::vector<double> marks, int count)
+{
+    marks.push_back(0.0);
+    marks.push_back(length);
+    std::sort(marks.begin(), marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+    const int stretches = int(marks.size()) - 1;
+    const int steps = count - 1;
+    std::vector<int> n(size_t(stretches), 1);
+    std::vector<double> share(size_t(stretches), 0.0);
+    int given = 0;
+    for (int j = 0; j < stretches; ++j) {
+        share[j] = steps * (marks[j + 1] - marks[j]) / length;
+        n[j] = std::max(1, int(share[j]));
+        given += n[j];
+    }
+    // The steps left over go to the stretches that fell shortest of their
+    // share, the earlier of two alike (a symmetric airfoil's nose is point
+    // 500, as in every design airfoil); too many are taken back from those
+    // that lie farthest over it.
+    constexpr double alike = 1e-9;
+    while (given != steps) {
+        int pick = -1;
+        for (int j = 0; j < stretches; ++j) {
+            const bool can = given < steps || n[j] > 1;
+            const double miss = share[j] - n[j];
+            const double best = pick < 0 ? 0.0 : share[pick] - n[pick];
+            if (can && (pick < 0 || (given < steps ? miss > best + alike : miss < best - alike)))
+                pick = j;
+        }
+        if (pick < 0)
+            break;
+        const int d = given < steps ? 1 : -1;
+        n[pick] += d;
+        given += d;
+    }
+    std::vector<double> t;
+    t.reserve(size_t(count));
+    for (int j = 0; j < stretches; ++j)
+        for (int i = 0; i < n[j]; ++i)
+            t.push_back(marks[j] + (marks[j + 1] - marks[j]) * i / n[j]);
+    t.push_back(length);
+    return t;
+}
+
+// The standard airfoil of a contour read from a file (see
+// Import_Airfoil_File); empty when the contour has no length along x.
+//
+// The curve runs through the file's own points and keeps both ends: the
+// import once respaced the points along the polygon's chords, resampled
+// them short of the last point and took the midpoint of the first point and
+// that early sample as the trailing edge, which moved the airfoil 0.23 % of
+// the chord aft and cut its upper side off at x = 1; a NACA 2412 came in
+// with its zero-lift angle over a degree off.
+QPolygonF standardAirfoil(QPolygonF contour)
+{
+    if (closedArea(contour) < 0.0)
+        std::reverse(contour.begin(), contour.end());
+    const QPointF te = (contour.first() + contour.last()) / 2.0;
+    ContourCurve curve;
+    if (!curve.init(contour))
+        return {};
+    const double nose = curve.noseAt();
+    const double chord = te.x() - curve.at(nose).x();
+    if (!(chord > 0.0) || !std::isfinite(chord))
+        return {};
+    // The corners are points of the airfoil as well, unless the contour is
+    // rough enough to turn sharply everywhere.
+    std::vector<double> marks = curve.corners();
+    if (marks.size() > kStandardFoilPoints / 10)
+        marks.clear();
+    marks.push_back(nose);
+    QPolygonF foil;
+    foil.reserve(kStandardFoilPoints);
+    for (double t : samplesAlong(curve.length(), marks, kStandardFoilPoints))
+        foil.append((curve.at(t) - te) / chord + QPointF(1.0, 0.0));
+    foil.first() = QPointF(1.0, 0.0);
+    foil.last() = QPointF(1.0, 0.0);
+    return foil;
+}
+
+} // namespace
+
 QPolygonF Import_Airfoil_File(const QString& path, QString* why)
 {
     QString reason;
-    QPolygonF foil = Read_Airfoil_File(path, &reason);
-    if (foil.size() < 3) {
+    const QPolygonF contour = Read_Airfoil_File(path, &reason);
+    if (contour.size() < 3) {
         if (why)
             *why = !reason.isEmpty() ? reason : QObject::tr("The file holds fewer than three airfoil points.");
         return {};
     }
-    foil = NaturPntCurve(foil.first(), foil.last(), foil);
-    foil = Interpolated_poly(kStandardFoilPoints, &foil);
-    foil = Normalize_airfoil_2X(&foil);
-    if (foil.isEmpty()) {
-        if (why)
-            *why = QObject::tr("The airfoil has no length along x.");
-        return {};
-    }
-    return ReWrite_Airfoil(foil);
+    const QPolygonF foil = standardAirfoil(contour);
+    if (foil.isEmpty() && why)
+        *why = QObject::tr("The airfoil has no length along x.");
+    return foil;
 }

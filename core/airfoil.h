@@ -1,9 +1,10 @@
 #pragma once
 
-// The airfoil library: reading airfoil coordinate files, and the geometry
-// that turns a contour read from a file into the standard airfoil of 1000
-// points (trailing edge, upper side, nose, lower side, back to the trailing
-// edge). No widgets: the companion programs link the readers too.
+// The airfoil library: reading airfoil coordinate files, the import that
+// turns a contour read from a file into the standard airfoil of 1000 points
+// (trailing edge, upper side, nose, lower side, back to the trailing edge),
+// and the geometry of airfoils. No widgets: the companion programs link the
+// readers too.
 
 #include <QPointF>
 #include <QtGlobal>
@@ -147,8 +148,19 @@ int get_nose_index(const QPolygonF* p);
 // 2412 by 0.7 degrees, its trailing edge cut by straight chords.
 QString Airfoil_Table_Text(const QString& title, const QPolygonF& airfoil);
 
-// The whole import of an airfoil file: read (Read_Airfoil_File), re-space
-// along the arc, resample to 1000 points, normalise and rewrite. Empty when
-// the file is refused (nothing to import); why then receives the reason, for
-// the user.
+// The whole import of an airfoil file: the contour the file holds
+// (Read_Airfoil_File) as the standard airfoil, the file's airfoil in
+// kStandardFoilPoints points that run counter-clockwise from the trailing
+// edge (1, 0) over the upper side round the nose and back to (1, 0). The
+// curve runs through every point of the file (natural cubic splines over
+// the length along the points, parted at a corner behind mid-chord, such as
+// the edge of a blunt trailing edge written as points). It is normalised on
+// its own trailing edge and nose, neither turned nor sheared: the midpoint
+// of its first and last point goes to (1, 0), the curve's smallest x to 0.
+// The points lie evenly along each side, the nose and the corners among
+// them, the sides sharing them by their lengths. A blunt trailing edge is
+// closed at its midpoint alike on both sides (its two points become (1, 0)),
+// so that the mean line stays. A file listed from the lower side comes in
+// the same. Empty when the file is refused (nothing to import); why then
+// receives the reason, for the user.
 QPolygonF Import_Airfoil_File(const QString& path, QString* why = nullptr);

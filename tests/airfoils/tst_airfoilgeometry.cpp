@@ -44,9 +44,10 @@ class TestAirfoilGeometry : public QObject
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
 
-    // The whole import of generated files: first and last point exactly
-    // (1, 0), counter-clockwise, unit chord, nose near the middle, and
-    // exactly 1000 standard points once assigned.
+    // The whole import of generated files: exactly the 1000 standard points,
+    // assigned as they are, first and last point (1, 0), counter-clockwise,
+    // the nose near the middle; normalised on the file's own trailing edge
+    // and nose, and on the file's contour.
     void importChain_data()
     {
         QTest::addColumn<QString>("text");
@@ -58,8 +59,8 @@ private slots:
         QPolygonF clockwise = foilgen::naca4({0.04, 0.4, 0.15, false}, 50, false);
         std::reverse(clockwise.begin(), clockwise.end());
         QTest::newRow("clockwise, open trailing edge") << foilgen::plainTable(clockwise, f);
-        // A blunt trailing edge written as a row of points along it: those
-        // points fall behind x = 0.99999 and the import comes out short.
+        // A blunt trailing edge written as a row of points along it: the
+        // rows are kept, their corners with the sides too.
         QPolygonF blunt;
         const QPolygonF thin = foilgen::naca4({0.02, 0.4, 0.10, true}, 61);
         for (int i = 0; i <= 5; ++i)
@@ -90,39 +91,50 @@ private slots:
     {
         QFETCH(QString, text);
         const QString path = foilgen::writeFile(dir.path(), "import.dat", text);
-
-        // The normalising step itself gives unit chord with the trailing-edge
-        // midpoint on (1, 0).
         QPolygonF raw = Read_All_AirfoilTypes(path);
         QVERIFY(raw.size() >= 3);
-        QPolygonF spaced = NaturPntCurve(raw.first(), raw.last(), raw);
-        QPolygonF resampled = Interpolated_poly(kStandardFoilPoints, &spaced);
-        QCOMPARE(resampled.size(), kStandardFoilPoints);
-        const QPolygonF normal = Normalize_airfoil_2X(&resampled);
-        QVERIFY(std::abs(chordOf(normal) - 1.0) < 1e-6);
-        QVERIFY(dist((normal.first() + normal.last()) / 2.0, QPointF(1, 0)) < 1e-9);
 
         const QPolygonF foil = Import_Airfoil_File(path);
-        QCOMPARE(foil, ReWrite_Airfoil(normal));
+        QCOMPARE(foil.size(), kStandardFoilPoints);
         QCOMPARE(foil.first(), QPointF(1.0, 0.0));
         QCOMPARE(foil.last(), QPointF(1.0, 0.0));
         QVERIFY(PolygonSquare(foil) > 0);
-        QVERIFY(foil.size() > 960 && foil.size() <= 1001);
         QVERIFY(std::abs(chordOf(foil) - 1.0) < 0.005);
 
         Messages messages;
         QPolygonF work = foil;
-        const QPolygonF standard = setStandFoil(&work);
-        QCOMPARE(standard.size(), kStandardFoilPoints);
-        QCOMPARE(standard.first(), QPointF(1.0, 0.0));
-        QCOMPARE(messages.texts.size(), foil.size() < kStandardFoilPoints ? 1 : 0);
-        QPolygonF s = standard;
-        const int nose = get_nose_index(&s);
-        QVERIFY(nose >= 500 && nose < 560);
-        // The trailing edge is the midpoint of the first and the last sample,
-        // which ends just short of the contour's end: the nose comes to lie
-        // a little behind x = 0.
-        QVERIFY(standard[nose].x() > 0.0 && standard[nose].x() < 3e-3);
+        QCOMPARE(setStandFoil(&work), foil);
+        QCOMPARE(messages.texts.size(), 0);
+        const int nose = get_nose_index(&work);
+        QVERIFY(nose >= 490 && nose < 560);
+        // The nose lies at x = 0: the import takes the midpoint of the
+        // file's first and last point as the trailing edge. (It once took
+        // a sample short of the last point, which put the nose a little
+        // behind x = 0 and cut off the upper side's trailing edge.)
+        QVERIFY2(std::abs(work[nose].x()) < 1e-9, qPrintable(QString::number(work[nose].x())));
+
+        // The file's points, from the upper side, moved so that the midpoint
+        // of the first and last is (1, 0) and scaled by its distance along x
+        // from the nose, lie on the import; the trailing edge's two points
+        // no farther than half its gap. (The nose taken here, the point of
+        // least x, lies up to 3e-4 of the chord behind the curve's on the
+        // coarsest of these files.)
+        QPolygonF closed = raw;
+        closed.append(raw.first());
+        if (PolygonSquare(closed) < 0)
+            std::reverse(raw.begin(), raw.end());
+        const QPointF te = (raw.first() + raw.last()) / 2.0;
+        double xmin = te.x();
+        for (const QPointF& q : raw)
+            xmin = std::min(xmin, q.x());
+        for (QPointF& q : raw)
+            q = (q - te) / (te.x() - xmin) + QPointF(1.0, 0.0);
+        double worst = 0;
+        for (int i = 1; i + 1 < raw.size(); ++i)
+            worst = std::max(worst, foilgen::distanceTo(foil, raw[i]));
+        QVERIFY2(worst < 5e-4, qPrintable(QString::number(worst)));
+        const double gap = dist(raw.first(), raw.last());
+        QVERIFY(foilgen::distanceTo(foil, raw.first()) <= gap / 2 + 5e-4 && foilgen::distanceTo(foil, raw.last()) <= gap / 2 + 5e-4);
     }
 
     // Files of one or two usable points import nothing (the spline needs

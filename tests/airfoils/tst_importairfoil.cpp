@@ -34,26 +34,6 @@
 #include "core/notify.h"
 #include "core/parastruct.h"
 
-namespace {
-
-// Distance of q from the polyline p.
-double distanceTo(const QPolygonF& p, QPointF q)
-{
-    double best = 1e9;
-    for (int i = 0; i + 1 < p.size(); ++i) {
-        const QPointF a = p[i], b = p[i + 1];
-        const QPointF ab = b - a;
-        const double len2 = QPointF::dotProduct(ab, ab);
-        double t = len2 > 0 ? QPointF::dotProduct(q - a, ab) / len2 : 0.0;
-        t = std::clamp(t, 0.0, 1.0);
-        const QPointF d = a + t * ab - q;
-        best = std::min(best, std::hypot(d.x(), d.y()));
-    }
-    return best;
-}
-
-} // namespace
-
 // Import, assignment, selection, transition ribs, morphing hand-off, the
 // airfoil table and "apply  ok", on the 34-cell test wing with airfoil files
 // generated into a work directory of the test's own.
@@ -217,14 +197,15 @@ private slots:
         for (int i = 0; i < read.size(); ++i)
             QVERIFY2(std::fabs(read[i].x() - imported[i].x()) <= 5e-6 && std::fabs(read[i].y() - imported[i].y()) <= 5e-6,
                      qPrintable(QString::number(i)));
-        // Imported again it comes back within what the import's re-spacing
-        // along the arc keeps: a thousandth of the chord.
+        // Imported again it comes back as it was, within the five decimals
+        // of the table: the import keeps the table's trailing edge and nose.
+        // (It once came back within a thousandth of the chord, moved aft.)
         const QPolygonF back = Import_Airfoil_File(chosen);
-        QVERIFY(back.size() >= 1000);
+        QCOMPARE(back.size(), kStandardFoilPoints);
         double worst = 0;
         for (const QPointF& q : back)
-            worst = std::max(worst, distanceTo(imported, q));
-        QVERIFY2(worst < 1e-3, qPrintable(QString::number(worst)));
+            worst = std::max(worst, foilgen::distanceTo(imported, q));
+        QVERIFY2(worst < 2e-5, qPrintable(QString::number(worst)));
     }
 
     void fileWithoutAContourImportsNothing_data()

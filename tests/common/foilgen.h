@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
@@ -121,6 +122,21 @@ inline QPolygonF joukowski(double eps, double delta, int n)
     c.first() = QPointF(1.0, 0.0);
     c.last() = QPointF(1.0, 0.0);
     return c;
+}
+
+// Distance of q from the polyline p (from its nearest segment); a large
+// number for a polyline of fewer than two points.
+inline double distanceTo(const QPolygonF& p, QPointF q)
+{
+    double best = 1e300;
+    for (int i = 0; i + 1 < p.size(); ++i) {
+        const QPointF ab = p[i + 1] - p[i];
+        const double len2 = QPointF::dotProduct(ab, ab);
+        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(q - p[i], ab) / len2, 0.0, 1.0) : 0.0;
+        const QPointF d = p[i] + t * ab - q;
+        best = std::min(best, std::hypot(d.x(), d.y()));
+    }
+    return best;
 }
 
 // The contour with its nose point (smallest x) written twice.

@@ -92,6 +92,27 @@ inline bool runOnce(const QString& dir, const QString& prog, const QStringList& 
 }
 } // namespace detail
 
+// Runs the script in dir on the display of the test run, else under
+// xvfb-run; true when complete() holds after it. clear() removes what an
+// earlier run left.
+template <typename Complete, typename Clear>
+inline bool runScript(const QString& dir, const QString& input, Complete complete, Clear clear, QString* log)
+{
+    const QString xfoil = program();
+    if (xfoil.isEmpty())
+        return false;
+    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        clear();
+        if (detail::runOnce(dir, xfoil, {}, input, log) && complete())
+            return true;
+    }
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfb.isEmpty())
+        return false;
+    clear();
+    return detail::runOnce(dir, xvfb, {QStringLiteral("-a"), xfoil}, input, log) && complete();
+}
+
 // Runs one session in dir; true when every file it should save is there.
 inline bool run(const QString& dir, const Session& s, QString* log = nullptr)
 {
@@ -106,19 +127,21 @@ inline bool run(const QString& dir, const Session& s, QString* log = nullptr)
             QFile::remove(QDir(dir).filePath(fileName(s, n)));
         QFile::remove(QDir(dir).filePath(polarName(s)));
     };
-    const QString xfoil = program();
-    if (xfoil.isEmpty())
-        return false;
-    if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
-        clear();
-        if (detail::runOnce(dir, xfoil, {}, script(s), log) && complete())
-            return true;
-    }
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty())
-        return false;
-    clear();
-    return detail::runOnce(dir, xvfb, {QStringLiteral("-a"), xfoil}, script(s), log) && complete();
+    return runScript(dir, script(s), complete, clear, log);
+}
+
+// The inviscid polar of an airfoil file in dir (a name line, then the
+// points from the trailing edge round the nose and back), as xfoil loads
+// it and panels it anew at its 160 default panels; written to polar in dir.
+inline bool runFile(const QString& dir, const QString& file, const QString& polar,
+                    const QList<double>& alphas = {0.0, 4.0}, QString* log = nullptr)
+{
+    QString c = QStringLiteral("LOAD %1\nPANE\nOPER\nPACC\n%2\n\n").arg(file, polar);
+    for (double a : alphas)
+        c += QStringLiteral("ALFA %1\n").arg(a);
+    c += QStringLiteral("PACC\n\nQUIT\n");
+    const QString path = QDir(dir).filePath(polar);
+    return runScript(dir, c, [&] { return QFileInfo::exists(path); }, [&] { QFile::remove(path); }, log);
 }
 
 // One line of a polar file.
