@@ -209,28 +209,26 @@ void Series_Angles(int n, int m, AnalysisWorkspace& work)
     work.seriesM = m;
 }
 
-// The sums of the series' terms 1..m-1 at the n angles into w (Sets rows
-// of n, each holding its constant term): term by term, the cos and sin of
-// i t turned on from the previous term in the same pass. The processor's
-// widest vectors take several angles at once, each angle's operations the
-// same and in the same order.
-template <int Sets>
+// The sums of the series' terms 1..m-1 at the n angles into w (`sets`
+// rows of n, one or two, each holding its constant term): term by term, the
+// cos and sin of i t turned on from the previous term in the same pass. The
+// processor's widest vectors take several angles at once, each angle's
+// operations the same and in the same order.
 AEROLYX_WIDE_VECTORS
-void Series_Sums(int n, int m, const double* const* a, const double* const* b, const double* __restrict c1,
-                 const double* __restrict s1, const double* __restrict restartCos,
+void Series_Sums(int sets, int n, int m, const double* const* a, const double* const* b,
+                 const double* __restrict c1, const double* __restrict s1, const double* __restrict restartCos,
                  const double* __restrict restartSin, double* __restrict c, double* __restrict s,
                  double* __restrict w)
 {
+    double* __restrict w0 = w;
+    double* __restrict w1 = w + n;
     for (int k = 0; k < n; ++k) {
         c[k] = 1.0;
         s[k] = 0.0;
     }
     for (int i = 1; i < m; ++i) {
-        double ai[Sets], bi[Sets];
-        for (int set = 0; set < Sets; ++set) {
-            ai[set] = a[set][i];
-            bi[set] = b[set][i];
-        }
+        const double a0 = a[0][i], b0 = b[0][i];
+        const double a1 = sets > 1 ? a[1][i] : 0.0, b1 = sets > 1 ? b[1][i] : 0.0;
         if (i % 64 == 0) {
             const double* rc = restartCos + size_t(i / 64 - 1) * size_t(n);
             const double* rs = restartSin + size_t(i / 64 - 1) * size_t(n);
@@ -238,21 +236,34 @@ void Series_Sums(int n, int m, const double* const* a, const double* const* b, c
                 c[k] = rc[k];
                 s[k] = rs[k];
             }
-            for (int set = 0; set < Sets; ++set)
+            for (int k = 0; k < n; ++k) {
+                w0[k] += a0 * c[k];
+                w0[k] += b0 * s[k];
+            }
+            if (sets > 1)
                 for (int k = 0; k < n; ++k) {
-                    w[set * n + k] += ai[set] * c[k];
-                    w[set * n + k] += bi[set] * s[k];
+                    w1[k] += a1 * c[k];
+                    w1[k] += b1 * s[k];
                 }
-            continue;
-        }
-        for (int k = 0; k < n; ++k) {
-            const double next = c[k] * c1[k] - s[k] * s1[k];
-            const double sn = s[k] * c1[k] + c[k] * s1[k];
-            c[k] = next;
-            s[k] = sn;
-            for (int set = 0; set < Sets; ++set) {
-                w[set * n + k] += ai[set] * next;
-                w[set * n + k] += bi[set] * sn;
+        } else if (sets > 1) {
+            for (int k = 0; k < n; ++k) {
+                const double next = c[k] * c1[k] - s[k] * s1[k];
+                const double sn = s[k] * c1[k] + c[k] * s1[k];
+                c[k] = next;
+                s[k] = sn;
+                w0[k] += a0 * next;
+                w0[k] += b0 * sn;
+                w1[k] += a1 * next;
+                w1[k] += b1 * sn;
+            }
+        } else {
+            for (int k = 0; k < n; ++k) {
+                const double next = c[k] * c1[k] - s[k] * s1[k];
+                const double sn = s[k] * c1[k] + c[k] * s1[k];
+                c[k] = next;
+                s[k] = sn;
+                w0[k] += a0 * next;
+                w0[k] += b0 * sn;
             }
         }
     }
@@ -281,8 +292,8 @@ void Series_At_Angles(int n, int m, const double* const* a, const double* const*
     for (int k = 0; k < n; ++k)
         for (int set = 0; set < Sets; ++set)
             v[size_t(set * n + k)] = a[set][0] / 2.0;
-    Series_Sums<Sets>(n, m, a, b, work.seriesCos1.data(), work.seriesSin1.data(), work.seriesRestartCos.data(),
-                      work.seriesRestartSin.data(), c.data(), s.data(), v.data());
+    Series_Sums(Sets, n, m, a, b, work.seriesCos1.data(), work.seriesSin1.data(), work.seriesRestartCos.data(),
+                work.seriesRestartSin.data(), c.data(), s.data(), v.data());
     for (int set = 0; set < Sets; ++set)
         std::copy(v.begin() + set * n, v.begin() + (set + 1) * n, out[set]);
 }
