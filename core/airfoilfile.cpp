@@ -11,18 +11,47 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 // ------------------------------------------------------------ line text
+//
+// A file is read as bytes, each line once: its words and what each word is
+// as a number are found as the line is split, and every question asked of
+// the line later looks them up. Lines of ASCII text, as tables are, are
+// taken byte by byte; a line with any other character is decoded and taken
+// character by character, by the same rules.
 
-// Punctuation removed from every line before it is split into numbers.
+// Punctuation removed from every line before it is split into numbers:
+// these, and the guillemets.
+constexpr char kStrayAscii[] = "?!'`_@#$%^&*(){}[]|;:/><~=+";
+
 bool isStrayCharacter(QChar c)
 {
-    static const QString stray = QStringLiteral("?!'`_@#$%^&*(){}[]|;:/><~=+\u00AB\u00BB");
+    static const QString stray = QLatin1String(kStrayAscii) + QStringLiteral("\u00AB\u00BB");
     return stray.contains(c);
+}
+
+// The same for a byte of an ASCII line.
+struct StrayBytes {
+    bool stray[128] = {};
+    constexpr StrayBytes()
+    {
+        for (const char* c = kStrayAscii; *c; ++c)
+            stray[int(*c)] = true;
+    }
+};
+constexpr StrayBytes kStrayBytes;
+
+bool isStrayByte(char c)
+{
+    return c >= 0 && kStrayBytes.stray[int(c)];
 }
 
 bool isNumericChar(QChar c)
@@ -30,9 +59,15 @@ bool isNumericChar(QChar c)
     return c.isDigit() || c == u'.' || c == u'-';
 }
 
-bool isAsciiDigit(QChar c)
+bool isAsciiDigit(char c)
 {
-    return c >= u'0' && c <= u'9';
+    return c >= '0' && c <= '9';
+}
+
+// What QChar::isSpace() is for an ASCII character.
+bool isAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // Control characters alone (a DOS end-of-file mark, stray carriage returns)
@@ -68,6 +103,35 @@ QString cleanTableLine(const QString& raw)
         s[i] = separates ? u' ' : u'.';
     }
     return s.trimmed();
+}
+
+// cleanTableLine for a line of ASCII bytes, into s; its trimmed part is
+// s[*from, *to).
+void cleanAsciiLine(const char* raw, qsizetype size, std::string* s, size_t* from, size_t* to)
+{
+    s->clear();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = raw[i];
+        if (c == '\t')
+            s->push_back(' ');
+        else if (!isStrayByte(c))
+            s->push_back(c);
+    }
+    const bool decimalPoints = s->find('.') != std::string::npos;
+    const size_t n = s->size();
+    for (size_t i = 0; i < n; ++i) {
+        if ((*s)[i] != ',')
+            continue;
+        const bool separates = decimalPoints || i + 1 == n || isAsciiSpace((*s)[i + 1]);
+        (*s)[i] = separates ? ' ' : '.';
+    }
+    size_t b = 0, e = n;
+    while (b < e && isAsciiSpace((*s)[b]))
+        ++b;
+    while (e > b && isAsciiSpace((*s)[e - 1]))
+        --e;
+    *from = b;
+    *to = e;
 }
 
 // Every line is judged by its first words: a line of more is no point,
@@ -124,29 +188,35 @@ struct Number {
     double value = 0.0;
 };
 
-Number readNumber(const QString& word)
+// A word (UTF-8) as a number. A written number is read from its characters
+// as they stand, rounded correctly as every reader of decimals rounds; one
+// beyond a double's range (overflowing to infinity, or so small that it
+// comes to zero) and a word that is no written number go through Qt's
+// reading of numbers, which tells the words that name numbers that are not
+// finite.
+Number readNumber(std::string_view word)
 {
     Number n;
-    qsizetype i = 0;
-    const qsizetype end = word.size();
-    if (i < end && word[i] == u'-')
+    size_t i = 0;
+    const size_t end = word.size();
+    if (i < end && word[i] == '-')
         ++i;
     int digits = 0;
     bool point = false;
     for (; i < end; ++i) {
         if (isAsciiDigit(word[i]))
             ++digits;
-        else if (word[i] == u'.' && !point)
+        else if (word[i] == '.' && !point)
             point = true;
         else
             break;
     }
     bool exponent = false;
-    if (digits > 0 && i < end && (word[i] == u'e' || word[i] == u'E')) {
-        qsizetype j = i + 1;
-        if (j < end && word[j] == u'-')
+    if (digits > 0 && i < end && (word[i] == 'e' || word[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < end && word[j] == '-')
             ++j;
-        const qsizetype first = j;
+        const size_t first = j;
         while (j < end && isAsciiDigit(word[j]))
             ++j;
         if (j > first) {
@@ -158,33 +228,158 @@ Number readNumber(const QString& word)
     if (digits > 0 && i == end) {
         n.number = n.written = true;
         n.whole = !point && !exponent;
-        n.value = Repair_NumString(word).toDouble(&ok);
-        n.finite = ok && std::isfinite(n.value);
+        const char* last = word.data() + end;
+        const std::from_chars_result read = std::from_chars(word.data(), last, n.value);
+        if (read.ec == std::errc() && read.ptr == last) {
+            n.finite = std::isfinite(n.value);
+        } else {
+            n.value = Repair_NumString(QString::fromLatin1(word.data(), qsizetype(end))).toDouble(&ok);
+            n.finite = ok && std::isfinite(n.value);
+        }
         return n;
     }
-    const double v = word.toDouble(&ok); // "nan", "inf", "-inf"
+    const double v = QString::fromUtf8(word.data(), qsizetype(end)).toDouble(&ok); // "nan", "inf", "-inf"
     n.number = ok && !std::isfinite(v);
     n.value = v;
     return n;
 }
 
-bool isNumber(const QString& word)
+Number readNumber(const QString& word)
 {
-    return readNumber(word).number;
+    const QByteArray utf8 = word.toUtf8();
+    return readNumber(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+// ------------------------------------------------------------------ lines
+
+// A word of a line: its text (in FileLines::text) and what it is as a
+// number.
+struct Word {
+    qsizetype from = 0, size = 0;
+    Number n;
+};
+
+struct TextLine {
+    int number = 0;                  // in the file, from 1
+    qsizetype rawFrom = 0, rawSize = 0; // its bytes in the file
+    qsizetype firstWord = 0;         // in FileLines::words
+    int wordCount = 0;               // kWordsLooked at most
+    bool more = false;               // more words than kWordsLooked
+    bool blank = true;
+};
+
+// The lines of a file: ended by a line feed, a carriage return and a line
+// feed, or a carriage return alone (as old Mac files end them); the
+// byte-order mark before the first goes.
+class FileLines
+{
+public:
+    explicit FileLines(const QByteArray& bytes);
+
+    qsizetype size() const { return qsizetype(lines.size()); }
+    const TextLine& operator[](qsizetype i) const { return lines[size_t(i)]; }
+
+    // The words of a line, and each word's text.
+    const Word* begin(const TextLine& line) const { return words.data() + line.firstWord; }
+    const Word* end(const TextLine& line) const { return begin(line) + line.wordCount; }
+    const Word& word(const TextLine& line, int k) const { return words[size_t(line.firstWord + k)]; }
+    std::string_view textOf(const Word& w) const { return std::string_view(text.data() + w.from, size_t(w.size)); }
+    QString stringOf(const Word& w) const { return QString::fromUtf8(text.data() + w.from, w.size); }
+    // The line as the file has it, for a message.
+    QString raw(const TextLine& line) const
+    {
+        return QString::fromUtf8(bytes.constData() + line.rawFrom, line.rawSize);
+    }
+
+private:
+    void addWord(TextLine* line, const char* from, qsizetype size);
+
+    QByteArray bytes;
+    std::vector<TextLine> lines;
+    std::vector<Word> words;
+    std::string text; // the words one after the other, UTF-8
+};
+
+void FileLines::addWord(TextLine* line, const char* from, qsizetype size)
+{
+    Word w;
+    w.from = qsizetype(text.size());
+    w.size = size;
+    text.append(from, size_t(size));
+    w.n = readNumber(std::string_view(from, size_t(size)));
+    words.push_back(w);
+    ++line->wordCount;
+}
+
+FileLines::FileLines(const QByteArray& file)
+    : bytes(file)
+{
+    const char* data = bytes.constData();
+    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    const qsizetype size = bytes.size();
+    int number = 0;
+    std::string cleaned;
+    while (start < size) {
+        qsizetype end = start;
+        bool ascii = true;
+        while (end < size && data[end] != '\n' && data[end] != '\r') {
+            ascii = ascii && static_cast<unsigned char>(data[end]) < 0x80;
+            ++end;
+        }
+        TextLine line;
+        line.number = ++number;
+        line.rawFrom = start;
+        line.rawSize = end - start;
+        line.firstWord = qsizetype(words.size());
+        if (ascii) {
+            size_t b = 0, e = 0;
+            cleanAsciiLine(data + start, end - start, &cleaned, &b, &e);
+            // Blank: blanks and control characters alone.
+            line.blank = std::all_of(cleaned.begin() + std::ptrdiff_t(b), cleaned.begin() + std::ptrdiff_t(e),
+                                     [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7F'; });
+            for (size_t i = b; !line.blank && i < e;) {
+                if (isAsciiSpace(cleaned[i])) {
+                    ++i;
+                    continue;
+                }
+                if (line.wordCount == kWordsLooked) {
+                    line.more = true;
+                    break;
+                }
+                const size_t first = i;
+                while (i < e && !isAsciiSpace(cleaned[i]))
+                    ++i;
+                addWord(&line, cleaned.data() + first, qsizetype(i - first));
+            }
+        } else {
+            const QString cleanedText = cleanTableLine(QString::fromUtf8(data + start, end - start));
+            line.blank = isBlank(cleanedText);
+            if (!line.blank)
+                for (const QString& w : splitWords(cleanedText, &line.more)) {
+                    const QByteArray utf8 = w.toUtf8();
+                    addWord(&line, utf8.constData(), utf8.size());
+                }
+        }
+        lines.push_back(line);
+        if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
 }
 
 // True when a word starts as a number is written (a sign, then digits or a
 // point before a digit), or is a number that is not finite.
-bool beginsAsNumber(const QString& word)
+bool beginsAsNumber(const FileLines& file, const Word& word)
 {
-    qsizetype i = 0;
-    if (i < word.size() && word[i] == u'-')
+    const std::string_view w = file.textOf(word);
+    size_t i = 0;
+    if (i < w.size() && w[i] == '-')
         ++i;
-    if (i < word.size() && word[i] == u'.')
+    if (i < w.size() && w[i] == '.')
         ++i;
-    if (i < word.size() && isAsciiDigit(word[i]))
+    if (i < w.size() && isAsciiDigit(w[i]))
         return true;
-    return isNumber(word);
+    return word.n.number;
 }
 
 // A word that is a number with letters glued to its front or its end
@@ -211,107 +406,70 @@ QString tableShape(int columns)
     return columns == 3 ? QObject::tr("is not three numbers, x, y and y2") : QObject::tr("is not two numbers, x and y");
 }
 
-// Why the words of a line (more: and more words after them) are not a
-// line of a table of `columns` numbers (a point); empty when they are one. A
-// number is written as the tables write numbers, finite, and within what
-// single precision holds, which the drawing and the area of an airfoil are
+// Why a line (its words, and more words after them) is not a line of a
+// table of `columns` numbers (a point); empty when it is one. A number is
+// written as the tables write numbers, finite, and within what single
+// precision holds, which the drawing and the area of an airfoil are
 // computed in.
-QString lineProblem(const QStringList& words, bool more, int columns)
+QString lineProblem(const FileLines& file, const TextLine& line, int columns)
 {
-    for (const QString& written : words) {
-        constexpr int kLongest = 24;
-        const QString shown = written.size() > kLongest ? written.left(kLongest - 3) + QStringLiteral("...") : written;
-        const Number n = readNumber(written);
+    for (const Word* w = file.begin(line); w != file.end(line); ++w) {
+        const Number& n = w->n;
+        if (n.number && n.finite && std::fabs(n.value) <= double(std::numeric_limits<float>::max()))
+            continue;
         if (!n.number)
             return tableShape(columns);
+        constexpr int kLongest = 24;
+        const QString written = file.stringOf(*w);
+        const QString shown = written.size() > kLongest ? written.left(kLongest - 3) + QStringLiteral("...") : written;
         if (!n.finite)
             return QObject::tr("holds %1, which is not a finite number").arg(shown);
-        if (std::fabs(n.value) > double(std::numeric_limits<float>::max()))
-            return QObject::tr("holds %1, which is too large for a coordinate").arg(shown);
+        return QObject::tr("holds %1, which is too large for a coordinate").arg(shown);
     }
-    if (more || words.size() != columns)
+    if (line.more || line.wordCount != columns)
         return tableShape(columns);
     return QString();
 }
 
-// ------------------------------------------------------------------ lines
-
-struct TextLine {
-    int number = 0; // in the file, from 1
-    QString raw;
-    QStringList words;
-    bool more = false; // more words than kWordsLooked
-    bool blank = true;
-};
-
-// The lines of a file: ended by a line feed, a carriage return and a line
-// feed, or a carriage return alone (as old Mac files end them); the
-// byte-order mark before the first goes.
-QList<TextLine> splitLines(const QByteArray& bytes)
-{
-    QList<TextLine> lines;
-    qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    const qsizetype size = bytes.size();
-    int number = 0;
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
-        TextLine line;
-        line.number = ++number;
-        line.raw = QString::fromUtf8(bytes.constData() + start, end - start);
-        const QString cleaned = cleanTableLine(line.raw);
-        line.blank = isBlank(cleaned);
-        if (!line.blank)
-            line.words = splitWords(cleaned, &line.more);
-        lines.append(line);
-        if (end < size && bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
-    return lines;
-}
-
 // A line that may be a point: two or three words, each a number.
-bool pointShaped(const TextLine& line)
+bool pointShaped(const FileLines& file, const TextLine& line)
 {
-    return !line.blank && !line.more && (line.words.size() == 2 || line.words.size() == 3)
-           && std::all_of(line.words.begin(), line.words.end(), isNumber);
+    return !line.blank && !line.more && (line.wordCount == 2 || line.wordCount == 3)
+           && std::all_of(file.begin(line), file.end(line), [](const Word& w) { return w.n.number; });
 }
 
-QPointF pointOf(const TextLine& line)
+QPointF pointOf(const FileLines& file, const TextLine& line)
 {
-    return QPointF(readNumber(line.words[0]).value, readNumber(line.words[1]).value);
+    return QPointF(file.word(line, 0).n.value, file.word(line, 1).n.value);
 }
 
 // The points of the lines from `from` on that are points with finite
 // numbers.
-QPolygonF finitePoints(const QList<TextLine>& lines, qsizetype from)
+QPolygonF finitePoints(const FileLines& lines, qsizetype from)
 {
     QPolygonF points;
     for (qsizetype i = from; i < lines.size(); ++i) {
-        if (!pointShaped(lines[i]))
+        if (!pointShaped(lines, lines[i]))
             continue;
-        const QPointF q = pointOf(lines[i]);
+        const QPointF q = pointOf(lines, lines[i]);
         if (std::isfinite(q.x()) && std::isfinite(q.y()))
             points.append(q);
     }
     return points;
 }
 
-bool allWhole(const TextLine& line)
+bool allWhole(const FileLines& file, const TextLine& line)
 {
-    return std::all_of(line.words.begin(), line.words.end(),
-                       [](const QString& w) { return readNumber(w).whole; });
+    return std::all_of(file.begin(line), file.end(line), [](const Word& w) { return w.n.whole; });
 }
 
 // The count of a heading line that is one whole number of at least 2
 // ("21." or "21"); 0 for any other line.
-int countOf(const TextLine& line)
+int countOf(const FileLines& file, const TextLine& line)
 {
-    if (line.more || line.words.size() != 1)
+    if (line.more || line.wordCount != 1)
         return 0;
-    const Number n = readNumber(line.words[0]);
+    const Number& n = file.word(line, 0).n;
     if (!n.written || !n.finite || n.value < 2 || n.value > 1e7 || n.value != std::floor(n.value))
         return 0;
     return int(n.value);
@@ -329,24 +487,28 @@ int countOf(const TextLine& line)
 // - it is as many numbers as the table's lines, letters glued to some of
 //   them ("x1.000000 0.001260"), that make a point among the table's: a
 //   name such as "E61 5.8" makes one far from the points.
-bool isDamagedHeading(const TextLine& line, bool firstLine, int columns, const MiddleBox& table)
+bool isDamagedHeading(const FileLines& file, const TextLine& line, bool firstLine, int columns,
+                      const MiddleBox& table)
 {
-    const QStringList& w = line.words;
-    if (w.size() >= 2 && std::all_of(w.begin(), w.end(), beginsAsNumber))
+    const Word* w = file.begin(line);
+    const int count = line.wordCount;
+    const auto begins = [&file](const Word& word) { return beginsAsNumber(file, word); };
+    if (count >= 2 && std::all_of(w, w + count, begins))
         return true;
-    if (w.size() >= 3 && isNumber(w[0]) && isNumber(w[1]))
+    if (count >= 3 && w[0].n.number && w[1].n.number)
         return true;
-    if (!firstLine && w.size() == 1 && !line.more && beginsAsNumber(w[0]) && !isNumber(w[0]) && w[0].contains(u'.'))
+    if (!firstLine && count == 1 && !line.more && begins(w[0]) && !w[0].n.number
+        && file.textOf(w[0]).find('.') != std::string_view::npos)
         return true;
-    if (line.more || w.size() != columns)
+    if (line.more || count != columns)
         return false;
     double values[3] = {0, 0, 0};
     bool glued = false;
     for (int i = 0; i < columns; ++i) {
-        const Number n = readNumber(w[i]);
+        const Number& n = w[i].n;
         if (n.written && n.finite)
             values[i] = n.value;
-        else if (gluedNumber(w[i], &values[i]))
+        else if (gluedNumber(file.stringOf(w[i]), &values[i]))
             glued = true;
         else
             return false;
@@ -406,11 +568,12 @@ bool fromLeadingEdge(const QList<Row>& rows)
 // separately from the leading edge, after a line with their counts ("61.
 // 61.") or as two blocks parted by a blank line; and the half contour of a
 // symmetric airfoil from the nose, after a line with its count.
-AirfoilTable layTwoColumns(const QList<Row>& rows, int halfCount, const TextLine* firstLine)
+// firstLine: the table's first line, which may give the counts.
+AirfoilTable layTwoColumns(const QList<Row>& rows, int halfCount, const FileLines& file, const TextLine& firstLine)
 {
     AirfoilTable t;
     const qsizetype n = rows.size();
-    if (n >= 1 && firstLine) {
+    if (n >= 1) {
         const Row& c = rows[0];
         const auto counted = [](double v) { return v >= 2 && v <= 1e7 && v == std::floor(v); };
         if (counted(c.x) && counted(c.y)) {
@@ -424,7 +587,7 @@ AirfoilTable layTwoColumns(const QList<Row>& rows, int halfCount, const TextLine
                 t.refusal = QObject::tr("Line %1 (\"%2\") gives the point counts of the two sides, %3 and %4, but "
                                         "%5 points follow.")
                                 .arg(c.line)
-                                .arg(shownLine(firstLine->raw))
+                                .arg(shownLine(file.raw(firstLine)))
                                 .arg(upper)
                                 .arg(lower)
                                 .arg(n - 1);
@@ -517,11 +680,11 @@ AirfoilTable readTable(const QString& path)
     const QByteArray bytes = fileBytes(path, &why);
     if (!why.isEmpty())
         return refused(why);
-    const QList<TextLine> lines = splitLines(bytes);
+    const FileLines lines(bytes);
     const qsizetype count = lines.size();
 
     qsizetype first = 0;
-    while (first < count && !pointShaped(lines[first]))
+    while (first < count && !pointShaped(lines, lines[first]))
         ++first;
     if (first == count)
         return refused(QObject::tr("The file holds no airfoil coordinates in a known layout."));
@@ -532,18 +695,18 @@ AirfoilTable readTable(const QString& path)
     qsizetype firstWritten = 0;
     while (firstWritten < count && lines[firstWritten].blank)
         ++firstWritten;
-    if (first == firstWritten && allWhole(lines[first])) {
+    if (first == firstWritten && allWhole(lines, lines[first])) {
         const QPolygonF below = finitePoints(lines, first + 1);
-        if (below.size() >= 3 && MiddleBox::Of(below).Far_Outside(pointOf(lines[first]))) {
+        if (below.size() >= 3 && MiddleBox::Of(below).Far_Outside(pointOf(lines, lines[first]))) {
             nameLine = first;
             ++first;
-            while (first < count && !pointShaped(lines[first]))
+            while (first < count && !pointShaped(lines, lines[first]))
                 ++first;
             if (first == count)
                 return refused(QObject::tr("The file holds no airfoil coordinates in a known layout."));
         }
     }
-    const int columns = int(lines[first].words.size());
+    const int columns = lines[first].wordCount;
 
     const MiddleBox tableBox = MiddleBox::Of(finitePoints(lines, first));
     int halfCount = 0;
@@ -552,14 +715,14 @@ AirfoilTable readTable(const QString& path)
         const TextLine& line = lines[i];
         if (line.blank)
             continue;
-        if (i != nameLine && isDamagedHeading(line, firstHeading, columns, tableBox)) {
-            QString problem = lineProblem(line.words, line.more, columns);
+        if (i != nameLine && isDamagedHeading(lines, line, firstHeading, columns, tableBox)) {
+            QString problem = lineProblem(lines, line, columns);
             if (problem.isEmpty())
                 problem = tableShape(columns);
-            return refused(QObject::tr("Line %1 (\"%2\") %3.").arg(line.number).arg(shownLine(line.raw), problem));
+            return refused(QObject::tr("Line %1 (\"%2\") %3.").arg(line.number).arg(shownLine(lines.raw(line)), problem));
         }
         firstHeading = false;
-        halfCount = i == nameLine ? 0 : countOf(line);
+        halfCount = i == nameLine ? 0 : countOf(lines, line);
     }
 
     QList<Row> rows;
@@ -573,20 +736,20 @@ AirfoilTable readTable(const QString& path)
             afterPoint = false;
             continue;
         }
-        const QString problem = lineProblem(line.words, line.more, columns);
+        const QString problem = lineProblem(lines, line, columns);
         if (!problem.isEmpty())
-            return refused(QObject::tr("Line %1 (\"%2\") %3.").arg(line.number).arg(shownLine(line.raw), problem));
+            return refused(QObject::tr("Line %1 (\"%2\") %3.").arg(line.number).arg(shownLine(lines.raw(line)), problem));
         Row r;
-        r.x = readNumber(line.words[0]).value;
-        r.y = readNumber(line.words[1]).value;
-        r.y2 = columns == 3 ? readNumber(line.words[2]).value : 0.0;
+        r.x = lines.word(line, 0).n.value;
+        r.y = lines.word(line, 1).n.value;
+        r.y2 = columns == 3 ? lines.word(line, 2).n.value : 0.0;
         r.line = line.number;
         r.block = block;
         rows.append(r);
         afterPoint = true;
     }
 
-    AirfoilTable t = columns == 3 ? layThreeColumns(rows) : layTwoColumns(rows, halfCount, &lines[first]);
+    AirfoilTable t = columns == 3 ? layThreeColumns(rows) : layTwoColumns(rows, halfCount, lines, lines[first]);
     if (!t.refusal.isEmpty())
         return t;
     if (t.points.size() < 3)
@@ -603,13 +766,16 @@ QList<Row> numberRows(const QString& path)
     QList<Row> rows;
     if (!why.isEmpty())
         return rows;
-    for (const TextLine& line : splitLines(bytes)) {
-        if (line.blank || line.more || !std::all_of(line.words.begin(), line.words.end(), isNumber))
+    const FileLines lines(bytes);
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+        const TextLine& line = lines[k];
+        if (line.blank || line.more
+            || !std::all_of(lines.begin(line), lines.end(line), [](const Word& w) { return w.n.number; }))
             continue;
         Row r;
         double* values[3] = {&r.x, &r.y, &r.y2};
-        for (int i = 0; i < 3 && i < line.words.size(); ++i) {
-            const Number n = readNumber(line.words[i]);
+        for (int i = 0; i < 3 && i < line.wordCount; ++i) {
+            const Number& n = lines.word(line, i).n;
             *values[i] = n.finite ? n.value : 0.0;
         }
         r.line = line.number;

@@ -298,6 +298,34 @@ private slots:
         }
     }
 
+    // The aerodynamic centre is the reference point, among 0.2, 0.2015, ...
+    // (67 of them, each the one before plus 0.0015), about which the moment
+    // (f_Moment) changes least between 0.1 degrees below and above the
+    // angle; the first such point when several tie. AC_Position takes the
+    // moments about all the points side by side: the same to the last bit.
+    void aerodynamicCentreIsWhereTheMomentChangesLeast()
+    {
+        for (const myData* loaded : {joukowski.get(), camberedJoukowski.get(), naca0012.get(), naca4412.get()}) {
+            for (double angle : {-7.5, 0.0, 3.3, 8.0, 15.0}) {
+                const double low = angle - 0.1, high = angle + 0.1;
+                const double zero = loaded->zeroLiftAngle * 180.0 / M_PI;
+                const double betaLow = (low - zero) * M_PI / 180.0, betaHigh = (high - zero) * M_PI / 180.0;
+                double best = 1e6, centre = 0, x = 0.2;
+                for (int j = 0; j < 67; ++j) {
+                    const double change =
+                        std::fabs(f_Moment(loaded, betaHigh, x) - f_Moment(loaded, betaLow, x)) / std::fabs(high - low);
+                    if (change < best) {
+                        best = change;
+                        centre = x;
+                    }
+                    x += 0.0015;
+                }
+                const double found = AC_Position(loaded, angle);
+                Same_Array(&found, &centre, 1, qPrintable(QString("the centre at %1 degrees").arg(angle)));
+            }
+        }
+    }
+
     // The flow at every angle takes the map's derivative, x and image at the
     // stations and the far speed from the table made once for the map. Read
     // from it, every result is the same to the last bit as computed from

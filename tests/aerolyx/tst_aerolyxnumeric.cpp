@@ -13,9 +13,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 using namespace aerolyx;
+
+namespace {
+// Whether two numbers are the same to the last bit (QCOMPARE compares
+// floating-point numbers within a tolerance).
+bool Same_Bits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+} // namespace
 
 class TestAerolyxNumeric : public QObject {
     Q_OBJECT
@@ -99,6 +110,88 @@ private slots:
             QVERIFY2(std::fabs(a[k] - wantA) < 1e-12, qPrintable(QString::number(k)));
             QVERIFY2(std::fabs(b[k] - (k == 5 ? 0.5 : 0.0)) < 1e-12, qPrintable(QString::number(k)));
         }
+    }
+
+    // The series at many angles is the series at each (f_value), to the last
+    // bit: the same terms in the same order, the cos and sin turned on and
+    // taken afresh every 64 terms alike, whichever vectors the processor
+    // takes them in and whatever series the workspace served before.
+    void seriesAtAllAnglesIsTheSeriesAtEach()
+    {
+        AnalysisWorkspace work;
+        for (const auto& [n, m] : {std::pair(128, 2048), std::pair(33, 32), std::pair(200, 512), std::pair(128, 2048)}) {
+            std::vector<double> x(static_cast<size_t>(2 * m)), y(static_cast<size_t>(2 * m));
+            for (int j = 0; j < 2 * m; ++j) {
+                const double t = j * M_PI / m;
+                x[size_t(j)] = 0.5 + 0.5 * std::cos(t) + 1e-3 * std::sin(37 * t + 0.3);
+                y[size_t(j)] = 0.06 * std::sin(t) + 0.02 * std::sin(2 * t) + 1e-4 * std::cos(400 * t);
+            }
+            const size_t terms = static_cast<size_t>(m), angles = static_cast<size_t>(n);
+            std::vector<double> ax(terms), bx(terms), ay(terms), by(terms), X(angles), Y(angles);
+            QVERIFY(F_coef(m, x.data(), ax.data(), bx.data()));
+            QVERIFY(F_coef(m, y.data(), ay.data(), by.data()));
+            QVERIFY(Fourier_Proc_XY(n, m, x.data(), y.data(), X.data(), Y.data(), work));
+            for (int k = 0; k < n; ++k) {
+                QVERIFY2(Same_Bits(X[size_t(k)], f_value(n, m, ax.data(), bx.data(), k)), qPrintable(QString::number(k)));
+                QVERIFY2(Same_Bits(Y[size_t(k)], f_value(n, m, ay.data(), by.data(), k)), qPrintable(QString::number(k)));
+            }
+        }
+    }
+
+    // The coefficients over a period are each a sum over the samples in
+    // their order, of y[j] times the cosine (sine) of 2pi (j k mod period) /
+    // period: to the last bit so, whatever period the workspace served
+    // before.
+    void periodCoefficientsSumTheSamplesInOrder()
+    {
+        AnalysisWorkspace work;
+        for (const auto& [period, h] : {std::pair(127, 64), std::pair(31, 16), std::pair(127, 64), std::pair(127, 5)}) {
+            const size_t samples = static_cast<size_t>(period), terms = static_cast<size_t>(h);
+            std::vector<double> y(samples), a(terms), b(terms), c(samples), s(samples);
+            for (int j = 0; j < period; ++j) {
+                y[size_t(j)] = std::sin(0.37 * j) + 0.01 * j;
+                c[size_t(j)] = std::cos(2.0 * M_PI * j / period);
+                s[size_t(j)] = std::sin(2.0 * M_PI * j / period);
+            }
+            Period_Coefficients(period, y.data(), h, a.data(), b.data(), work);
+            for (int k = 0; k < h; ++k) {
+                double sa = 0, sb = 0;
+                for (int j = 0; j < period; ++j) {
+                    sa += y[size_t(j)] * c[size_t(j * k % period)];
+                    sb += y[size_t(j)] * s[size_t(j * k % period)];
+                }
+                QVERIFY2(Same_Bits(a[size_t(k)], 2.0 * sa / period), qPrintable(QString::number(k)));
+                QVERIFY2(Same_Bits(b[size_t(k)], 2.0 * sb / period), qPrintable(QString::number(k)));
+            }
+        }
+    }
+
+    // The angle correction moves every inner point by relax times its
+    // f_tauHI, the search from segment i - 20 on, to the last bit: the
+    // correction's own search starts where no earlier segment can hold the
+    // value. Walked distances with flat runs, repeated values and a jump.
+    void angleCorrectionIsTheSearchAtEveryPoint()
+    {
+        const int n = 128;
+        std::vector<double> xt(n), xm(n);
+        for (int i = 0; i < n; ++i) {
+            const double t = 2 * M_PI * i / (n - 1);
+            xt[size_t(i)] = 0.5 + 0.5 * std::cos(t);
+            xm[size_t(i)] = 0.5 + 0.5 * std::cos(t + 0.05 * std::sin(t));
+        }
+        for (int i = 40; i < 48; ++i) // a flat run
+            xm[size_t(i)] = xm[40];
+        xm[90] = xm[89] + 0.3; // a jump out and back
+        std::vector<double> step(n), u(n), v(n);
+        Calc_dx_Hi(0.99999, n, xt.data(), xm.data(), step.data());
+        f_fasc(n, xt.data(), u.data());
+        f_fasc(n, xm.data(), v.data());
+        normalize_f(n, u.data());
+        normalize_f(n, v.data());
+        QCOMPARE(step[0], 0.0);
+        QCOMPARE(step[size_t(n - 1)], 0.0);
+        for (int i = 1; i <= n - 2; ++i)
+            QVERIFY2(Same_Bits(step[size_t(i)], 0.99999 * f_tauHI(i, u.data(), v.data(), n)), qPrintable(QString::number(i)));
     }
 
     void angleSearch()

@@ -148,6 +148,37 @@ private slots:
         }
     }
 
+    // Every number is read to the double nearest to what is written, as
+    // the IEEE standard rounds (ties to the even last bit), however many
+    // digits it has; the expected values are written exactly, in binary.
+    void numbersToTheNearestDouble_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("a tenth") << "0.1" << 0x1.999999999999ap-4;
+        QTest::newRow("a tenth to every digit of its double")
+            << "0.1000000000000000055511151231257827021181583404541015625" << 0x1.999999999999ap-4;
+        QTest::newRow("halfway above 1: to the even 1")
+            << "1.00000000000000011102230246251565404236316680908203125" << 1.0;
+        QTest::newRow("a hair past halfway above 1")
+            << "1.00000000000000011102230246251565404236316680908203126" << 0x1.0000000000001p+0;
+        QTest::newRow("2^53 + 1: to the even 2^53") << "9007199254740993" << 0x1p+53;
+        QTest::newRow("missing zero, exponent") << "-.125E-2" << -0x1.47ae147ae147bp-10;
+        QTest::newRow("below the least normal double") << "2.2250738585072011e-308" << 0x0.fffffffffffffp-1022;
+        QTest::newRow("the least double") << "4.9406564584124654e-324" << 0x0.0000000000001p-1022;
+    }
+    void numbersToTheNearestDouble()
+    {
+        QFETCH(QString, written);
+        QFETCH(double, expected);
+        const QString path = file("nearest.dat", "GEN 0012\n1.0 0.0\n0.8 0.03\n0.5 " + written + "\n0.2 0.05\n");
+        QString why;
+        const QPolygonF p = Read_All_AirfoilTypes(path, &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(p.size(), 4);
+        QVERIFY2(p[2].y() == expected, qPrintable(QString::number(p[2].y(), 'g', 17)));
+    }
+
     // A line inside the table: a line that is the layout's two numbers is a
     // point; any other line refuses the file, naming the line (its number in
     // the file and its text) and what is wrong with it.
@@ -180,6 +211,14 @@ private slots:
         QTest::newRow("joined by minus") << "0.4-0.3" << QPointF() << notTwo;
         QTest::newRow("signs and blanks") << "  +0.4\t-0.3  " << QPointF(0.4, -0.3) << "";
         QTest::newRow("control characters") << QString("0.4 0.3\x01\x02") << QPointF() << notTwo;
+        // A number so small that it comes to zero is no number a table holds.
+        QTest::newRow("beyond a double, towards zero")
+            << "0.4 1e-400" << QPointF() << "holds 1e-400, which is not a finite number";
+        // Lines with other characters than ASCII: the same rules.
+        QTest::newRow("no-break space") << "0.5\u00A00.3" << QPointF(0.5, 0.3) << "";
+        QTest::newRow("ideographic space and guillemets") << "\u00AB0.5\u00BB\u30000.3" << QPointF(0.5, 0.3) << "";
+        QTest::newRow("accented letter after digits") << "0.4 0.3\u00E9" << QPointF() << notTwo;
+        QTest::newRow("fullwidth digits") << "\uFF10.4 0.3" << QPointF() << notTwo;
     }
     void dataLineContent()
     {

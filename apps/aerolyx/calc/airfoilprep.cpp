@@ -76,25 +76,28 @@ void Close_Trailing_Edge(QPolygonF* p)
     const int n = p->size();
     if (n < 2)
         return;
-    const QPointF upper = p->first() - QPointF(1.0, 0.0);
-    const QPointF lower = p->last() - QPointF(1.0, 0.0);
+    // (on the points themselves: the outline has thousands)
+    QPointF* q = p->data();
+    const QPointF upper = q[0] - QPointF(1.0, 0.0);
+    const QPointF lower = q[n - 1] - QPointF(1.0, 0.0);
     int nose = 0;
     for (int i = 1; i < n; ++i)
-        if ((*p)[i].x() < (*p)[nose].x())
+        if (q[i].x() < q[nose].x())
             nose = i;
     const double blend = 0.25;
     for (int i = 0; i < n; ++i) {
-        const double u = std::clamp(((*p)[i].x() - (1.0 - blend)) / blend, 0.0, 1.0);
+        const double u = std::clamp((q[i].x() - (1.0 - blend)) / blend, 0.0, 1.0);
         const double w = u * u * (3.0 - 2.0 * u);
-        (*p)[i] -= w * (i <= nose ? upper : lower);
+        q[i] -= w * (i <= nose ? upper : lower);
     }
-    p->first() = QPointF(1.0, 0.0);
-    p->last() = QPointF(1.0, 0.0);
+    q[0] = QPointF(1.0, 0.0);
+    q[n - 1] = QPointF(1.0, 0.0);
 }
 
 // False, with p left as it is, when p has no x-extent.
 bool Normalize_Once(QPolygonF* p)
 {
+    const int n = p->size();
     double hi = -1000, lo = 1000;
     for (const QPointF& q : std::as_const(*p)) {
         hi = std::max(hi, q.x());
@@ -103,17 +106,18 @@ bool Normalize_Once(QPolygonF* p)
     const double chord = hi - lo;
     if (!(chord > 0) || !std::isfinite(chord))
         return false;
-    for (QPointF& q : *p)
-        q = q / chord;
+    QPointF* q = p->data();
+    for (int i = 0; i < n; ++i)
+        q[i] = q[i] / chord;
     // A blunt trailing edge has its two ends apart: the midpoint between
     // them is the trailing edge, and both ends move onto it. Putting the
     // first point there and leaving the last where it was would hang the
     // whole gap on the lower side, and the camber line would end off the
     // chord, which the zero-lift angle weighs heavily.
-    const QPointF te = (p->first() + p->last()) / 2.0;
+    const QPointF te = (q[0] + q[n - 1]) / 2.0;
     const QPointF shift(1.0 - te.x(), -te.y());
-    for (QPointF& q : *p)
-        q += shift;
+    for (int i = 0; i < n; ++i)
+        q[i] += shift;
     Close_Trailing_Edge(p);
     return true;
 }

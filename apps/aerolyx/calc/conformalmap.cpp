@@ -259,8 +259,9 @@ const CircleHarmonics& Uniform_Harmonics(int n, AnalysisWorkspace& work)
 
 // The sums of fin2_X and fin2_Y at r = 1, where the powers of r drop out
 // exactly, each taken in the same order at every angle.
-void Map_Unit_Circle(const CircleHarmonics& at, int m, double lambda, double x0, double y0,
-                     const double* A, const double* B, double* x, double* y)
+AEROLYX_WIDE_VECTORS
+void Map_Unit_Circle(const CircleHarmonics& at, int m, double lambda, double x0, double y0, const double* A,
+                     const double* B, double* x, double* y)
 {
     const int n = at.Count();
     const double* c1 = at.Cos(1);
@@ -348,6 +349,7 @@ Complex Df_conform(const myData* data, int m, double r, double phi, double lambd
 
 // The sum of Df_conform at r = 1, the same operations in the same order at
 // every angle.
+AEROLYX_WIDE_VECTORS
 void Df_Unit_Circle(const myData* data, const CircleHarmonics& at, int m, double lambda,
                     const double* A, const double* B, Complex* dz)
 {

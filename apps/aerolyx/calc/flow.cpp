@@ -322,6 +322,29 @@ double Cp_Position_Of(const myData* data, const double* cp, const Slopes& slope,
     return position;
 }
 
+// The reference points AC_Position tries along the chord, from 0.2 on.
+constexpr int kAcPoints = 67;
+
+// Simpson's sums of the moment integrand (Moment_Of) of the pressure
+// coefficients cp about each reference point (xr[j], yr[j]) into sum[j]:
+// the same operations as Moment_Of's integrand and Simpson's sum, in the
+// same order, for all the points side by side.
+AEROLYX_WIDE_VECTORS
+void Moment_Sums(const double* __restrict cx, const double* __restrict cy, const double* __restrict sx,
+                 const double* __restrict sy, const double* __restrict cp, const double* __restrict xr,
+                 const double* __restrict yr, double* __restrict sum)
+{
+    // Both ends first: the integrand is 0 at station 0.
+    const int last = kStations;
+    for (int j = 0; j < kAcPoints; ++j)
+        sum[j] = 0.0 + cp[last] * ((cx[last] - xr[j]) * sx[last] + (cy[last] - yr[j]) * sy[last]);
+    for (int i = 1; i < kStations; ++i) {
+        const double w = i % 2 ? 4.0 : 2.0;
+        for (int j = 0; j < kAcPoints; ++j)
+            sum[j] += w * (cp[i] * ((cx[i] - xr[j]) * sx[i] + (cy[i] - yr[j]) * sy[i]));
+    }
+}
+
 // AC_Position from the stations' pressure coefficients at the two angles it
 // compares: they depend on the angle alone, the moments' reference point
 // only weighs them.
@@ -330,16 +353,26 @@ double Ac_Position_Of(const myData* data, const double* cpLow, const double* cpH
 {
     const double d = std::fabs(high - low);
     const Turn turn(data);
-    double best = 1e6, result = 0, x = 0.2;
-    for (int j = 0; j < 67; ++j) {
-        const double m1 = Moment_Of(data, cpLow, slope, turn, x);
-        const double m2 = Moment_Of(data, cpHigh, slope, turn, x);
+    // Moment_Of at every reference point, for both angles.
+    double x[kAcPoints], xr[kAcPoints], yr[kAcPoints], sumLow[kAcPoints], sumHigh[kAcPoints];
+    double at = 0.2;
+    for (int j = 0; j < kAcPoints; ++j) {
+        x[j] = at;
+        xr[j] = 1.0 + (at - 1.0) * turn.c;
+        yr[j] = (at - 1.0) * turn.s;
+        at += 0.0015;
+    }
+    Moment_Sums(data->circleX, data->circleY, slope.x, slope.y, cpLow, xr, yr, sumLow);
+    Moment_Sums(data->circleX, data->circleY, slope.x, slope.y, cpHigh, xr, yr, sumHigh);
+    double best = 1e6, result = 0;
+    for (int j = 0; j < kAcPoints; ++j) {
+        const double m1 = -(sumLow[j] * kStep / 3);
+        const double m2 = -(sumHigh[j] * kStep / 3);
         const double g = std::fabs(m2 - m1) / d;
         if (g < best) {
             best = g;
-            result = x;
+            result = x[j];
         }
-        x += 0.0015;
     }
     return result;
 }

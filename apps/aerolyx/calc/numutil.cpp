@@ -72,9 +72,11 @@ void normalize_f(int n, double* v)
         v[i] = (v[i] - lo) / span;
 }
 
-double G_search(int n, int i, double value, const double* v)
+namespace {
+// G_search from segment `from` on.
+double Search_From(int n, int from, double value, const double* v)
 {
-    for (int j = std::max(i - 20, 0); j <= n - 2; ++j) {
+    for (int j = from; j <= n - 2; ++j) {
         const double t0 = v[j];
         const double t1 = v[j + 1];
         const bool holds = (t1 > t0 && t0 <= value && value <= t1)
@@ -89,6 +91,12 @@ double G_search(int n, int i, double value, const double* v)
     }
     qDebug() << QString("G_search strange j1:%1   dt: %2").arg(n - 1).arg(0.0, 0, 'f', 6);
     return 0;
+}
+} // namespace
+
+double G_search(int n, int i, double value, const double* v)
+{
+    return Search_From(n, std::max(i - 20, 0), value, v);
 }
 
 double f_tauHI(int i, const double* u, const double* v, int n)
@@ -107,8 +115,19 @@ void Calc_dx_Hi(double relax, int n, const double* xt, const double* xm, double*
     normalize_f(n, v.data());
     step[0] = 0;
     step[n - 1] = 0;
-    for (int i = 1; i <= n - 2; ++i)
-        step[i] = relax * f_tauHI(i, u.data(), v.data(), n);
+    // The walked distance v never falls, and is finite throughout when its
+    // last entry is: no segment that ends below the value holds it, so the
+    // search (f_tauHI) starts at the first that does not, found by halving.
+    const bool rising = std::isfinite(v[size_t(n - 1)]);
+    for (int i = 1; i <= n - 2; ++i) {
+        const double value = u[size_t(i)];
+        int from = std::max(i - 20, 0);
+        if (rising) {
+            const double* reach = std::partition_point(v.data() + 1, v.data() + n, [value](double t) { return t < value; });
+            from = std::max(from, int(reach - v.data()) - 1);
+        }
+        step[i] = relax * (Search_From(n, from, value, v.data()) - Uniform_Angle(i, n));
+    }
 }
 
 namespace {
@@ -163,6 +182,93 @@ bool Is_Power_Of_Two(int v)
 } // namespace
 
 namespace {
+// The angles t_k = 2pi k / (n - 1) of the series' values and the cos and
+// sin of i t_k that the turning on below starts from, at i = 1 and afresh
+// at every 64th term: they depend on n and m alone, the same for every
+// outline, and are kept in the workspace for the last n and m.
+void Series_Angles(int n, int m, AnalysisWorkspace& work)
+{
+    if (work.seriesN == n && work.seriesM == m)
+        return;
+    const int restarts = (m - 1) / 64;
+    work.seriesCos1.resize(size_t(n));
+    work.seriesSin1.resize(size_t(n));
+    work.seriesRestartCos.resize(size_t(restarts) * size_t(n));
+    work.seriesRestartSin.resize(size_t(restarts) * size_t(n));
+    for (int k = 0; k < n; ++k) {
+        const double t = 2.0 * M_PI * k / (n - 1);
+        work.seriesCos1[size_t(k)] = std::cos(t);
+        work.seriesSin1[size_t(k)] = std::sin(t);
+        for (int r = 0; r < restarts; ++r) {
+            const int i = 64 * (r + 1);
+            work.seriesRestartCos[size_t(r) * size_t(n) + size_t(k)] = std::cos(i * t);
+            work.seriesRestartSin[size_t(r) * size_t(n) + size_t(k)] = std::sin(i * t);
+        }
+    }
+    work.seriesN = n;
+    work.seriesM = m;
+}
+
+// The sums of the series' terms 1..m-1 at the n angles into w (`sets`
+// rows of n, one or two, each holding its constant term): term by term, the
+// cos and sin of i t turned on from the previous term in the same pass. The
+// processor's widest vectors take several angles at once, each angle's
+// operations the same and in the same order.
+AEROLYX_WIDE_VECTORS
+void Series_Sums(int sets, int n, int m, const double* const* a, const double* const* b,
+                 const double* __restrict c1, const double* __restrict s1, const double* __restrict restartCos,
+                 const double* __restrict restartSin, double* __restrict c, double* __restrict s,
+                 double* __restrict w)
+{
+    double* __restrict w0 = w;
+    double* __restrict w1 = w + n;
+    for (int k = 0; k < n; ++k) {
+        c[k] = 1.0;
+        s[k] = 0.0;
+    }
+    for (int i = 1; i < m; ++i) {
+        const double a0 = a[0][i], b0 = b[0][i];
+        const double a1 = sets > 1 ? a[1][i] : 0.0, b1 = sets > 1 ? b[1][i] : 0.0;
+        if (i % 64 == 0) {
+            const double* rc = restartCos + size_t(i / 64 - 1) * size_t(n);
+            const double* rs = restartSin + size_t(i / 64 - 1) * size_t(n);
+            for (int k = 0; k < n; ++k) {
+                c[k] = rc[k];
+                s[k] = rs[k];
+            }
+            for (int k = 0; k < n; ++k) {
+                w0[k] += a0 * c[k];
+                w0[k] += b0 * s[k];
+            }
+            if (sets > 1)
+                for (int k = 0; k < n; ++k) {
+                    w1[k] += a1 * c[k];
+                    w1[k] += b1 * s[k];
+                }
+        } else if (sets > 1) {
+            for (int k = 0; k < n; ++k) {
+                const double next = c[k] * c1[k] - s[k] * s1[k];
+                const double sn = s[k] * c1[k] + c[k] * s1[k];
+                c[k] = next;
+                s[k] = sn;
+                w0[k] += a0 * next;
+                w0[k] += b0 * sn;
+                w1[k] += a1 * next;
+                w1[k] += b1 * sn;
+            }
+        } else {
+            for (int k = 0; k < n; ++k) {
+                const double next = c[k] * c1[k] - s[k] * s1[k];
+                const double sn = s[k] * c1[k] + c[k] * s1[k];
+                c[k] = next;
+                s[k] = sn;
+                w0[k] += a0 * next;
+                w0[k] += b0 * sn;
+            }
+        }
+    }
+}
+
 // f_value at every k = 0..n-1 for one or two series: the same operations
 // per angle as the series' value at one angle (cos and sin of i t by turning
 // on from the previous term, afresh every 64 terms), taken term by term for
@@ -176,47 +282,18 @@ void Series_At_Angles(int n, int m, const double* const* a, const double* const*
 {
     if (n < 1)
         return;
-    std::vector<double>& t = work.seriesAngle;
-    std::vector<double>& c1 = work.seriesCos1;
-    std::vector<double>& s1 = work.seriesSin1;
+    Series_Angles(n, m, work);
     std::vector<double>& c = work.seriesCos;
     std::vector<double>& s = work.seriesSin;
     std::vector<double>& v = work.seriesSum;
-    t.resize(size_t(n));
-    c1.resize(size_t(n));
-    s1.resize(size_t(n));
-    c.assign(size_t(n), 1.0);
-    s.assign(size_t(n), 0.0);
+    c.resize(size_t(n));
+    s.resize(size_t(n));
     v.resize(static_cast<size_t>(Sets * n));
-    for (int k = 0; k < n; ++k) {
-        t[k] = 2.0 * M_PI * k / (n - 1);
-        c1[k] = std::cos(t[k]);
-        s1[k] = std::sin(t[k]);
+    for (int k = 0; k < n; ++k)
         for (int set = 0; set < Sets; ++set)
             v[size_t(set * n + k)] = a[set][0] / 2.0;
-    }
-    for (int i = 1; i < m; ++i) {
-        if (i % 64 == 0) {
-            for (int k = 0; k < n; ++k) {
-                c[k] = std::cos(i * t[k]);
-                s[k] = std::sin(i * t[k]);
-            }
-        } else {
-            for (int k = 0; k < n; ++k) {
-                const double next = c[k] * c1[k] - s[k] * s1[k];
-                s[k] = s[k] * c1[k] + c[k] * s1[k];
-                c[k] = next;
-            }
-        }
-        for (int set = 0; set < Sets; ++set) {
-            const double ai = a[set][i], bi = b[set][i];
-            double* w = v.data() + size_t(set * n);
-            for (int k = 0; k < n; ++k) {
-                w[k] += ai * c[k];
-                w[k] += bi * s[k];
-            }
-        }
-    }
+    Series_Sums(Sets, n, m, a, b, work.seriesCos1.data(), work.seriesSin1.data(), work.seriesRestartCos.data(),
+                work.seriesRestartSin.data(), c.data(), s.data(), v.data());
     for (int set = 0; set < Sets; ++set)
         std::copy(v.begin() + set * n, v.begin() + (set + 1) * n, out[set]);
 }
@@ -301,28 +378,24 @@ void Fourier_Skeleton(int n, int m, const double* y, double* out)
 }
 
 namespace {
-// The sums of the terms k0..k0 + count - 1 (count <= 4) side by side: each
-// term's sums run over j in order, as one term alone would take them, and
-// the four terms' chains of additions overlap.
-void Period_Terms(int period, const double* y, const double* c, const double* s, int k0, int count,
-                  double* a, double* b)
+// The sums of y[j] cos and y[j] sin over j for the h terms, each term's
+// sums over j in order; row j of the tables holds the cos and sin of
+// 2pi (j k mod period) / period of every term k. The processor's widest
+// vectors take several terms at once.
+AEROLYX_WIDE_VECTORS
+void Period_Sums(int period, int h, const double* __restrict y, const double* __restrict cosines,
+                 const double* __restrict sines, double* __restrict sa, double* __restrict sb)
 {
-    double sa[4] = {}, sb[4] = {};
-    int inc[4] = {}, m[4] = {};
-    for (int q = 0; q < 4; ++q)
-        inc[q] = (k0 + std::min(q, count - 1)) % period;
+    for (int k = 0; k < h; ++k)
+        sa[k] = sb[k] = 0.0;
     for (int j = 0; j < period; ++j) {
-        for (int q = 0; q < 4; ++q) {
-            sa[q] += y[j] * c[m[q]];
-            sb[q] += y[j] * s[m[q]];
-            m[q] += inc[q];
-            if (m[q] >= period)
-                m[q] -= period;
+        const double yj = y[j];
+        const double* c = cosines + size_t(j) * size_t(h);
+        const double* s = sines + size_t(j) * size_t(h);
+        for (int k = 0; k < h; ++k) {
+            sa[k] += yj * c[k];
+            sb[k] += yj * s[k];
         }
-    }
-    for (int q = 0; q < count; ++q) {
-        a[k0 + q] = 2.0 * sa[q] / period;
-        b[k0 + q] = 2.0 * sb[q] / period;
     }
 }
 } // namespace
@@ -332,21 +405,36 @@ void Period_Coefficients(int period, const double* y, int h, double* a, double* 
     if (period < 1 || h < 1)
         return;
     // j k is taken modulo the period, so one table of angles serves every
-    // term. The mapping takes the coefficients over the same period at
-    // every iteration: the table is kept for the last period.
-    std::vector<double>& c = work.periodCos;
-    std::vector<double>& s = work.periodSin;
-    if (work.period != period) {
-        c.resize(size_t(period));
-        s.resize(size_t(period));
+    // term; laid out by j for every term, it is the same for every outline
+    // of that period. The mapping takes the coefficients over the same
+    // period at every iteration: the tables are kept for the last period
+    // and number of terms.
+    if (work.period != period || work.periodTerms != h) {
+        std::vector<double> c(static_cast<size_t>(period)), s(static_cast<size_t>(period));
         for (int m = 0; m < period; ++m) {
             c[size_t(m)] = std::cos(2.0 * M_PI * m / period);
             s[size_t(m)] = std::sin(2.0 * M_PI * m / period);
         }
+        work.periodCos.resize(size_t(period) * size_t(h));
+        work.periodSin.resize(size_t(period) * size_t(h));
+        for (int j = 0; j < period; ++j)
+            for (int k = 0; k < h; ++k) {
+                const size_t m = size_t((static_cast<long long>(j) * k) % period);
+                work.periodCos[size_t(j) * size_t(h) + size_t(k)] = c[m];
+                work.periodSin[size_t(j) * size_t(h) + size_t(k)] = s[m];
+            }
         work.period = period;
+        work.periodTerms = h;
     }
-    for (int k = 0; k < h; k += 4)
-        Period_Terms(period, y, c.data(), s.data(), k, std::min(4, h - k), a, b);
+    std::vector<double>& sa = work.periodSumA;
+    std::vector<double>& sb = work.periodSumB;
+    sa.resize(size_t(h));
+    sb.resize(size_t(h));
+    Period_Sums(period, h, y, work.periodCos.data(), work.periodSin.data(), sa.data(), sb.data());
+    for (int k = 0; k < h; ++k) {
+        a[k] = 2.0 * sa[size_t(k)] / period;
+        b[k] = 2.0 * sb[size_t(k)] / period;
+    }
 }
 
 void Period_Coefficients(int period, const double* y, int h, double* a, double* b)

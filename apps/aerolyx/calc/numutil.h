@@ -9,6 +9,19 @@
 #include "apps/aerolyx/calc/workspace.h"
 #include "core/mygsllib.h"
 
+// Marks a function whose loops take many values side by side (the angles
+// of a series, the terms of a sum): it is compiled a second time for
+// processors with 256-bit vectors, which take four values at once, and the
+// program calls the version its processor runs. Each value goes through the
+// same operations in the same order in both (the 256-bit version does not
+// fuse a multiplication and an addition), so the results are the same to
+// the last bit on every processor.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define AEROLYX_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define AEROLYX_WIDE_VECTORS
+#endif
+
 namespace aerolyx {
 
 using Complex = std::complex<double>;

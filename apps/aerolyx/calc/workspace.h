@@ -90,9 +90,11 @@ public:
     FitBasis fits[2];
     int olderFit = 0;
     std::vector<double> fitCoefficients;
-    // cos and sin of 2 pi m / period, m = 0..period-1, for the last period.
-    int period = 0;
-    std::vector<double> periodCos, periodSin;
+    // cos and sin of 2 pi (j k mod period) / period for j = 0..period-1 and
+    // k = 0..periodTerms-1 (row j, column k), for the last period and number
+    // of terms; and the sums over j.
+    int period = 0, periodTerms = 0;
+    std::vector<double> periodCos, periodSin, periodSumA, periodSumB;
     // The harmonics of the uniform circle angles, and of the angles the
     // nose is sought among.
     std::unique_ptr<CircleHarmonics> uniform, nose;
@@ -106,7 +108,11 @@ public:
     std::vector<double> x, y, t;   // an outline's coordinates and its cosine parameter
     std::vector<double> transform; // one coordinate's samples through the real FFT
     std::vector<double> ax, bx, ay, by; // their cosine and sine coefficients
-    std::vector<double> seriesAngle, seriesCos1, seriesSin1, seriesCos, seriesSin, seriesSum;
+    // The series' angles as Series_Angles (numutil.cpp) keeps them, for
+    // seriesN angles and seriesM terms, and its running cos, sin and sums.
+    int seriesN = 0, seriesM = 0;
+    std::vector<double> seriesCos1, seriesSin1, seriesRestartCos, seriesRestartSin;
+    std::vector<double> seriesCos, seriesSin, seriesSum;
 
 private:
     std::map<int, SplineTable> splines;

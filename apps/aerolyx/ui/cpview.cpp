@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace aerolyx {
 
@@ -120,20 +121,39 @@ void cpCoef::Raster_Net(QPainter* painter)
 {
     const double dx = chartWidth / kChordDivisions, dy = halfHeight / kCpDivisions;
 
+    // The grid runs on beyond the view, for zooming out; a label that falls
+    // outside the view (with a few pixels to spare) leaves no pixel in it
+    // and is not laid out.
+    const QTransform toView = painter->transform();
+    const QRectF view = QRectF(rect()).adjusted(-4, -4, 4, 4);
+    const QFontMetricsF metrics(painter->font());
+    const auto shown = [&](const QRectF& box) { return toView.mapRect(box).intersects(view); };
+    // (at most the widest character for each character of the label)
+    const auto textBox = [&](const QPointF& baseline, const QString& text) {
+        return QRectF(baseline.x(), baseline.y() - metrics.ascent(), text.size() * metrics.maxWidth(),
+                      metrics.ascent() + metrics.descent());
+    };
+
     painter->setPen(QPen(QBrush(Qt::black), 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
     const QList<QRectF>& chordLabels = chordBoxes;
     for (int i = 0; i <= kChordDivisions; ++i) {
         const double x = leftMargin + i * dx;
         painter->drawLine(QPointF(x, 0), QPointF(x, rectH));
-        painter->drawText(chordLabels[i], Qt::AlignCenter, Chord_Label(i));
+        // (drawn clipped to its box)
+        if (shown(chordLabels[i]))
+            painter->drawText(chordLabels[i], Qt::AlignCenter, Chord_Label(i));
     }
     for (int j = 0; j <= 3 * kCpDivisions; ++j) {
         const double up = middle - j * dy, down = middle + j * dy;
         painter->drawLine(QPointF(leftMargin, up), QPointF(rectW, up));
         painter->drawLine(QPointF(leftMargin, down), QPointF(rectW, down));
         if (j % 2 == 0) {
-            painter->drawText(QPointF(leftMargin - 30, up), Fixed(-yLabelStep * j, 1));
-            painter->drawText(QPointF(leftMargin - 30, down), Fixed(yLabelStep * j, 1));
+            for (const auto& [y, value] : {std::pair(up, -yLabelStep * j), std::pair(down, yLabelStep * j)}) {
+                const QPointF at(leftMargin - 30, y);
+                const QString label = Fixed(value, 1);
+                if (shown(textBox(at, label)))
+                    painter->drawText(at, label);
+            }
         }
     }
 }
