@@ -306,7 +306,12 @@ QString Results_Design_Mismatch(const ApameRes& res, const ParaStruct& design)
 
 void Apply_Edit_Keeping_Results(ParaStruct* design, ApameRes* res, DesignEdit what)
 {
-    const bool current = res->hasResults() && Results_Design_Mismatch(*res, *design).isEmpty();
+    Apply_Edit_Keeping_Results(design, *design, res, what);
+}
+
+void Apply_Edit_Keeping_Results(ParaStruct* design, const ParaStruct& shown, ApameRes* res, DesignEdit what)
+{
+    const bool current = res->hasResults() && Results_Design_Mismatch(*res, shown).isEmpty();
     Apply_Edit(design, what);
     if (current)
         res->source.revision = design->geometryChanged.revision();

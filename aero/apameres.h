@@ -71,6 +71,9 @@ QString Results_Design_Mismatch(const ApameRes& res, const ParaStruct& design);
 // the pilot's position: the views rebuild, and since the solver would see
 // the same wing, results that belonged to the design before still do.
 void Apply_Edit_Keeping_Results(ParaStruct* design, ApameRes* res, DesignEdit what);
+// The same for an edit that makes `design` the design `shown` was (a draft
+// kept into the design): results that belonged to `shown` belong to it.
+void Apply_Edit_Keeping_Results(ParaStruct* design, const ParaStruct& shown, ApameRes* res, DesignEdit what);
 
 class ApameRes
 {

@@ -182,12 +182,9 @@ void ApameDialog::quit()
     // results that were the results of the design shown here stay so. Shown
     // and left without such a change, the design stays exactly as it was.
     session->keep([this](ParaStruct* live, const ParaStruct& draft, const ParaStruct& base) {
-        const bool current = results->hasResults() && Results_Design_Mismatch(*results, draft).isEmpty();
         if (!Merge_Analysis_Part(live, draft, base))
             return false;
-        Apply_Edit(live, DesignEdit::Wing);
-        if (current)
-            results->source.revision = live->geometryChanged.revision();
+        Apply_Edit_Keeping_Results(live, draft, results, DesignEdit::Wing);
         return true;
     });
     QDialog::reject();
