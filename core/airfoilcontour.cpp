@@ -264,13 +264,14 @@ bool crossing(const QPointF& a, const QPointF& b, const QPointF& c, const QPoint
 struct Crossing {
     int first = -1, second = -1;
     QPointF at;
+    bool tangled = false; // more tests than kCrossingBudget a point
 };
 
 // The stretches between the points are taken in the order of their least
 // x, each met with those that begin before it ends: the two sides of an
 // airfoil meet each stretch with a few others. Contours for which that
 // makes more than kCrossingBudget tests a point are no airfoil; they are
-// told as tangled (second == -2).
+// told as tangled.
 constexpr int kCrossingBudget = 64;
 
 Crossing firstCrossing(const std::vector<QPointF>& c, double fromX)
@@ -291,8 +292,7 @@ Crossing firstCrossing(const std::vector<QPointF>& c, double fromX)
         const double end = hi(i);
         for (size_t v = u + 1; v < order.size() && lo(order[v]) <= end; ++v) {
             if (--budget < 0) {
-                found.first = 0;
-                found.second = -2;
+                found.tangled = true;
                 return found;
             }
             const int j = order[v];
@@ -468,7 +468,7 @@ QString Airfoil_Contour_Refusal(const QPolygonF& p, const QList<int>& lines)
     // The two sides meet only at the trailing edge, where a table rounded
     // to its last digit may let them touch and cross.
     const Crossing crossed = firstCrossing(contour, xhi - kTrailingEdgeTouch * chord);
-    if (crossed.second == -2)
+    if (crossed.tangled)
         return QObject::tr("The points run back and forth along the chord many times: they make no airfoil "
                            "contour.");
     if (crossed.first >= 0)
