@@ -21,10 +21,12 @@ constexpr qint64 kLargestAirfoilFile = qint64(4) << 20;
 
 // Reads an airfoil file as every program of the system opens one: the
 // points the file holds (Read_All_AirfoilTypes), which must make an airfoil
-// (Airfoil_Contour_Refusal, core/airfoilcontour.h). Returns the contour in
-// file units, or an empty polygon and, in why, the reason for the user (the
-// caller names the file). The same file gives the same points or the same
-// refusal in every program.
+// (Airfoil_Contour_Refusal, core/airfoilcontour.h). A contour closed across
+// a blunt trailing edge by its first point written again at its end is the
+// open contour, without that repeat. Returns the contour in file units, or
+// an empty polygon and, in why, the reason for the user (the caller names
+// the file). The same file gives the same points or the same refusal in
+// every program.
 QPolygonF Read_Airfoil_File(const QString& path, QString* why = nullptr);
 
 // The points an airfoil file holds, in contour order and file units, before
@@ -46,34 +48,19 @@ QPolygonF Read_Airfoil_File(const QString& path, QString* why = nullptr);
 //   first side back to the nose, then the second); or, after a heading line
 //   of one count, the half contour of a symmetric airfoil from the nose
 //   (back to the nose, then mirrored);
-// - three columns x, y1, y2: the y2 side backwards, then the y1 side.
+// - three columns x, y1, y2, x from the nose or from the trailing edge:
+//   the y2 side from the trailing edge to the nose, then the y1 side.
+// Lines of words after the table's last point ("END", "# made by hand")
+// are comments.
 // Refused, naming the line and what is wrong with it: a line of the table
 // that is not a point of its columns, or holds a number that is not finite
-// or too large; a line of the heading that is a point damaged ("x1.000000
-// 0.001260", "1.000000 0.000000 upper side"); a count line the points do
-// not match. Refused as well: an empty path, a file that cannot be opened or
-// is larger than kLargestAirfoilFile, a file without a table, one of fewer
-// than three points. A file is read whole, however long.
+// or too large; a line of the heading, or after the table, that is a point
+// damaged ("x1.000000 0.001260", "1.000000 0.000000 upper side", a letter
+// set before the first point: "l  1.000000  0.001260"); a count line the
+// points do not match. Refused as well: an empty path, a file that cannot
+// be opened or is larger than kLargestAirfoilFile, a file without a table,
+// one of fewer than three points. A file is read whole, however long.
 QPolygonF Read_All_AirfoilTypes(const QString& path, QString* why = nullptr);
-
-// The layout readers on their own: every line of numbers only, read as a
-// plain table, as a symmetric half contour after its count line (2n - 3
-// points of n lines: the last back to the second, then mirrored from the
-// third), or as three columns (the y2 column backwards, then y1).
-QPolygonF Read_Symetric(const QString& path);
-QPolygonF Read_Normal(const QString& path);
-QPolygonF Read_Eppler(const QString& path);
-
-// Line cleaning: tabs become blanks, decimal commas become points, stray
-// punctuation goes, and the line is trimmed.
-QString clean(const QString& line);
-
-// True when any character is a letter.
-bool isLatString(const QString& s);
-
-// Splits a cleaned line into at most three number strings (fields[0..2]);
-// numbers beyond the third are ignored.
-void FindNumericSubStrings(const QString& line, QString* fields);
 
 // Gives a number written without the zero before its point that zero
 // (".5" -> "0.5", "-.25" -> "-0.25").

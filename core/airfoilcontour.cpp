@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -25,6 +26,10 @@ constexpr double kTurnBack = 0.25;
 // over the square of the chord (a section 1 % thick encloses some 0.007).
 constexpr double kLeastThickness = 1e-4;
 constexpr double kLeastArea = 1e-4;
+
+// How far ahead of the trailing edge the two sides may cross, in parts of
+// the chord: a thin or cusped trailing edge written with few digits.
+constexpr double kTrailingEdgeTouch = 0.02;
 
 // The quantile q of the values (0 .. 1), taken from below (q < 0.5) or
 // from above.
@@ -96,6 +101,217 @@ QString shownNumber(double v)
     return QString::number(v, 'g', 6);
 }
 
+// A bound of a range of points for a message: to some ten-thousandth of
+// the range's size ("0 .. 1" for a section in unit chord whose nose lies at
+// 1.3e-5), without trailing zeros.
+QString shownBound(double v, double size)
+{
+    const int decimals = size > 0 ? std::clamp(4 - int(std::lround(std::log10(size))), 0, 12) : 6;
+    QString s = QString::number(v, 'f', decimals);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+    }
+    return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
+}
+
+// ------------------------------------------------------------- the shape
+//
+// Each point of an airfoil lies on the curve that the points beside it make:
+// a smooth curve between the two points next to it (a cubic through the two
+// before and the two after it, over the length along them). How far a sound
+// point may lie off that curve depends on how finely the points resolve the
+// section there: the farther apart the neighbours and the more their line
+// turns (a coarse nose, the corner of a trailing edge), the farther. A point
+// is off the contour when it lies farther from the curve than the spacing of
+// its neighbours times their turn (in radians, kLeastTurn at least), and
+// farther than kLeastOff of the chord, which no rounding of a written table
+// and no digitising reaches. A digit slipped, a sign lost or x and y
+// swapped move a point farther: it then stands out of a curve its
+// neighbours make, while each neighbour's own curve runs through the
+// damaged point, whose distance from them widens their spacing.
+//
+// The contour is closed over the trailing edge (from the last point to the
+// first), so that the points beside the trailing edge are judged alike.
+constexpr double kLeastTurn = 0.05;
+constexpr double kLeastOff = 0.005;
+// Where the cubic is sampled between the two neighbours.
+constexpr int kCurveSamples = 32;
+
+double distanceToSegment(const QPointF& q, const QPointF& a, const QPointF& b)
+{
+    const QPointF ab = b - a;
+    const double len2 = QPointF::dotProduct(ab, ab);
+    const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(q - a, ab) / len2, 0.0, 1.0) : 0.0;
+    const QPointF d = a + t * ab - q;
+    return std::hypot(d.x(), d.y());
+}
+
+// The angle (0 .. pi) by which the path a -> b -> c turns at b; pi where it
+// goes back on itself or does not move.
+double turnAt(const QPointF& a, const QPointF& b, const QPointF& c)
+{
+    const QPointF u = b - a, v = c - b;
+    const double cross = u.x() * v.y() - u.y() * v.x();
+    const double dot = QPointF::dotProduct(u, v);
+    if (cross == 0 && dot == 0)
+        return M_PI;
+    return std::fabs(std::atan2(cross, dot));
+}
+
+// How a point lies against the curve of its neighbours: its distance from
+// the curve, and how far the neighbours' resolution lets a sound point lie.
+struct OffCurve {
+    double distance = 0;
+    double allowed = 0;
+};
+
+// q as point k of the closed contour c (of five points at least).
+OffCurve offCurve(const std::vector<QPointF>& c, size_t k, const QPointF& q)
+{
+    const size_t m = c.size();
+    const QPointF n[4] = {c[(k + m - 2) % m], c[(k + m - 1) % m], c[(k + 1) % m], c[(k + 2) % m]};
+    double t[4] = {0, 0, 0, 0};
+    double spacing = 0;
+    for (int j = 1; j < 4; ++j) {
+        const double step = std::hypot(n[j].x() - n[j - 1].x(), n[j].y() - n[j - 1].y());
+        t[j] = t[j - 1] + step;
+        spacing = std::max(spacing, step);
+    }
+    OffCurve off;
+    const double turn = turnAt(n[0], n[1], n[2]) + turnAt(n[1], n[2], n[3]);
+    off.allowed = spacing * std::max(turn, kLeastTurn);
+    if (!(t[1] > t[0] && t[2] > t[1] && t[3] > t[2])) {
+        // The neighbours meet (the contour goes out to q and back): the
+        // curve between them is their point.
+        off.distance = std::hypot(q.x() - n[1].x(), q.y() - n[1].y());
+        return off;
+    }
+    // The cubic through the four neighbours in Lagrange's form.
+    const auto at = [&n, &t](double s) {
+        QPointF p(0, 0);
+        for (int j = 0; j < 4; ++j) {
+            double w = 1;
+            for (int i = 0; i < 4; ++i)
+                if (i != j)
+                    w *= (s - t[i]) / (t[j] - t[i]);
+            p += w * n[j];
+        }
+        return p;
+    };
+    double best = std::numeric_limits<double>::infinity();
+    QPointF before = n[1];
+    for (int i = 1; i <= kCurveSamples; ++i) {
+        const QPointF next = i == kCurveSamples ? n[2] : at(t[1] + (t[2] - t[1]) * i / kCurveSamples);
+        best = std::min(best, distanceToSegment(q, before, next));
+        before = next;
+    }
+    off.distance = best;
+    return off;
+}
+
+// A point that lies off the contour, found by offPoint.
+struct StrayPoint {
+    int index = -1;        // in the points given to the check
+    double distance = 0;   // from the curve of its neighbours
+    bool swapped = false;  // written as (y, x) it would lie on the curve
+};
+
+// The point farthest off the curve of its neighbours, beyond what they
+// allow, or none. c: the points without repeats, at: the index of each in
+// the points given; chord: the section's length.
+StrayPoint offPoint(const std::vector<QPointF>& c, const std::vector<int>& at, double chord)
+{
+    StrayPoint stray;
+    if (c.size() < 5)
+        return stray;
+    const double least = kLeastOff * chord;
+    const auto isOff = [least](const OffCurve& o) { return o.distance > least && o.distance > o.allowed; };
+    double worst = 1.0;
+    for (size_t k = 0; k < c.size(); ++k) {
+        const OffCurve o = offCurve(c, k, c[k]);
+        if (!isOff(o) || !(o.distance > worst * o.allowed))
+            continue;
+        worst = o.distance / o.allowed;
+        stray.index = at[k];
+        stray.distance = o.distance;
+        stray.swapped = !isOff(offCurve(c, k, QPointF(c[k].y(), c[k].x())));
+    }
+    return stray;
+}
+
+// ------------------------------------------------------------- crossings
+
+// Where the stretches from a to b and from c to d cross (each through the
+// other's line, not touching at an end); false when they do not.
+bool crossing(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d, QPointF* at)
+{
+    const auto side = [](const QPointF& p, const QPointF& q, const QPointF& r) {
+        return (q.x() - p.x()) * (r.y() - p.y()) - (q.y() - p.y()) * (r.x() - p.x());
+    };
+    const double c1 = side(a, b, c), c2 = side(a, b, d), c3 = side(c, d, a), c4 = side(c, d, b);
+    if (!((c1 > 0 && c2 < 0) || (c1 < 0 && c2 > 0)) || !((c3 > 0 && c4 < 0) || (c3 < 0 && c4 > 0)))
+        return false;
+    const double s = c3 / (c3 - c4);
+    *at = a + s * (b - a);
+    return true;
+}
+
+// The first stretch (in the order of the points) that another one crosses:
+// the indexes of the first points of both stretches and where they cross.
+struct Crossing {
+    int first = -1, second = -1;
+    QPointF at;
+    bool tangled = false; // more tests than kCrossingBudget a point
+};
+
+// The stretches between the points are taken in the order of their least
+// x, each met with those that begin before it ends: the two sides of an
+// airfoil meet each stretch with a few others. Contours for which that
+// makes more than kCrossingBudget tests a point are no airfoil; they are
+// told as tangled.
+constexpr int kCrossingBudget = 64;
+
+Crossing firstCrossing(const std::vector<QPointF>& c, double fromX)
+{
+    Crossing found;
+    const int m = int(c.size());
+    if (m < 4)
+        return found;
+    std::vector<int> order(size_t(m - 1));
+    for (int i = 0; i + 1 < m; ++i)
+        order[size_t(i)] = i;
+    const auto lo = [&c](int i) { return std::min(c[size_t(i)].x(), c[size_t(i) + 1].x()); };
+    const auto hi = [&c](int i) { return std::max(c[size_t(i)].x(), c[size_t(i) + 1].x()); };
+    std::sort(order.begin(), order.end(), [&lo](int a, int b) { return lo(a) < lo(b); });
+    long long budget = kCrossingBudget * (long long)m + 100000;
+    for (size_t u = 0; u < order.size(); ++u) {
+        const int i = order[u];
+        const double end = hi(i);
+        for (size_t v = u + 1; v < order.size() && lo(order[v]) <= end; ++v) {
+            if (--budget < 0) {
+                found.tangled = true;
+                return found;
+            }
+            const int j = order[v];
+            if (std::abs(i - j) < 2)
+                continue;
+            QPointF at;
+            const int a = std::min(i, j), b = std::max(i, j);
+            if (!crossing(c[size_t(a)], c[size_t(a) + 1], c[size_t(b)], c[size_t(b) + 1], &at) || !(at.x() < fromX))
+                continue;
+            if (found.first < 0 || a < found.first || (a == found.first && b < found.second)) {
+                found.first = a;
+                found.second = b;
+                found.at = at;
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 MiddleBox MiddleBox::Of(const QPolygonF& points)
@@ -141,13 +357,17 @@ QString Airfoil_Contour_Refusal(const QPolygonF& p, const QList<int>& lines)
     // leaves one out).
     const MiddleBox middle = MiddleBox::Of(p);
     const Extremes extremes(p);
-    for (int i = 0; i < n; ++i)
-        if (middle.Far_Outside(p[i]) || extremes.Without(i).Far_Outside(p[i]))
-            return QObject::tr("The point of line %1 (%2, %3) lies far outside the other points, which lie within "
-                               "x %4 .. %5 and y %6 .. %7.")
-                .arg(lineOf(i))
-                .arg(shownNumber(p[i].x()), shownNumber(p[i].y()), shownNumber(middle.xlo), shownNumber(middle.xhi),
-                     shownNumber(middle.ylo), shownNumber(middle.yhi));
+    for (int i = 0; i < n; ++i) {
+        const MiddleBox others = extremes.Without(i);
+        if (!middle.Far_Outside(p[i]) && !others.Far_Outside(p[i]))
+            continue;
+        const double size = std::max(others.xhi - others.xlo, others.yhi - others.ylo);
+        return QObject::tr("The point of line %1 (%2, %3) lies far outside the other points, which lie within "
+                           "x %4 .. %5 and y %6 .. %7.")
+            .arg(lineOf(i))
+            .arg(shownNumber(p[i].x()), shownNumber(p[i].y()), shownBound(others.xlo, size),
+                 shownBound(others.xhi, size), shownBound(others.ylo, size), shownBound(others.yhi, size));
+    }
 
     int front = 0, back = 0;
     for (int i = 1; i < n; ++i) {
@@ -166,6 +386,41 @@ QString Airfoil_Contour_Refusal(const QPolygonF& p, const QList<int>& lines)
     const double length = std::hypot(along.x(), along.y());
     if (!(chord > 0) || offChord <= kLeastThickness * length * length)
         return QObject::tr("The points lie on one straight line: they enclose no airfoil.");
+
+    // The points as a contour: a point that repeats the one before it is
+    // one point, and so is a last point that repeats the first.
+    std::vector<QPointF> contour;
+    std::vector<int> at;
+    contour.reserve(size_t(n));
+    at.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        if (!contour.empty() && p[i] == contour.back())
+            continue;
+        contour.push_back(p[i]);
+        at.push_back(i);
+    }
+    if (contour.size() > 1 && contour.front() == contour.back()) {
+        contour.pop_back();
+        at.pop_back();
+    }
+
+    // The shape before the order of the points: a point off the contour
+    // turns it back and forth (a point swapped far along the chord seems a
+    // second nose), and one beside the trailing edge seems to start or end
+    // it elsewhere.
+    const StrayPoint stray = offPoint(contour, at, length);
+    if (stray.index >= 0) {
+        const QPointF& q = p[stray.index];
+        const QString where = QObject::tr("The point of line %1 (%2, %3) lies off the contour, %4 % of the chord "
+                                          "away from the curve through the points beside it")
+                                  .arg(lineOf(stray.index))
+                                  .arg(shownNumber(q.x()), shownNumber(q.y()))
+                                  .arg(QString::number(stray.distance / length * 100.0, 'f', 1));
+        if (stray.swapped)
+            return where + QObject::tr("; its x and y seem swapped: (%1, %2) lies on the curve.")
+                               .arg(shownNumber(q.y()), shownNumber(q.x()));
+        return where + QObject::tr(": a number written wrong?");
+    }
 
     const double band = kTrailingEdgeBand * chord;
     const double xhi = p[back].x();
@@ -209,6 +464,21 @@ QString Airfoil_Contour_Refusal(const QPolygonF& p, const QList<int>& lines)
                            "cut short.")
             .arg(lineOf(n - 1))
             .arg(percentOfChord(p[n - 1].x(), xlo, chord));
+
+    // The two sides meet only at the trailing edge, where a table rounded
+    // to its last digit may let them touch and cross.
+    const Crossing crossed = firstCrossing(contour, xhi - kTrailingEdgeTouch * chord);
+    if (crossed.tangled)
+        return QObject::tr("The points run back and forth along the chord many times: they make no airfoil "
+                           "contour.");
+    if (crossed.first >= 0)
+        return QObject::tr("The contour crosses itself at %1 % of the chord: its stretch from line %2 to line %3 "
+                           "crosses its stretch from line %4 to line %5.")
+            .arg(percentOfChord(crossed.at.x(), xlo, chord))
+            .arg(lineOf(at[size_t(crossed.first)]))
+            .arg(lineOf(at[size_t(crossed.first) + 1]))
+            .arg(lineOf(at[size_t(crossed.second)]))
+            .arg(lineOf(at[size_t(crossed.second) + 1]));
 
     // Both sides: the contour, closed from its last point to its first,
     // encloses the section.

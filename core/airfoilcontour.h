@@ -7,15 +7,31 @@
 // core/airfoil.h).
 //
 // An airfoil's points run from a trailing edge over one side round a nose
-// and back over the other side to the trailing edge (either way round).
-// What is refused, each with one sentence that says why:
+// and back over the other side to the trailing edge (either way round),
+// each on the curve the points beside it make. The check judges the shape
+// they make, not only where they lie: a damaged point may stay among the
+// others. What is refused, each with one sentence that says why:
 // - a point far outside the rest (a name or a count read as a point, a
-//   number with its point lost): the line is named;
+//   number with its point lost): the line is named, with the range of the
+//   other points;
 // - points on one straight line, which enclose nothing;
+// - a point off the contour (a digit slipped, x and y swapped): farther
+//   from the curve through the two points before and the two after it than
+//   those points' spacing and turn allow, and than half a percent of the
+//   chord. The line is named, and whether x and y seem swapped. The
+//   contour is closed over the trailing edge for this, so that the points
+//   beside it are judged alike;
 // - a first or last point away from the trailing edge (one side only, a
 //   table cut short, a contour that starts at the nose);
 // - points that go round the nose more than once (a table written twice);
+// - a contour that crosses itself (a side mirrored, a figure eight), named
+//   by the lines of the two stretches that cross and where along the chord;
+//   sides that touch within the last 2 % of the chord, as a thin trailing
+//   edge rounded to few digits may, are no crossing;
 // - a contour that goes to the nose and back over the same side.
+// A repeated point counts once. Real sections pass: thin and thick ones,
+// reflexed and cusped ones, blunt trailing edges (also written as a row of
+// points), tables of 20 to 100 000 points, rounded to four digits.
 
 #include <QList>
 #include <QPolygonF>

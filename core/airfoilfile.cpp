@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -52,11 +53,6 @@ constexpr StrayBytes kStrayBytes;
 bool isStrayByte(char c)
 {
     return c >= 0 && kStrayBytes.stray[int(c)];
-}
-
-bool isNumericChar(QChar c)
-{
-    return c.isDigit() || c == u'.' || c == u'-';
 }
 
 bool isAsciiDigit(char c)
@@ -486,8 +482,13 @@ int countOf(const FileLines& file, const TextLine& line)
 //   ("22.x": a count line damaged);
 // - it is as many numbers as the table's lines, letters glued to some of
 //   them ("x1.000000 0.001260"), that make a point among the table's: a
-//   name such as "E61 5.8" makes one far from the points.
-bool isDamagedHeading(const FileLines& file, const TextLine& line, bool firstLine, int columns,
+//   name such as "E61 5.8" makes one far from the points;
+// - beside the table (the line before its first point, or a line after its
+//   last), it is one letter set before as many numbers as the table's
+//   lines, not all whole, that make a point among the table's
+//   ("l  1.000000  0.001260": the digit 1 typed as a letter, a blank after
+//   it); a name such as "E 387 9.1" makes one far from the points.
+bool isDamagedHeading(const FileLines& file, const TextLine& line, bool firstLine, bool besideTable, int columns,
                       const MiddleBox& table)
 {
     const Word* w = file.begin(line);
@@ -499,6 +500,12 @@ bool isDamagedHeading(const FileLines& file, const TextLine& line, bool firstLin
         return true;
     if (!firstLine && count == 1 && !line.more && begins(w[0]) && !w[0].n.number
         && file.textOf(w[0]).find('.') != std::string_view::npos)
+        return true;
+    if (besideTable && !line.more && count == columns + 1 && file.textOf(w[0]).size() == 1
+        && std::isalpha(static_cast<unsigned char>(file.textOf(w[0])[0]))
+        && std::all_of(w + 1, w + count, [](const Word& word) { return word.n.written && word.n.finite; })
+        && !std::all_of(w + 1, w + count, [](const Word& word) { return word.n.whole; })
+        && !table.Far_Outside(QPointF(w[1].n.value, w[2].n.value)))
         return true;
     if (line.more || count != columns)
         return false;
@@ -514,6 +521,24 @@ bool isDamagedHeading(const FileLines& file, const TextLine& line, bool firstLin
             return false;
     }
     return glued && !table.Far_Outside(QPointF(values[0], values[1]));
+}
+
+// True for a line of text (no control characters, nothing undecodable).
+bool isText(const QString& raw)
+{
+    for (QChar c : raw)
+        if (c == QChar::ReplacementCharacter || (!c.isPrint() && c != u'\t'))
+            return false;
+    return true;
+}
+
+// True for a line after the table that is a comment: text that holds a
+// word, not a point damaged (isDamagedHeading).
+bool isComment(const FileLines& file, const TextLine& line, int columns, const MiddleBox& table)
+{
+    const bool word = std::any_of(file.begin(line), file.end(line),
+                                  [&file](const Word& w) { return !beginsAsNumber(file, w); });
+    return word && isText(file.raw(line)) && !isDamagedHeading(file, line, false, true, columns, table);
 }
 
 // ------------------------------------------------------------------ table
@@ -622,10 +647,13 @@ AirfoilTable layTwoColumns(const QList<Row>& rows, int halfCount, const FileLine
     return t;
 }
 
-// Three columns "x y1 y2", one station a line: the y2 side backwards, then
-// the y1 side.
-AirfoilTable layThreeColumns(const QList<Row>& rows)
+// Three columns "x y1 y2", one station a line, from the nose to the
+// trailing edge or the other way: the y2 side from the trailing edge to
+// the nose, then the y1 side back, whichever way x runs.
+AirfoilTable layThreeColumns(QList<Row> rows)
 {
+    if (rows.size() > 1 && rows.first().x > rows.last().x)
+        std::reverse(rows.begin(), rows.end());
     AirfoilTable t;
     for (qsizetype k = rows.size() - 1; k >= 0; --k)
         append(&t, rows[k].x, rows[k].y2, rows[k].line);
@@ -665,7 +693,12 @@ QByteArray fileBytes(const QString& path, QString* why)
         *why = sizeRefusal(file.size());
         return {};
     }
-    const QByteArray bytes = file.read(kLargestAirfoilFile + 1);
+    // What the file holds and a byte more, to see whether it has grown
+    // since (then up to the bound): a room of the bound's size for every
+    // file was megabytes cleared for a table of kilobytes.
+    QByteArray bytes = file.read(file.size() + 1);
+    if (bytes.size() > file.size())
+        bytes += file.read(kLargestAirfoilFile + 1 - bytes.size());
     if (bytes.size() > kLargestAirfoilFile) // grown since
         *why = sizeRefusal(bytes.size());
     return bytes;
@@ -709,13 +742,16 @@ AirfoilTable readTable(const QString& path)
     const int columns = lines[first].wordCount;
 
     const MiddleBox tableBox = MiddleBox::Of(finitePoints(lines, first));
+    qsizetype lastHeading = first - 1;
+    while (lastHeading >= 0 && lines[lastHeading].blank)
+        --lastHeading;
     int halfCount = 0;
     bool firstHeading = true;
     for (qsizetype i = 0; i < first; ++i) {
         const TextLine& line = lines[i];
         if (line.blank)
             continue;
-        if (i != nameLine && isDamagedHeading(lines, line, firstHeading, columns, tableBox)) {
+        if (i != nameLine && isDamagedHeading(lines, line, firstHeading, i == lastHeading, columns, tableBox)) {
             QString problem = lineProblem(lines, line, columns);
             if (problem.isEmpty())
                 problem = tableShape(columns);
@@ -725,10 +761,27 @@ AirfoilTable readTable(const QString& path)
         halfCount = i == nameLine ? 0 : countOf(lines, line);
     }
 
+    // The table ends with its last point. Lines of words after it ("END",
+    // "# made by hand") are comments, as the heading's are; a line there that
+    // is a point damaged, or no text, is refused as it would be among the
+    // points.
+    qsizetype end = count;
+    while (end > first && !pointShaped(lines, lines[end - 1]))
+        --end;
+    for (qsizetype i = end; i < count; ++i) {
+        const TextLine& line = lines[i];
+        if (line.blank || isComment(lines, line, columns, tableBox))
+            continue;
+        QString problem = lineProblem(lines, line, columns);
+        if (problem.isEmpty())
+            problem = tableShape(columns);
+        return refused(QObject::tr("Line %1 (\"%2\") %3.").arg(line.number).arg(shownLine(lines.raw(line)), problem));
+    }
+
     QList<Row> rows;
     int block = 0;
     bool afterPoint = false;
-    for (qsizetype i = first; i < count; ++i) {
+    for (qsizetype i = first; i < end; ++i) {
         const TextLine& line = lines[i];
         if (line.blank) {
             if (afterPoint)
@@ -757,79 +810,46 @@ AirfoilTable readTable(const QString& path)
     return t;
 }
 
-// The lines of a file that hold numbers only, each as x, y and y2 (0 where
-// a line holds fewer): what the layout readers take.
-QList<Row> numberRows(const QString& path)
+// A contour closed by writing its first point again at its end: where the
+// stretch to that last point runs across the chord and the one from the
+// first point does not, the last stretch closes a blunt trailing edge from
+// one end to the other, and the contour is the one without the repeat;
+// where the first stretch runs across and the last does not, the file began
+// with the closing stretch, and the contour is the one without the first
+// point. (A closed trailing edge is the first and the last point of its
+// contour alike, the stretches to it and from it alike; a contour that
+// starts in the middle of a blunt trailing edge written as a row of points
+// runs across the chord at both ends.)
+void openClosedOutline(AirfoilTable* t)
 {
-    QString why;
-    const QByteArray bytes = fileBytes(path, &why);
-    QList<Row> rows;
-    if (!why.isEmpty())
-        return rows;
-    const FileLines lines(bytes);
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        const TextLine& line = lines[k];
-        if (line.blank || line.more
-            || !std::all_of(lines.begin(line), lines.end(line), [](const Word& w) { return w.n.number; }))
-            continue;
-        Row r;
-        double* values[3] = {&r.x, &r.y, &r.y2};
-        for (int i = 0; i < 3 && i < line.wordCount; ++i) {
-            const Number& n = lines.word(line, i).n;
-            *values[i] = n.finite ? n.value : 0.0;
-        }
-        r.line = line.number;
-        rows.append(r);
+    QPolygonF& p = t->points;
+    const qsizetype n = p.size();
+    if (n < 4 || p[n - 1] != p[0] || p[n - 2] == p[0] || p[1] == p[0])
+        return;
+    qsizetype front = 0;
+    for (qsizetype i = 1; i < n; ++i)
+        if (p[i].x() < p[front].x())
+            front = i;
+    const QPointF chord = p[0] - p[front];
+    // Across: within some 15 degrees of square to the chord. A closed
+    // trailing edge, the last point of a blunt one moved onto the middle of
+    // its edge, is reached at a steeper angle than its sides meet at, yet
+    // never so steeply.
+    const auto across = [&chord](const QPointF& stretch) {
+        return std::fabs(stretch.x() * chord.y() - stretch.y() * chord.x())
+               > 4.0 * std::fabs(QPointF::dotProduct(stretch, chord));
+    };
+    const bool first = across(p[1] - p[0]), last = across(p[n - 1] - p[n - 2]);
+    if (last && !first) {
+        p.removeLast();
+        t->lines.removeLast();
+    } else if (first && !last) {
+        p.removeFirst();
+        t->lines.removeFirst();
     }
-    return rows;
 }
 
 } // namespace
-
-QString clean(const QString& line)
-{
-    QString out;
-    out.reserve(line.size());
-    for (QChar c : line) {
-        if (c == u'\t')
-            c = u' ';
-        else if (c == u',')
-            c = u'.';
-        else if (isStrayCharacter(c))
-            continue;
-        out.append(c);
-    }
-    return out.trimmed();
-}
-
-bool isLatString(const QString& s)
-{
-    for (QChar c : s)
-        if (c.isLetter())
-            return true;
-    return false;
-}
-
-void FindNumericSubStrings(const QString& line, QString* fields)
-{
-    for (int i = 0; i < 3; ++i)
-        fields[i].clear();
-    int slot = 0;
-    bool separator = false;
-    for (QChar c : line) {
-        if (isNumericChar(c)) {
-            if (slot < 3)
-                fields[slot].append(c);
-            separator = false;
-        } else if (!separator) {
-            ++slot;
-            if (slot >= 3) // the fourth number on: nowhere to put it
-                return;
-            fields[slot].clear();
-            separator = true;
-        }
-    }
-}
 
 QString Repair_NumString(const QString& s)
 {
@@ -839,41 +859,6 @@ QString Repair_NumString(const QString& s)
     else
         r.replace(QStringLiteral("-."), QStringLiteral("-0."));
     return r;
-}
-
-QPolygonF Read_Symetric(const QString& path)
-{
-    const QList<Row> rows = numberRows(path);
-    const qsizetype n = rows.size();
-    QPolygonF out;
-    if (n < 2)
-        return out;
-    out.reserve(2 * n - 3);
-    for (qsizetype k = n - 1; k >= 1; --k)
-        out.append(QPointF(rows[k].x, rows[k].y));
-    for (qsizetype k = 2; k < n; ++k)
-        out.append(QPointF(rows[k].x, -rows[k].y));
-    return out;
-}
-
-QPolygonF Read_Eppler(const QString& path)
-{
-    const QList<Row> rows = numberRows(path);
-    QPolygonF out;
-    out.reserve(2 * rows.size());
-    for (qsizetype k = rows.size() - 1; k >= 0; --k)
-        out.append(QPointF(rows[k].x, rows[k].y2));
-    for (const Row& r : rows)
-        out.append(QPointF(r.x, r.y));
-    return out;
-}
-
-QPolygonF Read_Normal(const QString& path)
-{
-    QPolygonF out;
-    for (const Row& r : numberRows(path))
-        out.append(QPointF(r.x, r.y));
-    return out;
 }
 
 QPolygonF Read_All_AirfoilTypes(const QString& path, QString* why)
@@ -887,8 +872,10 @@ QPolygonF Read_All_AirfoilTypes(const QString& path, QString* why)
 QPolygonF Read_Airfoil_File(const QString& path, QString* why)
 {
     AirfoilTable t = readTable(path);
-    if (t.refusal.isEmpty())
+    if (t.refusal.isEmpty()) {
+        openClosedOutline(&t);
         t.refusal = Airfoil_Contour_Refusal(t.points, t.lines);
+    }
     if (why)
         *why = t.refusal;
     return t.refusal.isEmpty() ? t.points : QPolygonF();

@@ -3,11 +3,13 @@
 #include "aero/apamelines.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -150,8 +152,9 @@ bool toInteger(const std::string& s, long long* v)
     return r.ec == std::errc() && r.ptr == last;
 }
 
-// The lines of the text with their numbers (from 1), line feeds and
-// carriage returns removed.
+// The lines of the text with their numbers (from 1): ended by a line feed,
+// a carriage return and a line feed, or a carriage return alone (as old Mac
+// files end them, and as the airfoil reader takes them).
 class Lines
 {
 public:
@@ -159,15 +162,14 @@ public:
     {
         size_t start = 0;
         while (start < text.size()) {
-            size_t end = text.find('\n', start);
+            size_t end = text.find_first_of("\r\n", start);
             if (end == std::string::npos)
                 end = text.size();
-            std::string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines_.push_back(std::move(line));
-            start = end + 1;
-            ends_.push_back(std::min(start, text.size()));
+            lines_.push_back(text.substr(start, end - start));
+            start = end;
+            if (start < text.size() && text[start++] == '\r' && start < text.size() && text[start] == '\n')
+                ++start;
+            ends_.push_back(start);
         }
     }
 
@@ -289,9 +291,16 @@ bool Parser::integers(const std::string& text, size_t from, int n, long long* ou
 {
     if (!splitValues(text, from, n, &fields_, &problem_, more))
         return fail(std::string(what) + ": " + problem_);
-    for (int k = 0; k < n; ++k)
-        if (!toInteger(fields_[k], &out[k]))
-            return fail(std::string(what) + ": \"" + fields_[k] + "\" is not a whole number");
+    for (int k = 0; k < n; ++k) {
+        if (toInteger(fields_[k], &out[k]))
+            continue;
+        // "6.93E2" is a whole number, but the format writes counts and
+        // numbers of nodes and panels with digits alone.
+        double v = 0;
+        const bool whole = toReal(fields_[k], &v) && v == std::floor(v);
+        return fail(std::string(what) + ": \"" + fields_[k] + "\" is not " + (whole ? "written as " : "")
+                    + "a whole number");
+    }
     return true;
 }
 
@@ -587,6 +596,22 @@ bool checkInput(const SolverInput& in, std::string* why, int* node)
             if (!p.isWake())
                 onSurface[p.nodes[c] - 1] = 1;
         }
+    }
+
+    // Each panel covers its own piece of the surface: a panel line written
+    // over the next (one panel given another's nodes) leaves a hole the
+    // solver would not see, and counts a piece twice.
+    std::map<std::array<int, 4>, int> panelOf;
+    for (int k = 0; k < panelCount; ++k) {
+        const InputPanel& p = in.panels[k];
+        std::array<int, 4> corners = {0, 0, 0, 0};
+        std::copy(p.nodes, p.nodes + p.cornerCount(), corners.begin());
+        std::sort(corners.begin(), corners.begin() + p.cornerCount());
+        const auto [at, added] = panelOf.emplace(corners, k);
+        if (!added)
+            return fail("panels " + std::to_string(at->second + 1) + " and " + std::to_string(k + 1)
+                        + " have the same nodes: one panel is written twice, and the surface has a hole where "
+                          "the other one should be");
     }
 
     // Areas are judged against the size of the surface, so that the test

@@ -60,8 +60,10 @@ bool Coordinate_In_Range(double v);
 // is refused, not read as two values); numbers are written with a point; a
 // count is refused before any list is made for it when the rest of the
 // file cannot hold that many values; a list ends early where the file ends
-// or a keyword begins a line. A node the checks below refuse is told at its
-// line.
+// or a keyword begins a line. Lines end in a line feed, a carriage return
+// and a line feed, or a carriage return alone. A count written otherwise
+// than with digits alone ("6.93E2") is refused as not written as a whole
+// number. A node the checks below refuse is told at its line.
 bool Parse_Solver_Input(const std::string& text, SolverInput* in, std::string* why);
 
 // Reads the file at `path` and parses it as above.
@@ -70,7 +72,7 @@ bool Read_Solver_Input(const std::string& path, SolverInput* in, std::string* wh
 // The checks the parser applies to what it read: settings within what the
 // solver supports, positive reference values, node coordinates within
 // kLargestCoordinate, every panel naming nodes and neighbours that exist,
-// no node of the surface panels far outside the bulk of the others (a
+// no two panels with the same nodes (both are named), no node of the surface panels far outside the bulk of the others (a
 // million times its size from its middle: a wing's coordinate written
 // wrong), no surface panel without area (against the bulk's size), every
 // wake panel leaving two surface panels along a trailing-edge segment (its

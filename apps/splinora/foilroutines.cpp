@@ -4,10 +4,8 @@
 #include "core/mygsllib.h"
 #include "core/userinteraction.h"
 #include <QDebug>
-#include <QFile>
 #include <QObject>
 #include <QTextEdit>
-#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -48,10 +46,16 @@ QPolygonF Normalize_airfoil2(const QPolygonF& poly, int rot)
     const double dx = xmax - xmin;
     if (!(dx > 0.0))
         return result;
-    const QPointF first(poly[0].x() / dx, rot * poly[0].y() / dx);
+    // The chord runs from the nose to the aftmost point, whichever end of
+    // the contour that is: a trailing edge whose lower end lies ahead of
+    // the upper one was cut off at the upper end when the file listed the
+    // lower side first and its first point was taken for x = 1.
+    // (Within the rounding of the sums: the nose may come a hair below 0.)
+    const QPointF first(xmax / dx, rot * poly[0].y() / dx);
+    constexpr double rounding = 1e-12;
     for (const QPointF& pt : poly) {
         const QPointF q(pt.x() / dx - first.x() + 1.0, rot * pt.y() / dx - first.y());
-        if (is_dbetween(0.0, 1.0, q.x()))
+        if (is_dbetween(-rounding, 1.0 + rounding, q.x()))
             result.append(q);
     }
     return result;
@@ -105,44 +109,6 @@ void airfoilMissing()
 constexpr int lastFoilIndex = N_airfoil - 1;
 
 } // namespace
-
-QString FoilText_Read(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QTextStream in(&file);
-    QString text;
-    while (!in.atEnd())
-        text += Repair_NumString(clean(in.readLine())) + "\n";
-    return text;
-}
-
-QPolygonF plainTextRead(const QString& mtext)
-{
-    QPolygonF poly;
-    const QStringList lines = mtext.split('\n');
-    for (QString line : lines) {
-        line = line.left(22);
-        if (line.isEmpty())
-            continue;
-        QString xs, ys;
-        bool second = false;
-        for (int i = line.startsWith(' ') ? 1 : 0; i < line.size() - 1; ++i) {
-            QChar ch = line[i];
-            if (ch == ',')
-                ch = '.';
-            const bool numeric = ch.isDigit() || ch == '.' || ch == '-';
-            if (!numeric) {
-                second = true;
-                continue;
-            }
-            (second ? ys : xs) += ch;
-        }
-        poly << QPointF(xs.toFloat(), ys.toFloat());
-    }
-    return Normalize_airfoil2(poly, 1);
-}
 
 void FillPolygon(const QPolygonF& polygon, QTextEdit* mytext)
 {

@@ -17,9 +17,10 @@ namespace splinora {
 // for the user.
 QPolygonF airfoil_Read(const QString& fileName, QString* why = nullptr);
 
-// Scales the airfoil to unit chord (y multiplied by rot), moves its first
-// point to (1, 0) and keeps the points whose x lies in [0, 1]. Empty for an
-// empty polygon or one without extent in x.
+// Scales the airfoil to unit chord (y multiplied by rot) and moves it so
+// that its aftmost point lies at x = 1 and its first point at y = 0; keeps
+// the points whose x lies in [0, 1]. Empty for an empty polygon or one
+// without extent in x.
 QPolygonF Normalize_airfoil2(const QPolygonF& poly, int rot);
 
 // St[0]: thickness and its mean chord position, St[1]: positions of the
@@ -31,14 +32,6 @@ void FindThickness(const QPolygonF* foilpoly, QString* St);
 namespace splinora {
 
 // --- Airfoil helpers kept for the editor's own use -------------------------
-
-// The file's lines, cleaned and number-repaired like the reader does, each
-// followed by a line feed; empty when the file cannot be opened.
-QString FoilText_Read(const QString& fileName);
-
-// Points from a text of "x y" lines (at most 22 characters each), then
-// normalised to unit chord.
-QPolygonF plainTextRead(const QString& mtext);
 
 // One line per point, x and y with six decimals.
 void FillPolygon(const QPolygonF& polygon, QTextEdit* mytext);

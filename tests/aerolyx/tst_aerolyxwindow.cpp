@@ -519,8 +519,7 @@ private slots:
     // reader's words, and the airfoil analysed before kept.
     void airfoilFileTable_data()
     {
-        if (!airfoilfiletable::addTestData(dir.filePath("table")))
-            QSKIP("Debian's xfoil is not installed");
+        QVERIFY(airfoilfiletable::addTestData(dir.filePath("table")));
     }
     void airfoilFileTable()
     {
@@ -536,17 +535,31 @@ private slots:
         user.chooseFile(QString());
         const QString name = QFileInfo(path).fileName();
         if (!told.isEmpty()) {
-            QCOMPARE(user.texts, QStringList{QString("The airfoil \"%1\" cannot be analysed.\n").arg(name) + told});
+            const QString heading = QString("The airfoil \"%1\" cannot be analysed.\n").arg(name);
+            QCOMPARE(user.texts.size(), 1);
+            QVERIFY2(user.texts[0].startsWith(heading) && airfoilfiletable::Told(user.texts[0].mid(heading.size()), told),
+                     qPrintable(user.texts[0]));
             QCOMPARE(GetMyData()->workFoil, before.workFoil);
             QCOMPARE(w->currentFileLabel->text(), QString("naca2412.dat"));
             return;
         }
         QCOMPARE(user.texts, QStringList());
         QCOMPARE(w->currentFileLabel->text(), name);
-        const double shown = w->thicknessEdit->text().toDouble();
-        QVERIFY2(std::fabs(shown - thickness) < 0.1, qPrintable(QString("%1, file %2").arg(shown).arg(thickness)));
+        // The analysis closes a blunt trailing edge at its middle: the
+        // thickness shown is over the chord from the nose to there, which is
+        // shorter than the points' extent where one side ends short.
+        const QPolygonF points = Read_Airfoil_File(path);
+        double xlo = 1e300, xhi = -1e300;
+        for (const QPointF& q : points) {
+            xlo = std::min(xlo, q.x());
+            xhi = std::max(xhi, q.x());
+        }
+        const double chord = (points.first().x() + points.last().x()) / 2 - xlo;
+        const double shown = w->thicknessEdit->text().toDouble(), expected = thickness * (xhi - xlo) / chord;
+        QVERIFY2(std::fabs(shown - expected) < 0.1, qPrintable(QString("%1, file %2").arg(shown).arg(expected)));
         const double angle = GetMyData()->zeroLiftAngle * 180 / M_PI;
-        QVERIFY2(std::fabs(angle - zeroLift) < 0.15, qPrintable(QString("%1, xfoil %2").arg(angle).arg(zeroLift)));
+        if (std::isfinite(zeroLift))
+            QVERIFY2(std::fabs(angle - zeroLift) < 0.15, qPrintable(QString("%1, xfoil %2").arg(angle).arg(zeroLift)));
     }
 
     void printMenuEntries()

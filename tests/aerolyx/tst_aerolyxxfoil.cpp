@@ -209,6 +209,86 @@ private slots:
         QVERIFY2(std::fabs(tableAngle - shownAngle) < 0.05,
                  qPrintable(QString("table %1, shown %2").arg(tableAngle).arg(shownAngle)));
     }
+
+    // The points of a section listed as other files list them: the other
+    // way round (from the lower trailing edge), in percent of the chord,
+    // moved, every point written twice, closed by the first point written
+    // again. Each is analysed as the airfoil the points describe: the
+    // zero-lift angle and the lift as the file in xfoil's order gives them,
+    // and xfoil's polar. So is a section whose lower side ends at x = 0.98,
+    // listed from either end. (The other way round, the lower side was
+    // analysed as the upper one: the 2412 lifted 0.200 at 0 degrees.)
+    void listingsOfOneSection_data()
+    {
+        QTest::addColumn<QString>("listing");
+        for (const char* listing : {"clockwise", "percent", "moved", "every point twice", "closed",
+                                    "lower side to 0.98, clockwise"})
+            QTest::newRow(listing) << QString(listing);
+    }
+
+    void listingsOfOneSection()
+    {
+        QFETCH(QString, listing);
+        const QString xfoilsOrder = files["2412 blunt 160"];
+        QPolygonF points = Points(xfoilsOrder);
+        QCOMPARE(points.size(), 160);
+        const auto write = [this](const QString& name, const QPolygonF& p) {
+            QString text = "NACA 2412\n";
+            for (const QPointF& q : p)
+                text += QString::number(q.x(), 'g', 17) + "  " + QString::number(q.y(), 'g', 17) + "\n";
+            const QString path = dir.filePath(name);
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toLatin1()) == text.size() ? path
+                                                                                                                : QString();
+        };
+        QString reference = xfoilsOrder;
+        QPolygonF listed;
+        if (listing == "lower side to 0.98, clockwise") {
+            QPolygonF shorter;
+            for (int i = 0; i < points.size(); ++i)
+                if (i < points.size() / 2 || points[i].x() <= 0.98)
+                    shorter << points[i];
+            reference = write("shorter.dat", shorter);
+            listed = QPolygonF(shorter.rbegin(), shorter.rend());
+        } else if (listing == "clockwise") {
+            listed = QPolygonF(points.rbegin(), points.rend());
+        } else if (listing == "percent") {
+            for (const QPointF& q : points)
+                listed << q * 100.0;
+        } else if (listing == "moved") {
+            for (const QPointF& q : points)
+                listed << q + QPointF(3.0, -2.0);
+        } else if (listing == "every point twice") {
+            for (const QPointF& q : points)
+                listed << q << q;
+        } else if (listing == "closed") {
+            listed = points;
+            listed << points.first();
+        }
+        const QString path = write("listed.dat", listed);
+        auto inOrder = std::make_unique<myData>(), other = std::make_unique<myData>();
+        QString why;
+        QVERIFY2(Load_Airfoil(inOrder.get(), reference, &why), qPrintable(why));
+        QVERIFY2(Load_Airfoil(other.get(), path, &why), qPrintable(why));
+        // The same numbers in another order give the same analysis to the
+        // bit; another unit or place rounds the mapping's iterations
+        // otherwise, far below what the window shows.
+        const bool sameNumbers = listing != "percent" && listing != "moved";
+        const double zeroLift = Degrees(inOrder->zeroLiftAngle);
+        QVERIFY2(sameNumbers ? Degrees(other->zeroLiftAngle) == zeroLift
+                             : std::fabs(Degrees(other->zeroLiftAngle) - zeroLift) < 1e-9,
+                 qPrintable(QString("zero-lift angle %1, in xfoil's order %2")
+                                .arg(Degrees(other->zeroLiftAngle), 0, 'g', 12)
+                                .arg(zeroLift, 0, 'g', 12)));
+        for (const double alpha : {0.0, 4.0, 8.0}) {
+            const double cl = Lift(other.get(), alpha), reference = Lift(inOrder.get(), alpha);
+            QVERIFY2(sameNumbers ? cl == reference : std::fabs(cl - reference) < 1e-5,
+                     qPrintable(QString("CL %1 at %2, in xfoil's order %3").arg(cl, 0, 'g', 12).arg(alpha).arg(reference, 0, 'g', 12)));
+        }
+        QCOMPARE(other->iterationCount, inOrder->iterationCount);
+        if (reference == xfoilsOrder)
+            Check_Against_Polar(path, polars[Key("2412", false)], false);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAerolyxXfoil)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPolygonF>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <QStringLiteral>
@@ -38,6 +39,33 @@ QPolygonF roundTrip(const QPolygonF& c)
     return r;
 }
 
+// A section of thickness t on the camber line m x (1 - x) (1 - k x), which
+// rises behind the nose and falls below the chord towards a reflexed
+// trailing edge for k beyond 1; closed trailing edge, from the upper
+// trailing edge round the nose.
+QPolygonF reflexed(double m, double k, double t, int perSide)
+{
+    QPolygonF upper, lower;
+    for (double x : foilgen::stations(perSide)) {
+        const double yc = m * x * (1 - x) * (1 - k * x);
+        const double yt = foilgen::halfThickness(x, t);
+        upper.append(QPointF(x, yc + yt));
+        lower.append(QPointF(x, yc - yt));
+    }
+    QPolygonF c(upper.rbegin(), upper.rend());
+    c += lower.mid(1);
+    return c;
+}
+
+// The contour rounded as a table of the given decimals writes it.
+QPolygonF rounded(const QPolygonF& c, int decimals)
+{
+    QPolygonF r;
+    for (const QPointF& p : c)
+        r.append(QPointF(QString::number(p.x(), 'f', decimals).toDouble(), QString::number(p.y(), 'f', decimals).toDouble()));
+    return r;
+}
+
 } // namespace
 
 class TestAirfoilFile : public QObject
@@ -50,43 +78,6 @@ class TestAirfoilFile : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(dir.isValid()); }
-
-    void cleaning_data()
-    {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("cleaned");
-        QTest::newRow("tabs") << "\t1.0\t0.5\t" << "1.0 0.5";
-        QTest::newRow("decimal comma") << "1,5 2,5" << "1.5 2.5";
-        QTest::newRow("punctuation") << "?!'`_@#$%^&*(){}[]|;:/><~=+1\u00AB2\u00BB" << "12";
-        QTest::newRow("kept") << "\"0.5 -x" << "\"0.5 -x";
-        QTest::newRow("blank after removal") << " ( 1 ) " << "1";
-    }
-    void cleaning()
-    {
-        QFETCH(QString, line);
-        QFETCH(QString, cleaned);
-        QCOMPARE(clean(line), cleaned);
-    }
-
-    void splitting_data()
-    {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QStringList>("fields");
-        QTest::newRow("two") << "1.5 2.5" << QStringList{"1.5", "2.5", ""};
-        QTest::newRow("separator run") << "1.5 .  2.5" << QStringList{"1.5", ".", "2.5"};
-        QTest::newRow("leading quote") << "\"1 2" << QStringList{"", "1", "2"};
-        QTest::newRow("joined by minus") << "0.5-0.3 1" << QStringList{"0.5-0.3", "1", ""};
-        QTest::newRow("more than three") << "1 2 3 4 5 6" << QStringList{"1", "2", "3"};
-        QTest::newRow("one") << "7" << QStringList{"7", "", ""};
-    }
-    void splitting()
-    {
-        QFETCH(QString, line);
-        QFETCH(QStringList, fields);
-        QString out[3] = {"junk", "junk", "junk"};
-        FindNumericSubStrings(line, out);
-        QCOMPARE((QStringList{out[0], out[1], out[2]}), fields);
-    }
 
     void repair_data()
     {
@@ -104,13 +95,6 @@ private slots:
         QFETCH(QString, in);
         QFETCH(QString, out);
         QCOMPARE(Repair_NumString(in), out);
-    }
-
-    void letters()
-    {
-        QVERIFY(isLatString("NACA 2412"));
-        QVERIFY(isLatString("0.5 \u00B5"));
-        QVERIFY(!isLatString("0.5 -0.25"));
     }
 
     // One line placed as the third point of a table, and what the reader
@@ -218,7 +202,14 @@ private slots:
         QTest::newRow("no-break space") << "0.5\u00A00.3" << QPointF(0.5, 0.3) << "";
         QTest::newRow("ideographic space and guillemets") << "\u00AB0.5\u00BB\u30000.3" << QPointF(0.5, 0.3) << "";
         QTest::newRow("accented letter after digits") << "0.4 0.3\u00E9" << QPointF() << notTwo;
+        QTest::newRow("a letter word after the numbers") << "0.4 0.3 \u00B5" << QPointF() << notTwo;
         QTest::newRow("fullwidth digits") << "\uFF10.4 0.3" << QPointF() << notTwo;
+        // Punctuation goes wherever it stands; a quote stays.
+        QTest::newRow("stray punctuation") << "?!'`_@#$%^&*(){}[]|;:/><~=+0.5 (0.3)" << QPointF(0.5, 0.3) << "";
+        QTest::newRow("punctuation between the numbers") << "0.5;0.3" << QPointF() << notTwo;
+        QTest::newRow("quote before a number") << "\"0.5 0.3" << QPointF() << notTwo;
+        QTest::newRow("tabs around") << "\t0.5\t0.3\t" << QPointF(0.5, 0.3) << "";
+        QTest::newRow("a point between blanks") << "0.5 .  0.3" << QPointF() << notTwo;
     }
     void dataLineContent()
     {
@@ -399,8 +390,7 @@ private slots:
     // the layout, or the refusal word for word.
     void airfoilFileTable_data()
     {
-        if (!airfoilfiletable::addTestData(dir.filePath("table")))
-            QSKIP("Debian's xfoil is not installed");
+        QVERIFY(airfoilfiletable::addTestData(dir.filePath("table")));
     }
     void airfoilFileTable()
     {
@@ -409,7 +399,7 @@ private slots:
         QFETCH(double, thickness);
         QString why;
         const QPolygonF p = Read_Airfoil_File(path, &why);
-        QCOMPARE(why, told);
+        QVERIFY2(airfoilfiletable::Told(why, told), qPrintable(why));
         if (!told.isEmpty()) {
             QVERIFY(p.isEmpty());
             return;
@@ -417,13 +407,14 @@ private slots:
         QVERIFY2(std::fabs(airfoilfiletable::extentPercent(p) - thickness) < 0.01,
                  qPrintable(QString::number(airfoilfiletable::extentPercent(p))));
         QVERIFY(PolygonSquare(p) != 0);
-        // One contour: from the trailing edge round the nose and back.
+        // One contour: from the trailing edge round the nose and back (one
+        // side may end short of the other).
         double xlo = p.first().x(), xhi = xlo;
         for (const QPointF& q : p) {
             xlo = std::min(xlo, q.x());
             xhi = std::max(xhi, q.x());
         }
-        QVERIFY(p.first().x() > xhi - 0.01 * (xhi - xlo) && p.last().x() > xhi - 0.01 * (xhi - xlo));
+        QVERIFY(p.first().x() > xhi - 0.05 * (xhi - xlo) && p.last().x() > xhi - 0.05 * (xhi - xlo));
     }
 
     // A name line, blank lines between the points and a DOS end-of-file
@@ -484,7 +475,7 @@ private slots:
     {
         const QPolygonF half = roundTrip(foilgen::symmetricHalf(0.12, 20));
         const QString path = file("sym.dat", foilgen::symmetricTable(half));
-        const QPolygonF p = Read_Symetric(path);
+        const QPolygonF p = Read_All_AirfoilTypes(path);
         const int n = half.size() + 1;
         QCOMPARE(p.size(), 2 * n - 3);
         for (int k = 0; k < half.size(); ++k) // trailing edge back to the nose
@@ -493,13 +484,16 @@ private slots:
             QCOMPARE(p[half.size() - 1 + k], QPointF(written(half[k].x()), -written(half[k].y())));
         QVERIFY(PolygonSquare(p) > 0);
 
-        // Small files: no points for one data line, n - 1 for two.
-        QCOMPARE(Read_Symetric(file("sym1.dat", "3.\n")).size(), 0);
-        QCOMPARE(Read_Symetric(file("sym2.dat", "3.\n0.0 0.0\n")), QPolygonF({QPointF(0, 0)}));
+        // A count line alone, or over one point, is no airfoil.
+        QString why;
+        QVERIFY(Read_Airfoil_File(file("sym1.dat", "3.\n"), &why).isEmpty());
+        QCOMPARE(why, QString("The file holds no airfoil coordinates in a known layout."));
+        QVERIFY(Read_Airfoil_File(file("sym2.dat", "3.\n0.0 0.0\n"), &why).isEmpty());
+        QCOMPARE(why, QString("The file holds one airfoil point; an airfoil needs three at least."));
     }
 
-    // The scan sends a half contour in percent of chord to the symmetric
-    // reader (count line, nose at (0, 0), next station beyond 1 %).
+    // A half contour in percent of chord after its count line (nose at
+    // (0, 0)) is read as the symmetric airfoil.
     void symmetricDetectedInPercent()
     {
         QPolygonF half;
@@ -510,12 +504,20 @@ private slots:
         const QString path = file("sympct.dat", foilgen::symmetricTable(half, f));
         const QPolygonF p = Read_All_AirfoilTypes(path);
         QCOMPARE(p.size(), 2 * 22 - 3);
-        QCOMPARE(p, Read_Symetric(path));
+        const auto at = [&half](int k, double sign) {
+            return QPointF(QString::number(half[k].x(), 'f', 3).toDouble(),
+                           sign * QString::number(half[k].y(), 'f', 3).toDouble());
+        };
+        for (int k = 0; k < half.size(); ++k)
+            QCOMPARE(p[k], at(half.size() - 1 - k, 1.0));
+        for (int k = 1; k < half.size(); ++k)
+            QCOMPARE(p[half.size() - 1 + k], at(k, -1.0));
         QCOMPARE(p.first().x(), 100.0);
         QCOMPARE(p[20], QPointF(0.0, 0.0));
     }
 
-    // Three columns "x y1 y2": the y2 column backwards, then y1 forwards.
+    // Three columns "x y1 y2": the y2 column from the trailing edge to the
+    // nose, then y1 back, whichever way the stations run.
     void threeColumns()
     {
         QList<double> x;
@@ -526,18 +528,24 @@ private slots:
             up.append(written(foilgen::halfThickness(s, 0.1)));
             low.append(written(-0.5 * foilgen::halfThickness(s, 0.1)));
         }
+        QList<double> xBack(x.rbegin(), x.rend()), upBack(up.rbegin(), up.rend()), lowBack(low.rbegin(), low.rend());
         for (const bool exponent : {false, true}) {
-            Format f;
-            f.style = exponent ? 'E' : 'f';
-            const QString path = file("eppler.dat", foilgen::threeColumnTable(x, low, up, f));
-            const QPolygonF p = Read_All_AirfoilTypes(path);
-            QCOMPARE(p.size(), 2 * x.size());
-            const int n = x.size();
-            for (int k = 0; k < n; ++k) {
-                QCOMPARE(p[k], QPointF(written(x[n - 1 - k]), written(up[n - 1 - k])));
-                QCOMPARE(p[n + k], QPointF(written(x[k]), written(low[k])));
+            for (const bool fromTrailingEdge : {false, true}) {
+                Format f;
+                f.style = exponent ? 'E' : 'f';
+                // The same stations listed from the trailing edge: the same contour.
+                const QString path = file("eppler.dat", fromTrailingEdge
+                                                            ? foilgen::threeColumnTable(xBack, lowBack, upBack, f)
+                                                            : foilgen::threeColumnTable(x, low, up, f));
+                const QPolygonF p = Read_All_AirfoilTypes(path);
+                QCOMPARE(p.size(), 2 * x.size());
+                const int n = x.size();
+                for (int k = 0; k < n; ++k) {
+                    QCOMPARE(p[k], QPointF(written(x[n - 1 - k]), written(up[n - 1 - k])));
+                    QCOMPARE(p[n + k], QPointF(written(x[k]), written(low[k])));
+                }
+                QVERIFY(PolygonSquare(p) > 0);
             }
-            QVERIFY(PolygonSquare(p) > 0);
         }
     }
 
@@ -631,7 +639,6 @@ private slots:
                               "follow."));
 
         const QString tenth = file("tenth.dat", "GEN\n1.0 0.1\n0.9 0.1\n0.8 0.1\n");
-        QCOMPARE(Read_Normal(tenth).first().y(), 0.1);
         QCOMPARE(Read_All_AirfoilTypes(tenth).first().y(), 0.1);
         const QString half = file("half.dat", "GEN\n3.\n0.0 0.0\n0.3 0.1\n1.0 0.0\n");
         QCOMPARE(Read_All_AirfoilTypes(half)[3].y(), -0.1);
@@ -668,13 +675,16 @@ private slots:
         QCOMPARE(refusal(file("two.dat", "GEN\n1.0 0.0\n0.0 0.0\n")),
                  QString("The file holds 2 airfoil points; an airfoil needs three at least."));
 
-        // Many lines: every reader keeps them all.
-        QString many = "GEN\n";
-        for (int i = 0; i < 100000; ++i)
+        // Many lines: every layout keeps them all.
+        QString many = "GEN\n", half = "GEN\n100000.\n", threeColumns = "GEN\n";
+        for (int i = 0; i < 100000; ++i) {
             many += QStringLiteral("%1 %2\n").arg(1.0 - i * 1e-5, 0, 'f', 6).arg(0.01, 0, 'f', 6);
+            half += QStringLiteral("%1 %2\n").arg(i * 1e-5, 0, 'f', 6).arg(0.01, 0, 'f', 6);
+            threeColumns += QStringLiteral("%1 %2 -%2\n").arg(i * 1e-5, 0, 'f', 6).arg(0.01, 0, 'f', 6);
+        }
         QCOMPARE(Read_All_AirfoilTypes(file("many.dat", many)).size(), 100000);
-        QCOMPARE(Read_Symetric(file("many.dat", many)).size(), 2 * 100000 - 3);
-        QCOMPARE(Read_Eppler(file("many.dat", many)).size(), 2 * 100000);
+        QCOMPARE(Read_All_AirfoilTypes(file("many.dat", half)).size(), 2 * 100000 - 1);
+        QCOMPARE(Read_All_AirfoilTypes(file("many.dat", threeColumns)).size(), 2 * 100000);
 
         // A 10 MB line of numbers: refused by the file's size, before a line
         // is read.
@@ -732,6 +742,66 @@ private slots:
             turned << QPointF(q.x() * std::cos(0.17) + q.y() * std::sin(0.17), q.y() * std::cos(0.17) - q.x() * std::sin(0.17));
         QTest::newRow("at incidence") << turned << "";
 
+        // Real sections of every kind: thin and thick, reflexed, cusped,
+        // blunt (also as a row of points), coarse and dense, rounded,
+        // digitised with a scatter of some hundredths of a percent.
+        QTest::newRow("thin 2 %, 20 points") << foilgen::naca4({0.02, 0.4, 0.02, false}, 10) << "";
+        QTest::newRow("thick 30 %, 19 points spaced evenly")
+            << foilgen::naca4({0.04, 0.3, 0.30, true}, 10, false) << "";
+        QTest::newRow("thick 30 %, 4 digits") << rounded(foilgen::naca4({0.04, 0.3, 0.30, true}, 80, false), 4) << "";
+        QTest::newRow("reflexed") << reflexed(0.05, 1.6, 0.12, 61) << "";
+        QTest::newRow("reflexed, thin, coarse") << reflexed(0.03, 1.8, 0.04, 12) << "";
+        QTest::newRow("joukowski, cusp, 1000 points") << foilgen::joukowski(0.05, 0.08, 1000) << "";
+        QTest::newRow("joukowski, cusp, 4 digits") << rounded(foilgen::joukowski(0.02, 0.03, 400), 4) << "";
+        {
+            const QPolygonF blunt = foilgen::naca4({0.04, 0.4, 0.15, false}, 60);
+            QPolygonF row{QPointF(1, 0), QPointF(1, blunt.first().y() / 2)};
+            row += blunt;
+            row << QPointF(1, blunt.last().y() / 2) << QPointF(1, 0);
+            QTest::newRow("blunt trailing edge as a row of points") << row << "";
+            QPolygonF thick;
+            for (int i = 0; i < blunt.size(); ++i)
+                thick << blunt[i] + QPointF(0, (i < 60 ? 0.015 : -0.015) * blunt[i].x());
+            QTest::newRow("blunt trailing edge 3 % thick") << thick << "";
+        }
+        QTest::newRow("100 001 points") << foilgen::naca4({0.02, 0.4, 0.12, false}, 50001) << "";
+        QTest::newRow("2001 points, 4 digits") << rounded(foilgen::naca4({0.02, 0.4, 0.12, false}, 1001), 4) << "";
+        QTest::newRow("2001 points, 3 digits") << rounded(foilgen::naca4({0.02, 0.4, 0.02, true}, 1001), 3) << "";
+        {
+            QRandomGenerator random(77);
+            QPolygonF scattered = foilgen::naca4({0.04, 0.4, 0.12, false}, 61);
+            for (int i = 1; i + 1 < scattered.size(); ++i)
+                scattered[i] += QPointF(random.bounded(0.0006) - 0.0003, random.bounded(0.0006) - 0.0003);
+            QTest::newRow("digitised, scattered by 0.03 % of the chord") << scattered << "";
+        }
+
+        // Damage that keeps the points among the others: the shape refuses
+        // it, naming the line.
+        QPolygonF raised = naca, lowered = naca, swapped = naca;
+        raised[60] += QPointF(0, 0.1);
+        lowered[20] -= QPointF(0, 0.1);
+        swapped[25] = QPointF(naca[25].y(), naca[25].x());
+        QTest::newRow("a point raised by a tenth of the chord") << raised << "The point of line 61 (";
+        QTest::newRow("a point lowered by a tenth of the chord") << lowered << "The point of line 21 (";
+        QTest::newRow("x and y swapped") << swapped << "The point of line 26 (";
+        QPolygonF figureEight;
+        for (const QPointF& q : naca)
+            figureEight << (q.x() > 0.5 ? QPointF(q.x(), -q.y()) : q);
+        QTest::newRow("figure eight") << figureEight << "The contour crosses itself at ";
+        {
+            // The upper side behind x = 0.8 written back and forth 1500
+            // times, the rest of 6000 points.
+            const QPolygonF dense = foilgen::naca4({0.02, 0.4, 0.12, false}, 3000);
+            QPolygonF tangled;
+            const double from = dense.first().y(), to = 0.04;
+            for (int i = 0; i < 3000; ++i)
+                tangled << QPointF(i % 2 ? 0.8 : 1.0, from + (to - from) * i / 3000.0);
+            for (int i = 0; i < dense.size(); ++i)
+                if (dense[i].x() < 0.8 || i >= 3000)
+                    tangled << dense[i];
+            QTest::newRow("a side written back and forth") << tangled << "The points run back and forth along the chord";
+        }
+
         QTest::newRow("two points") << QPolygonF({{1, 0}, {0, 0}})
                                     << "The file holds 2 airfoil points; an airfoil needs three at least.";
         QPolygonF typo = naca;
@@ -768,6 +838,125 @@ private slots:
             QVERIFY2(why.isEmpty(), qPrintable(why));
         else
             QVERIFY2(why.startsWith(told), qPrintable(why));
+    }
+
+    // Every point of one section damaged in turn, as a slipped digit or a
+    // swap does it: raised or lowered by a tenth of the chord, x and y
+    // swapped (where that moves the point by 1 % of the chord at least: a
+    // point where x and y nearly agree stays where it was). Each file is
+    // refused, naming the damaged point's line. The section as xfoil saves
+    // it, and the same by formula.
+    void everyPointDamagedInTurn_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("pointLines");
+        QStringList formula;
+        for (const QPointF& q : foilgen::naca4({0.04, 0.4, 0.12, false}, 80))
+            formula << airfoilfiletable::pointLine(q);
+        QTest::newRow("NACA 4412 by formula, 159 points") << "NACA 4412" << formula;
+        airfoilfiletable::Section section;
+        const QString at = dir.filePath("sweep");
+        if (QDir().mkpath(at) && airfoilfiletable::makeSection(at, "4412", &section))
+            QTest::newRow("NACA 4412 as xfoil saves it, 160 points") << section.name << section.pointLines;
+    }
+    void everyPointDamagedInTurn()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, pointLines);
+        const QPolygonF points = airfoilfiletable::xfoilPoints(pointLines);
+        QCOMPARE(points.size(), pointLines.size());
+        int files = 0;
+        for (int i = 0; i < points.size(); ++i) {
+            const QPointF q = points[i];
+            for (const QPointF& to : {q + QPointF(0, 0.1), q - QPointF(0, 0.1), QPointF(q.y(), q.x())}) {
+                if (QLineF(q, to).length() < 0.01)
+                    continue;
+                QStringList lines = pointLines;
+                lines[i] = airfoilfiletable::pointLine(to);
+                QString why;
+                const QString path = file("sweep.dat", airfoilfiletable::tableOf(name, lines));
+                QVERIFY(Read_Airfoil_File(path, &why).isEmpty());
+                const QString told = QStringLiteral("The point of line %1 (").arg(i + 2);
+                QVERIFY2(why.startsWith(told), qPrintable(QStringLiteral("%1 -> (%2, %3): %4")
+                                                              .arg(lines[i].simplified())
+                                                              .arg(to.x())
+                                                              .arg(to.y())
+                                                              .arg(why)));
+                ++files;
+            }
+        }
+        QVERIFY(files > 2 * points.size() + points.size() / 2);
+    }
+
+    // Lines after the table: words are comments; a point damaged, a number
+    // alone or bytes that are no text are refused at their line, and so is
+    // a line of words with points after it.
+    void linesAfterTheTable_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("told"); // empty: read, the points of the table
+        const QString notTwo = QStringLiteral("is not two numbers, x and y.");
+        QTest::newRow("END") << "END" << "";
+        QTest::newRow("a remark") << "\n# made by hand\n\n" << "";
+        QTest::newRow("a remark with a number") << "160 points, smoothed" << "";
+        QTest::newRow("two remarks") << "END\nsmoothed by hand 2019" << "";
+        QTest::newRow("a number alone") << "0.5" << "Line 84 (\"0.5\") " + notTwo;
+        QTest::newRow("a point with a word") << "1.0 0.0 end" << "Line 84 (\"1.0 0.0 end\") " + notTwo;
+        QTest::newRow("a letter before a point") << "l 0.500000 0.060000" << "Line 84 (\"l 0.500000 0.060000\") " + notTwo;
+        QTest::newRow("control bytes") << QString("END\x01\x02") << "Line 84 (\"END??\") " + notTwo;
+        QTest::newRow("points after a remark") << "END\n0.5 0.0\n1.0 0.0" << "Line 84 (\"END\") " + notTwo;
+    }
+    void linesAfterTheTable()
+    {
+        QFETCH(QString, after);
+        QFETCH(QString, told);
+        const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, false}, 41); // lines 2 .. 82
+        const QString text = foilgen::plainTable(contour) + "\n" + after + "\n";
+        QString why;
+        const QPolygonF p = Read_Airfoil_File(file("after.dat", text), &why);
+        QCOMPARE(why, told);
+        if (told.isEmpty())
+            QCOMPARE(p, roundTrip(contour));
+    }
+
+    // A contour closed by writing its first point again: across a blunt
+    // trailing edge the repeat is left out (the last point, or the first
+    // where the file starts across the edge), and the file gives the points
+    // of the open contour; a closed trailing edge is the first and the last
+    // point alike and stays both.
+    void closedOutline()
+    {
+        const QPolygonF blunt = roundTrip(foilgen::naca4({0.02, 0.4, 0.12, false}, 41));
+        QPolygonF closed = blunt;
+        closed << blunt.first();
+        QString why;
+        QCOMPARE(Read_Airfoil_File(file("closed.dat", foilgen::plainTable(closed)), &why), blunt);
+        QCOMPARE(why, QString());
+        QPolygonF clockwise(closed.rbegin(), closed.rend());
+        QCOMPARE(Read_Airfoil_File(file("closed.dat", foilgen::plainTable(clockwise)), &why),
+                 QPolygonF(blunt.rbegin(), blunt.rend()));
+        const QPolygonF cusp = roundTrip(foilgen::joukowski(0.1, 0.05, 81));
+        QCOMPARE(cusp.first(), cusp.last());
+        QCOMPARE(Read_Airfoil_File(file("cusp.dat", foilgen::plainTable(cusp)), &why), cusp);
+    }
+
+    // The airfoil files the tests keep (the fuzzers' seeds: xfoil's files,
+    // a plain table, a symmetric half, three columns, decimal commas) read.
+    void keptFilesRead_data()
+    {
+        QTest::addColumn<QString>("path");
+        const QString corpus = qEnvironmentVariable("WL_SOURCE_DIR") + "/tests/fuzz/corpus/";
+        for (const QString& folder : {QStringLiteral("airfoil"), QStringLiteral("aerolyx")})
+            for (const QString& name : QDir(corpus + folder).entryList(QDir::Files))
+                QTest::newRow(qPrintable(folder + "/" + name)) << corpus + folder + "/" + name;
+        QVERIFY(QDir(corpus + "airfoil").exists());
+    }
+    void keptFilesRead()
+    {
+        QFETCH(QString, path);
+        QString why;
+        QVERIFY(Read_Airfoil_File(path, &why).size() > 20);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     // The check names the line of the file a point comes from.

@@ -245,8 +245,7 @@ private slots:
     // reader's words, and the working airfoil stays.
     void airfoilFileTable_data()
     {
-        if (!airfoilfiletable::addTestData(work.path() + "/Airfoils/table"))
-            QSKIP("Debian's xfoil is not installed");
+        QVERIFY(airfoilfiletable::addTestData(work.path() + "/Airfoils/table"));
     }
     void airfoilFileTable()
     {
@@ -258,7 +257,10 @@ private slots:
         importFile(path);
         const QString name = QFileInfo(path).fileName();
         if (!told.isEmpty()) {
-            QCOMPARE(warnings, QStringList{"Import airfoil| nothing imported: " + name + "\n" + told});
+            const QString heading = "Import airfoil| nothing imported: " + name + "\n";
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY2(warnings[0].startsWith(heading) && airfoilfiletable::Told(warnings[0].mid(heading.size()), told),
+                     qPrintable(warnings[0]));
             QCOMPARE(dialog->workingAirfoil(), before);
             return;
         }

@@ -8,9 +8,13 @@
 //
 // The sections are made by Debian's xfoil in the test run (NACA 2412 and
 // 4412 of 160 panels, saved with their name line, and their inviscid
-// polars); the rows written from them change the file as the row says. Two
-// rows are made by formula: a 12 % section as three columns, and points on
-// one straight line. Without xfoil only the formula rows are there.
+// polars); the rows written from them change the file as the row says: a
+// point damaged (a digit slipped, x and y swapped, a spike beside the
+// trailing edge, a letter before the first point), a side mirrored, the
+// same points listed another way (the other way round, closed, with a
+// comment after them, one side shorter). Three rows are made by formula: a
+// 12 % section as three columns from the nose and from the trailing edge,
+// and points on one straight line; they are there without xfoil too.
 
 #include "core/airfoil.h"
 #include "tests/common/foilgen.h"
@@ -20,23 +24,36 @@
 #include <QFile>
 #include <QList>
 #include <QPolygonF>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace airfoilfiletable {
 
 struct Row {
     QString row;
     QString path;
-    QString told;            // empty: read; else what the refusal says besides the file's name
+    QString told;            // empty: read; else what the refusal says besides the file's name (Told)
     double thickness = 0;    // read: vertical extent of the points in percent of their x extent
-    double zeroLift = 0;     // read: xfoil's zero-lift angle of the section, degrees
-    bool hasZeroLift = false;
+    double zeroLift = std::numeric_limits<double>::quiet_NaN(); // read: xfoil's zero-lift angle, degrees; NaN: none
 };
+
+// Whether a refusal says what a row tells: the row's text, in which "…"
+// stands for a figure the table does not foresee (how far a point lies off
+// the contour).
+inline bool Told(const QString& why, const QString& told)
+{
+    const qsizetype gap = told.indexOf(QChar(0x2026));
+    if (gap < 0)
+        return why == told;
+    const QString before = told.left(gap), after = told.mid(gap + 1);
+    return why.size() >= before.size() + after.size() && why.startsWith(before) && why.endsWith(after);
+}
 
 // Vertical extent of points in percent of their x extent: the thickness
 // every program shows.
@@ -101,20 +118,49 @@ inline bool makeSection(const QString& dir, const QString& naca, Section* out)
     return out->points.size() == 160 && std::isfinite(out->zeroLift);
 }
 
-// Writes the files into dir and returns the table.
+// The file a section of 160 points makes: its name line, then one point a
+// line (line 2 is the first point, line k + 2 point k).
+inline QString tableOf(const QString& name, const QStringList& points)
+{
+    return (name.isNull() ? QString() : name + u'\n') + points.join(u'\n') + u'\n';
+}
+
+// A number as the contour check shows a point's coordinate.
+inline QString shown(double v)
+{
+    return QString::number(v, 'g', 6);
+}
+
+// Where along the chord (in percent, one decimal) the stretches a-b and c-d
+// cross, the chord running from the least x to the largest of points.
+inline QString crossingPercent(const QPolygonF& points, QPointF a, QPointF b, QPointF c, QPointF d)
+{
+    const QPointF r = b - a, q = d - c;
+    const double t = ((c.x() - a.x()) * q.y() - (c.y() - a.y()) * q.x()) / (r.x() * q.y() - r.y() * q.x());
+    double lo = 1e300, hi = -1e300;
+    for (const QPointF& p : points) {
+        lo = std::min(lo, p.x());
+        hi = std::max(hi, p.x());
+    }
+    return QString::number((a.x() + t * r.x() - lo) / (hi - lo) * 100.0, 'f', 1);
+}
+
+// Writes the files into dir and returns the table; the rows made from
+// xfoil's sections only where xfoil made them.
 inline QList<Row> rows(const QString& dir)
 {
     QList<Row> all;
     const auto write = [&dir](const QString& name, const QString& text) { return foilgen::writeFile(dir, name, text); };
-    const auto read = [&](const QString& row, const QString& path, const QPolygonF& points, double zeroLift,
-                          bool hasZeroLift = true) {
-        all.append({row, path, QString(), extentPercent(points), zeroLift, hasZeroLift});
+    const auto read = [&](const QString& row, const QString& path, const QPolygonF& points,
+                          double zeroLift = std::numeric_limits<double>::quiet_NaN()) {
+        all.append({row, path, QString(), extentPercent(points), zeroLift});
     };
     const auto refused = [&](const QString& row, const QString& path, const QString& told) {
-        all.append({row, path, told, 0, 0, false});
+        all.append({row, path, told, 0, std::numeric_limits<double>::quiet_NaN()});
     };
 
-    // Three columns x, y1, y2 of a 12 % section, 1500 stations: read whole.
+    // Three columns x, y1, y2 of a 12 % section, 1500 stations, x from the
+    // nose and from the trailing edge: read whole, the same points.
     {
         QList<double> x, up, low;
         for (double s : foilgen::stations(1500)) {
@@ -129,6 +175,11 @@ inline QList<Row> rows(const QString& dir)
             points << QPointF(x[i], up[i]) << QPointF(x[i], low[i]);
         read(QStringLiteral("three columns, 1500 lines"), write("threecolumns.dat", foilgen::threeColumnTable(x, up, low, f)),
              points, 0.0);
+        std::reverse(x.begin(), x.end());
+        std::reverse(up.begin(), up.end());
+        std::reverse(low.begin(), low.end());
+        read(QStringLiteral("three columns from the trailing edge"),
+             write("threecolumnste.dat", foilgen::threeColumnTable(x, up, low, f)), points, 0.0);
     }
     // 51 points on one straight line.
     {
@@ -142,9 +193,7 @@ inline QList<Row> rows(const QString& dir)
     Section s2412, s4412;
     if (!makeSection(dir, QStringLiteral("2412"), &s2412) || !makeSection(dir, QStringLiteral("4412"), &s4412))
         return all;
-    const auto table = [](const QString& name, const QStringList& points) {
-        return (name.isNull() ? QString() : name + u'\n') + points.join(u'\n') + u'\n';
-    };
+    const auto table = tableOf;
 
     read(QStringLiteral("NACA 2412 as xfoil saves it"), write("naca2412.dat", table(s2412.name, s2412.pointLines)),
          s2412.points, s2412.zeroLift);
@@ -212,12 +261,149 @@ inline QList<Row> rows(const QString& dir)
     // Line ends of old Mac files: a carriage return alone.
     read(QStringLiteral("carriage returns alone"),
          write("mac.dat", table(s2412.name, s2412.pointLines).replace(u'\n', u'\r')), s2412.points, s2412.zeroLift);
+
+    // The same points listed as other files list them: from the lower
+    // trailing edge (clockwise), closed by the first point written again,
+    // with a line of words after the table.
+    {
+        QStringList clockwise = s2412.pointLines;
+        std::reverse(clockwise.begin(), clockwise.end());
+        read(QStringLiteral("NACA 2412 from the lower trailing edge"), write("clockwise.dat", table(s2412.name, clockwise)),
+             s2412.points, s2412.zeroLift);
+        read(QStringLiteral("closed: the first point again at the end"),
+             write("closed.dat", table(s4412.name, s4412.pointLines + QStringList{s4412.pointLines.first()})),
+             s4412.points, s4412.zeroLift);
+        read(QStringLiteral("END after the table"), write("end.dat", table(s2412.name, s2412.pointLines + QStringList{"END"})),
+             s2412.points, s2412.zeroLift);
+        read(QStringLiteral("a remark after the table"),
+             write("remark.dat", table(s2412.name, s2412.pointLines + QStringList{"", "# made by hand"})), s2412.points,
+             s2412.zeroLift);
+        // The lower side ending at x = 0.98, listed from there: the upper
+        // trailing edge stays.
+        QStringList shorter;
+        QPolygonF kept;
+        for (int i = 0; i < s4412.points.size(); ++i) {
+            const bool lower = i > s4412.points.size() / 2;
+            if (lower && s4412.points[i].x() > 0.98)
+                continue;
+            shorter.prepend(s4412.pointLines[i]);
+            kept.append(s4412.points[i]);
+        }
+        read(QStringLiteral("NACA 4412, lower side cut at x = 0.98, from there"),
+             write("shorterlower.dat", table(s4412.name, shorter)), kept);
+    }
+
+    // One point damaged: a digit slipped (0.2248 for 0.0248), by more; a
+    // spike beside the trailing edge; x and y swapped; a letter and a blank
+    // before the first point. Each refused naming its line.
+    const QPolygonF& q = s4412.points;
+    const auto damaged = [&](const QString& row, const QString& file, int point, QPointF to, const QString& told) {
+        QStringList lines = s4412.pointLines;
+        lines[point] = pointLine(to);
+        refused(row, write(file, table(s4412.name, lines)), told);
+    };
+    const auto offContour = [](int point, QPointF at) {
+        return QStringLiteral("The point of line %1 (%2, %3) lies off the contour, \u2026 % of the chord away from the "
+                              "curve through the points beside it: a number written wrong?")
+            .arg(point + 2)
+            .arg(shown(at.x()), shown(at.y()));
+    };
+    int slipped = 0; // the point of y 0.0248, on the upper side near the nose
+    for (int i = 0; i < q.size() / 2; ++i)
+        if (std::fabs(q[i].y() - 0.0248) < std::fabs(q[slipped].y() - 0.0248))
+            slipped = i;
+    for (const double by : {0.2, 0.5, 0.95}) {
+        const QPointF to(std::round(q[slipped].x() * 1e6) / 1e6, std::round((q[slipped].y() + by) * 1e6) / 1e6);
+        damaged(QStringLiteral("NACA 4412, line %1 raised by %2 chord").arg(slipped + 2).arg(by),
+                QStringLiteral("raised%1.dat").arg(by), slipped, to, offContour(slipped, to));
+    }
+    for (const int point : {1, 2, 3, 156, 157, 158}) {
+        const QPointF to(std::round(q[point].x() * 1e6) / 1e6, std::round((q[point].y() + 0.2) * 1e6) / 1e6);
+        damaged(QStringLiteral("NACA 4412, a spike on line %1").arg(point + 2), QStringLiteral("spike%1.dat").arg(point),
+                point, to, offContour(point, to));
+    }
+    const auto swapped = [&](int point) {
+        const QPointF to(std::round(q[point].y() * 1e6) / 1e6, std::round(q[point].x() * 1e6) / 1e6);
+        damaged(QStringLiteral("NACA 4412, x and y swapped on line %1").arg(point + 2),
+                QStringLiteral("swapped%1.dat").arg(point), point, to,
+                QStringLiteral("The point of line %1 (%2, %3) lies off the contour, \u2026 % of the chord away from the "
+                               "curve through the points beside it; its x and y seem swapped: (%3, %2) lies on the "
+                               "curve.")
+                    .arg(point + 2)
+                    .arg(shown(to.x()), shown(to.y())));
+    };
+    swapped(59); // the front third of the upper side, x 0.11
+    swapped(30); // line 32, at x 0.58
+    {
+        QStringList lines = s4412.pointLines;
+        lines[0] = QStringLiteral("l  ") + lines[0].simplified().replace(QRegularExpression("^1"), "");
+        refused(QStringLiteral("a letter and a blank before the first point"),
+                write("letterfirst.dat", table(s4412.name, lines)),
+                QStringLiteral("Line 2 (\"%1\") is not two numbers, x and y.").arg(lines[0].simplified()));
+    }
+    // The rear half mirrored: the contour crosses itself at mid-chord, where
+    // the two stretches that leave x = 0.5 cross.
+    {
+        QStringList lines;
+        QPolygonF mirrored;
+        for (const QPointF& p : q) {
+            mirrored.append(p.x() > 0.5 ? QPointF(p.x(), -p.y()) : p);
+            lines << pointLine(mirrored.last());
+        }
+        int a = 0, b = int(q.size()) - 2; // the first stretch of each side across x = 0.5
+        while (!(q[a].x() > 0.5 && q[a + 1].x() <= 0.5))
+            ++a;
+        while (!(q[b].x() <= 0.5 && q[b + 1].x() > 0.5))
+            --b;
+        const auto at = [&mirrored](int i) {
+            return QPointF(QString::number(mirrored[i].x(), 'f', 6).toDouble(),
+                           QString::number(mirrored[i].y(), 'f', 6).toDouble());
+        };
+        QPolygonF written;
+        for (int i = 0; i < mirrored.size(); ++i)
+            written.append(at(i));
+        refused(QStringLiteral("NACA 4412, the rear half mirrored"), write("mirrored.dat", table(s4412.name, lines)),
+                QStringLiteral("The contour crosses itself at %1 % of the chord: its stretch from line %2 to line %3 "
+                               "crosses its stretch from line %4 to line %5.")
+                    .arg(crossingPercent(written, at(a), at(a + 1), at(b), at(b + 1)))
+                    .arg(a + 2)
+                    .arg(a + 3)
+                    .arg(b + 2)
+                    .arg(b + 3));
+    }
+    // A point ten times too far aft (its decimal point lost): far outside
+    // the others, whose range the message gives as it is.
+    {
+        const int point = 40;
+        const QPointF to(q[point].x() * 10, q[point].y());
+        double ylo = 1e300, yhi = -1e300;
+        for (int i = 0; i < q.size(); ++i)
+            if (i != point) {
+                ylo = std::min(ylo, QString::number(q[i].y(), 'f', 6).toDouble());
+                yhi = std::max(yhi, QString::number(q[i].y(), 'f', 6).toDouble());
+            }
+        const auto bound = [](double v) {
+            QString t = QString::number(v, 'f', 4);
+            while (t.endsWith(u'0'))
+                t.chop(1);
+            return t;
+        };
+        QStringList lines = s4412.pointLines;
+        lines[point] = pointLine(to);
+        refused(QStringLiteral("NACA 4412, a point ten times too far aft"), write("tentimes.dat", table(s4412.name, lines)),
+                QStringLiteral("The point of line %1 (%2, %3) lies far outside the other points, which lie within x 0 "
+                               ".. 1 and y %4 .. %5.")
+                    .arg(point + 2)
+                    .arg(shown(QString::number(to.x(), 'f', 6).toDouble()), shown(QString::number(to.y(), 'f', 6).toDouble()),
+                         bound(ylo), bound(yhi)));
+    }
     return all;
 }
 
 // The table as the data of a test function, its files written into dir:
-// the columns path, told, thickness and zeroLift, a row a file. False when
-// the sections could not be made (no xfoil): the caller skips.
+// the columns path, told, thickness and zeroLift (NaN: none), a row a file.
+// Without xfoil only the rows made by formula; false when dir cannot be
+// made.
 inline bool addTestData(const QString& dir)
 {
     QTest::addColumn<QString>("path");
@@ -229,7 +415,9 @@ inline bool addTestData(const QString& dir)
     const QList<Row> all = rows(dir);
     for (const Row& r : all)
         QTest::newRow(qPrintable(r.row)) << r.path << r.told << r.thickness << r.zeroLift;
-    return all.size() > 2;
+    if (xfoilrun::program().isEmpty())
+        qInfo("Debian's xfoil is not installed: the rows made from its sections are left out");
+    return true;
 }
 
 } // namespace airfoilfiletable

@@ -123,6 +123,8 @@ private slots:
         const testmesh::Mesh m = smallWing();
         const int nodes = int(m.nodes.size());
         QTest::newRow("carriage returns") << Edit([](QStringList l) { return l.join("\r\n"); });
+        QTest::newRow("carriage returns alone, as old Mac files end lines")
+            << Edit([](QStringList l) { return l.join('\r') + '\r'; });
         QTest::newRow("final line feed") << Edit([](QStringList l) { return l.join('\n') + '\n'; });
         QTest::newRow("tabs and single blanks") << Edit([](QStringList l) {
             for (QString& s : l)
@@ -318,6 +320,12 @@ private slots:
             << setLine(panels + 3, " 1    0    6    7    4    3    0    0   0  panelID: 4 ") << "names node 0";
         QTest::newRow("neighbour that does not exist")
             << setLine(panels + 3, " 1    4    12    13    5    3    77    0   0  panelID: 4 ") << "neighbour 77";
+        // Panel 3's line written over with panel 2's: the surface has a
+        // hole where panel 3 was.
+        QTest::newRow("two panels with the same nodes") << Edit([panels](QStringList l) {
+            l[panels + 2] = QString(l[panels + 1]).replace("panelID: 2", "panelID: 3");
+            return l.join('\n');
+        }) << "panels 2 and 3 have the same nodes";
         QTest::newRow("panel without area")
             << setLine(panels + 3, " 1    4    4    4    4    3    12    0   0  panelID: 4 ") << "panel 4 has no area";
         QTest::newRow("panel whose corners lie on a line") << Edit([nodes](QStringList l) {
@@ -450,6 +458,12 @@ private slots:
                                        << node3 + 1 << "node 3 lies far outside the wing's surface: 1e+75 from its middle";
         QTest::newRow("node at 1E9") << setLine(node3, " 1000000000.0   -6.000000   0.089996      node ID: 3 ")
                                      << node3 + 1 << "node 3 lies far outside the wing's surface";
+        // A count in E-notation is a whole number written otherwise than
+        // the format writes counts.
+        QTest::newRow("NODES in E-notation") << setLine(kFirstNodeLine - 1, "NODES 2.7E1 ") << kFirstNodeLine
+                                             << "NODES: \"2.7E1\" is not written as a whole number";
+        QTest::newRow("NODES with a fraction") << setLine(kFirstNodeLine - 1, "NODES 27.5 ") << kFirstNodeLine
+                                               << "NODES: \"27.5\" is not a whole number";
         QTest::newRow("fewer nodes than NODES")
             << setLine(kFirstNodeLine - 1, "NODES 34 ") << panels
             << "the list ends after 27 of 34 nodes: PANELS begins there";

@@ -928,8 +928,7 @@ private slots:
     // airfoil shown before kept.
     void airfoilFileTable_data()
     {
-        if (!airfoilfiletable::addTestData(home.filePath("table")))
-            QSKIP("Debian's xfoil is not installed");
+        QVERIFY(airfoilfiletable::addTestData(home.filePath("table")));
     }
     void airfoilFileTable()
     {
@@ -945,8 +944,10 @@ private slots:
         chooseFile(path);
         win->actionOpen_backround_template->trigger();
         if (!told.isEmpty()) {
-            QCOMPARE(user.texts,
-                     QStringList{QString("The airfoil \"%1\" cannot be shown.\n").arg(QFileInfo(path).fileName()) + told});
+            const QString heading = QString("The airfoil \"%1\" cannot be shown.\n").arg(QFileInfo(path).fileName());
+            QCOMPARE(user.texts.size(), 1);
+            QVERIFY2(user.texts[0].startsWith(heading) && airfoilfiletable::Told(user.texts[0].mid(heading.size()), told),
+                     qPrintable(user.texts[0]));
             QCOMPARE(p->baseAirfoilName, shown);
             QCOMPARE(p->baseAirfoil, before);
             return;

@@ -81,22 +81,23 @@ private slots:
             QVERIFY(std::fabs(m[i].y() + foil[i].y()) < 1e-12);
     }
 
-    void normaliseDropsPointsOutsideTheChord()
+    // The chord runs from the nose to the aftmost point, whichever end of
+    // the list that is: a file listed from a lower trailing edge that lies
+    // ahead of the upper one keeps its upper trailing edge (it was cut off
+    // when the first point was taken for x = 1), the first point at y = 0.
+    void normaliseKeepsEveryPointWhateverEndComesFirst()
     {
-        // Listed from the leading edge: only the points at its x survive the
-        // first pass, and a second pass has no extent left: no airfoil.
-        QPolygonF fromLE;
         const QPolygonF foil = symmetricFoil();
-        const int nose = foil.size() / 2;
-        for (int i = nose; i < foil.size(); ++i)
-            fromLE << foil[i];
-        for (int i = 0; i < nose; ++i)
-            fromLE << foil[i];
-        const QPolygonF first = Normalize_airfoil2(fromLE, 1);
-        QVERIFY(!first.isEmpty());
-        for (const QPointF& q : first)
-            QCOMPARE(q.x(), 1.0);
-        QVERIFY(Normalize_airfoil2(first, 1).isEmpty());
+        QPolygonF fromLower;
+        for (int i = 0; i < foil.size(); ++i)
+            if (i <= foil.size() / 2 || foil[i].x() <= 0.98)
+                fromLower.prepend(foil[i]);
+        const QPolygonF n = Normalize_airfoil2(fromLower, 1);
+        QCOMPARE(n.size(), fromLower.size());
+        QCOMPARE(n.last(), QPointF(1, foil.first().y() - fromLower.first().y()));
+        QCOMPARE(n.first().y(), 0.0);
+        for (int i = 0; i < n.size(); ++i)
+            QVERIFY(std::fabs(n[i].x() - fromLower[i].x()) < 1e-12);
         QVERIFY(Normalize_airfoil2(QPolygonF(), 1).isEmpty());
     }
 
@@ -157,9 +158,19 @@ private slots:
         QCOMPARE(NearPoint(QPolygonF(), QPointF(100, 0), 'D').pnt_index, -1);
     }
 
-    void pointsFromText()
+    // A table with decimal commas and a blank line among its points, read
+    // as every program reads it and normalised to unit chord.
+    void decimalCommasAndABlankLine()
     {
-        const QPolygonF poly = plainTextRead(" 2,0 0.0 \n1.0 0.2 \n0.0 0.0 \n\n1.0 -0.2 \n2.0 0.0 \n");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("commas.dat");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(" 2,0 0,0 \n1,0 0,2 \n0,0 0,0 \n\n1,0 -0,2 \n2,0 0,0 \n");
+        f.close();
+        QString why;
+        const QPolygonF poly = airfoil_Read(path, &why);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         const QPolygonF want({QPointF(1, 0), QPointF(0.5, 0.1), QPointF(0, 0), QPointF(0.5, -0.1), QPointF(1, 0)});
         QVERIFY(samePoly(poly, want, 1e-7));
     }

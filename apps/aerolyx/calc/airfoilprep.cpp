@@ -518,6 +518,19 @@ bool Refuse(QString* why, const QString& text)
 } // namespace
 
 namespace {
+// Twice the area the outline encloses, closed from its last point to its
+// first: positive when it runs counter-clockwise.
+double Enclosed_Area(const QPolygonF& p)
+{
+    double sum = 0;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const QPointF& a = p[i];
+        const QPointF& b = p[(i + 1) % p.size()];
+        sum += a.x() * b.y() - b.x() * a.y();
+    }
+    return sum;
+}
+
 // A file's points are samples of a smooth outline. Joined by straight lines,
 // a coarse file (a few dozen points) loses the round of its nose and its
 // camber between the points, and lift and zero-lift angle then depend on how
@@ -587,23 +600,26 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
             return Refuse(why, QObject::tr("The file holds a coordinate that is not a number."));
     Clear_Upper_Vector_State();
 
+    // The analysis goes round the outline from the trailing edge over the
+    // upper side to the nose and back over the lower side: counter-clockwise,
+    // as xfoil lists it. Points listed the other way round (from the lower
+    // trailing edge) are taken in that order: mapped the way they came, the
+    // lower side was analysed as the upper one, and the lift at every angle
+    // but the zero-lift one came out wrong.
+    QPolygonF counterClockwise;
+    if (Enclosed_Area(points) < 0)
+        counterClockwise = QPolygonF(points.rbegin(), points.rend());
+    const QPolygonF& outline = counterClockwise.isEmpty() ? points : counterClockwise;
+
     // Resampled by arc length and normalised in the workspace's room.
     QPolygonF& normal = work.resampled;
-    Resample_By_Arc(kResamplePoints, Smooth_Outline(points, work), &normal, &work.arc);
+    Resample_By_Arc(kResamplePoints, Smooth_Outline(outline, work), &normal, &work.arc);
     Normalize_In_Place(&normal);
     if (points.size() < 3 || normal.isEmpty())
         return Refuse(why, QObject::tr("The airfoil has too few points or no length along x."));
-    // The cosine parameter needs the outline to start at the trailing edge,
-    // the point of largest x.
-    double maxX = -1000;
-    for (const QPointF& q : normal)
-        maxX = std::max(maxX, q.x());
-    if (maxX - 1.0 > 0.01)
-        return Refuse(why, QObject::tr("The outline does not start at the trailing edge."));
     const QPolygonF foil = Finterpol(kFoilPoints, normal, work);
     if (foil.size() != kFoilPoints)
-        return Refuse(why, QObject::tr("The outline does not run from the trailing edge around the nose "
-                                       "and back, so it cannot be mapped."));
+        return Refuse(why, QObject::tr("The conformal mapping of this airfoil failed."));
 
     // Work on a copy so that a refused airfoil leaves the record untouched.
     myData next(*data);

@@ -54,9 +54,12 @@ QString WriteAirfoilTable(const QPolygonF& p);
 // as 1); with withSum a closing " SUMA = " line with the sum of all n values.
 QString WriteFftTable(int n, int every, const double* v, bool withSum);
 
-// Loads an airfoil coordinate file into the record: reading, resampling,
+// Loads an airfoil coordinate file into the record: reading (with the
+// contour check every program makes, and no other), resampling,
 // normalising, Fourier smoothing to 128 points, the solver's preparation, the
-// zero-lift angle and the mapping run. A file that cannot be read or whose
+// zero-lift angle and the mapping run. Points listed clockwise (from the
+// lower trailing edge) are taken the other way round: the analysis is the
+// one of the same points in xfoil's order. A file that cannot be read or whose
 // outline cannot be mapped leaves the record as it was; why then receives the
 // reason, for the user. Whoever analyses one airfoil after another keeps a
 // workspace for them all; without one, the analysis makes its own.
