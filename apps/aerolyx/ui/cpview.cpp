@@ -32,6 +32,9 @@ constexpr int kLastLower = 112;
 // not draw.
 constexpr double kOutlineWidth = 2;
 constexpr double kDifferenceWidth = 1;
+// Pieces of the view the chart keeps to copy its backdrop into (some 80
+// for one drawing).
+constexpr qsizetype kMostPieces = 1000;
 
 QFont Bold_Font(const QFont& base)
 {
@@ -429,7 +432,9 @@ void cpCoef::paintEvent(QPaintEvent* e)
         pieces += onScreen;
     onScreen = pieces;
     screen = now;
-    screenKnown = known || everywhere;
+    // (pieces gathered over many paints that each went to a part of the
+    // view are let go: the next paint copies the whole backdrop)
+    screenKnown = (known || everywhere) && onScreen.size() <= kMostPieces;
 }
 
 } // namespace aerolyx
