@@ -32,10 +32,15 @@
 //    from its last analysis (a reuse, no analysis; its pressure plots are
 //    drawn again) while xfoil loads and panels it again.
 // Each figure is the median, with the quartiles beside it; each ratio is
-// aerolyx's time over xfoil's, said in words. The processor the bench runs
-// on is what both programs get: run it on cores nothing else uses
-// (taskset -c 0,1) and on a display of its own:
-//   xvfb-run -a -s "-screen 0 1600x1000x24" taskset -c 0,1 aerolyx_polar --vs-xfoil
+// aerolyx's time over xfoil's, said in words. The cores the bench runs on
+// are what both programs get: run it on cores nothing else uses, on a
+// display of its own and with a session bus, as a desktop has one (without
+// one, Qt's start looks for one in vain):
+//   xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session --
+//       taskset -c 0,1 aerolyx_polar --vs-xfoil
+// The display server's processor time for each analysis of another file is
+// printed beside: it draws what xfoil sends it, and copies what aerolyx's
+// window drew.
 
 #include "apps/aerolyx/calc/airfoilprep.h"
 #include "apps/aerolyx/calc/flow.h"
