@@ -25,9 +25,10 @@
 //  - the first analysis of a started program: from the start of the
 //    process to its analysis drawn (the analyser's window up, xfoil at its
 //    prompt, its plot window opened by the first plot), N processes of
-//    each, the two files in turn;
+//    each (20), the two files in turn;
 //  - an analysis of another file in a running program: P processes of each
-//    analyse the two files in turn K times after their first;
+//    (16) analyse the two files in turn K times (10) after their first, the
+//    programs' processes in turn;
 //  - the same file opened again, which the analyser's window takes back
 //    from its last analysis (a reuse, no analysis; its pressure plots are
 //    drawn again) while xfoil loads and panels it again.
@@ -491,10 +492,13 @@ int Versus_Xfoil(const QString& self, const std::vector<double>& angles, int sta
             const int p = (r + k) % 2;
             Measure_First(programs[p], dir, files[(r / 2) % 2], angles, &measured[p]);
         }
+    // The two programs take turns, each process making a few analyses, so
+    // that what else the machine does falls on both alike. (Not side by
+    // side: a window the other covers is not drawn.)
     for (int r = 0; r < processes; ++r)
         for (int k = 0; k < 2; ++k) {
             const int p = (r + k) % 2;
-            Measure_Running(programs[p], dir, files, angles, count, std::max(4, count / 4), server, &measured[p]);
+            Measure_Running(programs[p], dir, files, angles, count, std::max(2, count / 4), server, &measured[p]);
         }
     for (const Measured& m : measured)
         if (!m.ok) {
@@ -635,8 +639,8 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     const int runs = Take_Option(&args, "--runs", 5);
     const int starts = Take_Option(&args, "--starts", 20);
-    const int count = Take_Option(&args, "--analyses", 40);
-    const int processes = Take_Option(&args, "--processes", 4);
+    const int count = Take_Option(&args, "--analyses", 10);
+    const int processes = Take_Option(&args, "--processes", 16);
     const bool versus = args.removeAll("--vs-xfoil") > 0;
     QString naca;
     const int xf = args.indexOf("--xfoil");
