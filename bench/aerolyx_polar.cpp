@@ -1,59 +1,72 @@
-// Analyses one airfoil file with the flow analyser's computation and prints
-// the lift and moment coefficients at the given angles of incidence, the
-// number of mapping iterations and what one analysis costs: its processor
-// time, wall time and the pages the system had to fault in for it, for the
-// first analysis of the process and as the median of the runs after it. An
-// analysis is what the window does on Open (loading, preparation, the
-// mapping run with what follows at the angle of attack) and the
-// coefficients at every angle; the runs share one workspace, as the
-// window's analyses do.
+// The flow analyser's analysis, alone and as its user meets it beside
+// Debian's xfoil.
 //
-//   aerolyx_polar FILE [ANGLE ...] [--runs N] [--vs-xfoil]
+//   aerolyx_polar FILE [ANGLE ...] [--runs N]
 //   aerolyx_polar --xfoil NACA [ANGLE ...] [--runs N]
+//   aerolyx_polar --vs-xfoil [ANGLE ...] [--starts N] [--analyses K] [--processes P]
 //
-// With --xfoil, Debian's xfoil makes the file (the NACA section as it saves
-// it: 160 points, blunt trailing edge) and its inviscid polar at the same
-// angles, printed beside the analyser's, and the two programs are timed on
-// that file (as with --vs-xfoil for a FILE), each as its user waits for it:
-// the analysis at every angle with its pressure plot drawn (xfoil cannot
-// analyse without drawing; the analyser's window shows its "C p polar" tab).
-// Like is compared with like, in two pairs, each figure the median over the
-// runs of the processor time of processes started for it:
-//  - the first analysis of a program as it has started, as its user has it
-//    before opening a file (the analyser with its window up; xfoil at its
-//    prompt, its plot window opened by the first plot);
-//  - a repeated analysis in a process that has analysed the file before,
-//    the mean of K more. The analyser reads the file at every Open and,
-//    finding the bytes it analysed last, takes that analysis' airfoil and
-//    map; xfoil loads and panels the file again.
-// A third line gives what the analyser's window takes for a file it has not
-// analysed last (copies of the file under other names, opened in turn
-// after the repeated analyses), beside xfoil's repeated analysis, for which
-// another file costs what the same one does.
-// Each ratio is aerolyx's time over xfoil's: above 1 aerolyx is slower,
-// below 1 faster.
-// The analyser's window process measures its analyses itself; xfoil's are
-// the processor time of a process that loads the file and runs the angles
-// 0, 1 and 1 + K times, one less the other. Both need a display
-// (xvfb-run -a aerolyx_polar ...).
+// FILE: the analysis alone, without a window: the lift and moment
+// coefficients at the angles, the mapping iterations and what one analysis
+// costs (processor time, wall time, page faults), the first of the process
+// and the median of the runs after it, all in one workspace as the
+// window's analyses are. With --xfoil, on the file xfoil makes of the NACA
+// section (160 points, blunt trailing edge), xfoil's inviscid polar beside.
+//
+// --vs-xfoil: both programs as their user meets them, on xfoil's NACA 2412
+// and 4415 (160 points each) at the angles (0 2 4 6 8 when none are
+// given). An analysis is: the file opened, loaded and prepared (xfoil:
+// LOAD and PANE), then each angle typed, its pressure plot drawn at each
+// (xfoil's OPER and ALFA; the analyser's window on its "C p polar" tab,
+// maximized as it starts, each typed angle drawn with all it changes).
+// Both programs run as processes of their own that read their commands on
+// standard input and answer when the analysis is drawn; the figures are the
+// processor time (user and system, all threads) of that process, read
+// between the commands, so that each is one analysis and nothing else:
+//  - the first analysis of a started program: from the start of the
+//    process to its analysis drawn (the analyser's window up, xfoil at its
+//    prompt, its plot window opened by the first plot), N processes of
+//    each (20), the two files in turn;
+//  - an analysis of another file in a running program: P processes of each
+//    (16) analyse the two files in turn K times (10) after their first, the
+//    programs' processes in turn;
+//  - the same file opened again, which the analyser's window takes back
+//    from its last analysis (a reuse, no analysis; its pressure plots are
+//    drawn again) while xfoil loads and panels it again.
+// Each figure is the median, with the quartiles beside it; each ratio is
+// aerolyx's time over xfoil's, said in words. The cores the bench runs on
+// are what both programs get: run it on cores nothing else uses, on a
+// display of its own and with a session bus, as a desktop has one (without
+// one, Qt's start looks for one in vain):
+//   xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session --
+//       taskset -c 0,1 aerolyx_polar --vs-xfoil
+// The display server's processor time for each analysis of another file is
+// printed beside: it draws what xfoil sends it, and copies what aerolyx's
+// window drew.
 
 #include "apps/aerolyx/calc/airfoilprep.h"
 #include "apps/aerolyx/calc/flow.h"
 #include "apps/aerolyx/calc/workspace.h"
+#include "apps/aerolyx/ui/cpview.h"
 #include "apps/aerolyx/ui/mainwindow.h"
+#include "core/gslsetup.h"
+#include "tests/common/paintcounter.h"
 #include "tests/common/xfoilrun.h"
+#include "widgets/displaycheck.h"
+#include "widgets/screenroom.h"
+#include "widgets/widgetinteraction.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWindow>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -63,7 +76,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -92,206 +107,441 @@ long pageFaults()
     return r.ru_minflt + r.ru_majflt;
 }
 
-// The processor time (user and system, ms) of one xfoil process that reads
-// script on its standard input; negative when it could not be run.
-double xfoilCpuMs(const QString& dir, const QByteArray& script)
+// ---------------------------------------------------------------------------
+// The analyser's window as a driven program.
+
+// Writes text on standard output at once: the bench waits for it.
+void Say(const char* text)
 {
-    int in[2];
-    if (pipe(in) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    // The file is named relative to dir: xfoil's prompt takes a short name.
-    const QByteArray where = dir.toLocal8Bit();
-    posix_spawn_file_actions_addchdir_np(&actions, where.constData());
-    const QByteArray program = xfoilrun::program().toLocal8Bit();
-    char* argv[] = {const_cast<char*>(program.constData()), nullptr};
-    pid_t pid = 0;
-    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(in[0]);
-    if (started && write(in[1], script.constData(), size_t(script.size())) != script.size())
-        std::perror("xfoil's input");
-    close(in[1]);
-    int status = 0;
-    rusage r{};
-    if (!started || wait4(pid, &status, 0, &r) != pid || !WIFEXITED(status))
-        return -1;
-    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+    const size_t n = std::strlen(text);
+    if (write(1, text, n) != ssize_t(n))
+        std::perror("answer");
 }
 
-// Repeats of the analysis in a process that has analysed the file before.
-constexpr int kRepeats = 4;
-
-// What one analysis costs a program, as processor times (ms) of processes
-// started for it; not a number when they cannot be run.
-struct Costs {
-    double first = std::nan("");    // in a new process
-    double repeated = std::nan(""); // in a process that analysed the file before
-    double other = std::nan("");    // of another file, in a process that analysed one before
-};
-
-// The processor time of this whole process (all its threads), ms.
-double ownCpuMs()
+// The analyser as its program starts it (apps/aerolyx/main.cpp), on its
+// "C p polar" tab. Once its window is up it reads lines "FILE ANGLE ..."
+// on standard input: opens the file, types each angle, every change drawn
+// after each, and answers "drawn" (or "refused"). Ends at the end of its
+// input.
+int Window_Program(int argc, char** argv)
 {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-// xfoil's: the file loaded and every angle run, its pressure plot drawn at
-// each; xfoil cannot be made to analyse without drawing.
-Costs xfoilCosts(const QString& path, const std::vector<double>& angles, int runs)
-{
-    if (xfoilrun::program().isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return {};
-    const QFileInfo file(path);
-    // A file without a name line makes LOAD ask for one; otherwise the
-    // answer is an unknown command, which xfoil passes over.
-    QByteArray analysis = "LOAD " + file.fileName().toLocal8Bit() + "\nfoil\nOPER\n";
-    for (double a : angles)
-        analysis += "ALFA " + QByteArray::number(a) + "\n";
-    analysis += "\n";
-    auto run = [&](int times) { return xfoilCpuMs(file.absolutePath(), analysis.repeated(times) + "QUIT\n"); };
-    std::vector<double> none, once, more;
-    for (int r = 0; r < runs; ++r) {
-        none.push_back(run(0));
-        once.push_back(run(1));
-        more.push_back(run(1 + kRepeats));
-        if (none.back() < 0 || once.back() < 0 || more.back() < 0)
-            return {};
-    }
-    return {median(once) - median(none), (median(more) - median(once)) / kRepeats};
-}
-
-// The analyser's: this program started as its window (windowChild), which
-// opens the file and draws the pressure-coefficient view at every angle,
-// 1 + kRepeats times, then copies of it under other names kRepeats times,
-// and says what the first, the repeated and the others cost it.
-Costs aerolyxCosts(const QString& path, const std::vector<double>& angles, int runs)
-{
-    QTemporaryDir copies;
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || !copies.isValid())
-        return {};
-    const QString file = QFileInfo(path).absoluteFilePath();
-    QStringList others;
-    for (const char* name : {"other-a.dat", "other-b.dat"}) {
-        others << copies.filePath(QString::fromLatin1(name));
-        if (!QFile::copy(file, others.last()))
-            return {};
-    }
-    QStringList arguments{"--window-child", QString::number(kRepeats), file, others[0], others[1]};
-    for (double a : angles)
-        arguments << QString::number(a);
-    std::vector<double> first, repeated, other;
-    for (int r = 0; r < runs; ++r) {
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), arguments);
-        if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-            return {};
-        const QList<QByteArray> said = child.readAllStandardOutput().simplified().split(' ');
-        if (said.size() != 3)
-            return {};
-        first.push_back(said[0].toDouble());
-        repeated.push_back(said[1].toDouble() / kRepeats);
-        other.push_back(said[2].toDouble() / kRepeats);
-    }
-    return {median(first), median(repeated), median(other)};
-}
-
-// The analyser as its user has it: the window shown on its "C p polar"
-// tab; then the file opened and each angle typed, the view drawn at each
-// and what waits to be drawn drawn: once, `repeats` times again, and
-// `repeats` times for the other files in turn. Writes the processor time
-// (ms) of the first time, of the repeats together and of the others
-// together.
-int windowChild(int argc, char** argv, int repeats, const QString& path, const QStringList& others,
-                const std::vector<double>& angles)
-{
+    if (!Display_Available(argv[0]))
+        return 1;
     QApplication app(argc, argv);
+    Gsl_Errors_Off();
+    Install_Widget_Interaction(WidgetInteraction::QuestionNote::None);
     MainWindow window;
     window.tabWidget->setCurrentWidget(window.cpwidget->parentWidget());
-    window.show();
+    Show_Maximized_In_Screen(&window);
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
-    auto analysis = [&](const QString& file) {
-        const double before = ownCpuMs();
-        if (!window.Open_Airfoil(file))
-            return std::nan("");
-        for (double a : angles) {
-            window.attangleEdit->setText(QString::number(a));
-            emit window.attangleEdit->editingFinished();
-            window.cpwidget->repaint();
-        }
-        QCoreApplication::processEvents();
-        return ownCpuMs() - before;
+
+    // The window draws what changed when its next frame is due: the
+    // program waits for the pressure plot drawn after the file is opened
+    // and after each angle that changed it, as its user sees it.
+    PaintCounter paints;
+    window.cpwidget->installEventFilter(&paints);
+    auto drawn = [&](int before) {
+        while (paints.paints == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
-    const double first = analysis(path);
-    double repeated = 0, other = 0;
-    for (int t = 0; t < repeats; ++t)
-        repeated += analysis(path);
-    for (int t = 0; t < repeats; ++t)
-        other += analysis(others[t % others.size()]);
-    if (!std::isfinite(first + repeated + other))
+    QByteArray pending;
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char chunk[4096];
+        const ssize_t got = read(0, chunk, sizeof chunk);
+        if (got <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        pending.append(chunk, int(got));
+        // (not read again while the window draws: its end would quit the
+        // program, which closes the window)
+        input.setEnabled(false);
+        for (int end; (end = pending.indexOf('\n')) >= 0;) {
+            const QList<QByteArray> words = pending.left(end).simplified().split(' ');
+            pending.remove(0, end + 1);
+            int before = paints.paints;
+            if (!window.Open_Airfoil(QString::fromLocal8Bit(words[0]))) {
+                Say("refused\n");
+                continue;
+            }
+            drawn(before);
+            for (int k = 1; k < words.size(); ++k) {
+                before = paints.paints;
+                const double angle = window.Incidence();
+                window.attangleEdit->setText(QString::fromLatin1(words[k]));
+                emit window.attangleEdit->editingFinished();
+                if (window.Incidence() != angle)
+                    drawn(before);
+            }
+            Say("drawn\n");
+        }
+        input.setEnabled(true);
+    });
+    return app.exec();
+}
+
+// ---------------------------------------------------------------------------
+// Driving a program through its standard input.
+
+// A program started with pipes on its standard input and output, given
+// commands and waited for until it says what it says when done.
+class Driven {
+public:
+    Driven() = default;
+    Driven(const Driven&) = delete;
+    Driven& operator=(const Driven&) = delete;
+    ~Driven() { Stop(); }
+
+    bool Start(const std::vector<std::string>& argv, const std::string& dir)
+    {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0)
+            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+            posix_spawn_file_actions_addclose(&actions, fd);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        const bool started = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(toChild[0]);
+        close(fromChild[1]);
+        in = toChild[1];
+        out = fromChild[0];
+        if (!started || clock_getcpuclockid(pid, &clock) != 0) {
+            pid = -1;
+            return false;
+        }
+        return true;
+    }
+
+    // Writes the commands, then reads until the program has said marker;
+    // false when it ended or said refusal first.
+    bool Run(const std::string& commands, const std::string& marker, const std::string& refusal = {})
+    {
+        if (pid < 0 || write(in, commands.data(), commands.size()) != ssize_t(commands.size()))
+            return false;
+        for (;;) {
+            const size_t at = said.find(marker);
+            if (at != std::string::npos) {
+                said.erase(0, at + marker.size());
+                return true;
+            }
+            if (!refusal.empty() && said.find(refusal) != std::string::npos)
+                return false;
+            char chunk[4096];
+            const ssize_t got = read(out, chunk, sizeof chunk);
+            if (got <= 0)
+                return false;
+            said.append(chunk, size_t(got));
+        }
+    }
+
+    // The processor time of the process so far, ms: user and system, every
+    // thread, from its start.
+    double Cpu_Ms() const
+    {
+        timespec t{};
+        if (pid < 0 || clock_gettime(clock, &t) != 0)
+            return std::nan("");
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+
+    // Writes quit (if any), ends its input and waits for the end.
+    void Stop(const std::string& quit = {})
+    {
+        if (pid < 0)
+            return;
+        if (!quit.empty() && write(in, quit.data(), quit.size()) != ssize_t(quit.size()))
+            kill(pid, SIGTERM);
+        close(in);
+        // What it still says is read, so that it never waits on a full pipe.
+        char chunk[4096];
+        while (read(out, chunk, sizeof chunk) > 0) {
+        }
+        close(out);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        pid = -1;
+    }
+
+private:
+    pid_t pid = -1;
+    int in = -1, out = -1;
+    clockid_t clock{};
+    std::string said;
+};
+
+// The processor time (ms) of the display server, which draws what xfoil
+// sends it and copies what the analyser's window drew: not a number when
+// it cannot be read (xvfb-run -a starts one for the bench alone; its lock
+// file names it).
+class Display_Server {
+public:
+    Display_Server()
+    {
+        const QByteArray display = qgetenv("DISPLAY");
+        bool ok = false;
+        const int number = display.startsWith(':') ? display.mid(1).split('.').first().toInt(&ok) : -1;
+        QFile lock(QStringLiteral("/tmp/.X%1-lock").arg(number));
+        if (!ok || !lock.open(QIODevice::ReadOnly))
+            return;
+        const pid_t pid = pid_t(lock.readAll().trimmed().toInt(&ok));
+        known = ok && pid > 0 && clock_getcpuclockid(pid, &clock) == 0;
+    }
+    double Cpu_Ms() const
+    {
+        timespec t{};
+        if (!known || clock_gettime(clock, &t) != 0)
+            return std::nan("");
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+
+private:
+    bool known = false;
+    clockid_t clock{};
+};
+
+// What a program is told and says.
+struct Program {
+    const char* name;
+    std::vector<std::string> argv;
+    std::string (*analysis)(const std::string& file, const std::vector<double>& angles);
+    std::string marker, refusal, quit;
+};
+
+std::string Number(double v)
+{
+    return QByteArray::number(v).toStdString();
+}
+
+// xfoil: the file loaded (a plain coordinate file: LOAD asks for a name)
+// and panelled, then each angle; an unknown command at its top level
+// makes it answer that it does not know it, once the analysis is done.
+std::string Xfoil_Analysis(const std::string& file, const std::vector<double>& angles)
+{
+    std::string c = "LOAD " + file + "\nfoil\nPANE\nOPER\n";
+    for (double a : angles)
+        c += "ALFA " + Number(a) + "\n";
+    return c + "\nDONE\n";
+}
+
+std::string Window_Analysis(const std::string& file, const std::vector<double>& angles)
+{
+    std::string c = file;
+    for (double a : angles)
+        c += " " + Number(a);
+    return c + "\n";
+}
+
+// Processor times of one kind of analysis (ms).
+struct Times {
+    std::vector<double> ms;
+    void Add(double v) { ms.push_back(v); }
+    double Median() const { return median(ms); }
+    double Quartile(int q) const
+    {
+        std::vector<double> v = ms;
+        std::sort(v.begin(), v.end());
+        return v.empty() ? std::nan("") : v[std::min(v.size() - 1, v.size() * size_t(q) / 4)];
+    }
+};
+
+struct Measured {
+    Times first, another, again;
+    Times anotherServer; // the display server's, for each analysis of another file
+    bool ok = true;
+};
+
+// The first analysis of a started program: the processor time of a
+// process from its start to its analysis of file drawn.
+void Measure_First(const Program& p, const std::string& dir, const std::string& file,
+                   const std::vector<double>& angles, Measured* m)
+{
+    Driven run;
+    if (!run.Start(p.argv, dir) || !run.Run(p.analysis(file, angles), p.marker, p.refusal)) {
+        m->ok = false;
+        return;
+    }
+    m->first.Add(run.Cpu_Ms());
+    run.Stop(p.quit);
+}
+
+// Analyses in a running program: after its first, `count` analyses of the
+// two files in turn, each of another file than the one before it; then the
+// last file opened again `again` times.
+void Measure_Running(const Program& p, const std::string& dir, const std::string (&files)[2],
+                     const std::vector<double>& angles, int count, int again, const Display_Server& server,
+                     Measured* m)
+{
+    Driven run;
+    if (!run.Start(p.argv, dir) || !run.Run(p.analysis(files[0], angles), p.marker, p.refusal)) {
+        m->ok = false;
+        return;
+    }
+    int last = 0;
+    auto one = [&](int file, Times* into, Times* serverInto) {
+        const double before = run.Cpu_Ms(), serverBefore = server.Cpu_Ms();
+        if (!run.Run(p.analysis(files[file], angles), p.marker, p.refusal))
+            return false;
+        into->Add(run.Cpu_Ms() - before);
+        if (serverInto && std::isfinite(serverBefore))
+            serverInto->Add(server.Cpu_Ms() - serverBefore);
+        last = file;
+        return true;
+    };
+    for (int k = 1; k <= count; ++k)
+        if (!one(k % 2, &m->another, &m->anotherServer)) {
+            m->ok = false;
+            return;
+        }
+    for (int k = 0; k < again; ++k)
+        if (!one(last, &m->again, nullptr)) {
+            m->ok = false;
+            return;
+        }
+    run.Stop(p.quit);
+}
+
+// "aerolyx / xfoil R" and what R says, in words.
+void Print_Ratio(double ours, double theirs)
+{
+    const double r = ours / theirs;
+    if (!std::isfinite(r)) {
+        std::printf("    not timed\n");
+        return;
+    }
+    std::printf("    aerolyx / xfoil %.2f: %s\n", r,
+                r < 1   ? "aerolyx takes less processor time than xfoil (below 1 aerolyx is faster)"
+                : r > 1 ? "aerolyx takes more processor time than xfoil (above 1 aerolyx is slower)"
+                        : "both take the same processor time");
+}
+
+void Print_Times(const char* program, const Times& t)
+{
+    std::printf("    %-8s %8.2f ms  (quartiles %.2f-%.2f, %zu analyses)\n", program, t.Median(), t.Quartile(1),
+                t.Quartile(3), t.ms.size());
+}
+
+// The load of the machine and the cores this process may run on, for the
+// conditions of the figures.
+void Print_Conditions()
+{
+    double load[3] = {};
+    if (getloadavg(load, 3) != 3)
+        load[0] = load[1] = load[2] = std::nan("");
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    QStringList cores;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set))
+                cores << QString::number(c);
+    std::printf("conditions: cores %s of %ld, load average %.2f %.2f %.2f, %s\n", qPrintable(cores.join(',')),
+                sysconf(_SC_NPROCESSORS_ONLN), load[0], load[1], load[2],
+                qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+                    ? "no session bus (Qt's start looks for one in vain: dbus-run-session gives one, as a desktop "
+                      "does)"
+                    : "a session bus");
+}
+
+int Versus_Xfoil(const QString& self, const std::vector<double>& angles, int starts, int count, int processes)
+{
+    if (xfoilrun::program().isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "against xfoil: not timed (it needs %s)\n",
+                     xfoilrun::program().isEmpty() ? "xfoil installed" : "a display: xvfb-run -a");
         return 1;
-    std::printf("%.4f %.4f %.4f\n", first, repeated, other);
+    }
+    // The two files as xfoil saves them, points only.
+    QTemporaryDir made;
+    const std::string dir = made.path().toStdString();
+    const std::string files[2] = {"naca2412.dat", "naca4415.dat"};
+    for (const std::string& f : files) {
+        const std::string naca = f.substr(4, 4);
+        Driven maker;
+        const std::string script = "NACA " + naca + "\nPPAR\nN\n160\n\n\nPSAV " + f + "\n\nDONE\n";
+        if (!made.isValid() || !maker.Start({xfoilrun::program().toStdString()}, dir)
+            || !maker.Run(script, "DONE") || (maker.Stop("QUIT\n"), !QFileInfo::exists(made.filePath(QString::fromStdString(f))))) {
+            std::fprintf(stderr, "xfoil did not make NACA %s\n", naca.c_str());
+            return 1;
+        }
+    }
+
+    const Program programs[2] = {
+        {"aerolyx", {self.toStdString(), "--window"}, Window_Analysis, "drawn\n", "refused", ""},
+        {"xfoil", {xfoilrun::program().toStdString()}, Xfoil_Analysis, "DONE", "", "QUIT\n"},
+    };
+    Measured measured[2];
+    const Display_Server server;
+    Print_Conditions();
+    // The programs and the files in turn, so that what else the machine
+    // does falls on both alike.
+    for (int r = 0; r < starts; ++r)
+        for (int k = 0; k < 2; ++k) {
+            const int p = (r + k) % 2;
+            Measure_First(programs[p], dir, files[(r / 2) % 2], angles, &measured[p]);
+        }
+    // The two programs take turns, each process making a few analyses, so
+    // that what else the machine does falls on both alike. (Not side by
+    // side: a window the other covers is not drawn.)
+    for (int r = 0; r < processes; ++r)
+        for (int k = 0; k < 2; ++k) {
+            const int p = (r + k) % 2;
+            Measure_Running(programs[p], dir, files, angles, count, std::max(2, count / 4), server, &measured[p]);
+        }
+    for (const Measured& m : measured)
+        if (!m.ok) {
+            std::fprintf(stderr, "a program did not analyse the files as told\n");
+            return 1;
+        }
+
+    QStringList typed;
+    for (double a : angles)
+        typed << QString::number(a);
+    std::printf("aerolyx against xfoil: NACA 2412 and 4415 as xfoil saves them (160 points), angles %s, each "
+                "angle's pressure plot drawn; processor time of each program's process (user and system, all "
+                "threads), medians\n",
+                qPrintable(typed.join(' ')));
+    const Measured& ours = measured[0];
+    const Measured& theirs = measured[1];
+    std::printf("  first analysis of a started program, from the process's start to the analysis drawn:\n");
+    Print_Times("aerolyx", ours.first);
+    Print_Times("xfoil", theirs.first);
+    Print_Ratio(ours.first.Median(), theirs.first.Median());
+    std::printf("  analysis of another file in a running program (the two files in turn):\n");
+    Print_Times("aerolyx", ours.another);
+    Print_Times("xfoil", theirs.another);
+    Print_Ratio(ours.another.Median(), theirs.another.Median());
+    if (!ours.anotherServer.ms.empty() && !theirs.anotherServer.ms.empty())
+        std::printf("    the display server meanwhile (drawing what xfoil sends, copying what aerolyx drew): "
+                    "aerolyx %.2f ms, xfoil %.2f ms\n",
+                    ours.anotherServer.Median(), theirs.anotherServer.Median());
+    std::printf("  the same file opened again: aerolyx takes its last analysis back (a reuse, not an analysis; "
+                "the plots drawn again), xfoil loads and panels it again (an analysis):\n");
+    Print_Times("aerolyx", ours.again);
+    Print_Times("xfoil", theirs.again);
+    Print_Conditions();
     return 0;
 }
 
-// "aerolyx / xfoil R" with what R, as printed, says.
-void Print_Ratio(double ours, double theirs)
-{
-    const double r = std::round(100 * ours / theirs) / 100;
-    std::printf("aerolyx / xfoil %.2f (%s)\n", r,
-                !std::isfinite(r) ? "not timed"
-                : r > 1           ? "aerolyx slower: above 1 aerolyx takes longer"
-                                  : "aerolyx as fast or faster: at most 1 aerolyx takes no longer");
-}
+// ---------------------------------------------------------------------------
+// The analysis alone.
 
-} // namespace
-
-int main(int argc, char** argv)
+int Analysis_Alone(QString path, const QString& naca, std::vector<double> angles, int runs)
 {
-    if (argc >= 6 && QByteArray(argv[1]) == "--window-child") {
-        std::vector<double> angles;
-        for (int k = 6; k < argc; ++k)
-            angles.push_back(QByteArray(argv[k]).toDouble());
-        int childArgc = 1;
-        return windowChild(childArgc, argv, QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]),
-                           {QString::fromLocal8Bit(argv[4]), QString::fromLocal8Bit(argv[5])}, angles);
-    }
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    int runs = 5;
-    const int at = args.indexOf("--runs");
-    if (at >= 0 && at + 1 < args.size()) {
-        runs = std::max(1, args[at + 1].toInt());
-        args.remove(at, 2);
-    }
-    bool vsXfoil = args.removeAll("--vs-xfoil") > 0;
-    QString naca;
-    const int xf = args.indexOf("--xfoil");
-    if (xf >= 0 && xf + 1 < args.size()) {
-        naca = args[xf + 1];
-        args.remove(xf, 2);
-        vsXfoil = true;
-    } else if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: aerolyx_polar FILE [ANGLE ...] [--runs N] [--vs-xfoil]\n"
-                             "       aerolyx_polar --xfoil NACA [ANGLE ...] [--runs N]\n");
-        return 2;
-    }
-    QString path = naca.isEmpty() ? args.takeFirst() : QString();
-    std::vector<double> angles;
-    for (const QString& a : args)
-        angles.push_back(a.toDouble());
     if (angles.empty())
         angles = {-4, 0, 4, 8};
-
     QTemporaryDir made;
     QList<xfoilrun::PolarPoint> reference;
     if (!naca.isEmpty()) {
@@ -355,39 +605,62 @@ int main(int argc, char** argv)
     }
     std::printf("map: scale %.17g shift %.17g %.17g coefficient sums %.17g %.17g\n", data->mapScale,
                 data->mapShiftX, data->mapShiftY, sumA, sumB);
-    // The first run is the process's first analysis: what the user waits
-    // for after opening the program.
     std::printf("one analysis, the first of this process: %.2f ms processor time, %.2f ms wall time, %.0f page "
                 "faults\n",
                 cpu.front(), wall.front(), faults.front());
     if (runs > 1) {
         const std::vector<double> later(cpu.begin() + 1, cpu.end()), laterWall(wall.begin() + 1, wall.end()),
             laterFaults(faults.begin() + 1, faults.end());
-        std::printf("one analysis, repeated (median of the %d after the first): %.2f ms processor time, %.2f ms "
-                    "wall time, %.0f page faults\n",
+        std::printf("one analysis of the same file again, without a window (median of the %d after the first): "
+                    "%.2f ms processor time, %.2f ms wall time, %.0f page faults\n",
                     runs - 1, median(later), median(laterWall), median(laterFaults));
     }
-    if (vsXfoil) {
-        if (xfoilrun::program().isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY")) {
-            std::printf("against xfoil: not timed (it needs %s)\n",
-                        xfoilrun::program().isEmpty() ? "xfoil installed" : "a display: xvfb-run -a");
-            return 0;
-        }
-        const Costs ours = aerolyxCosts(path, angles, runs);
-        const Costs theirs = xfoilCosts(path, angles, runs);
-        std::printf("against xfoil, the same file and angles, each program's pressure plot drawn at every angle "
-                    "(processor time, medians of %d runs of each):\n",
-                    runs);
-        std::printf("  first analysis, the program just started: aerolyx %8.2f ms, xfoil %8.2f ms, ", ours.first,
-                    theirs.first);
-        Print_Ratio(ours.first, theirs.first);
-        std::printf("  repeated analysis, the same process:       aerolyx %8.2f ms, xfoil %8.2f ms, ",
-                    ours.repeated, theirs.repeated);
-        Print_Ratio(ours.repeated, theirs.repeated);
-        std::printf("  another file, the same process:            aerolyx %8.2f ms, xfoil %8.2f ms "
-                    "(its repeated analysis), ",
-                    ours.other, theirs.repeated);
-        Print_Ratio(ours.other, theirs.repeated);
-    }
     return 0;
+}
+
+// The value after option name in args, removed with it; fallback without.
+int Take_Option(QStringList* args, const QString& name, int fallback)
+{
+    const int at = args->indexOf(name);
+    if (at < 0 || at + 1 >= args->size())
+        return fallback;
+    const int value = std::max(1, args->at(at + 1).toInt());
+    args->remove(at, 2);
+    return value;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && QByteArray(argv[1]) == "--window")
+        return Window_Program(argc, argv);
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    const int runs = Take_Option(&args, "--runs", 5);
+    const int starts = Take_Option(&args, "--starts", 20);
+    const int count = Take_Option(&args, "--analyses", 10);
+    const int processes = Take_Option(&args, "--processes", 16);
+    const bool versus = args.removeAll("--vs-xfoil") > 0;
+    QString naca;
+    const int xf = args.indexOf("--xfoil");
+    if (xf >= 0 && xf + 1 < args.size()) {
+        naca = args[xf + 1];
+        args.remove(xf, 2);
+    }
+    if (!versus && naca.isEmpty() && args.isEmpty()) {
+        std::fprintf(stderr, "usage: aerolyx_polar FILE [ANGLE ...] [--runs N]\n"
+                             "       aerolyx_polar --xfoil NACA [ANGLE ...] [--runs N]\n"
+                             "       aerolyx_polar --vs-xfoil [ANGLE ...] [--starts N] [--analyses K] "
+                             "[--processes P]\n");
+        return 2;
+    }
+    const QString path = versus || !naca.isEmpty() ? QString() : args.takeFirst();
+    std::vector<double> angles;
+    for (const QString& a : std::as_const(args))
+        angles.push_back(a.toDouble());
+    if (versus)
+        return Versus_Xfoil(QCoreApplication::applicationFilePath(),
+                            angles.empty() ? std::vector<double>{0, 2, 4, 6, 8} : angles, starts, count, processes);
+    return Analysis_Alone(path, naca, angles, runs);
 }

@@ -689,15 +689,17 @@ QByteArray fileBytes(const QString& path, QString* why)
         *why = QObject::tr("The file cannot be opened.");
         return {};
     }
-    if (file.size() > kLargestAirfoilFile) {
-        *why = sizeRefusal(file.size());
+    const qint64 size = file.size();
+    if (size > kLargestAirfoilFile) {
+        *why = sizeRefusal(size);
         return {};
     }
-    // What the file holds and a byte more, to see whether it has grown
-    // since (then up to the bound): a room of the bound's size for every
-    // file was megabytes cleared for a table of kilobytes.
-    QByteArray bytes = file.read(file.size() + 1);
-    if (bytes.size() > file.size())
+    // Room for the file as it is and a byte more, which shows whether it
+    // has grown since; a file that grew is read on up to the largest read.
+    // (Room for the largest at every read made and dropped megabytes of
+    // memory for a file of kilobytes.)
+    QByteArray bytes = file.read(size + 1);
+    if (bytes.size() > size)
         bytes += file.read(kLargestAirfoilFile + 1 - bytes.size());
     if (bytes.size() > kLargestAirfoilFile) // grown since
         *why = sizeRefusal(bytes.size());

@@ -11,9 +11,12 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <gsl/gsl_spline.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -70,6 +73,66 @@ private slots:
         std::fill(out.begin(), out.end(), -7);
         QVERIFY(!interpSpline(n, x.data(), y.data(), out.data()));
         QCOMPARE(out[0], -7.0);
+    }
+
+    // The splines of one or two tables over a grid are GSL's natural cubic
+    // splines (gsl_interp_cspline) at the uniform angles, to the last bit:
+    // for the smallest grid, for grids of the mapping's and the smoothing's
+    // sizes, with uneven steps.
+    void splinesAreGslsNaturalSplines_data()
+    {
+        QTest::addColumn<int>("n");
+        for (int n : {3, 4, 5, 17, 128, 4096})
+            QTest::addRow("%d knots", n) << n;
+    }
+
+    void splinesAreGslsNaturalSplines()
+    {
+        QFETCH(int, n);
+        std::mt19937 random{static_cast<unsigned>(n)};
+        std::uniform_real_distribution<double> step(0.2, 1.8), value(-1.0, 1.0);
+        std::vector<double> x(n), y1(n), y2(n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = i ? x[i - 1] + step(random) * 2 * M_PI / (n - 1) : 0.0;
+            y1[i] = std::sin(x[i]) + 0.1 * value(random);
+            y2[i] = value(random);
+        }
+        // The uniform angles 2pi j / steps reach past the grid's end, or
+        // stop short of it: they are taken within it.
+        const auto gsl = [&](const std::vector<double>& y, double steps) {
+            gsl_spline* spline = gsl_spline_alloc(gsl_interp_cspline, size_t(n));
+            gsl_interp_accel* acc = gsl_interp_accel_alloc();
+            std::vector<double> out(n);
+            if (gsl_spline_init(spline, x.data(), y.data(), size_t(n)) == GSL_SUCCESS)
+                for (int j = 0; j < n; ++j)
+                    out[j] = gsl_spline_eval(spline, std::clamp(j * 2.0 * M_PI / steps, x[0], x[n - 1]), acc);
+            gsl_interp_accel_free(acc);
+            gsl_spline_free(spline);
+            return out;
+        };
+        const auto same = [&](const std::vector<double>& a, const std::vector<double>& b) {
+            for (int j = 0; j < n; ++j)
+                if (!Same_Bits(a[j], b[j]))
+                    return false;
+            return true;
+        };
+        AnalysisWorkspace work;
+        std::vector<double> out1(n), out2(n);
+        QVERIFY(interpSpline(n, x.data(), y1.data(), out1.data(), work));
+        QVERIFY(same(out1, gsl(y1, n - 1)));
+        QVERIFY(interpSplines(n, x.data(), y1.data(), out1.data(), y2.data(), out2.data(), work));
+        QVERIFY(same(out1, gsl(y1, n - 1)));
+        QVERIFY(same(out2, gsl(y2, n - 1)));
+        QVERIFY(Spline_Period_Samples(n, x.data(), y2.data(), out2.data(), work));
+        QVERIFY(same(out2, gsl(y2, n)));
+        QVERIFY(Spline_Period_Samples(n, x.data(), y1.data(), out1.data(), y2.data(), out2.data(), work));
+        QVERIFY(same(out1, gsl(y1, n)));
+        QVERIFY(same(out2, gsl(y2, n)));
+        // In place, as the mapping and the smoothing take them.
+        std::vector<double> in1 = y1, in2 = y2;
+        QVERIFY(interpSplines(n, x.data(), in1.data(), in1.data(), in2.data(), in2.data(), work));
+        QVERIFY(same(in1, gsl(y1, n - 1)));
+        QVERIFY(same(in2, gsl(y2, n - 1)));
     }
 
     void fourierSeries()

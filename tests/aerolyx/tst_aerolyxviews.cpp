@@ -7,6 +7,8 @@
 #include "apps/aerolyx/calc/flow.h"
 #include "tests/common/foilgen.h"
 #include "tests/common/overlap.h"
+#include "tests/common/paintcounter.h"
+#include "tests/common/statewait.h"
 #include "apps/aerolyx/ui/mainwindow.h"
 #include "apps/aerolyx/ui/mapviews.h"
 #include "apps/aerolyx/ui/plotframe.h"
@@ -18,6 +20,7 @@
 #include "core/contrast.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,7 +46,10 @@
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace aerolyx;
 
@@ -267,6 +273,64 @@ private slots:
         QVERIFY2(drawsAsFresh(), "its style again");
         chart->setView(ViewFit());
         chart->resize(size);
+        Set_Angle(5);
+    }
+
+    // At another angle the chart copies its grid back only where its last
+    // drawing stood, while the window's drawing holds that drawing. What
+    // the window shows is then, pixel for pixel, what it shows when the
+    // chart is drawn whole (shown again after another tab): at other
+    // angles, for another airfoil, zoomed and panned, after another tab
+    // stood in its place, after the window was resized.
+    void chartOnScreenAsDrawnWhole()
+    {
+        w->tabWidget->setCurrentIndex(4);
+        WAIT_FOR_EXPOSED(w.get());
+        cpCoef* chart = w->cpwidget;
+        const QSize before = w->size();
+        PaintCounter paints;
+        chart->installEventFilter(&paints);
+        const QString other = foilgen::writeFile(dir.path(), "naca2415.dat",
+                                                 foilgen::plainTable(foilgen::naca4({0.02, 0.4, 0.15, true}, 81)));
+        const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+            {"at 3 degrees", [&] { Set_Angle(3); }},
+            {"at 11 degrees", [&] { Set_Angle(11); }},
+            {"at -4 degrees", [&] { Set_Angle(-4); }},
+            {"another airfoil", [&] { QVERIFY(w->Open_Airfoil(other)); }},
+            {"zoomed and panned", [&] { chart->setView(ViewFit{1.5, QPointF(-40, 25)}); }},
+            {"zoomed, at 8 degrees", [&] { Set_Angle(8); }},
+            {"zoomed back", [&] { chart->setView(ViewFit()); }},
+            {"after another tab",
+             [&] {
+                 w->tabWidget->setCurrentIndex(2);
+                 QCoreApplication::processEvents();
+                 Set_Angle(1);
+                 w->tabWidget->setCurrentIndex(4);
+             }},
+            {"at 1.5 degrees after another tab", [&] { Set_Angle(1.5); }},
+            {"resized", [&] { w->resize(1000, 700); }},
+            {"resized, at 6 degrees", [&] { Set_Angle(6); }},
+        };
+        // What the window shows where the chart stands, once the chart has
+        // drawn what `change` changed.
+        const auto shown = [&](const std::function<void()>& change) {
+            paints.paints = 0;
+            change();
+            statewait::waitUntil([&] { return paints.paints > 0; }, "the chart drawn", __FILE__, __LINE__);
+            const QPoint at = chart->mapTo(w.get(), QPoint(0, 0));
+            return w->screen()->grabWindow(w->winId(), at.x(), at.y(), chart->width(), chart->height()).toImage();
+        };
+        const auto drawnWhole = [&] {
+            w->tabWidget->setCurrentIndex(2);
+            w->tabWidget->setCurrentIndex(4);
+        };
+        for (const auto& [what, step] : steps) {
+            const QImage drawn = shown(step);
+            QVERIFY2(shown(drawnWhole) == drawn, what);
+        }
+        chart->removeEventFilter(&paints);
+        w->resize(before);
+        QVERIFY(w->Open_Airfoil(dir.filePath("naca4412.dat")));
         Set_Angle(5);
     }
 

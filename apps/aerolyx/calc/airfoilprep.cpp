@@ -244,8 +244,7 @@ QPolygonF Finterpol(int n, const QPolygonF& p, AnalysisWorkspace& work)
     // The series below takes its N samples as one period: sampled at 2pi j/N
     // the closed outline's mirror points stay mirror images, so a symmetric
     // airfoil keeps its symmetry through the smoothing.
-    if (!Spline_Period_Samples(N, t.data(), x.data(), x.data(), work)
-        || !Spline_Period_Samples(N, t.data(), y.data(), y.data(), work))
+    if (!Spline_Period_Samples(N, t.data(), x.data(), x.data(), y.data(), y.data(), work))
         return QPolygonF();
     std::vector<double> X(n), Y(n);
     if (!Fourier_Proc_XY(n, m, x.data(), y.data(), X.data(), Y.data(), work))

@@ -127,8 +127,7 @@ void PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace
     Poly_Fit(n, 32, data->phiGrid, data->foilY, work);
     std::copy(data->foilX, data->foilX + n, data->circleX);
     std::copy(data->foilY, data->foilY + n, data->circleY);
-    interpSpline(n, data->theta, data->circleX, data->circleX, work);
-    interpSpline(n, data->theta, data->circleY, data->circleY, work);
+    interpSplines(n, data->theta, data->circleX, data->circleX, data->circleY, data->circleY, work);
     data->foilX[0] = data->foilX[n - 1];
     data->foilY[0] = data->foilY[n - 1];
     data->circleX[0] = data->circleX[n - 1];
@@ -182,8 +181,7 @@ double PerformIterations(myData* data, double relax, int n, AnalysisWorkspace& w
     if (n < 3 || n > kFoilPoints)
         return std::nan("");
     std::vector<double> cy(n), cx(n);
-    if (!interpSpline(n, data->theta, data->foilY, cy.data(), work)
-        || !interpSpline(n, data->theta, data->foilX, cx.data(), work))
+    if (!interpSplines(n, data->theta, data->foilY, cy.data(), data->foilX, cx.data(), work))
         return std::nan("");
     std::copy(cy.begin(), cy.end(), data->circleY);
     std::copy(cx.begin(), cx.end(), data->circleX);

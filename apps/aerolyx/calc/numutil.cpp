@@ -131,36 +131,130 @@ void Calc_dx_Hi(double relax, int n, const double* xt, const double* xm, double*
 }
 
 namespace {
-// The natural cubic spline through (x[i], y[i]) evaluated at the m angles
-// 2pi j / step, j = 0..m-1, clamped to the table; out untouched on failure.
-// The spline is built anew in the workspace's table of its size.
-bool Spline_At_Steps(int n, const double* x, const double* y, int m, double step, double* out,
+// Natural cubic splines through (x[i], y[k][i]) for `sets` tables (one or
+// two) over one grid x, each evaluated at the m rising points at(j) (within
+// the grid) into out[k] (which may be y[k]); false, with out untouched,
+// when the grid does not rise strictly or a value is not finite. The
+// operations are those of GSL's natural cubic spline (gsl_interp_cspline:
+// the system of the inner knots, its symmetric tridiagonal solution, the
+// cubic of each interval), so the values are its values to the last bit.
+// The tables of one grid share its system's factors and each point's
+// interval: the mapping splines the contour's x and y over the same circle
+// angles at every iteration, the smoothing the outline's over the same
+// parameter.
+template <typename At>
+bool Natural_Splines(int n, const double* x, int sets, const double* const* y, int m, At at, double* const* out,
                      AnalysisWorkspace& work)
 {
-    Gsl_Errors_Off();
     if (n < 3)
         return false;
-    for (int i = 0; i < n; ++i)
-        if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || (i > 0 && !(x[i] > x[i - 1])))
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(x[i]) || (i > 0 && !(x[i] > x[i - 1])))
             return false;
-    SplineTable& table = work.Spline(n);
-    if (!table.Ready(n, m))
-        return false;
-    bool ok = gsl_spline_init(table.spline, x, y, n) == GSL_SUCCESS;
-    for (int j = 0; ok && j < m; ++j) {
-        // The last uniform angle may round past the table's end.
-        const double at = std::clamp(j * 2.0 * M_PI / step, x[0], x[n - 1]);
-        ok = gsl_spline_eval_e(table.spline, at, table.acc, &table.values[size_t(j)]) == GSL_SUCCESS;
+        for (int k = 0; k < sets; ++k)
+            if (!std::isfinite(y[k][i]))
+                return false;
     }
-    if (ok)
-        std::copy(table.values.begin(), table.values.begin() + m, out);
-    return ok;
+    // The system of the n - 2 inner knots' second derivatives (halved).
+    const int size = n - 2;
+    std::vector<double>& diag = work.splineDiag;
+    std::vector<double>& offdiag = work.splineOffdiag;
+    std::vector<double>& alpha = work.splineAlpha;
+    std::vector<double>& gamma = work.splineGamma;
+    diag.resize(size_t(size));
+    offdiag.resize(size_t(size));
+    alpha.resize(size_t(size));
+    gamma.resize(size_t(size));
+    for (int i = 0; i < size; ++i) {
+        offdiag[size_t(i)] = x[i + 2] - x[i + 1];
+        diag[size_t(i)] = 2.0 * ((x[i + 2] - x[i + 1]) + (x[i + 1] - x[i]));
+    }
+    // Its factors L D L^t, made once for the grid: gamma below the
+    // diagonal of L, alpha the diagonal of D.
+    if (size > 1) {
+        alpha[0] = diag[0];
+        gamma[0] = offdiag[0] / alpha[0];
+        if (alpha[0] == 0)
+            return false;
+        for (int i = 1; i < size - 1; ++i) {
+            alpha[size_t(i)] = diag[size_t(i)] - offdiag[size_t(i - 1)] * gamma[size_t(i - 1)];
+            gamma[size_t(i)] = offdiag[size_t(i)] / alpha[size_t(i)];
+            if (alpha[size_t(i)] == 0)
+                return false;
+        }
+        alpha[size_t(size - 1)] = diag[size_t(size - 1)] - offdiag[size_t(size - 2)] * gamma[size_t(size - 2)];
+    }
+    for (int k = 0; k < sets; ++k) {
+        const double* v = y[k];
+        std::vector<double>& c = work.splineC[k];
+        std::vector<double>& z = work.splineRight;
+        c.resize(size_t(n));
+        z.resize(size_t(size));
+        c[0] = 0.0;
+        c[size_t(n - 1)] = 0.0;
+        for (int i = 0; i < size; ++i) {
+            const double h_i = x[i + 1] - x[i];
+            const double h_ip1 = x[i + 2] - x[i + 1];
+            const double g_i = h_i != 0.0 ? 1.0 / h_i : 0.0;
+            const double g_ip1 = h_ip1 != 0.0 ? 1.0 / h_ip1 : 0.0;
+            z[size_t(i)] = 3.0 * ((v[i + 2] - v[i + 1]) * g_ip1 - (v[i + 1] - v[i]) * g_i);
+        }
+        if (size == 1) {
+            c[1] = z[0] / diag[0];
+            continue;
+        }
+        // The right side through L, then D, then back through L^t.
+        for (int i = 1; i < size; ++i)
+            z[size_t(i)] = z[size_t(i)] - gamma[size_t(i - 1)] * z[size_t(i - 1)];
+        for (int i = 0; i < size; ++i)
+            z[size_t(i)] = z[size_t(i)] / alpha[size_t(i)];
+        double* solution = c.data() + 1;
+        solution[size - 1] = z[size_t(size - 1)];
+        for (int i = size - 2; i >= 0; --i)
+            solution[i] = z[size_t(i)] - gamma[size_t(i)] * solution[i + 1];
+    }
+    // Each point in the interval that holds it (the last interval holds the
+    // grid's end), the cubic of that interval there.
+    for (int k = 0; k < sets; ++k)
+        work.splineValues[k].resize(size_t(m));
+    int index = 0;
+    for (int j = 0; j < m; ++j) {
+        const double t = at(j);
+        while (index < n - 2 && t >= x[index + 1])
+            ++index;
+        const double x_lo = x[index];
+        const double dx = x[index + 1] - x_lo;
+        const double delx = t - x_lo;
+        for (int k = 0; k < sets; ++k) {
+            const double* c = work.splineC[k].data();
+            const double y_lo = y[k][index];
+            const double dy = y[k][index + 1] - y_lo;
+            const double c_i = c[index];
+            const double c_ip1 = c[index + 1];
+            const double b_i = (dy / dx) - dx * (c_ip1 + 2.0 * c_i) / 3.0;
+            const double d_i = (c_ip1 - c_i) / (3.0 * dx);
+            work.splineValues[k][size_t(j)] = y_lo + delx * (b_i + delx * (c_i + delx * d_i));
+        }
+    }
+    for (int k = 0; k < sets; ++k)
+        std::copy(work.splineValues[k].begin(), work.splineValues[k].end(), out[k]);
+    return true;
+}
+
+// Natural_Splines at the m angles 2pi j / step, j = 0..m-1, clamped to the
+// grid.
+bool Splines_At_Steps(int n, const double* x, int sets, const double* const* y, int m, double step,
+                      double* const* out, AnalysisWorkspace& work)
+{
+    // (The last uniform angle may round past the grid's end.)
+    const auto at = [&](int j) { return std::clamp(j * 2.0 * M_PI / step, x[0], x[n - 1]); };
+    return Natural_Splines(n, x, sets, y, m, at, out, work);
 }
 } // namespace
 
 bool interpSpline(int n, const double* x, const double* y, double* out, AnalysisWorkspace& work)
 {
-    return Spline_At_Steps(n, x, y, n, n - 1, out, work);
+    return Splines_At_Steps(n, x, 1, &y, n, n - 1, &out, work);
 }
 
 bool interpSpline(int n, const double* x, const double* y, double* out)
@@ -169,9 +263,25 @@ bool interpSpline(int n, const double* x, const double* y, double* out)
     return interpSpline(n, x, y, out, work);
 }
 
+bool interpSplines(int n, const double* x, const double* y1, double* out1, const double* y2, double* out2,
+                   AnalysisWorkspace& work)
+{
+    const double* y[2] = {y1, y2};
+    double* out[2] = {out1, out2};
+    return Splines_At_Steps(n, x, 2, y, n, n - 1, out, work);
+}
+
 bool Spline_Period_Samples(int n, const double* x, const double* y, double* out, AnalysisWorkspace& work)
 {
-    return Spline_At_Steps(n, x, y, n, n, out, work);
+    return Splines_At_Steps(n, x, 1, &y, n, n, &out, work);
+}
+
+bool Spline_Period_Samples(int n, const double* x, const double* y1, double* out1, const double* y2, double* out2,
+                           AnalysisWorkspace& work)
+{
+    const double* y[2] = {y1, y2};
+    double* out[2] = {out1, out2};
+    return Splines_At_Steps(n, x, 2, y, n, n, out, work);
 }
 
 namespace {

@@ -79,16 +79,24 @@ double f_tauHI(int i, const double* u, const double* v, int n);
 void Calc_dx_Hi(double relax, int n, const double* xt, const double* xm, double* step);
 
 // Natural cubic spline through (x[i], y[i]) (x strictly increasing),
-// evaluated at the n uniform angles into out (out may be y). False, with out
-// untouched, when the spline cannot be built. The spline is built in the
-// workspace's table of its size; without one, in a table of its own.
+// evaluated at the n uniform angles into out (out may be y), to the last bit
+// the values of GSL's natural cubic spline (gsl_interp_cspline). False, with
+// out untouched, when the spline cannot be built. The spline is built in
+// the workspace's room; without one, in room of its own.
 bool interpSpline(int n, const double* x, const double* y, double* out, AnalysisWorkspace& work);
 bool interpSpline(int n, const double* x, const double* y, double* out);
+// interpSpline of two tables over one grid, y1 into out1 and y2 into out2,
+// to the same values: the grid's system is solved once for both.
+bool interpSplines(int n, const double* x, const double* y1, double* out1, const double* y2, double* out2,
+                   AnalysisWorkspace& work);
 // The same spline sampled over one period of a closed outline whose
 // parameter runs from 0 to 2pi: at the n angles 2pi j/n, j = 0..n-1 (2pi
 // itself is the start again). A Fourier series of n samples then puts each
 // sample at its own angle.
 bool Spline_Period_Samples(int n, const double* x, const double* y, double* out, AnalysisWorkspace& work);
+// The same for two tables over one grid.
+bool Spline_Period_Samples(int n, const double* x, const double* y1, double* out1, const double* y2, double* out2,
+                           AnalysisWorkspace& work);
 
 // Fourier series of the 2m samples y (2m a power of two): fills the
 // coefficients a[0..m-1], b[0..m-1] and out[k], the series at angle

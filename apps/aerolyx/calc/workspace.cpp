@@ -94,12 +94,4 @@ void FitBasis::Release()
 AnalysisWorkspace::AnalysisWorkspace() = default;
 AnalysisWorkspace::~AnalysisWorkspace() = default;
 
-SplineTable& AnalysisWorkspace::Spline(int n)
-{
-    // An odd size now and then must not make the table grow for ever.
-    if (splines.size() > 4 && splines.find(n) == splines.end())
-        splines.clear();
-    return splines[n];
-}
-
 } // namespace aerolyx

@@ -18,7 +18,6 @@
 #include <gsl/gsl_multifit.h>
 #include <gsl/gsl_spline.h>
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -80,9 +79,6 @@ public:
     AnalysisWorkspace& operator=(const AnalysisWorkspace&) = delete;
 
     // Tables that depend on the grid alone.
-    // The splines of the tables sampled at uniform angles, one per size: a
-    // few sizes are in use (the resampled outline, the mapped contour).
-    SplineTable& Spline(int n);
     // The spline of each coordinate of the opened outline over its length.
     SplineTable outlineX, outlineY;
     // The preparation fits one degree, every iteration another, on the same
@@ -113,9 +109,11 @@ public:
     int seriesN = 0, seriesM = 0;
     std::vector<double> seriesCos1, seriesSin1, seriesRestartCos, seriesRestartSin;
     std::vector<double> seriesCos, seriesSin, seriesSum;
-
-private:
-    std::map<int, SplineTable> splines;
+    // The natural splines of the tables sampled at uniform angles
+    // (numutil.cpp): the system of one grid and its factors, and each
+    // table's coefficients and values.
+    std::vector<double> splineDiag, splineOffdiag, splineAlpha, splineGamma, splineRight;
+    std::vector<double> splineC[2], splineValues[2];
 };
 
 } // namespace aerolyx

@@ -3,9 +3,13 @@
 #include "apps/aerolyx/calc/flow.h"
 #include "core/chartlabels.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QLineF>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPair>
 #include <QPainter>
 #include <QStyle>
@@ -24,6 +28,13 @@ constexpr int kFirstUpper = 15;
 constexpr int kLastUpper = 64;
 constexpr int kFirstLower = 65;
 constexpr int kLastLower = 112;
+// The pens of the airfoil and of the difference, which a cosmetic pen does
+// not draw.
+constexpr double kOutlineWidth = 2;
+constexpr double kDifferenceWidth = 1;
+// Pieces of the view the chart keeps to copy its backdrop into (some 80
+// for one drawing).
+constexpr qsizetype kMostPieces = 1000;
 
 QFont Bold_Font(const QFont& base)
 {
@@ -160,6 +171,7 @@ void cpCoef::Raster_Net(QPainter* painter)
 
 namespace {
 const char* const kTitle = "Cp(alpha attack)";
+const char* const kAxisName = "[x/c]";
 const char* const kCpName = "[Cp]";
 const char* const kLegend[3] = {"________ Up side cp ", "________ lower side cp ", "________ difference "};
 constexpr double kLegendLine = 20; // pixels from one legend line to the next
@@ -176,6 +188,7 @@ cpCoef::TextExtents cpCoef::Text_Extents() const
         legendWidth = std::max(legendWidth, metrics.horizontalAdvance(QString::fromLatin1(line)));
     e.title = QSizeF(metrics.horizontalAdvance(QString::fromLatin1(kTitle)), e.height);
     e.cpName = QSizeF(metrics.horizontalAdvance(QString::fromLatin1(kCpName)), e.height);
+    e.axisName = metrics.horizontalAdvance(QString::fromLatin1(kAxisName));
     e.legend = QSizeF(legendWidth, 2 * kLegendLine + e.height);
     return e;
 }
@@ -261,8 +274,14 @@ void cpCoef::Paint_Texts(QPainter* painter)
     painter->setPen(QPen(Qt::black, 0));
     painter->drawText(boxes[TitleText].topLeft() + QPointF(0, ascent), QString::fromLatin1(kTitle));
     // The axis' name above its last labels.
-    painter->drawText(QPointF(rectW - 50, chordBoxes.last().top() - 4), "[x/c]");
+    const QPointF axisName(rectW - 50, chordBoxes.last().top() - 4);
+    painter->drawText(axisName, QString::fromLatin1(kAxisName));
     painter->drawText(boxes[CpText].topLeft() + QPointF(0, ascent), QString::fromLatin1(kCpName));
+    // (the boxes of what was drawn: Drawn_Pieces)
+    textBoxes = {QRectF(boxes[TitleText].topLeft(), textExtents.title),
+                 QRectF(axisName - QPointF(0, ascent), QSizeF(textExtents.axisName, textExtents.height)),
+                 QRectF(boxes[CpText].topLeft(), textExtents.cpName),
+                 QRectF(boxes[LegendText].topLeft(), textExtents.legend)};
     const Qt::GlobalColor colours[3] = {Qt::red, Qt::blue, Qt::black};
     for (int i = 0; i < 3; ++i) {
         painter->setPen(QPen(colours[i], 1));
@@ -277,7 +296,7 @@ void cpCoef::paint_airfoil(QPainter* painter)
     outline.clear();
     for (const QPointF& t : data->attackOutline)
         outline << QPointF(leftMargin + t.x() * chartWidth, middle + t.y() * chartWidth);
-    painter->setPen(QPen(Qt::cyan, 2));
+    painter->setPen(QPen(Qt::cyan, kOutlineWidth));
     painter->drawPolyline(outline);
 }
 
@@ -306,25 +325,116 @@ void cpCoef::CP_Polar(QPainter* painter)
     for (const QPointF& d : data->cpPoints)
         differenceCurve << Chart(d.x(), -d.y());
     if (!differenceCurve.isEmpty()) {
-        painter->setPen(QPen(Qt::black, 1));
+        painter->setPen(QPen(Qt::black, kDifferenceWidth));
         painter->drawPolyline(differenceCurve);
     }
 }
 
-void cpCoef::paintEvent(QPaintEvent*)
+QList<QRect> cpCoef::Drawn_Pieces() const
+{
+    const QTransform toView = viewTransform();
+    const double z = zoom();
+    QList<QRect> pieces;
+    const auto add = [&](const QRectF& box, double margin) {
+        pieces << toView.mapRect(box).adjusted(-margin, -margin, margin, margin).toAlignedRect();
+    };
+    // A curve in pieces of a few segments, each widened by its pen's half
+    // width and two pixels for the rounding, the caps and the joins.
+    const auto curve = [&](const QPolygonF& c, double width) {
+        const double margin = std::ceil(std::max(width * z, 1.0) / 2) + 2;
+        constexpr int kPiece = 4;
+        for (int i = 0; i + 1 < c.size(); i += kPiece) {
+            const int last = std::min(i + kPiece, int(c.size()) - 1);
+            double left = c[i].x(), right = left, top = c[i].y(), bottom = top;
+            for (int k = i + 1; k <= last; ++k) {
+                left = std::min(left, c[k].x());
+                right = std::max(right, c[k].x());
+                top = std::min(top, c[k].y());
+                bottom = std::max(bottom, c[k].y());
+            }
+            add(QRectF(QPointF(left, top), QPointF(right, bottom)), margin);
+        }
+    };
+    curve(outline, kOutlineWidth);
+    curve(upperCurve, 0);
+    curve(lowerCurve, 0);
+    curve(differenceCurve, kDifferenceWidth);
+    // The texts, with what a letter may reach beyond its advance.
+    const double margin = 2 + 2 * z;
+    for (const QRectF& box : textBoxes)
+        add(box, margin);
+    return pieces;
+}
+
+void cpCoef::hideEvent(QHideEvent* e)
+{
+    // What shows the window's drawing in the view's place is no longer
+    // this view's.
+    screenKnown = false;
+    ZoomView::hideEvent(e);
+}
+
+void cpCoef::paintEvent(QPaintEvent* e)
 {
     QPainter painter(this);
+    // A paint to the window's drawing on the screen (not to a grab of the
+    // view), and what that drawing is.
+    QBackingStore* store = backingStore();
+    QPaintEngine* engine = painter.paintEngine();
+    const bool toScreen = store && engine && engine->paintDevice() == store->paintDevice()
+                          && engine->paintDevice()->devType() == QInternal::Image;
+    Screen now;
+    if (toScreen) {
+        const QImage* image = static_cast<const QImage*>(engine->paintDevice());
+        now.pixels = image->constBits();
+        now.imageSize = image->size();
+        now.size = size();
+        now.place = mapTo(window(), QPoint(0, 0));
+    }
     if (data->zeroFoil.isEmpty()) {
         Paint_Background(&painter);
+        screenKnown = false;
         return;
     }
     Lay_Out();
-    painter.drawPixmap(0, 0, Backdrop());
+    const QPixmap& grid = Backdrop();
+    now.backdrop = grid.cacheKey();
+    // The backdrop is copied where the screen differs from it: where the
+    // last paint drew its curves and texts, when the screen still holds
+    // that paint; else everywhere. (A copy of the whole view at every angle
+    // was the largest part of drawing it.)
+    if (toScreen && screenKnown && now == screen) {
+        // (each piece within the view: a piece copied in part would be
+        // scaled)
+        const QRect area = e->region().boundingRect() & rect();
+        const qreal ratio = grid.devicePixelRatio();
+        for (const QRect& piece : std::as_const(onScreen)) {
+            const QRect part = piece & area;
+            if (!part.isEmpty())
+                painter.drawPixmap(part, grid, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+        }
+    } else {
+        painter.drawPixmap(0, 0, grid);
+    }
     Apply_Zoom(&painter);
     paint_airfoil(&painter);
     CP_Polar(&painter);
     // Last: the texts keep off the curves just drawn.
     Paint_Texts(&painter);
+    if (!toScreen)
+        return;
+    // Where this paint went the screen holds it; elsewhere what it held
+    // before, which is known when it held the last paint.
+    const bool known = screenKnown && now == screen;
+    const bool everywhere = (QRegion(rect()) - e->region()).isEmpty();
+    QList<QRect> pieces = Drawn_Pieces();
+    if (known && !everywhere)
+        pieces += onScreen;
+    onScreen = pieces;
+    screen = now;
+    // (pieces gathered over many paints that each went to a part of the
+    // view are let go: the next paint copies the whole backdrop)
+    screenKnown = (known || everywhere) && onScreen.size() <= kMostPieces;
 }
 
 } // namespace aerolyx

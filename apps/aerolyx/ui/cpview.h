@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QRect>
 #include <QPolygonF>
 #include <QRectF>
 #include <QTransform>
@@ -44,6 +45,7 @@ public slots:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     // The chart's place in the view's pixels, for its size.
@@ -57,9 +59,27 @@ private:
     void paint_airfoil(QPainter* painter);
     void CP_Polar(QPainter* painter);
     void Paint_Texts(QPainter* painter);
+    // The view's pixels the curves and texts of the last paint touch, in
+    // pieces of a few segments, at its zoom and pan.
+    QList<QRect> Drawn_Pieces() const;
+    // What identifies the window's drawing the view paints into on the
+    // screen and the view's place in it: while it stays, the drawing holds
+    // what the view's last paint left there.
+    struct Screen {
+        const void* pixels = nullptr;
+        QSize imageSize, size;
+        QPoint place;
+        qint64 backdrop = 0;
+        bool operator==(const Screen& o) const
+        {
+            return pixels == o.pixels && imageSize == o.imageSize && size == o.size && place == o.place
+                   && backdrop == o.backdrop;
+        }
+    };
     // The sizes of the chart's texts in the bold face, and their ascent.
     struct TextExtents {
         QSizeF title, cpName, legend;
+        double axisName = 0; // the width of the chord axis' name
         double height = 0, ascent = 0;
     };
     TextExtents Text_Extents() const;
@@ -71,6 +91,7 @@ private:
     QPolygonF lowerCurve;
     QPolygonF outline;
     QPolygonF differenceCurve;
+    QList<QRectF> textBoxes; // the texts the last paint drew
     int rectW = 0, rectH = 0;
     double chartWidth = 0;
     double halfHeight = 0;
@@ -78,6 +99,13 @@ private:
     double middle = 0;
     double yLabelStep = 0.5;
     double cpSpan = 2.5;
+    // Where the view on the screen differs from its backdrop: the pieces
+    // the curves and texts of its last paint to the screen touch, and what
+    // that screen was; none when the screen is not known to hold that
+    // paint (before one, after the view was hidden).
+    QList<QRect> onScreen;
+    Screen screen;
+    bool screenKnown = false;
     QPixmap backdrop;             // null when it must be drawn again
     QTransform backdropView;      // the zoom and pan it was drawn at
     QList<QRectF> chordBoxes;     // Chord_Label_Boxes, with the backdrop

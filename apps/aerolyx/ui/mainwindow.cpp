@@ -44,7 +44,12 @@ bool File_Bytes(const QString& path, QByteArray* bytes)
     QFile file(path);
     if (!info.isFile() || info.size() > kLargestAirfoilFile || !file.open(QIODevice::ReadOnly))
         return false;
-    *bytes = file.read(kLargestAirfoilFile + 1);
+    // Room for the file as it is and a byte more, which shows whether it
+    // has grown; one that grew is read on up to the largest the reader
+    // reads.
+    *bytes = file.read(info.size() + 1);
+    if (bytes->size() > info.size())
+        *bytes += file.read(kLargestAirfoilFile + 1 - bytes->size());
     return bytes->size() <= kLargestAirfoilFile && file.error() == QFileDevice::NoError;
 }
 
