@@ -22,10 +22,13 @@
 // standard input and answer when the analysis is drawn; the figures are the
 // processor time (user and system, all threads) of that process, read
 // between the commands, so that each is one analysis and nothing else:
-//  - the first analysis of a started program: from the start of the
-//    process to its analysis drawn (the analyser's window up, xfoil at its
-//    prompt, its plot window opened by the first plot), N processes of
-//    each (20), the two files in turn;
+//  - the first analysis of a started program: a program started and shown
+//    (the analyser's window up, xfoil at its prompt) and then idle, as it
+//    is when its user chooses the file, from the file opened (xfoil: LOAD)
+//    to its analysis drawn (xfoil's plot window opened by its first plot),
+//    N processes of each (20), the two files in turn; beside it, what the
+//    process took from its start to that analysis drawn, its start and
+//    the idle time included;
 //  - an analysis of another file in a running program: P processes of each
 //    (16) analyse the two files in turn K times (10) after their first, the
 //    programs' processes in turn;
@@ -119,10 +122,10 @@ void Say(const char* text)
 }
 
 // The analyser as its program starts it (apps/aerolyx/main.cpp), on its
-// "C p polar" tab. Once its window is up it reads lines "FILE ANGLE ..."
-// on standard input: opens the file, types each angle, every change drawn
-// after each, and answers "drawn" (or "refused"). Ends at the end of its
-// input.
+// "C p polar" tab. Once its window is up it says "shown" and reads lines
+// "FILE ANGLE ..." on standard input: opens the file, types each angle,
+// every change drawn after each, and answers "drawn" (or "refused"). Ends
+// at the end of its input.
 int Window_Program(int argc, char** argv)
 {
     if (!Display_Available(argv[0]))
@@ -136,6 +139,7 @@ int Window_Program(int argc, char** argv)
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
+    Say("shown\n");
 
     // The window draws what changed when its next frame is due: the
     // program waits for the pressure plot drawn after the file is opened
@@ -258,6 +262,21 @@ public:
         return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
     }
 
+    // Waits until the program takes no processor time, as a program does
+    // that waits for its user: less than a hundredth of a core over a
+    // tenth of a second.
+    void Wait_Idle() const
+    {
+        for (double before = Cpu_Ms();;) {
+            const timespec pause{0, 100'000'000};
+            nanosleep(&pause, nullptr);
+            const double now = Cpu_Ms();
+            if (!(now - before >= 1.0))
+                return;
+            before = now;
+        }
+    }
+
     // Writes quit (if any), ends its input and waits for the end.
     void Stop(const std::string& quit = {})
     {
@@ -319,6 +338,8 @@ struct Program {
     std::vector<std::string> argv;
     std::string (*analysis)(const std::string& file, const std::vector<double>& angles);
     std::string marker, refusal, quit;
+    // What it is told and says once it has started and is shown.
+    std::string shown, shownMarker;
 };
 
 std::string Number(double v)
@@ -359,22 +380,31 @@ struct Times {
 };
 
 struct Measured {
-    Times first, another, again;
+    Times first, fromStart, another, again;
     Times anotherServer; // the display server's, for each analysis of another file
     bool ok = true;
 };
 
 // The first analysis of a started program: the processor time of a
-// process from its start to its analysis of file drawn.
+// process started, shown and idle, from the file opened to its analysis
+// drawn; and from the start of the process to that analysis drawn.
 void Measure_First(const Program& p, const std::string& dir, const std::string& file,
                    const std::vector<double>& angles, Measured* m)
 {
     Driven run;
-    if (!run.Start(p.argv, dir) || !run.Run(p.analysis(file, angles), p.marker, p.refusal)) {
+    if (!run.Start(p.argv, dir) || !run.Run(p.shown, p.shownMarker)) {
         m->ok = false;
         return;
     }
-    m->first.Add(run.Cpu_Ms());
+    run.Wait_Idle();
+    const double before = run.Cpu_Ms();
+    if (!run.Run(p.analysis(file, angles), p.marker, p.refusal)) {
+        m->ok = false;
+        return;
+    }
+    const double after = run.Cpu_Ms();
+    m->first.Add(after - before);
+    m->fromStart.Add(after);
     run.Stop(p.quit);
 }
 
@@ -479,8 +509,9 @@ int Versus_Xfoil(const QString& self, const std::vector<double>& angles, int sta
     }
 
     const Program programs[2] = {
-        {"aerolyx", {self.toStdString(), "--window"}, Window_Analysis, "drawn\n", "refused", ""},
-        {"xfoil", {xfoilrun::program().toStdString()}, Xfoil_Analysis, "DONE", "", "QUIT\n"},
+        {"aerolyx", {self.toStdString(), "--window"}, Window_Analysis, "drawn\n", "refused", "", "", "shown\n"},
+        // (at its prompt it answers that it does not know DONE)
+        {"xfoil", {xfoilrun::program().toStdString()}, Xfoil_Analysis, "DONE", "", "QUIT\n", "DONE\n", "DONE"},
     };
     Measured measured[2];
     const Display_Server server;
@@ -515,10 +546,16 @@ int Versus_Xfoil(const QString& self, const std::vector<double>& angles, int sta
                 qPrintable(typed.join(' ')));
     const Measured& ours = measured[0];
     const Measured& theirs = measured[1];
-    std::printf("  first analysis of a started program, from the process's start to the analysis drawn:\n");
+    std::printf("  first analysis of a started program (started, shown and idle), from the file opened to the "
+                "analysis drawn:\n");
     Print_Times("aerolyx", ours.first);
     Print_Times("xfoil", theirs.first);
     Print_Ratio(ours.first.Median(), theirs.first.Median());
+    std::printf("  from the start of the program to its first analysis drawn (its start, window or prompt, and "
+                "that analysis):\n");
+    Print_Times("aerolyx", ours.fromStart);
+    Print_Times("xfoil", theirs.fromStart);
+    Print_Ratio(ours.fromStart.Median(), theirs.fromStart.Median());
     std::printf("  analysis of another file in a running program (the two files in turn):\n");
     Print_Times("aerolyx", ours.another);
     Print_Times("xfoil", theirs.another);
