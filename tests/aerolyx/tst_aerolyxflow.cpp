@@ -298,6 +298,41 @@ private slots:
         }
     }
 
+    // The window makes the tables of the analysis' grid while it waits for
+    // its user (Prepare_Analysis). They are the ones a load takes: a load
+    // in the prepared workspace makes none of them again, and gives the
+    // record of a load in a fresh workspace to the last bit.
+    void preparedWorkspaceHoldsTheLoadsTables()
+    {
+        AnalysisWorkspace prepared;
+        Prepare_Analysis(prepared);
+        const CircleHarmonics* uniform = prepared.uniform.get();
+        const CircleHarmonics* nose = prepared.nose.get();
+        QVERIFY(uniform && nose);
+        const int olderFit = prepared.olderFit;
+        const int tables[] = {prepared.period, prepared.periodTerms, prepared.seriesN, prepared.seriesM};
+        const std::vector<double> periodCos = prepared.periodCos, seriesCos = prepared.seriesCos1;
+        double grid[kFoilPoints];
+        Map_Grid(kFoilPoints, grid);
+        const QString path = dir.filePath("naca4412.dat");
+        myData kept, fresh;
+        QString why;
+        QVERIFY2(Load_Airfoil(&kept, path, &why, prepared), qPrintable(why));
+        QVERIFY(Load_Airfoil(&fresh, path, &why));
+        Same_Bits(kept, fresh);
+        Same_Results(kept, fresh);
+        QCOMPARE(prepared.uniform.get(), uniform);
+        QCOMPARE(prepared.nose.get(), nose);
+        // (a fit that made its basis anew would have turned to the other)
+        QCOMPARE(prepared.olderFit, olderFit);
+        QVERIFY(prepared.fits[0].Holds(kFoilPoints, 32, grid));
+        QVERIFY(prepared.fits[1].Holds(kFoilPoints, 11, grid));
+        const int after[] = {prepared.period, prepared.periodTerms, prepared.seriesN, prepared.seriesM};
+        QVERIFY(std::equal(std::begin(tables), std::end(tables), std::begin(after)));
+        QVERIFY(prepared.periodCos == periodCos);
+        QVERIFY(prepared.seriesCos1 == seriesCos);
+    }
+
     // The aerodynamic centre is the reference point, among 0.2, 0.2015, ...
     // (67 of them, each the one before plus 0.0015), about which the moment
     // (f_Moment) changes least between 0.1 degrees below and above the

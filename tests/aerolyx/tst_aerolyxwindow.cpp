@@ -14,6 +14,7 @@
 #include "tests/common/statewait.h"
 #include "widgets/screenroom.h"
 #include "apps/aerolyx/ui/mapviews.h"
+#include "apps/aerolyx/ui/cpview.h"
 
 #include <QDir>
 #include <QFile>
@@ -408,6 +409,36 @@ private slots:
         w->cpwidget->removeEventFilter(&chart);
         w->hide();
         w->tabWidget->setCurrentIndex(0);
+        QVERIFY(w->Open_Airfoil(foil));
+    }
+
+    // Once on the screen and waiting for its user, the window makes what
+    // the first analysis would make and that depends on nothing the user
+    // chooses (the analysis' tables, the pressure chart's grid). The first
+    // file opened then gives the record of a load that found nothing made
+    // ahead, and the chart draws what a chart drawn afresh draws.
+    void firstAnalysisAfterThePreparation()
+    {
+        MainWindow window;
+        window.resize(1000, 800);
+        window.tabWidget->setCurrentWidget(window.cpwidget->parentWidget());
+        QVERIFY(!window.Prepared_Ahead());
+        window.show();
+        WAIT_FOR_EXPOSED(&window);
+        WAIT_FOR_STATE(window.Prepared_Ahead());
+        QVERIFY(window.Open_Airfoil(foil));
+        myData fresh;
+        QString why;
+        QVERIFY(Load_Airfoil(&fresh, foil, &why));
+        const myData* kept = GetMyData();
+        QCOMPARE(kept->workFoil, fresh.workFoil);
+        QVERIFY(std::equal(kept->mapCoefA, kept->mapCoefA + kMapCoefs, fresh.mapCoefA));
+        QVERIFY(std::equal(kept->mapCoefB, kept->mapCoefB + kMapCoefs, fresh.mapCoefB));
+        QCOMPARE(kept->mapScale, fresh.mapScale);
+        cpCoef afresh(window.cpwidget->parentWidget());
+        afresh.resize(window.cpwidget->size());
+        QVERIFY(window.cpwidget->grab().toImage() == afresh.grab().toImage());
+        window.hide();
         QVERIFY(w->Open_Airfoil(foil));
     }
 

@@ -633,6 +633,15 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
     return true;
 }
 
+void Prepare_Analysis(AnalysisWorkspace& work)
+{
+    // (Finterpol's series: kFoilPoints angles, half the resampled points
+    // as terms)
+    Prepare_Series(kFoilPoints, kResamplePoints / 2, work);
+    Prepare_Mapping(work);
+    Prepare_Flow();
+}
+
 void Take_Load(myData* data, const myData& loaded)
 {
     // What a load keeps of the record it loads into: the angle and the grid

@@ -13,6 +13,11 @@
 namespace aerolyx {
 
 namespace {
+// The terms of the contour's fit over the grid as it is prepared, and of
+// the fit of each iteration's angle correction.
+constexpr int kContourFitTerms = 32;
+constexpr int kStepFitTerms = 11;
+
 // cos(k phi) and sin(k phi) for k = 1, 2, ... by turning on from the previous
 // pair: the map is evaluated at thousands of points per iteration and view,
 // and a cosine and a sine per term were most of its cost. The pair is taken
@@ -100,6 +105,16 @@ QPolygonF RotateFoilToZeroPosition(myData* data, const QPolygonF& foil, Analysis
     return RotateFoilPoly(data, foil, d);
 }
 
+void Map_Grid(int n, double* phi)
+{
+    for (int i = 0; i < n; ++i)
+        phi[i] = Uniform_Angle(i, n);
+    if (n < 1)
+        return;
+    phi[0] = 0;
+    phi[n - 1] = 2 * M_PI;
+}
+
 void PrepareRotateAirfoil(myData* data, const QPolygonF& foil)
 {
     AnalysisWorkspace work;
@@ -115,16 +130,14 @@ void PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace
     data->stations.made = false;
     data->foilTurn = 0;
     data->zeroFoil = RotateFoilToZeroPosition(data, foil, work);
-    for (int i = 0; i < n; ++i)
-        data->phiGrid[i] = data->theta[i] = Uniform_Angle(i, n);
-    data->phiGrid[0] = data->theta[0] = 0;
-    data->phiGrid[n - 1] = data->theta[n - 1] = 2 * M_PI;
+    Map_Grid(n, data->phiGrid);
+    std::copy(data->phiGrid, data->phiGrid + n, data->theta);
     for (int i = 0; i < n; ++i) {
         data->foilX[i] = data->zeroFoil[i].x();
         data->foilY[i] = data->zeroFoil[i].y();
     }
-    Poly_Fit(n, 32, data->phiGrid, data->foilX, work);
-    Poly_Fit(n, 32, data->phiGrid, data->foilY, work);
+    Poly_Fit(n, kContourFitTerms, data->phiGrid, data->foilX, work);
+    Poly_Fit(n, kContourFitTerms, data->phiGrid, data->foilY, work);
     std::copy(data->foilX, data->foilX + n, data->circleX);
     std::copy(data->foilY, data->foilY + n, data->circleY);
     interpSplines(n, data->theta, data->circleX, data->circleX, data->circleY, data->circleY, work);
@@ -187,7 +200,7 @@ double PerformIterations(myData* data, double relax, int n, AnalysisWorkspace& w
     std::copy(cx.begin(), cx.end(), data->circleX);
     ConformalMappings(data, n, data->circleY, work);
     Calc_dx_Hi(relax, n, data->circleX, data->mapX, data->thetaStep);
-    Poly_Fit(n, 11, data->phiGrid, data->thetaStep, work);
+    Poly_Fit(n, kStepFitTerms, data->phiGrid, data->thetaStep, work);
     if (!Suma_Theta_Hi(n, data->theta, data->thetaStep))
         return std::nan("");
 
@@ -439,26 +452,44 @@ double minNoseTheta(int h, const double* a, const double* b, double lambda, doub
     return best;
 }
 
+namespace {
+// The angles f_Theta_LE seeks the nose among: the nose angles, then pi.
+void Nose_Search_Angles(double (&angle)[kNoseAngles + 1])
+{
+    for (int k = 0; k < kNoseAngles; ++k)
+        angle[k] = Nose_Angle(k);
+    angle[kNoseAngles] = M_PI;
+}
+
+// Their harmonics, at least terms of them: fixed too, kept in the
+// workspace.
+const CircleHarmonics& Nose_Harmonics(int terms, AnalysisWorkspace& work)
+{
+    std::unique_ptr<CircleHarmonics>& harmonics = work.nose;
+    if (!harmonics || harmonics->Terms() < terms) {
+        double angle[kNoseAngles + 1];
+        Nose_Search_Angles(angle);
+        harmonics = std::make_unique<CircleHarmonics>(std::vector<double>(angle, angle + kNoseAngles + 1), terms);
+    }
+    return *harmonics;
+}
+} // namespace
+
 double f_Theta_LE(int h, const double* a, const double* b, AnalysisWorkspace& work)
 {
     // minNoseTheta and f_lambda pass after pass. The angle is pi or one of
     // the nose angles, and the series' part of x at those depends on the
     // coefficients alone: it is summed once for all passes, the passes only
     // move x0 and lambda.
-    // The harmonics of those angles are fixed too (kept in the workspace).
     const int start = kNoseAngles;
     double angle[kNoseAngles + 1], series[kNoseAngles + 1];
-    for (int k = 0; k < kNoseAngles; ++k)
-        angle[k] = Nose_Angle(k);
-    angle[start] = M_PI;
-    std::unique_ptr<CircleHarmonics>& harmonics = work.nose;
-    if (!harmonics || harmonics->Terms() < h - 1)
-        harmonics = std::make_unique<CircleHarmonics>(std::vector<double>(angle, angle + start + 1), h - 1);
+    Nose_Search_Angles(angle);
+    const CircleHarmonics& harmonics = Nose_Harmonics(h - 1, work);
     // f2valX at every angle, its terms in the same order.
     std::fill(series, series + start + 1, 0.0);
     for (int k = 1; k < h; ++k) {
-        const double* c = harmonics->Cos(k);
-        const double* s = harmonics->Sin(k);
+        const double* c = harmonics.Cos(k);
+        const double* s = harmonics.Sin(k);
         for (int j = 0; j <= start; ++j)
             series[j] += a[k] * s[j] - b[k] * c[j];
     }
@@ -484,6 +515,20 @@ double f_Theta_LE(int h, const double* a, const double* b, AnalysisWorkspace& wo
     }
     qDebug() << " Strange return *theta :" << angle[at] * 180.0 / M_PI;
     return angle[at];
+}
+
+void Prepare_Mapping(AnalysisWorkspace& work)
+{
+    const int n = kFoilPoints, h = n / 2;
+    double grid[kFoilPoints];
+    Map_Grid(n, grid);
+    // In the order a load takes them, so that each fit finds its basis
+    // where the load would have made it.
+    Prepare_Fit(n, kContourFitTerms, grid, work);
+    Prepare_Fit(n, kStepFitTerms, grid, work);
+    Prepare_Period(n - 1, h, work);
+    Nose_Harmonics(h - 1, work);
+    Uniform_Harmonics(n, work);
 }
 
 } // namespace aerolyx

@@ -18,6 +18,9 @@ namespace aerolyx {
 // onto the exterior of the airfoil. The map is a Laurent series with
 // kMapCoefs coefficients; zeta = 1 goes to the trailing edge.
 
+// The grid of the map's n points: the uniform circle angles
+// (Uniform_Angle), the ends exactly 0 and 2 pi.
+void Map_Grid(int n, double* phi);
 // Turns foil into the zero position and initialises every table of the
 // record; nothing for an empty foil or one with more than kFoilPoints points.
 // Without a workspace, in one of its own.
@@ -47,6 +50,12 @@ double PerformIterations(myData* data, double relax, int n, AnalysisWorkspace& w
 bool Suma_Theta_Hi(int n, double* theta, double* thetaStep);
 // The map whose unit-circle image has exactly the n y values.
 void ConformalMappings(myData* data, int n, const double* y, AnalysisWorkspace& work);
+
+// The mapping's tables that depend on its grid alone (the fits' bases, the
+// period's angles, the harmonics of the uniform and the nose angles), made
+// in the workspace for the kFoilPoints points every load maps, as the first
+// load would make them.
+void Prepare_Mapping(AnalysisWorkspace& work);
 
 // The map and its derivative at circle points.
 QPointF f_conform(const myData* data, int m, double r, double phi, double x0, double y0,

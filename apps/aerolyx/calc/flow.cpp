@@ -171,6 +171,13 @@ void Integral_Speeds(const myData* data, double beta, double* v)
 
 } // namespace
 
+void Prepare_Flow()
+{
+    Station_Harmonics();
+    Station_Points();
+    Outline_Harmonics();
+}
+
 double f_V_XY(const myData* data, int m, double r, double phi)
 {
     return C_abs(Df_conform(data, m, r, phi, data->mapScale, data->mapCoefA, data->mapCoefB));

@@ -87,6 +87,9 @@ PressureResults Pressure_Results(const myData* data);
 void Angle_Results(myData* data);
 // Sets the angle of attack (degrees) and what follows from it.
 void Set_Attack_Angle(myData* data, double degrees);
+// The tables of the stations' and the outline's circle angles, the same
+// for every map, made ahead of the first analysis that takes them.
+void Prepare_Flow();
 
 // Index of the point of least |x| among points 3 .. n-4; 0 for fewer than 7.
 int f_nose_index(const QPolygonF& p);

@@ -22,21 +22,34 @@ double Uniform_Angle(int j, int m)
     return j * 2.0 * M_PI / (m - 1);
 }
 
-bool Poly_Fit(int n, int m, const double* x, double* y, AnalysisWorkspace& work)
+namespace {
+// The basis of the fit of m terms on the grid x: the workspace's when one
+// of its two holds that grid, else made in place of the older one; none
+// when it cannot be made.
+FitBasis* Fit_Basis(int n, int m, const double* x, AnalysisWorkspace& work)
 {
     Gsl_Errors_Off();
     if (m < 1 || m > n)
-        return false;
-    FitBasis* basis = nullptr;
+        return nullptr;
     for (FitBasis& b : work.fits)
         if (b.Holds(n, m, x))
-            basis = &b;
-    if (!basis) {
-        basis = &work.fits[work.olderFit];
-        work.olderFit = 1 - work.olderFit;
-        if (!basis->Build(n, m, x))
-            return false;
-    }
+            return &b;
+    FitBasis* basis = &work.fits[work.olderFit];
+    work.olderFit = 1 - work.olderFit;
+    return basis->Build(n, m, x) ? basis : nullptr;
+}
+} // namespace
+
+bool Prepare_Fit(int n, int m, const double* x, AnalysisWorkspace& work)
+{
+    return Fit_Basis(n, m, x, work) != nullptr;
+}
+
+bool Poly_Fit(int n, int m, const double* x, double* y, AnalysisWorkspace& work)
+{
+    FitBasis* basis = Fit_Basis(n, m, x, work);
+    if (!basis)
+        return false;
     std::vector<double>& c = work.fitCoefficients;
     c.assign(size_t(m), 0.0);
     if (!basis->Fit(y, c.data()))
@@ -318,6 +331,15 @@ void Series_Angles(int n, int m, AnalysisWorkspace& work)
     work.seriesN = n;
     work.seriesM = m;
 }
+} // namespace
+
+void Prepare_Series(int n, int m, AnalysisWorkspace& work)
+{
+    if (n >= 1)
+        Series_Angles(n, m, work);
+}
+
+namespace {
 
 // The sums of the series' terms 1..m-1 at the n angles into w (`sets`
 // rows of n, one or two, each holding its constant term): term by term, the
@@ -510,16 +532,14 @@ void Period_Sums(int period, int h, const double* __restrict y, const double* __
 }
 } // namespace
 
-void Period_Coefficients(int period, const double* y, int h, double* a, double* b, AnalysisWorkspace& work)
+void Prepare_Period(int period, int h, AnalysisWorkspace& work)
 {
-    if (period < 1 || h < 1)
-        return;
     // j k is taken modulo the period, so one table of angles serves every
     // term; laid out by j for every term, it is the same for every outline
     // of that period. The mapping takes the coefficients over the same
     // period at every iteration: the tables are kept for the last period
     // and number of terms.
-    if (work.period != period || work.periodTerms != h) {
+    if (period >= 1 && h >= 1 && (work.period != period || work.periodTerms != h)) {
         std::vector<double> c(static_cast<size_t>(period)), s(static_cast<size_t>(period));
         for (int m = 0; m < period; ++m) {
             c[size_t(m)] = std::cos(2.0 * M_PI * m / period);
@@ -536,6 +556,13 @@ void Period_Coefficients(int period, const double* y, int h, double* a, double* 
         work.period = period;
         work.periodTerms = h;
     }
+}
+
+void Period_Coefficients(int period, const double* y, int h, double* a, double* b, AnalysisWorkspace& work)
+{
+    if (period < 1 || h < 1)
+        return;
+    Prepare_Period(period, h, work);
     std::vector<double>& sa = work.periodSumA;
     std::vector<double>& sb = work.periodSumB;
     sa.resize(size_t(h));

@@ -127,4 +127,13 @@ void Period_Coefficients(int period, const double* y, int h, double* a, double* 
 // table without spread is left as it is.
 void Normalize_Table(int n, double* t);
 
+// The tables the functions above keep in the workspace for a grid, made
+// ahead of the first call that takes them, as that call would make them:
+// the basis of Poly_Fit's fit of m terms on the grid x (false when it
+// cannot be had), the angles of Fourier_Proc_XY's series of m terms at n
+// angles, and the angles' table of Period_Coefficients.
+bool Prepare_Fit(int n, int m, const double* x, AnalysisWorkspace& work);
+void Prepare_Series(int n, int m, AnalysisWorkspace& work);
+void Prepare_Period(int period, int h, AnalysisWorkspace& work);
+
 } // namespace aerolyx

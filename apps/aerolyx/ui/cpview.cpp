@@ -128,6 +128,14 @@ const QPixmap& cpCoef::Backdrop()
     return backdrop;
 }
 
+void cpCoef::Prepare()
+{
+    if (!isVisible())
+        return;
+    Lay_Out();
+    Backdrop();
+}
+
 void cpCoef::Raster_Net(QPainter* painter)
 {
     const double dx = chartWidth / kChordDivisions, dy = halfHeight / kCpDivisions;

@@ -38,6 +38,10 @@ public:
     // chord labels; a text with no free place stays where it is wanted.
     enum { TitleText, CpText, LegendText };
     QList<QRectF> Text_Boxes() const;
+    // Draws the grid every paint copies (its backdrop) for the view as it
+    // is now, when it is shown: the first paint after an analysis then
+    // copies it as every later one does.
+    void Prepare();
 
 public slots:
     void scaleView(qreal) {}

@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +192,36 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (fileOpened)
         emit fileStillOpened();
     QMainWindow::closeEvent(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!preparationDue && !watchingExposure && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        watchingExposure = true;
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window draws itself as it is exposed; the preparation waits for
+    // what is queued behind that.
+    if (watchingExposure && watched == windowHandle() && event->type() == QEvent::Expose
+        && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        watchingExposure = false;
+        preparationDue = true;
+        QTimer::singleShot(0, this, &MainWindow::Prepare_While_Idle);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::Prepare_While_Idle()
+{
+    Prepare_Analysis(workspace);
+    cpwidget->Prepare();
+    preparedAhead = true;
 }
 
 void MainWindow::Save_Changes()

@@ -45,6 +45,9 @@ public:
     // The airfoil of the last completed load, as it went into the record.
     const QPolygonF& Foil_Poly() const { return foilPoly; }
     const QPolygonF& Resampled_Poly() const { return resampledPoly; }
+    // Whether the window has made ahead what the first analysis would make
+    // (Prepare_While_Idle).
+    bool Prepared_Ahead() const { return preparedAhead; }
 
     // Saving is not part of the analyser: these only announce themselves on
     // statusEvent and take over the file name; no file is written.
@@ -60,6 +63,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
     void OpenAirfoilFile();
@@ -84,6 +89,12 @@ private:
     void Repaint_Angle_Views();
     void Repaint_All_Views();
     bool Run_Print_Dialog(QPrinter* printer);
+    // What every first analysis would make before it could draw and that
+    // depends on nothing the user chooses (the analysis' tables, the
+    // pressure chart's grid where it is shown), made once the window is on
+    // the screen and the program waits for its user, and not before: the
+    // window comes up as soon as without it.
+    void Prepare_While_Idle();
     static QString strippedName(const QString& path);
 
     QString curFile;
@@ -99,6 +110,9 @@ private:
     bool fileOpened = false;  // no file stays open in the analyser
     double incidence = 0;
     int loadCount = 0;
+    bool watchingExposure = false; // for the window's first exposure
+    bool preparationDue = false;   // Prepare_While_Idle is due or ran
+    bool preparedAhead = false;    // ... ran
 };
 
 } // namespace aerolyx
