@@ -6,6 +6,7 @@
 // and the geometry of airfoils. No widgets: the companion programs link the
 // readers too.
 
+#include <QByteArray>
 #include <QPointF>
 #include <QtGlobal>
 #include <QPolygonF>
@@ -28,6 +29,9 @@ constexpr qint64 kLargestAirfoilFile = qint64(4) << 20;
 // the file). The same file gives the same points or the same refusal in
 // every program.
 QPolygonF Read_Airfoil_File(const QString& path, QString* why = nullptr);
+// The same for the bytes of a file its caller has read: the points and
+// refusals Read_Airfoil_File gives for a file of those bytes.
+QPolygonF Read_Airfoil_Bytes(const QByteArray& bytes, QString* why = nullptr);
 
 // The points an airfoil file holds, in contour order and file units, before
 // the contour check; an empty polygon and the reason in why when the file

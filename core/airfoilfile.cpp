@@ -706,15 +706,13 @@ QByteArray fileBytes(const QString& path, QString* why)
     return bytes;
 }
 
-// The whole reading: the heading, which names the airfoil and may give
-// counts, then the table, every line of which is a point, laid out as one
-// contour.
-AirfoilTable readTable(const QString& path)
+// The whole reading of a file's bytes: the heading, which names the
+// airfoil and may give counts, then the table, every line of which is a
+// point, laid out as one contour.
+AirfoilTable readTable(const QByteArray& bytes)
 {
-    QString why;
-    const QByteArray bytes = fileBytes(path, &why);
-    if (!why.isEmpty())
-        return refused(why);
+    if (bytes.size() > kLargestAirfoilFile)
+        return refused(sizeRefusal(bytes.size()));
     const FileLines lines(bytes);
     const qsizetype count = lines.size();
 
@@ -851,6 +849,27 @@ void openClosedOutline(AirfoilTable* t)
     }
 }
 
+AirfoilTable readTable(const QString& path)
+{
+    QString why;
+    const QByteArray bytes = fileBytes(path, &why);
+    if (!why.isEmpty())
+        return refused(why);
+    return readTable(bytes);
+}
+
+// The contour check on what was read.
+QPolygonF checkedContour(AirfoilTable t, QString* why)
+{
+    if (t.refusal.isEmpty()) {
+        openClosedOutline(&t);
+        t.refusal = Airfoil_Contour_Refusal(t.points, t.lines);
+    }
+    if (why)
+        *why = t.refusal;
+    return t.refusal.isEmpty() ? t.points : QPolygonF();
+}
+
 } // namespace
 
 QString Repair_NumString(const QString& s)
@@ -873,12 +892,10 @@ QPolygonF Read_All_AirfoilTypes(const QString& path, QString* why)
 
 QPolygonF Read_Airfoil_File(const QString& path, QString* why)
 {
-    AirfoilTable t = readTable(path);
-    if (t.refusal.isEmpty()) {
-        openClosedOutline(&t);
-        t.refusal = Airfoil_Contour_Refusal(t.points, t.lines);
-    }
-    if (why)
-        *why = t.refusal;
-    return t.refusal.isEmpty() ? t.points : QPolygonF();
+    return checkedContour(readTable(path), why);
+}
+
+QPolygonF Read_Airfoil_Bytes(const QByteArray& bytes, QString* why)
+{
+    return checkedContour(readTable(bytes), why);
 }

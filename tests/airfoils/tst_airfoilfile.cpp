@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
 #include <QLineF>
 #include <QList>
 #include <QObject>
@@ -400,6 +402,14 @@ private slots:
         QString why;
         const QPolygonF p = Read_Airfoil_File(path, &why);
         QVERIFY2(airfoilfiletable::Told(why, told), qPrintable(why));
+        // A program that has read the file gives the reader its bytes, and
+        // gets the same.
+        QFile file(path);
+        if (QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)) {
+            QString bytesWhy;
+            QCOMPARE(Read_Airfoil_Bytes(file.readAll(), &bytesWhy), p);
+            QCOMPARE(bytesWhy, why);
+        }
         if (!told.isEmpty()) {
             QVERIFY(p.isEmpty());
             return;
@@ -717,7 +727,10 @@ private slots:
         table += ' ';
         foilgen::writeFile(dir.path(), "bound.dat", table);
         QVERIFY(Read_All_AirfoilTypes(path, &why).isEmpty());
-        QCOMPARE(why, QString("The file holds 4.0 MB; an airfoil file holds some kilobytes, and none of more than 4 MB is read."));
+        const QString told("The file holds 4.0 MB; an airfoil file holds some kilobytes, and none of more than 4 MB is read.");
+        QCOMPARE(why, told);
+        QVERIFY(Read_Airfoil_Bytes(table, &why).isEmpty());
+        QCOMPARE(why, told);
     }
 
     // The contour check on points, whatever file they came from: what an

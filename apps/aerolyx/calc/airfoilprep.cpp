@@ -672,4 +672,14 @@ bool Load_Airfoil(myData* data, const QString& path, QString* why, AnalysisWorks
     return Load_Airfoil_Points(data, points, info.fileName(), why, work);
 }
 
+bool Load_Airfoil_Bytes(myData* data, const QByteArray& bytes, const QString& name, QString* why,
+                        AnalysisWorkspace& work)
+{
+    QString reason;
+    const QPolygonF points = Read_Airfoil_Bytes(bytes, &reason);
+    if (points.isEmpty() && !reason.isEmpty())
+        return Refuse(why, reason);
+    return Load_Airfoil_Points(data, points, name, why, work);
+}
+
 } // namespace aerolyx

@@ -6,6 +6,7 @@
 #include "apps/aerolyx/calc/analysisrecord.h"
 #include "apps/aerolyx/calc/workspace.h"
 
+#include <QByteArray>
 #include <QPolygonF>
 #include <QString>
 
@@ -65,6 +66,10 @@ QString WriteFftTable(int n, int every, const double* v, bool withSum);
 // workspace for them all; without one, the analysis makes its own.
 bool Load_Airfoil(myData* data, const QString& path, QString* why, AnalysisWorkspace& work);
 bool Load_Airfoil(myData* data, const QString& path, QString* why);
+// The same for the bytes of a file its caller has read (Read_Airfoil_Bytes);
+// name becomes the record's foilName.
+bool Load_Airfoil_Bytes(myData* data, const QByteArray& bytes, const QString& name, QString* why,
+                        AnalysisWorkspace& work);
 // The same for points already read; name becomes the record's foilName.
 bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& name, QString* why,
                          AnalysisWorkspace& work);

@@ -130,23 +130,25 @@ QString MainWindow::strippedName(const QString& path)
 
 bool MainWindow::Open_Airfoil(const QString& path, QString* why)
 {
-    // The file is read each time; one whose bytes are those the window
-    // analysed last gives the same airfoil and map, which are taken from
-    // that analysis instead of being made again.
+    // The file is read once each time, and what was read is analysed; one
+    // whose bytes are those the window analysed last gives the same airfoil
+    // and map, which are taken from that analysis instead of being made
+    // again.
     QByteArray bytes;
     const bool read = File_Bytes(path, &bytes);
     if (read && keptLoad && path == keptPath && bytes == keptBytes) {
         Take_Load(record, *keptLoad);
     } else {
         QString reason;
-        if (!Load_Airfoil(record, path, &reason, workspace)) {
+        // (a file that cannot be read is refused by the reader, which says
+        // why)
+        if (!(read ? Load_Airfoil_Bytes(record, bytes, strippedName(path), &reason, workspace)
+                   : Load_Airfoil(record, path, &reason, workspace))) {
             if (why)
                 *why = reason;
             return false;
         }
-        // Kept only when the file did not change while it was analysed.
-        QByteArray after;
-        if (read && File_Bytes(path, &after) && after == bytes) {
+        if (read) {
             keptPath = path;
             keptBytes = bytes;
             keptLoad = std::make_unique<myData>(*record);
