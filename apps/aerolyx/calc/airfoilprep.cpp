@@ -402,27 +402,43 @@ public:
         std::vector<double> g(data->theta, data->theta + n), f(n);
         for (int k = 0; k < n; ++k)
             f[k] = g[k] - start[k];
+        if (!corrections.empty()) {
+            // The changes from the last iteration, and their products with
+            // the changes before, which stay the same while they are
+            // remembered: each is taken once.
+            std::vector<double> fd(n), gd(n);
+            for (int k = 0; k < n; ++k) {
+                fd[k] = f[k] - corrections.back()[k];
+                gd[k] = g[k] - results.back()[k];
+            }
+            std::vector<double> row(df.size() + 1);
+            for (size_t j = 0; j < df.size(); ++j) {
+                products[j].push_back(Dot(df[j], fd));
+                row[j] = Dot(fd, df[j]);
+            }
+            row.back() = Dot(fd, fd);
+            products.push_back(std::move(row));
+            df.push_back(std::move(fd));
+            dg.push_back(std::move(gd));
+        }
         corrections.push_back(f);
         results.push_back(g);
         if (int(corrections.size()) > kMixMemory + 1) {
             corrections.pop_front();
             results.pop_front();
+            df.pop_front();
+            dg.pop_front();
+            products.pop_front();
+            for (std::vector<double>& row : products)
+                row.erase(row.begin());
         }
-        const int m = int(corrections.size()) - 1;
+        const int m = int(df.size());
         if (m < 1)
             return;
-        std::vector<std::vector<double>> df(m, std::vector<double>(n)), dg(m, std::vector<double>(n));
-        for (int j = 0; j < m; ++j)
-            for (int k = 0; k < n; ++k) {
-                df[j][k] = corrections[j + 1][k] - corrections[j][k];
-                dg[j][k] = results[j + 1][k] - results[j][k];
-            }
         // Least squares: the weights w that make f - df w smallest.
-        std::vector<std::vector<double>> a(m, std::vector<double>(m));
+        std::vector<std::vector<double>> a(products.begin(), products.end());
         std::vector<double> b(m), w;
         for (int i = 0; i < m; ++i) {
-            for (int j = 0; j < m; ++j)
-                a[i][j] = Dot(df[i], df[j]);
             a[i][i] *= 1.0 + 1e-10;
             b[i] = Dot(df[i], f);
         }
@@ -450,9 +466,16 @@ private:
     {
         corrections.clear();
         results.clear();
+        df.clear();
+        dg.clear();
+        products.clear();
     }
 
-    std::deque<std::vector<double>> corrections, results;
+    // The last corrections and corrected angles, the changes from each to
+    // the next (df, dg) and the products of every two changes of the
+    // corrections (products[i][j] = Dot(df[i], df[j])).
+    std::deque<std::vector<double>> corrections, results, df, dg;
+    std::deque<std::vector<double>> products;
 };
 
 } // namespace
