@@ -218,30 +218,45 @@ QList<QRectF> cpCoef::Place_Texts(const QList<QRectF>& chord, const TextExtents&
     // Below the Cp = 2 line and above the chord labels the curves do not
     // run (the stagnation point has Cp = 1): the texts' second choice.
     const double lowest = chord.first().top() - 4;
-    auto row = [&](const QSizeF& size, double top, double from, double to) {
-        QList<QRectF> places;
-        for (double x = from; x + size.width() <= to; x += 0.25 * size.width())
-            places << QRectF(QPointF(x, top), size);
-        return places;
-    };
-    QList<QList<QRectF>> candidates;
-    candidates << (QList<QRectF>{QRectF(QPointF(10, 15 - ascent), title)} + row(title, 15 - ascent, 10, w)
-                   + row(title, lowest - th, 10, w));
-    candidates << (QList<QRectF>{QRectF(QPointF(left + 15, 30 - ascent), cpName)} + row(cpName, 30 - ascent, left, w)
-                   + row(cpName, 15 - ascent, left, w) + row(cpName, lowest - 2 * th, 10, w));
-    candidates << (QList<QRectF>{QRectF(QPointF(w / 2, 30 - ascent), legend)} + row(legend, 30 - ascent, left, w)
-                   + row(legend, lowest - th - legend.height(), left, w));
-
     // The candidates lie in a few rows: a mark outside them all is in no
     // text's way, and a segment whose marks all lie outside need not be
-    // marked.
+    // marked. Each row's band is gathered as its places are made.
     QList<QPair<double, double>> rows;
-    for (const QList<QRectF>& places : std::as_const(candidates))
-        for (const QRectF& r : places) {
-            const QPair<double, double> band(r.top(), r.bottom());
-            if (!rows.contains(band))
-                rows << band;
+    const auto band = [&rows](const QRectF& r) {
+        const QPair<double, double> b(r.top(), r.bottom());
+        if (!rows.contains(b))
+            rows << b;
+    };
+    // A text's places: where it is wanted, then along each row (its top,
+    // from `from` on in steps of a quarter of its width, within `to`).
+    struct Row {
+        double top, from, to;
+    };
+    const auto places = [&band](const QRectF& wanted, std::initializer_list<Row> along) {
+        const double step = 0.25 * wanted.width();
+        qsizetype room = 1;
+        for (const Row& r : along)
+            room += qsizetype(std::max(0.0, (r.to - r.from) / step)) + 1;
+        QList<QRectF> list;
+        list.reserve(room);
+        list << wanted;
+        band(wanted);
+        for (const Row& r : along) {
+            const qsizetype before = list.size();
+            for (double x = r.from; x + wanted.width() <= r.to; x += step)
+                list << QRectF(QPointF(x, r.top), wanted.size());
+            if (list.size() > before)
+                band(list.last());
         }
+        return list;
+    };
+    const QList<QList<QRectF>> candidates = {
+        places(QRectF(QPointF(10, 15 - ascent), title), {{15 - ascent, 10, double(w)}, {lowest - th, 10, double(w)}}),
+        places(QRectF(QPointF(left + 15, 30 - ascent), cpName),
+               {{30 - ascent, left, double(w)}, {15 - ascent, left, double(w)}, {lowest - 2 * th, 10, double(w)}}),
+        places(QRectF(QPointF(w / 2, 30 - ascent), legend),
+               {{30 - ascent, left, double(w)}, {lowest - th - legend.height(), left, double(w)}}),
+    };
     auto inRows = [&rows](double top, double bottom) {
         for (const QPair<double, double>& band : std::as_const(rows))
             if (top <= band.second && bottom >= band.first)
