@@ -33,7 +33,7 @@ namespace {
 constexpr double kMaxIncidence = 20.0;
 // What the angle field takes: the slider's range, read as every number field
 // of the programs reads (a decimal comma will do).
-constexpr DesignInput kAttackAngle{"attackAngle", "angle of attack", "degrees", {-kMaxIncidence, kMaxIncidence}};
+constexpr DesignInput kIncidence{"incidence", "angle of incidence", "degrees", {-kMaxIncidence, kMaxIncidence}};
 
 QString Angle_Text(double degrees)
 {
@@ -284,7 +284,7 @@ void MainWindow::on_attangleEdit_editingFinished()
     // A text that is no angle of the range leaves the angle analysed, shown
     // again in the field, and the user is told what the field takes.
     double typed = incidence;
-    if (!Take_Input(attangleEdit, kAttackAngle, &typed, Angle_Text(incidence)))
+    if (!Take_Input(attangleEdit, kIncidence, &typed, Angle_Text(incidence)))
         return;
     // The field has always read an angle to a float's precision.
     const double value = double(float(typed));
