@@ -109,8 +109,8 @@ private slots:
         QCOMPARE(t->rowCount(), 14);
         QCOMPARE(t->columnCount(), 2);
         QCOMPARE(t->item(0, 0)->text(), QString("Total span [m]    "));
-        QCOMPARE(t->item(10, 0)->text(), QString("                 diagonal seam allowance [mm]   "));
-        QCOMPARE(t->item(12, 0)->text(), QString("edge-tip airfoil factor [0.01 - 1.0]"));
+        QCOMPARE(t->item(10, 0)->text(), QString("Diagonal seam allowance [mm]   "));
+        QCOMPARE(t->item(12, 0)->text(), QString("Edge-tip airfoil factor [0.01 - 1.0]"));
         QVERIFY(!(t->item(0, 0)->flags() & Qt::ItemIsEditable));
         QCOMPARE(t->columnWidth(0), 260);
         // The values' column takes the rest of the table's width.

@@ -295,7 +295,7 @@ private slots:
                                {"actionGraphics", "Graphics"}, {"sep", ""},
                                {"actionManage_stripes_2", "Manage straps"}, {"sep", ""},
                                {"actionPreview_and_export", "Preview and export"}, {"sep", ""},
-                               {"actionToolTip", "mouse toolTip"}}));
+                               {"actionToolTip", "Mouse and keys"}}));
         QCOMPARE(w->actionCross_ports_menu->toolTip(), QString("Cross ports"));
         QCOMPARE(w->actionManage_stripes->toolTip(), QString("Manage straps"));
         QCOMPARE(w->actionReinforcements->toolTip(), QString("Reinforcements"));
