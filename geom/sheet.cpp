@@ -57,15 +57,6 @@ QPointF shownOf(QPointF p)
     return QPointF(p.x(), -p.y());
 }
 
-QPolygonF shownOf(const QPolygonF& points)
-{
-    QPolygonF shown;
-    shown.reserve(points.size());
-    for (const QPointF& p : points)
-        shown.append(shownOf(p));
-    return shown;
-}
-
 } // namespace
 
 int PieceSheet::layerIndex(const QString& name)
@@ -754,8 +745,7 @@ QPainterPath Sheet_Label_Preview(const PieceSheet& sheet, int index)
     // label turned counter-clockwise in the file turns clockwise in screen
     // coordinates.
     const QPointF start = shownOf(insertionMm(t, s) / s + alignShare(t.align) * (box - words) * u);
-    const double c = std::cos(t.angle * wl::FullPi / 180.0), sn = std::sin(t.angle * wl::FullPi / 180.0);
-    const QTransform place(k * c, -k * sn, k * sn, k * c, start.x(), start.y());
+    const QTransform place(k * u.x(), -k * u.y(), k * u.y(), k * u.x(), start.x(), start.y());
     if (!std::isfinite(k) || !(k > 0) || !std::isfinite(start.x()) || !std::isfinite(start.y()))
         return QPainterPath();
     QPainterPath glyphs;
