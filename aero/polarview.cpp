@@ -74,7 +74,7 @@ QList<PolarTableLine> Polar_Table_Lines(const ParaStruct& design, const Polar& p
     const QString blank(8, QLatin1Char(' '));
     add(heading({blank, blank, blank, blank, QStringLiteral("Pilot")}));
     add(heading({QStringLiteral("Speed  "), towed ? QStringLiteral("Vup    ") : QStringLiteral("finesse"),
-                 QStringLiteral("gama   "), QStringLiteral(" AoA    "), QStringLiteral("displacement")}));
+                 QStringLiteral("gamma  "), QStringLiteral(" AoA    "), QStringLiteral("displacement")}));
     add(heading({QStringLiteral("[km/h] "), towed ? QStringLiteral("[m/s]  ") : QStringLiteral("1:X    "),
                  QStringLiteral("[deg]  "), QStringLiteral("[deg]  "), QStringLiteral("from LE[%]")}));
     add(separatorB);
@@ -158,9 +158,9 @@ bool Polar_Chart(const ParaStruct& design, const Polar& P, int kind, PolarChart*
         return true;
     case kGlideOverAlpha:
         c->y = P.polarGama;
-        c->title = QStringLiteral("Finesse(alfa)");
-        c->xCaption = QStringLiteral("alfa[deg] ");
-        c->yCaption = QStringLiteral("gama[deg]");
+        c->title = QStringLiteral("Finesse(alpha)");
+        c->xCaption = alpha;
+        c->yCaption = QStringLiteral("glide angle [deg]");
         return true;
     case kGlideOverCalage:
         c->mode = ChartMode::Finesse;
@@ -168,7 +168,7 @@ bool Polar_Chart(const ParaStruct& design, const Polar& P, int kind, PolarChart*
         c->y = P.polarGama;
         c->title = QStringLiteral("Finesse(calage)  ");
         c->xCaption = QStringLiteral("calage[%]");
-        c->yCaption = QStringLiteral("gama[deg] ");
+        c->yCaption = QStringLiteral("glide angle [deg]");
         c->sx = 100;
         return true;
     case kMoment:

@@ -15,18 +15,12 @@
 
 namespace {
 
-// Along a label's base line and up its letters, for a turn of `angle`
-// degrees counter-clockwise.
+// Along a label's base line, for a turn of `angle` degrees
+// counter-clockwise.
 QPointF alongOf(int angle)
 {
     const double a = angle * wl::FullPi / 180.0;
     return QPointF(std::cos(a), std::sin(a));
-}
-
-QPointF upOf(int angle)
-{
-    const double a = angle * wl::FullPi / 180.0;
-    return QPointF(-std::sin(a), std::cos(a));
 }
 
 // A label's horizontal alignment as the DXF writes it (group 72): 0 left,
@@ -42,12 +36,25 @@ double alignShare(Qt::Alignment align)
     return 0.5 * alignCode(align);
 }
 
+// The file's insertion point of a label, millimetres: where its box's base
+// line starts.
+QPointF insertionMm(const PieceSheet::Text& t, double s)
+{
+    return QPointF(s * t.at.x() + t.text.size(), s * t.at.y() - 1.3 * t.height);
+}
+
 // The file's alignment point of an aligned label, millimetres: the point of
 // its box's base line the words keep to.
 QPointF alignPointMm(const PieceSheet::Text& t, double s)
 {
-    const QPointF insertion(s * t.at.x() + t.text.size(), s * t.at.y() - 1.3 * t.height);
-    return insertion + alignShare(t.align) * double(t.text.size()) * t.height * alongOf(t.angle);
+    return insertionMm(t, s) + alignShare(t.align) * double(t.text.size()) * t.height * alongOf(t.angle);
+}
+
+// A point of the sheet as the preview shows it: plan units with the file's
+// y up the screen, whose y runs down.
+QPointF shownOf(QPointF p)
+{
+    return QPointF(p.x(), -p.y());
 }
 
 } // namespace
@@ -113,11 +120,8 @@ void PieceSheet::text(QPointF at, const QString& layer, int angle, const QString
                       int height, Qt::Alignment align)
 {
     order.push_back({Kind::Text, int(texts.size())});
-    const QPointF up = upOf(angle);
-    const QPointF previewAt =
-        at + (QPointF(text.size(), -1.3 * height) + 2.0 * height / 3.0 * up) / dxfScale;
     const Qt::Alignment along = align & (Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignRight);
-    texts.push_back({layerIndex(layer), at, previewAt, angle, height, text, font,
+    texts.push_back({layerIndex(layer), at, angle, height, text, font,
                      along == Qt::AlignHCenter || along == Qt::AlignRight ? along : Qt::Alignment(Qt::AlignLeft)});
 }
 
@@ -166,7 +170,6 @@ void PieceSheet::append(PieceSheet&& other, QPointF offset)
         case Kind::Text: {
             Text& t = other.texts[item.index];
             t.at += offset;
-            t.previewAt += offset;
             take(texts, item.kind, t);
             break;
         }
@@ -490,10 +493,11 @@ struct Writer {
         const double s = sheet.scale();
         out.lit("0\r\nTEXT\r\n100\r\nAcDbEntity\r\n8\r\n");
         out.line(layers[size_t(t.layer)]);
+        const QPointF insertion = insertionMm(t, s);
         out.lit("100\r\nAcDbText\r\n10\r\n");
-        out.line(Real(s * t.at.x() + t.text.size()));
+        out.line(Real(insertion.x()));
         out.lit("20\r\n");
-        out.line(Real(s * t.at.y() - 1.3 * t.height));
+        out.line(Real(insertion.y()));
         out.lit("30\r\n0.0000\r\n40\r\n");
         out.integer(t.height);
         out.lit("1\r\n");
@@ -685,9 +689,9 @@ QPainterPath Sheet_Preview(const PieceSheet& sheet)
         if (points.size() < 2)
             return;
         QPainterPath piece;
-        piece.moveTo(points.first());
+        piece.moveTo(shownOf(points.first()));
         for (int i = 1; i < points.size(); ++i)
-            piece.lineTo(points.at(i));
+            piece.lineTo(shownOf(points.at(i)));
         path.addPath(piece);
     };
     for (const PieceSheet::Item& item : sheet.items()) {
@@ -724,15 +728,24 @@ QPainterPath Sheet_Label_Preview(const PieceSheet& sheet, int index)
     QFont font = t.font;
     font.setPixelSize(kOutlinePixels);
     font.setHintingPreference(QFont::PreferNoHinting);
-    const double em = t.height / sheet.scale(); // plan units
-    const double k = em / kOutlinePixels;
-    const double box = double(t.text.size()) * em; // the box's length
-    const double words = k * QFontMetricsF(font).horizontalAdvance(t.text);
-    const QPointF u = alongOf(t.angle), v = upOf(t.angle);
-    // Along the base line to where the words start; the glyphs' y runs down
-    // from their base line, which on screen (y down) is along the file's up.
-    const QPointF start = t.previewAt + alignShare(t.align) * (box - words) * u;
-    const QTransform place(k * u.x(), k * u.y(), k * v.x(), k * v.y(), start.x(), start.y());
+    const QFontMetricsF metrics(font);
+    // A TEXT's height is the height of its capitals: a CAD reader draws them
+    // as tall as that (a font that names no cap height is measured on "H").
+    double capitals = metrics.capHeight();
+    if (!(capitals > 0))
+        capitals = metrics.tightBoundingRect(QStringLiteral("H")).height();
+    const double s = sheet.scale();
+    const double k = t.height / s / capitals; // plan units per outline pixel
+    const double box = double(t.text.size()) * t.height / s; // the box's length
+    const double words = k * metrics.horizontalAdvance(t.text);
+    const QPointF u = alongOf(t.angle);
+    // Along the file's base line to where the words start, as the file's
+    // alignment places them; then onto the screen, the file's y up. The
+    // glyphs' y already runs down from their base line, as the screen's: a
+    // label turned counter-clockwise in the file turns clockwise in screen
+    // coordinates.
+    const QPointF start = shownOf(insertionMm(t, s) / s + alignShare(t.align) * (box - words) * u);
+    const QTransform place(k * u.x(), -k * u.y(), k * u.y(), k * u.x(), start.x(), start.y());
     if (!std::isfinite(k) || !(k > 0) || !std::isfinite(start.x()) || !std::isfinite(start.y()))
         return QPainterPath();
     QPainterPath glyphs;

@@ -6,15 +6,19 @@
 // (Sheet_Dxf_Bytes, Sheet_Preview), so what the user sees is what is cut.
 //
 // Points are plan units; the file multiplies every coordinate by the scale
-// (millimetres per plan unit) the sheet was made with. Some parts are drawn
-// differently on screen than on the cloth, and the sheet says so per part:
+// (millimetres per plan unit) the sheet was made with. The preview shows the
+// sheet as a CAD reader shows the file: the file's y runs up the screen, so
+// that what stands above a piece in the reader stands above it on screen.
+// Some parts are drawn differently on screen than on the cloth, and the
+// sheet says so per part:
 //  - a cut line closed in the file (a LINE back to its first point) is open
 //    on screen;
 //  - control marks are cut at their size and drawn larger on screen, where
 //    they would be too small to see;
-//  - a label is a TEXT entity in the file; on screen its letters stand in
-//    the box the file gives it (Sheet_Label_Preview), upright as the
-//    screen reads, at the end of the box the file aligns its words to;
+//  - a label is a TEXT entity in the file; on screen its letters stand where
+//    a CAD reader draws them (Sheet_Label_Preview): on the file's base line,
+//    at the end of the box the file aligns its words to, its capitals as tall
+//    as the TEXT's height;
 //  - the sewing line of a panel is seen on screen only (the cutter follows
 //    the cut line), a 3-D line is in the file only.
 
@@ -62,12 +66,6 @@ public:
     struct Text {
         int layer = 0;
         QPointF at; // in the file
-        // Where the preview's base line starts, plan units: the insertion
-        // point moved two thirds of the height up the file's letters. The
-        // preview shows the sheet with y down and its letters upright, so
-        // they rise towards the box's edge below the base line in the file,
-        // and fill the same box. Derived from the file's placement.
-        QPointF previewAt;
         int angle = 0;
         int height = 1; // millimetres in the file
         QString text;
@@ -149,14 +147,16 @@ int Sheet_Dxf_Write(const PieceSheet& sheet, const FilePiece& put);
 // every value is finite. A cutter takes "nan" for a coordinate, or stops.
 QString Sheet_File_Problem(const PieceSheet& sheet);
 
-// Everything the sheet shows on screen, as one path.
+// Everything the sheet shows on screen, as one path: plan units, a point
+// (x, y) of the sheet at (x, -y), so that the screen (y down) shows the
+// sheet the way up a CAD reader shows the file.
 QPainterPath Sheet_Preview(const PieceSheet& sheet);
 // The letters of the sheet's label `index` (of textAt) as the preview draws
-// them, plan units: in the box the file gives the label, the font's em as
-// tall as the label's height, running along the file's base line and
-// upright on screen (Text::previewAt), kept to the end of the box the file
-// aligns the words to. Empty for a label at a point that is not a finite
-// number.
+// them, in the preview's units: as a CAD reader draws the file's TEXT, from
+// the base line of the box the file gives the label, along its rotation, its
+// capitals as tall as its height (the font's cap height), the words kept to
+// the end of the box the file aligns them to by the font's advance. Empty
+// for a label at a point that is not a finite number.
 QPainterPath Sheet_Label_Preview(const PieceSheet& sheet, int index);
 
 // Writes the sheet's drawing as directory + "/" + fileName; the system's

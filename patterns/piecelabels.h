@@ -76,8 +76,8 @@ QList<PlacedLabel> Place_Piece_Labels(const QPolygonF& piece, const QList<QPolyg
 QList<QPolygonF> Sheet_Shapes(const PieceSheet& sheet);
 
 // Writes the labels on the layer, in the font of the preview made as large
-// as the label where it had to shrink; the preview draws each in its box
-// (Sheet_Label_Preview). Each label that did not fit on its
+// as the label where it had to shrink; the preview draws each as a CAD
+// reader draws its TEXT (Sheet_Label_Preview). Each label that did not fit on its
 // piece is named in *beside, when given: the layer, and the label's text
 // where it is not the layer's name.
 void Draw_Piece_Labels(PieceSheet* out, const QList<PlacedLabel>& labels, const QString& layer, const QFont& font,

@@ -691,16 +691,21 @@ void MainWindow::explainRefusal(const QString& path)
     case myOpenFile::EmptyPath:
     case myOpenFile::FileMissing:
         return;
-    case myOpenFile::WrongVersion:
-        // A refusal with nothing to choose: told, with one button.
-        if (Version_Tag_Is_Newer(openFile->lastVersionTag()))
-            Show_Warning("Warning ... this file is of a newer Wingloft version ... ",
-                         "  it was saved by version " + openFile->lastVersionTag().left(40)
-                             + ": open it with that version, or a file of version 7.0.0.0 ! ");
+    case myOpenFile::WrongVersion: {
+        // A refusal with nothing to choose: told, with one button, under the
+        // title of every refusal of Open.
+        const QString tag = openFile->lastVersionTag().left(40);
+        const QString head = "The project could not be opened:\n" + path + "\n\n";
+        if (Version_Tag_Is_Newer(tag))
+            Show_Warning("Open", head + "It was saved by a newer version of wingloft, in project files of version "
+                                     + tag + ". Open it with that version: this one opens project files of version "
+                                             "7.0.0.0.\nThe file stays as it is.");
         else
-            Show_Warning("Warning ... this is an old Wingloft version ... ",
-                         "  open a right version file or a create new one ! ");
+            Show_Warning("Open", head + "It was saved by an older version of wingloft, in project files of version "
+                                     + tag + ", which this version does not read. Open a project file of version "
+                                             "7.0.0.0, or create a new project.\nThe file stays as it is.");
         return;
+    }
     default:
         break;
     }

@@ -7,9 +7,20 @@
 
 #include "apps/splinora/editspline.h"
 #include "apps/splinora/foilroutines.h"
+#include "widgets/numberfield.h"
 #include "widgets/screenroom.h"
 
 namespace splinora {
+
+QString Opening_Text(double percent)
+{
+    // Two decimals, as the fields have always shown an opening; the fewest
+    // digits of the value kept where two decimals would show another value,
+    // or a row of digits no field shows whole (1e300).
+    constexpr int kLongest = 12;
+    const QString two = QString::number(percent, 'f', 2);
+    return two.size() <= kLongest && two.toDouble() == percent ? two : Shortest_Number(percent);
+}
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent, Qt::WindowFlags())
@@ -121,26 +132,22 @@ void MainWindow::on_refreshButton_clicked()
     spline_widget->repaint();
 }
 
+// Each field gives its own opening; a text that is no number leaves the
+// opening as it was, shown again in the field, and the user is told.
 void MainWindow::on_O1Edit_editingFinished()
 {
-    change_O1_O2();
+    Take_Input(O1Edit, kOpeningStart, &p->spline.startVent, Opening_Text(p->spline.startVent));
 }
 
 void MainWindow::on_O2Edit_editingFinished()
 {
-    change_O1_O2();
-}
-
-void MainWindow::change_O1_O2()
-{
-    p->spline.startVent = O1Edit->text().toDouble();
-    p->spline.endVent = O2Edit->text().toDouble();
+    Take_Input(O2Edit, kOpeningEnd, &p->spline.endVent, Opening_Text(p->spline.endVent));
 }
 
 void MainWindow::setupEditO1_O2()
 {
-    O1Edit->setText(QString("%1").arg(p->spline.startVent, 0, 'f', 2));
-    O2Edit->setText(QString("%1").arg(p->spline.endVent, 0, 'f', 2));
+    O1Edit->setText(Opening_Text(p->spline.startVent));
+    O2Edit->setText(Opening_Text(p->spline.endVent));
 }
 
 void MainWindow::JustSaveSplineFile(const QString& filename)

@@ -12,6 +12,9 @@
 
 namespace splinora {
 
+// An opening as its field shows it: "12.50".
+QString Opening_Text(double percent);
+
 // The program's one window: the editing area with its openings and buttons,
 // the table panel of the background airfoil, and the menus.
 class MainWindow : public QMainWindow, public Ui::main_window
@@ -20,7 +23,6 @@ class MainWindow : public QMainWindow, public Ui::main_window
 public:
     explicit MainWindow(QWidget* parent = nullptr);
 
-    void change_O1_O2();
     void JustSaveSplineFile(const QString& filename);
     void Write_BaseTable(const QPolygonF& poly);
     void About();

@@ -77,7 +77,8 @@ bool spline_is_sound(const SplineFoil& s)
     for (int i = 0; i < s.num_pnt; ++i)
         if (!(std::fabs(s.CP[i].x()) <= maxCoordinate) || !(std::fabs(s.CP[i].y()) <= maxCoordinate))
             return false;
-    return std::isfinite(s.startVent) && std::isfinite(s.endVent);
+    return std::isfinite(s.startVent) && std::isfinite(s.endVent) && kOpeningStart.range.holds(s.startVent)
+           && kOpeningEnd.range.holds(s.endVent);
 }
 
 QString table_line(double x, double y)

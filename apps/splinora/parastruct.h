@@ -9,8 +9,21 @@
 #include <QString>
 
 #include "apps/splinora/constants.h"
+#include "core/designinputs.h"
+
+#include <limits>
 
 namespace splinora {
+
+// The openings the user types, in percent of the chord from the leading
+// edge: any finite number, as a spline file may hold (an opening far outside
+// the chord is drawn nowhere). The fields read them as every number field of
+// the programs reads (widgets/numberfield.h), and the spline file's reader
+// takes no other value.
+inline constexpr ValueRange kAnyOpening{-std::numeric_limits<double>::infinity(),
+                                        std::numeric_limits<double>::infinity()};
+inline constexpr DesignInput kOpeningStart{"startVent", "start of the opening", "%", kAnyOpening};
+inline constexpr DesignInput kOpeningEnd{"endVent", "end of the opening", "%", kAnyOpening};
 
 // One upper-surface point of an airfoil with its lower-surface partner.
 struct Foil_Pair

@@ -56,7 +56,8 @@ private:
     // form's own tabs.
     void addSheetTabs();
     // The form's own tabs, after the sheets': "Export all" (holding the
-    // progress bar) and the neutral tab every show starts on.
+    // progress bar) and "Start", the neutral tab every show starts on, which
+    // shows no sheet.
     QWidget* exportTab() const { return Tab_7; }
     QWidget* neutralTab() const { return Tab_8; }
     // The export page: the progress bar of an export and, once it ended, one

@@ -156,11 +156,11 @@ void DataDialog::initDataDialog()
 
 void DataDialog::setLabelValues()
 {
-    firstrib_label->setText(QString("  first rib: %1").arg(design->firstRib));
-    lastrib_label->setText(QString("  last rib: %1").arg(design->lastRib));
-    sidecells_label->setText(QString(" side cells: %1").arg(design->sideCells));
-    centercell_label->setText(QString("true-false center cell: %1").arg(design->centreCell ? 1 : 0));
-    centerrib_label->setText(QString("true-false center rib: %1").arg(design->centreRib ? 1 : 0));
+    firstrib_label->setText(QString("first rib: %1").arg(design->firstRib));
+    lastrib_label->setText(QString("last rib: %1").arg(design->lastRib));
+    sidecells_label->setText(QString("side cells: %1").arg(design->sideCells));
+    centercell_label->setText(QString("center cell: %1").arg(design->centreCell ? "yes" : "no"));
+    centerrib_label->setText(QString("center rib: %1").arg(design->centreRib ? "yes" : "no"));
 }
 
 void DataDialog::GetPanelData()
@@ -194,7 +194,9 @@ void DataDialog::on_acceptButton_pressed()
 {
     if (newCells == designvalue::kCells.at(*design))
         return;
-    if (!Break_Question(" warning ...", " all existing line groups will be erased !!"))
+    if (!Break_Question(QString("Change the number of cells to %1?").arg(newCells),
+                        "Every line group of the design is erased: its lines name cells and ribs of the count "
+                        "it has now."))
         return;
     Change_Cell_Count(design, newCells);
     acceptButton->setEnabled(false);

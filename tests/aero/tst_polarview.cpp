@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(t[0], QStringLiteral("\n \t   P O L A R    T A B L E  \t model:  INFLATED  "));
         const QString blank(8, ' ');
         QVERIFY(t.contains(" \t" + blank + " \t " + blank + " \t" + blank + " \t" + blank + " \tPilot "));
-        QVERIFY(t.contains(QStringLiteral(" \tSpeed   \t finesse \tgama    \t AoA     \tdisplacement ")));
+        QVERIFY(t.contains(QStringLiteral(" \tSpeed   \t finesse \tgamma   \t AoA     \tdisplacement ")));
         QVERIFY(t.contains(QStringLiteral(" \t[km/h]  \t 1:X     \t[deg]   \t[deg]   \tfrom LE[%] ")));
 
         // Towed flight: the climb in the second column, no row marked.
@@ -129,7 +129,7 @@ private slots:
         const QList<PolarTableLine> towed = Polar_Table_Lines(*d, p);
         t = texts(towed);
         QCOMPARE(t[0], QStringLiteral("\n \t   P O L A R    T A B L E  \t model:  SMOOTH "));
-        QVERIFY(t.contains(QStringLiteral(" \tSpeed   \t Vup     \tgama    \t AoA     \tdisplacement ")));
+        QVERIFY(t.contains(QStringLiteral(" \tSpeed   \t Vup     \tgamma   \t AoA     \tdisplacement ")));
         QVERIFY(t.contains(QStringLiteral(" \t[km/h]  \t [m/s]   \t[deg]   \t[deg]   \tfrom LE[%] ")));
         QVERIFY(t.contains(QStringLiteral("\n\t PULL force [N]: 294.30")));
         const QList<PolarTableLine> towedRows = rowLines(towed);
@@ -214,10 +214,11 @@ private slots:
         const int curve = int(ChartMode::Curve);
         QTest::newRow("drag") << 1 << curve << "Cd" << "angle of attack [deg]" << "Cd" << 1.0 << 1 / kS << 10;
         QTest::newRow("lift") << 2 << curve << "LIFT Cl" << "angle of attack [deg]" << "Cl" << 1.0 << 1 / kS << 10;
-        QTest::newRow("glide over alpha") << 3 << curve << "Finesse(alfa)" << "alfa[deg] " << "gama[deg]" << 1.0
+        QTest::newRow("glide over alpha") << 3 << curve << "Finesse(alpha)" << "angle of attack [deg]"
+                                          << "glide angle [deg]" << 1.0
                                           << 1.0 << 10;
         QTest::newRow("glide over calage") << 4 << int(ChartMode::Finesse) << "Finesse(calage)  " << "calage[%]"
-                                           << "gama[deg] " << 100.0 << 1.0 << 10;
+                                           << "glide angle [deg]" << 100.0 << 1.0 << 10;
         QTest::newRow("moment") << 5 << curve << "MOMENT GRAPH Cm(alpha) " << "angle of attack [deg]" << "Cm" << 1.0
                                 << 1.0 << 10;
         QTest::newRow("speed polar") << 7 << int(ChartMode::Velocity) << "Velocity polar" << "Vx[m/sec]"

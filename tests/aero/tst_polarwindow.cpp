@@ -224,7 +224,7 @@ private slots:
         QTest::addColumn<int>("points");
         QTest::newRow("Cd") << "cdButton" << 1 << "Cd" << 11;
         QTest::newRow("Cl") << "clButton" << 2 << "LIFT Cl" << 11;
-        QTest::newRow("finesse(alfa)") << "cindButton" << 3 << "Finesse(alfa)" << 11;
+        QTest::newRow("finesse(alpha)") << "cindButton" << 3 << "Finesse(alpha)" << 11;
         QTest::newRow("finesse(calage)") << "cd_clButton" << 4 << "Finesse(calage)  " << 13;
         QTest::newRow("Cm") << "cmButton" << 5 << "MOMENT GRAPH Cm(alpha) " << 11;
         QTest::newRow("(Vy,Vx)") << "VyVxButton" << 7 << "Velocity polar" << -1;

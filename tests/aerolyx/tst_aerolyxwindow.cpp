@@ -12,6 +12,7 @@
 #include "tests/common/scripteduser.h"
 #include "tests/common/xfoilrun.h"
 #include "tests/common/statewait.h"
+#include "tests/common/typednumbers.h"
 #include "widgets/screenroom.h"
 #include "apps/aerolyx/ui/mapviews.h"
 #include "apps/aerolyx/ui/cpview.h"
@@ -170,38 +171,58 @@ private slots:
         QTest::mouseRelease(w->conmapButton, Qt::LeftButton);
     }
 
+    // The field reads an angle as every number field of the programs reads
+    // (a decimal comma will do) and refuses a text that is no angle of the
+    // slider's range: the angle analysed stays, shown again in the field,
+    // and the user is told the range, the text and the angle kept.
     void angleFromTheEdit_data()
     {
         QTest::addColumn<int>("sliderBefore");
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
         QTest::addColumn<double>("angle");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("slider");
-        QTest::newRow("clamped above") << 0 << "25" << 20.0 << "20.00" << 200;
-        QTest::newRow("clamped, slider already there") << 200 << "25" << 20.0 << "25" << 200;
-        QTest::newRow("clamped below") << 0 << "-30" << -20.0 << "-20.00" << -200;
-        QTest::newRow("letters, slider elsewhere") << 10 << "abc" << 0.0 << "0.00" << 0;
-        QTest::newRow("letters, slider at 0") << 0 << "abc" << 0.0 << "abc" << 0;
-        QTest::newRow("comma is not a decimal point") << 0 << "1,5" << 0.0 << "1,5" << 0;
-        QTest::newRow("slider takes a tenth") << 10 << "5.55" << 5.5 << "5.50" << 55;
-        QTest::newRow("slider already there") << 55 << "5.55" << double(5.55f) << "5.55" << 55;
-        QTest::newRow("truncates toward zero") << 0 << "-0.05" << double(-0.05f) << "-0.05" << 0;
+        QTest::newRow("above the range") << 0 << "25" << false << 0.0 << "0.00" << 0;
+        QTest::newRow("above the range, slider elsewhere") << 40 << "25" << false << 4.0 << "4.00" << 40;
+        QTest::newRow("below the range") << 40 << "-30" << false << 4.0 << "4.00" << 40;
+        QTest::newRow("letters") << 40 << "abc" << false << 4.0 << "4.00" << 40;
+        QTest::newRow("letters, slider at 0") << 0 << "abc" << false << 0.0 << "0.00" << 0;
+        QTest::newRow("empty") << 40 << "" << false << 4.0 << "4.00" << 40;
+        QTest::newRow("number and letters") << 40 << "12abc" << false << 4.0 << "4.00" << 40;
+        QTest::newRow("two commas") << 40 << "1,2,3" << false << 4.0 << "4.00" << 40;
+        QTest::newRow("nan") << 40 << "nan" << false << 4.0 << "4.00" << 40;
+        QTest::newRow("decimal comma") << 0 << "12,5" << true << 12.5 << "12.50" << 125;
+        QTest::newRow("decimal comma, slider already there") << 125 << " 12,5 " << true << 12.5 << " 12,5 " << 125;
+        QTest::newRow("highest") << 0 << "20" << true << 20.0 << "20.00" << 200;
+        QTest::newRow("lowest") << 0 << "-20" << true << -20.0 << "-20.00" << -200;
+        QTest::newRow("slider takes a tenth") << 10 << "5.55" << true << 5.5 << "5.50" << 55;
+        QTest::newRow("slider already there") << 55 << "5.55" << true << double(5.55f) << "5.55" << 55;
+        QTest::newRow("truncates toward zero") << 0 << "-0.05" << true << double(-0.05f) << "-0.05" << 0;
     }
 
     void angleFromTheEdit()
     {
         QFETCH(int, sliderBefore);
         QFETCH(QString, typed);
+        QFETCH(bool, taken);
         QFETCH(double, angle);
         QFETCH(QString, text);
         QFETCH(int, slider);
         w->angleSlider->setValue(sliderBefore);
+        user.texts.clear();
         Type_Angle(typed);
         QCOMPARE(w->Incidence(), angle);
         QCOMPARE(GetMyData()->attackAngle, angle);
         QCOMPARE(w->attangleEdit->text(), text);
         QCOMPARE(w->angleSlider->value(), slider);
         QCOMPARE(w->circulationEdit->text(), Circulation_Text());
+        if (taken) {
+            QCOMPARE(user.texts.size(), 0);
+            return;
+        }
+        const QString problem = refusalProblem(user, QStringLiteral("from -20 to 20 degrees"), typed, text);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void angleFromTheSlider_data()

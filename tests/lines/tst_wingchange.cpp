@@ -436,7 +436,9 @@ private slots:
             d.show();
             d.cellsspinBox->setValue(cells);
             QMetaObject::invokeMethod(&d, "on_acceptButton_pressed");
-            QCOMPARE(user.all("question"), QString(" warning ...  all existing line groups will be erased !!"));
+            QCOMPARE(user.all("question"), QString("Change the number of cells to %1? Every line group of the design is "
+                                                   "erased: its lines name cells and ribs of the count it has now.")
+                                               .arg(cells));
             d.okButton->click();
             QCOMPARE(user.count("warning"), 0);
         } else {

@@ -219,7 +219,7 @@ private slots:
         for (int i = 0; i < dialog->dxf_tabWidget->count(); ++i)
             titles << dialog->dxf_tabWidget->tabText(i).toLower();
         QCOMPARE(titles, (QStringList{"patterns", "ribs", "diagonals", "rear m. ribs", "front m. ribs", "straps",
-                                      "export all", "s"}));
+                                      "export all", "start"}));
         QCOMPARE(dialog->dxf_tabWidget->widget(6)->objectName(), QStringLiteral("Tab_7"));
         QCOMPARE(dialog->dxf_tabWidget->widget(7)->objectName(), QStringLiteral("Tab_8"));
         ParaStruct* d = GetDataStruct();
@@ -246,7 +246,7 @@ private slots:
     {
         showFresh();
         QCOMPARE(dialog->dxf_tabWidget->currentIndex(), 7);
-        QCOMPARE(dialog->dxf_tabWidget->tabText(7), QStringLiteral("S"));
+        QCOMPARE(dialog->dxf_tabWidget->tabText(7), QStringLiteral("START"));
         QCOMPARE(dialog->dxf_tabWidget->tabText(0), QStringLiteral("patterns"));
         QVERIFY(view()->picture().isEmpty());
         auto darkPixels = [this] {

@@ -28,8 +28,9 @@
 // which they must still stand within a gap of. The file's TEXT entities are
 // read off a file of the sheet's labels alone (the same bytes as in the
 // export, which the one wing's export shows). The preview draws each
-// label's letters inside the box the file gives it, kept to the end the
-// file aligns the words to.
+// label's letters where a CAD reader draws them: inside the box the file
+// gives it (but for a font's ascenders, which rise a little above its
+// capitals), kept to the end the file aligns the words to.
 
 #include <QTest>
 #include <QHash>
@@ -72,11 +73,11 @@ constexpr double kWideGapMm = 60.0;
 
 // The box of a label as the file holds it (mm), closed: at the TEXT's
 // insertion point, turned by its rotation (degrees).
-QPolygonF textBox(QPointF insertion, double height, double rotation, int letters)
+QPolygonF textBox(QPointF insertion, double height, double rotation, int letters, double top = 1.0)
 {
     const double a = rotation * M_PI / 180.0;
     const QPointF u(std::cos(a), std::sin(a)), v(-std::sin(a), std::cos(a));
-    const double w = letters * height, lo = -height / 3.0, hi = height;
+    const double w = letters * height, lo = -height / 3.0, hi = top * height;
     const QPointF p0 = insertion + lo * v, p1 = insertion + w * u + lo * v, p2 = insertion + w * u + hi * v,
                   p3 = insertion + hi * v;
     return QPolygonF{p0, p1, p2, p3, p0};
@@ -312,6 +313,7 @@ struct FileLabel {
     QString text;
     int halign = 0;
     QPolygonF box;                // mm, closed: from the anchor back by the alignment's share of its length
+    QPolygonF shown;              // the box with room above it for a font's ascenders (a tenth of the height)
     QPolygonF narrow, wide;       // the words, mm, closed
     QPointF anchor, along;        // the point the words are placed by, and the base line's direction
     double height = 0;
@@ -370,6 +372,7 @@ QMap<QString, QList<FileLabel>> fileLabelsOf(const QMap<QString, PieceSheet>& sh
             l.along = QPointF(std::cos(turn), std::sin(turn));
             const QPointF start = l.anchor - 0.5 * l.halign * l.text.size() * l.height * l.along;
             l.box = textBox(start, l.height, a.at(6).toDouble(), int(l.text.size()));
+            l.shown = textBox(start, l.height, a.at(6).toDouble(), int(l.text.size()), 1.1);
             l.narrow = quadOf(a.at(7).toArray().at(0).toArray());
             l.wide = quadOf(a.at(7).toArray().at(1).toArray());
             labels.append(l);
@@ -458,13 +461,14 @@ void checkWords(const PieceSheet& value, const CutSheet& sheet, const QList<File
         if (!(own < gap))
             *failures << QStringLiteral("%1: its words in a narrow font %2 mm from its piece").arg(named, mm(own));
         found->furthestWords = std::max(found->furthestWords, own);
-        // The preview's letters, in millimetres.
+        // The preview's letters, in the file's millimetres (the screen's y
+        // runs down the file).
         const QPainterPath letters = Sheet_Label_Preview(value, item.index);
         int in = 0;
         double lo = std::numeric_limits<double>::infinity(), hi = -lo;
         for (int k = 0; k < letters.elementCount(); ++k) {
-            const QPointF p = value.scale() * QPointF(letters.elementAt(k).x, letters.elementAt(k).y);
-            in += f.box.containsPoint(p, Qt::OddEvenFill);
+            const QPointF p = value.scale() * QPointF(letters.elementAt(k).x, -letters.elementAt(k).y);
+            in += f.shown.containsPoint(p, Qt::OddEvenFill);
             const double along = QPointF::dotProduct(p - f.anchor, f.along);
             lo = std::min(lo, along);
             hi = std::max(hi, along);

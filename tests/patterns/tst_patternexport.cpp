@@ -527,8 +527,9 @@ private slots:
         QCOMPARE(Patterns_Refusal(d.get()), QStringLiteral("Airfoil not present yet - IMPORT first"));
     }
 
-    // What the user sees is what is cut: every line of a written sheet, read
-    // back by ezdxf, runs between points the preview of the same kind draws
+    // What the user sees is what is cut, the way up a CAD reader shows it:
+    // every line of a written sheet, read back by ezdxf, runs between points
+    // the preview of the same kind draws with the file's y up the screen
     // (control marks aside: the preview enlarges them).
     void previewShowsTheFileGeometry_data()
     {
@@ -559,7 +560,7 @@ private slots:
         }
         const double s = d->dxfScale;
         auto isShown = [&](QPointF mm) {
-            const QPointF p = mm / s;
+            const QPointF p = QPointF(mm.x(), -mm.y()) / s;
             const qint64 gx = qRound64(100 * p.x()), gy = qRound64(100 * p.y());
             for (qint64 x = gx - 1; x <= gx + 1; ++x)
                 for (qint64 y = gy - 1; y <= gy + 1; ++y)

@@ -287,9 +287,10 @@ private slots:
     }
 
     // The preview: each polyline an open path of its points, a label its
-    // letters in the box the file gives it; what the file alone has (a line
+    // letters where a CAD reader draws them; what the file alone has (a line
     // of the flat-shape drawing, a 3-D line) is not on screen, and a
-    // polyline of one point draws nothing.
+    // polyline of one point draws nothing. The screen shows the sheet the
+    // way up a CAD reader shows the file: the file's y runs up the screen.
     void previewDrawsWhatIsSeen()
     {
         PieceSheet sheet(kScale);
@@ -303,22 +304,29 @@ private slots:
         const QPainterPath p = Sheet_Preview(sheet);
         QVERIFY(p.elementCount() > 3);
         QCOMPARE(p.elementAt(0).x, 0.0);
-        QCOMPARE(p.elementAt(2).y, 10.0);
+        QCOMPARE(p.elementAt(2).x, 10.0);
+        QCOMPARE(p.elementAt(2).y, -10.0);
         // the lines and the label's letters, nothing else: the file's box
-        // of "X" is 3 mm from (600 + 1, 600 - 3.9) mm, 6 mm a plan unit
+        // of "X" is 3 mm from (600 + 1, 600 - 3.9) mm, 6 mm a plan unit,
+        // from 1 mm below its base line to 3 mm above it (on screen: up)
         const QRectF letters = Sheet_Label_Preview(sheet, 0).boundingRect();
         QVERIFY(!letters.isEmpty());
-        QVERIFY(QRectF(601.0 / kScale, 596.1 / kScale - 1.0 / kScale, 3.0 / kScale, 4.0 / kScale).contains(letters));
-        QCOMPARE(p.boundingRect(), QRectF(0, 0, 10, 10).united(letters));
+        const double tolerance = 0.01 * 3.0 / kScale;
+        QVERIFY(QRectF(601.0 / kScale, -599.1 / kScale, 3.0 / kScale, 4.0 / kScale)
+                    .adjusted(-tolerance, -tolerance, tolerance, tolerance)
+                    .contains(letters));
+        QCOMPARE(p.boundingRect(), QRectF(0, -10, 10, 10).united(letters));
     }
 
-    // The preview draws a label's letters in the box the file gives it (read
-    // off the file's TEXT: from its insertion point along its rotation, as
-    // long as its height per letter, from a third of its height below the
-    // base line to its height above it), upright on screen, kept to the end
-    // of the box the file aligns the words to: the alignment point of the
-    // file's TEXT for one aligned to the far end or the middle.
-    void previewLettersInTheFileBox_data()
+    // The preview draws a label's letters as a CAD reader draws the file's
+    // TEXT (read off the file: its insertion point, alignment point,
+    // height and rotation): on its base line, along its rotation, the words
+    // kept to the insertion point, or to the alignment point of words
+    // aligned to the far end or the middle. They stand in the box the file
+    // gives the label (as long as its height per letter, from a third of
+    // its height below the base line to its height above it), but for the
+    // little a font's ascenders rise above its capitals.
+    void previewLettersAsTheFileHasThem_data()
     {
         QTest::addColumn<int>("angle");
         QTest::addColumn<int>("align");
@@ -333,7 +341,7 @@ private slots:
         QTest::newRow("capitals and descenders") << 0 << int(Qt::AlignLeft) << QStringLiteral("Ag.RIB.12jy") << 17;
     }
 
-    void previewLettersInTheFileBox()
+    void previewLettersAsTheFileHasThem()
     {
         QFETCH(int, angle);
         QFETCH(int, align);
@@ -359,21 +367,24 @@ private slots:
         const QPointF u(std::cos(turn), std::sin(turn)), v(-std::sin(turn), std::cos(turn));
         const double length = text.size() * h;
         // The file's anchor of the words: the insertion point, else the
-        // alignment point; the box around it.
+        // alignment point; the box around it, its top raised by a tenth of
+        // the height for the ascenders.
         const QPointF anchor =
             code == 0 ? insertion : QPointF(valueOf("11").toDouble(), valueOf("21").toDouble());
         const QPointF start = anchor - 0.5 * code * length * u;
         QVERIFY(QLineF(start, insertion).length() < 1e-3);
-        const QPolygonF box{start - h / 3 * v, start + length * u - h / 3 * v, start + length * u + h * v,
-                            start + h * v, start - h / 3 * v};
-        // The preview's letters, in millimetres.
+        const double top = 1.1 * h;
+        const QPolygonF box{start - h / 3 * v, start + length * u - h / 3 * v, start + length * u + top * v,
+                            start + top * v, start - h / 3 * v};
+        // The preview's letters, in the file's millimetres (the screen's y
+        // runs down the file).
         const QPainterPath letters = Sheet_Label_Preview(sheet, 0);
         QVERIFY(letters.elementCount() > 3 * text.size());
         double fromAnchor = std::numeric_limits<double>::infinity();
         double up = -std::numeric_limits<double>::infinity(), down = -up;
         const double across = QPointF::dotProduct(anchor, u);
         for (int i = 0; i < letters.elementCount(); ++i) {
-            const QPointF p = kScale * QPointF(letters.elementAt(i).x, letters.elementAt(i).y);
+            const QPointF p = kScale * QPointF(letters.elementAt(i).x, -letters.elementAt(i).y);
             QVERIFY2(box.containsPoint(p, Qt::OddEvenFill),
                      qPrintable(QStringLiteral("(%1, %2) mm").arg(p.x()).arg(p.y())));
             const double along = QPointF::dotProduct(p, u) - across;
@@ -384,9 +395,63 @@ private slots:
         // The words reach the anchor (left and right: within a side bearing;
         // centred: across it).
         QVERIFY2(fromAnchor < 0.2 * h, qPrintable(QString::number(fromAnchor)));
-        // Upright on screen (y down): the letters rise from their base line
-        // two thirds up the file's box towards its lower edge in the file.
-        QVERIFY2(down < 0.5 * h && up > 0.6 * h, qPrintable(QStringLiteral("%1 .. %2").arg(down).arg(up)));
+        // On the base line and rising along the file's up, as the file reads:
+        // the letters of "to center" from the base line to most of a height.
+        QVERIFY2(down < 0.05 * h && up > 0.6 * h, qPrintable(QStringLiteral("%1 .. %2").arg(down).arg(up)));
+    }
+
+    // A TEXT's height is the height of its capitals, which a CAD reader
+    // draws as tall (ezdxf lays a TEXT out from its base line to its cap
+    // line a height above; LibreCAD's capitals come out 0.99 of it). The
+    // preview's capitals too, in the preview's own font and in others, at
+    // any turn.
+    void previewCapitalsAsTallAsTheHeight_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<int>("angle");
+        QTest::addColumn<int>("height");
+        QTest::newRow("the preview's font") << "Noto Sans" << true << true << 0 << 29;
+        QTest::newRow("the preview's font, turned") << "Noto Sans" << true << true << 90 << 29;
+        QTest::newRow("the preview's font, small") << "Noto Sans" << true << true << 0 << 3;
+        QTest::newRow("a serif font") << "Times" << false << false << -35 << 17;
+        QTest::newRow("a plain sans") << "Liberation Sans" << false << false << 0 << 10;
+    }
+
+    void previewCapitalsAsTallAsTheHeight()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(int, angle);
+        QFETCH(int, height);
+        PieceSheet sheet(kScale);
+        QFont font(family);
+        font.setPixelSize(9);
+        font.setBold(bold);
+        font.setItalic(italic);
+        sheet.text(QPointF(40, -7), QStringLiteral("Rib.3"), angle, QStringLiteral("HEIHT"), font, height);
+        const QStringList e = entities(sheet);
+        auto valueOf = [&e](const QString& code) {
+            for (int i = 4; i + 1 < e.size(); i += 2)
+                if (e.at(i) == code)
+                    return e.at(i + 1).toDouble();
+            return std::nan("");
+        };
+        const QPointF insertion(valueOf("10"), valueOf("20"));
+        const double turn = valueOf("50") * M_PI / 180.0;
+        const QPointF v(-std::sin(turn), std::cos(turn));
+        const QPainterPath letters = Sheet_Label_Preview(sheet, 0);
+        QVERIFY(letters.elementCount() > 0);
+        double up = -std::numeric_limits<double>::infinity(), down = -up;
+        for (int i = 0; i < letters.elementCount(); ++i) {
+            const QPointF p = kScale * QPointF(letters.elementAt(i).x, -letters.elementAt(i).y);
+            up = std::max(up, QPointF::dotProduct(p - insertion, v));
+            down = std::min(down, QPointF::dotProduct(p - insertion, v));
+        }
+        QVERIFY2(std::abs(down) < 0.01 * height && std::abs(up - height) < 0.01 * height,
+                 qPrintable(QStringLiteral("capitals from %1 to %2 mm, the height %3 mm").arg(down).arg(up).arg(height)));
     }
 
     // A sheet of megabytes goes into the file a piece at a time: the file

@@ -109,8 +109,8 @@ private slots:
         QCOMPARE(t->rowCount(), 14);
         QCOMPARE(t->columnCount(), 2);
         QCOMPARE(t->item(0, 0)->text(), QString("Total span [m]    "));
-        QCOMPARE(t->item(10, 0)->text(), QString("                 diagonal seam allowance [mm]   "));
-        QCOMPARE(t->item(12, 0)->text(), QString("edge-tip airfoil factor [0.01 - 1.0]"));
+        QCOMPARE(t->item(10, 0)->text(), QString("Diagonal seam allowance [mm]   "));
+        QCOMPARE(t->item(12, 0)->text(), QString("Edge-tip airfoil factor [0.01 - 1.0]"));
         QVERIFY(!(t->item(0, 0)->flags() & Qt::ItemIsEditable));
         QCOMPARE(t->columnWidth(0), 260);
         // The values' column takes the rest of the table's width.
@@ -319,11 +319,11 @@ private slots:
         emit d.acceptButton->pressed();
         QVERIFY(questions.isEmpty());
         QCOMPARE(live->cells, 34);
-        QCOMPARE(d.firstrib_label->text(), QString("  first rib: 0"));
-        QCOMPARE(d.lastrib_label->text(), QString("  last rib: 17"));
-        QCOMPARE(d.sidecells_label->text(), QString(" side cells: 17"));
-        QCOMPARE(d.centercell_label->text(), QString("true-false center cell: 0"));
-        QCOMPARE(d.centerrib_label->text(), QString("true-false center rib: 1"));
+        QCOMPARE(d.firstrib_label->text(), QString("first rib: 0"));
+        QCOMPARE(d.lastrib_label->text(), QString("last rib: 17"));
+        QCOMPARE(d.sidecells_label->text(), QString("side cells: 17"));
+        QCOMPARE(d.centercell_label->text(), QString("center cell: no"));
+        QCOMPARE(d.centerrib_label->text(), QString("center rib: yes"));
     }
 
     void fiveCellDesignLeavesAcceptDisabled()
@@ -360,7 +360,8 @@ private slots:
         d.cellsspinBox->setValue(35);
         steps.clear();
         emit d.acceptButton->pressed();
-        QCOMPARE(questions, QStringList{" warning ...| all existing line groups will be erased !!"});
+        QCOMPARE(questions, QStringList{"Change the number of cells to 35?|Every line group of the design is erased: "
+                                        "its lines name cells and ribs of the count it has now."});
         QCOMPARE(live->cells, 35);
         QCOMPARE(live->firstRib, 1);
         QCOMPARE(live->sideCells, 17);
@@ -373,8 +374,8 @@ private slots:
         QVERIFY(live->linesOutdated);
         QVERIFY(steps.contains("Setup_Wing_Airfoils"));
         QVERIFY(!d.acceptButton->isEnabled());
-        QCOMPARE(d.lastrib_label->text(), QString("  last rib: 18"));
-        QCOMPARE(d.centercell_label->text(), QString("true-false center cell: 1"));
+        QCOMPARE(d.lastrib_label->text(), QString("last rib: 18"));
+        QCOMPARE(d.centercell_label->text(), QString("center cell: yes"));
     }
 
     void decliningTheQuestionChangesNothing()

@@ -234,10 +234,10 @@ private slots:
         TermsDialog* t = w->termsDialog();
         QCOMPARE(t->windowTitle(), QString("Wingloft - TERMS OF USE"));
         QVERIFY(t->styleSheet().startsWith("background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:1, y2:0"));
-        QCOMPARE(t->form()->label->text(), QString("Please read the terms of use,before proceed"));
+        QCOMPARE(t->form()->label->text(), QString("Please read the terms of use before you proceed."));
         QVERIFY(t->form()->plainTextEdit->isReadOnly());
         QVERIFY(t->form()->plainTextEdit->toPlainText().contains("10."));
-        QCOMPARE(t->form()->wingloftButton->text(), QString("Accept "));
+        QCOMPARE(t->form()->wingloftButton->text(), QString("Accept"));
         QCOMPARE(t->form()->cancelButton->text(), QString("Cancel"));
         QVERIFY(!t->form()->wingloft_label->pixmap().isNull());
 
@@ -254,7 +254,7 @@ private slots:
     {
         QCOMPARE(entries(w->Ui::MainWindow::menuBar->actions()),
                  (QList<Entry>{{"menuMenu", "File"}, {"menuActions", "Edit"}, {"menuHelp", "Help"},
-                               {"menuAerolyx", "Edit,Create airfoils"}}));
+                               {"menuAerolyx", "Airfoil programs"}}));
         QCOMPARE(entries(w->menuMenu->actions()),
                  (QList<Entry>{{"actionNew", "New"}, {"sep", ""}, {"actionOpen", "Open"}, {"sep", ""},
                                {"actionSave", "Save"}, {"sep", ""}, {"actionSave_as", "Save as..."},
@@ -262,19 +262,19 @@ private slots:
                                {"actionGenerate_scaled_model", "Generate scaled model"}, {"sep", ""},
                                {"sep", ""}, {"actionExit", "Exit"}}));
         QCOMPARE(entries(w->menuActions->actions()),
-                 (QList<Entry>{{"sep", ""}, {"actionGeneral_data_2", "general data"},
-                               {"sep", ""}, {"actionBase_line_face_view", "base line(face view)"},
-                               {"sep", ""}, {"action_flat_shape", "flat shape (top view)"},
+                 (QList<Entry>{{"sep", ""}, {"actionGeneral_data_2", "General data"},
+                               {"sep", ""}, {"actionBase_line_face_view", "Base line (face view)"},
+                               {"sep", ""}, {"action_flat_shape", "Flat shape (top view)"},
                                {"sep", ""}, {"actionLine_positins", "Line positions"},
-                               {"sep", ""}, {"actionLine_s_morfing_closed_cells", "line's morphing,closed cells"},
-                               {"sep", ""}, {"actionAirfoils_import_morph", "Airfoils,import,morph"},
+                               {"sep", ""}, {"actionLine_s_morfing_closed_cells", "Lines morphing, closed cells"},
+                               {"sep", ""}, {"actionAirfoils_import_morph", "Airfoils: import, morph"},
                                {"sep", ""}, {"actionCross_ports_menu", "Cross ports"},
                                {"actionReinforcements_menu", "Reinforcements"},
                                {"sep", ""}, {"actionView_pilot_s_position", "View pilot's position"},
                                {"sep", ""}, {"actionDiagonals", "Diagonals"},
-                               {"sep", ""}, {"actionBillow_compensation_2", "billow compensation"},
+                               {"sep", ""}, {"actionBillow_compensation_2", "Billow compensation"},
                                {"sep", ""}, {"actionBridle_2", "Bridle"},
-                               {"sep", ""}, {"actionDxf_preview_and_export", "Dxf preview and export"},
+                               {"sep", ""}, {"actionDxf_preview_and_export", "DXF preview and export"},
                                {"sep", ""}, {"actionCFD_analysis_2", "CFD analysis"},
                                {"sep", ""}, {"actionDesign_lower_and_upper_surface", "Design (lower and upper surface)"},
                                {"sep", ""}, {"actionManage_stripes", "Manage straps"}}));
@@ -282,7 +282,7 @@ private slots:
                  (QList<Entry>{{"actionAbout_program", "About program"}, {"actionHome_site", "Home site"},
                                {"actionTerm_of_use", "Terms of use"}}));
         QCOMPARE(entries(w->menuAerolyx->actions()),
-                 (QList<Entry>{{"actionFoil_creator", "foil creator"}, {"actionFoil_analysis", "foil analysis"},
+                 (QList<Entry>{{"actionFoil_creator", "Airfoil creator (splinora)"}, {"actionFoil_analysis", "Airfoil analysis (aerolyx)"},
                                {"sep", ""}}));
         QCOMPARE(entries(w->toolBar->actions()),
                  (QList<Entry>{{"actionGeneral_data", "General data"}, {"actionBase_line", "Base line"},
@@ -295,7 +295,7 @@ private slots:
                                {"actionGraphics", "Graphics"}, {"sep", ""},
                                {"actionManage_stripes_2", "Manage straps"}, {"sep", ""},
                                {"actionPreview_and_export", "Preview and export"}, {"sep", ""},
-                               {"actionToolTip", "mouse toolTip"}}));
+                               {"actionToolTip", "Mouse and keys"}}));
         QCOMPARE(w->actionCross_ports_menu->toolTip(), QString("Cross ports"));
         QCOMPARE(w->actionManage_stripes->toolTip(), QString("Manage straps"));
         QCOMPARE(w->actionReinforcements->toolTip(), QString("Reinforcements"));
@@ -718,13 +718,16 @@ private slots:
         QTest::addColumn<int>("cells");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("more");
-        QTest::newRow("old version") << "6.0.0.0" << 0 << "Warning ... this is an old Wingloft version ... "
-                                     << "  open a right version file or a create new one ! ";
+        QTest::newRow("old version") << "6.0.0.0" << 0 << "Open"
+                                     << "The project could not be opened:\n%1\n\nIt was saved by an older version "
+                                        "of wingloft, in project files of version 6.0.0.0, which this version does not "
+                                        "read. Open a project file of version 7.0.0.0, or create a new project.\nThe "
+                                        "file stays as it is.";
         // Ten versions later, though "7.0.0.0" is in its tag.
-        QTest::newRow("later version") << "17.0.0.0" << 0
-                                       << "Warning ... this file is of a newer Wingloft version ... "
-                                       << "  it was saved by version 17.0.0.0: open it with that version, or a file "
-                                          "of version 7.0.0.0 ! ";
+        QTest::newRow("later version") << "17.0.0.0" << 0 << "Open"
+                                       << "The project could not be opened:\n%1\n\nIt was saved by a newer version of "
+                                          "wingloft, in project files of version 17.0.0.0. Open it with that version: "
+                                          "this one opens project files of version 7.0.0.0.\nThe file stays as it is.";
         // A box under a title that names the file and what is wrong, and
         // keeps the file.
         QTest::newRow("ribs beyond the tables")

@@ -46,6 +46,7 @@
 #include "tests/common/statewait.h"
 #include "tests/common/xfoilrun.h"
 #include "tests/common/scripteduser.h"
+#include "tests/common/typednumbers.h"
 
 using namespace splinora;
 
@@ -487,17 +488,73 @@ private slots:
             QVERIFY(QLineF(foilOf(i), before[i]).length() < 1e-6);
     }
 
-    void openingEditsReadBoth()
+    // Each opening field reads its text as every number field of the
+    // programs reads (a decimal comma will do) and gives its own opening;
+    // a text that is no number leaves both openings as they were, the kept
+    // one shown again in the field, and the user is told.
+    void openingFieldsTakeNumbers_data()
     {
-        win->O2Edit->setText("30");
-        win->O1Edit->setFocus();
-        win->O1Edit->setText("12,5");
-        QTest::keyClick(win->O1Edit, Qt::Key_Return);
-        QCOMPARE(p->spline.startVent, 0.0);
-        QCOMPARE(p->spline.endVent, 30.0);
-        win->O1Edit->setText("10");
-        QTest::keyClick(win->O1Edit, Qt::Key_Return);
-        QCOMPARE(p->spline.startVent, 10.0);
+        QTest::addColumn<bool>("second");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("shown");
+        for (const bool second : {false, true}) {
+            const char* field = second ? "O2Edit" : "O1Edit";
+            for (const auto& [name, text] : noFieldNumbers())
+                if (QString(name) != "1e300")
+                    QTest::addRow("%s: %s", field, name) << second << text << false << 0.0 << QString();
+            QTest::addRow("%s: 12abc", field) << second << "12abc" << false << 0.0 << QString();
+            QTest::addRow("%s: decimal comma", field) << second << "12,5" << true << 12.5 << "12,5";
+            QTest::addRow("%s: point", field) << second << " 40.25 " << true << 40.25 << " 40.25 ";
+            QTest::addRow("%s: beyond the chord", field) << second << "-5" << true << -5.0 << "-5";
+        }
+    }
+
+    void openingFieldsTakeNumbers()
+    {
+        QFETCH(bool, second);
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        QFETCH(double, value);
+        QFETCH(QString, shown);
+        // Both openings set, as a file opened gives them.
+        p->spline.startVent = 10.0;
+        p->spline.endVent = 30.0;
+        win->setupEditO1_O2();
+        QLineEdit* field = second ? win->O2Edit : win->O1Edit;
+        QLineEdit* other = second ? win->O1Edit : win->O2Edit;
+        double& opening = second ? p->spline.endVent : p->spline.startVent;
+        const double otherBefore = second ? 10.0 : 30.0;
+        const double& otherOpening = second ? p->spline.startVent : p->spline.endVent;
+        const QString kept = second ? QStringLiteral("30.00") : QStringLiteral("10.00");
+        user.texts.clear();
+        field->setFocus();
+        field->setText(text);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(otherOpening, otherBefore);
+        QCOMPARE(other->text(), second ? QStringLiteral("10.00") : QStringLiteral("30.00"));
+        if (taken) {
+            QCOMPARE(user.texts.size(), 0);
+            QCOMPARE(opening, value);
+            QCOMPARE(field->text(), shown);
+            return;
+        }
+        const QString problem = refusalProblem(user, QStringLiteral("any finite number"), text, kept);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QCOMPARE(opening, second ? 30.0 : 10.0);
+        QCOMPARE(field->text(), kept);
+    }
+
+    // A field shows the opening it keeps: with two decimals, or all the
+    // digits of a value two would change.
+    void openingTexts()
+    {
+        QCOMPARE(Opening_Text(0), QStringLiteral("0.00"));
+        QCOMPARE(Opening_Text(12.5), QStringLiteral("12.50"));
+        QCOMPARE(Opening_Text(12.345), QStringLiteral("12.345"));
+        QCOMPARE(Opening_Text(-5), QStringLiteral("-5.00"));
+        QCOMPARE(Opening_Text(1e300), QStringLiteral("1e+300"));
     }
 
     void resizeKeepsTheSpline()
@@ -990,6 +1047,7 @@ private slots:
 
         startSpline();
         win->O1Edit->setText("10");
+        QTest::keyClick(win->O1Edit, Qt::Key_Return);
         win->O2Edit->setText("30");
         QTest::keyClick(win->O2Edit, Qt::Key_Return);
         area->repaint();

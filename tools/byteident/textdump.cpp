@@ -111,7 +111,7 @@ QByteArray sheet(const PieceSheet& s)
         }
         case PieceSheet::Kind::Text: {
             const PieceSheet::Text& t = s.textAt(item.index);
-            out << "text layer " << t.layer << " at " << t.at << " preview-at " << t.previewAt << " angle "
+            out << "text layer " << t.layer << " at " << t.at << " angle "
                 << t.angle << " height " << t.height << " font " << t.font.toString() << " \"" << t.text
                 << "\"\n";
             break;

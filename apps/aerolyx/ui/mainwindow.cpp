@@ -7,6 +7,7 @@
 #include "apps/aerolyx/ui/outputfiles.h"
 #include "core/airfoil.h"
 #include "core/chartlabels.h"
+#include "core/designinputs.h"
 #include "core/savefailure.h"
 
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QFont>
 #include <QMenu>
 #include "core/userinteraction.h"
+#include "widgets/numberfield.h"
 #include "widgets/screenroom.h"
 #include <QPainter>
 #include <QPrinter>
@@ -31,6 +33,9 @@ namespace aerolyx {
 
 namespace {
 constexpr double kMaxIncidence = 20.0;
+// What the angle field takes: the slider's range, read as every number field
+// of the programs reads (a decimal comma will do).
+constexpr DesignInput kIncidence{"incidence", "angle of incidence", "degrees", {-kMaxIncidence, kMaxIncidence}};
 
 QString Angle_Text(double degrees)
 {
@@ -315,9 +320,13 @@ void MainWindow::on_angleSlider_sliderReleased()
 
 void MainWindow::on_attangleEdit_editingFinished()
 {
-    bool ok = false;
-    const float typed = attangleEdit->text().toFloat(&ok);
-    const double value = std::clamp(ok ? double(typed) : 0.0, -kMaxIncidence, kMaxIncidence);
+    // A text that is no angle of the range leaves the angle analysed, shown
+    // again in the field, and the user is told what the field takes.
+    double typed = incidence;
+    if (!Take_Input(attangleEdit, kIncidence, &typed, Angle_Text(incidence)))
+        return;
+    // The field has always read an angle to a float's precision.
+    const double value = double(float(typed));
     // A slider that moves rewrites the angle with its own tenth of a degree
     // (on_angleSlider_valueChanged), and the analysis follows that angle
     // there, once; a slider that stays takes the angle as typed.
