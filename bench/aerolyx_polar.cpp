@@ -458,10 +458,11 @@ void Print_Ratio(double ours, double theirs)
                         : "both take the same processor time");
 }
 
-void Print_Times(const char* program, const Times& t)
+// What = what each time is of, as many as were timed ("analyses").
+void Print_Times(const char* program, const Times& t, const char* what = "analyses")
 {
-    std::printf("    %-8s %8.2f ms  (quartiles %.2f-%.2f, %zu analyses)\n", program, t.Median(), t.Quartile(1),
-                t.Quartile(3), t.ms.size());
+    std::printf("    %-8s %8.2f ms  (quartiles %.2f-%.2f, %zu %s)\n", program, t.Median(), t.Quartile(1),
+                t.Quartile(3), t.ms.size(), what);
 }
 
 // The load of the machine and the cores this process may run on, for the
@@ -566,7 +567,7 @@ int Versus_Xfoil(const QString& self, const std::vector<double>& angles, int sta
                     ours.anotherServer.Median(), theirs.anotherServer.Median());
     std::printf("  the same file opened again: aerolyx takes its last analysis back (a reuse, not an analysis; "
                 "the plots drawn again), xfoil loads and panels it again (an analysis):\n");
-    Print_Times("aerolyx", ours.again);
+    Print_Times("aerolyx", ours.again, "reuses");
     Print_Times("xfoil", theirs.again);
     Print_Conditions();
     return 0;
