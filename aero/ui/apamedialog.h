@@ -15,9 +15,11 @@
 // project. Every way of closing it keeps what it set of its own part of the
 // design (aero/analysispart.h): the run's settings and the polar's
 // constants; an edit another editor kept meanwhile is no edit of its own.
-// The polar window lives inside its session: it closes, storing its fields,
-// when the dialog closes. When the draft follows an edit kept elsewhere,
-// the fields, the views and the polar window show it as it now is.
+// The twist and the alignment typed are taken into the draft when their
+// field is left, as RECALCULATE takes them. The polar window lives inside
+// its session: it closes, storing its fields, when the dialog closes. When
+// the draft follows an edit kept elsewhere, the fields, the views and the
+// polar window show it as it now is.
 
 #include "aero/ui/wpolar.h"
 

@@ -603,6 +603,8 @@ void BridleDialog::on_okButton_pressed()
     // before anything is placed from the shares.
     for (int k = 0; k < 4; ++k)
         settleShare(k);
+    // Every group and the risers placed again: on a large wing a wait.
+    const UserWait wait;
     Refresh_Risers();
     // The groups are stored again from the editor; stored as they were, the
     // live design stays as it is, to the byte.

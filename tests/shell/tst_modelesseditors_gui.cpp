@@ -56,6 +56,7 @@
 #include "lines/ui/graphixwidget.h"
 #include "lines/ui/ropeswidget.h"
 #include "widgets/draftsession.h"
+#include "widgets/widgetinteraction.h"
 #include "tests/common/projectfields.h"
 #include "tests/common/viewdrag.h"
 #include "tests/shell/fixedpoint.h"
@@ -631,6 +632,12 @@ private slots:
         if (modelessFirst) {
             WAIT_FOR_STATE(!told(editor).isEmpty());
             QVERIFY2(told(editor).contains(value + ": now "), qPrintable(told(editor)));
+            // For looking at: the message as the program's box shows it.
+            if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty()) {
+                auto box = WidgetInteraction::messageBox(w, QMessageBox::Information, editor, told(editor));
+                box->show();
+                box->grab().save(shots + "/replaced_" + QString(value).replace(' ', '_') + ".png");
+            }
         }
         if (polar)
             closePolar(polar, "Exit");
@@ -844,6 +851,8 @@ private slots:
         // Saved without it, and still pending.
         QVERIFY(save() == madeFile);
         checkStatus(false, modelessName);
+        if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty())
+            w->statusBar()->grab().save(shots + "/pending_" + QString(editor).replace(' ', '_') + ".png");
 
         bool openAtQuestion = false;
         bool editAtQuestion = false;
