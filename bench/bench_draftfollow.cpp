@@ -4,9 +4,10 @@
 // windows drawn again), with no modeless editor open, with the bridle
 // manager, the CFD analysis or both open, and with each holding an edit of
 // its own; at 34 and 120 cells. Each is timed from the OK to the windows
-// drawn, as the median of RUNS edits (the configurations taken in turn, a
-// warm-up edit before each), wall time and processor time, and printed
-// against the edit alone.
+// drawn, wall time and processor time: the first edit kept after the editors
+// opened (the drafts' first follow) and the one after it, each as the median
+// of RUNS (the configurations taken in turn), and printed against the edit
+// alone.
 //   bench_draftfollow [RUNS]
 // Needs a display (run it under xvfb-run).
 
@@ -24,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "aero/ui/apamedialog.h"
@@ -89,6 +91,12 @@ void settle()
 struct Figures {
     std::vector<double> wall;
     std::vector<double> cpu;
+};
+
+// The first edit after the editors opened, and the next.
+struct Edits {
+    Figures first;
+    Figures next;
 };
 
 // What is open beside the main window while the edit is kept.
@@ -223,22 +231,26 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_draftfollow: %s did not open\n", qPrintable(user.projectPath));
             return 1;
         }
-        std::map<const Configuration*, Figures> figures;
+        std::map<const Configuration*, Edits> figures;
         for (int run = 0; run < runs; ++run)
             for (const Configuration& c : kConfigurations) {
                 bench.open(c);
-                bench.keepSpan(nullptr); // warm-up: the editors' first follow
-                bench.keepSpan(&figures[&c]);
+                bench.keepSpan(&figures[&c].first);
+                bench.keepSpan(&figures[&c].next);
                 bench.close();
             }
-        const Figures& alone = figures[&kConfigurations[0]];
-        const double aloneWall = bench::median(alone.wall), aloneCpu = bench::median(alone.cpu);
         std::printf("\n%d cells\n", cells);
-        for (const Configuration& c : kConfigurations) {
-            const Figures& f = figures[&c];
-            const double wall = bench::median(f.wall), cpu = bench::median(f.cpu);
-            std::printf("  %-62s wall %7.1f (%.2fx)   processor %7.1f (%.2fx)\n", c.name, wall, wall / aloneWall,
-                        cpu, cpu / aloneCpu);
+        for (const auto& [which, edits] : {std::pair{"first edit after the editors opened", &Edits::first},
+                                           std::pair{"the edit after it", &Edits::next}}) {
+            std::printf("  %s\n", which);
+            const Figures& alone = figures[&kConfigurations[0]].*edits;
+            const double aloneWall = bench::median(alone.wall), aloneCpu = bench::median(alone.cpu);
+            for (const Configuration& c : kConfigurations) {
+                const Figures& f = figures[&c].*edits;
+                const double wall = bench::median(f.wall), cpu = bench::median(f.cpu);
+                std::printf("    %-62s wall %7.1f (%.2fx)   processor %7.1f (%.2fx)\n", c.name, wall,
+                            wall / aloneWall, cpu, cpu / aloneCpu);
+            }
         }
     }
     if (!user.told.isEmpty())
