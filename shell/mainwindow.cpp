@@ -313,7 +313,9 @@ QLabel* MainWindow::statusLabel(StatusKind kind)
     QLabel*& label = statusLabels[kind == StatusKind::Project ? 0 : 1];
     if (!label) {
         label = new QLabel;
-        statusBar()->addWidget(label, 1);
+        // The project's state takes the width the work's short note leaves:
+        // it names the editors with an edit pending too.
+        statusBar()->addWidget(label, kind == StatusKind::Project ? 1 : 0);
     }
     return label;
 }
