@@ -1,52 +1,50 @@
 #include "aero/analysispart.h"
 
+#include "core/designedit.h"
 #include "core/parastruct.h"
 
 namespace {
 
-// The values of the part, each handed to `take` as a member of the record.
-// The pilot's position is one place, given both as a shift and as a
-// distance: the two go together.
-template <typename Take>
-bool eachValue(Take take)
+DesignPart makePart()
 {
-    bool any = false;
-    any |= take(&ParaStruct::maxTwistAngle);
-    any |= take(&ParaStruct::profileAlignment);
-    any |= take(&ParaStruct::smoothModel);
-    any |= take(&ParaStruct::totalWeight);
-    any |= take(&ParaStruct::towForce);
-    any |= take(&ParaStruct::pilotArea);
-    any |= take(&ParaStruct::pilotCd);
-    any |= take(&ParaStruct::ropesCd);
-    any |= take(&ParaStruct::oswaldFactor);
-    return any;
-}
-
-bool pilotMoved(const ParaStruct& draft, const ParaStruct& base)
-{
-    return draft.pilotShiftPercent != base.pilotShiftPercent || draft.legaX != base.legaX;
+    using namespace designvalue;
+    DesignPart part;
+    PartValue model;
+    model.name = QStringLiteral("model");
+    model.same = [](const ParaStruct& a, const ParaStruct& b) { return a.smoothModel == b.smoothModel; };
+    model.take = [](ParaStruct* into, const ParaStruct& from) { into->smoothModel = from.smoothModel; };
+    model.text = [](const ParaStruct& d) { return d.smoothModel ? QStringLiteral("smooth") : QStringLiteral("inflated"); };
+    model.derives = false;
+    // The pilot's position is one place, given both as a shift and as a
+    // distance: the two go together.
+    PartValue pilot = Part_Number(kPilotShift);
+    pilot.same = [](const ParaStruct& a, const ParaStruct& b) {
+        return a.pilotShiftPercent == b.pilotShiftPercent && a.legaX == b.legaX;
+    };
+    pilot.take = [](ParaStruct* into, const ParaStruct& from) {
+        into->pilotShiftPercent = from.pilotShiftPercent;
+        into->legaX = from.legaX;
+    };
+    part.values = {
+        Part_Number(kTwist),
+        Part_Number(kProfileAlignment),
+        model,
+        Part_Number(kTotalWeight),
+        Part_Number(kTowForce, false),
+        Part_Number(kPilotArea, false),
+        Part_Number(kPilotCd, false),
+        Part_Number(kLinesCd, false),
+        Part_Number(kOswaldFactor, false),
+        pilot,
+    };
+    part.derive = [](ParaStruct* d) { Apply_Edit(d, DesignEdit::Nothing); };
+    return part;
 }
 
 } // namespace
 
-bool Merge_Analysis_Part(ParaStruct* d, const ParaStruct& draft, const ParaStruct& base)
+const DesignPart& Analysis_Part()
 {
-    bool any = eachValue([&](auto member) {
-        if (draft.*member == base.*member)
-            return false;
-        d->*member = draft.*member;
-        return true;
-    });
-    if (pilotMoved(draft, base)) {
-        d->pilotShiftPercent = draft.pilotShiftPercent;
-        d->legaX = draft.legaX;
-        any = true;
-    }
-    return any;
-}
-
-bool Analysis_Part_Changed(const ParaStruct& draft, const ParaStruct& base)
-{
-    return eachValue([&](auto member) { return draft.*member != base.*member; }) || pilotMoved(draft, base);
+    static const DesignPart part = makePart();
+    return part;
 }

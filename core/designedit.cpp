@@ -3,6 +3,7 @@
 #include "core/calcul3d.h"
 #include "core/designvalues.h"
 #include "core/parastruct.h"
+#include "core/userinteraction.h"
 
 #include <QList>
 
@@ -55,8 +56,11 @@ void Apply_Edit(ParaStruct* design, DesignEdit what)
     if (!design)
         return;
     const bool recompute = what == DesignEdit::Wing || what == DesignEdit::Parts || what == DesignEdit::Nothing;
-    if (recompute)
+    if (recompute) {
+        // A recompute of a large wing takes a good part of a second.
+        const UserWait wait;
         Refresh_Calculations(design);
+    }
     // The revision is renewed after the recompute: whatever a view or a
     // result reads under the new number is what the recompute left.
     if (what != DesignEdit::Nothing)

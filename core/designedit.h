@@ -49,7 +49,8 @@ RibLayout Rib_Layout(int cells);
 enum class DesignEdit { Wing, Parts, Lines, Marks, Nothing };
 
 // Applies an edit made to `design`: the recompute (whose last step places
-// the lines on the wing as it now is) where the edit needs one, then a new
+// the lines on the wing as it now is) where the edit needs one, shown to the
+// user as a wait (UserWait, core/userinteraction.h), then a new
 // rebuild revision for the views and results, the flag that tells the
 // riser editor the lines moved, and the change announced to the views.
 void Apply_Edit(ParaStruct* design, DesignEdit what);

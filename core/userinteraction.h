@@ -57,6 +57,10 @@ public:
     // (already triggered), or null when the menu was closed without a
     // choice. Widget code calls it through Popup_Menu.
     virtual QAction* menu(QMenu* menu, const QList<QAction*>& entries, const QPoint& globalPos) = 0;
+    // Work the user waits for (the recompute of an edit) begins or ends:
+    // the wait cursor stands in between. Calls nest. Nothing by default.
+    virtual void waitBegins() {}
+    virtual void waitEnds() {}
 };
 
 // The installed implementation (the silent one until a program installs its own).
@@ -65,6 +69,18 @@ UserInteraction& User();
 // Installs an implementation, which the caller keeps alive, and returns the
 // one it replaces; nullptr restores the silent one.
 UserInteraction* Install_User_Interaction(UserInteraction* user);
+
+// The user is shown that the program works for as long as it lives (the
+// wait cursor): made around a piece of work the user may wait for, however
+// short it turns out.
+class UserWait
+{
+public:
+    UserWait() { User().waitBegins(); }
+    ~UserWait() { User().waitEnds(); }
+    UserWait(const UserWait&) = delete;
+    UserWait& operator=(const UserWait&) = delete;
+};
 
 // The modal OK/Cancel question of every program, default Cancel: true only
 // when OK was pressed.

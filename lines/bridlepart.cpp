@@ -1,6 +1,7 @@
 #include "lines/bridlepart.h"
 
 #include "core/parastruct.h"
+#include "lines/lineplan.h"
 #include "lines/linetree.h"
 
 #include <algorithm>
@@ -8,88 +9,103 @@
 
 namespace {
 
-bool sameLine(const LineProp& a, const LineProp& b)
+// Two groups as the user drew them: their nodes, the tree, each line's
+// length and diameter and where it is fastened. Where the placement put the
+// nodes and the lines' ends, and the loads it found, follow from these and
+// the wing.
+bool sameDrawing(const BridleGroup& a, const BridleGroup& b)
 {
-    // The pair index of a line is the editor's, not stored.
-    return a.p1 == b.p1 && a.p2 == b.p2 && a.q1 == b.q1 && a.q2 == b.q2 && a.length == b.length
-        && a.load == b.load && a.diameter == b.diameter;
-}
-
-bool sameAttachment(const origRLS& a, const origRLS& b)
-{
-    return a.attached == b.attached && a.rib == b.rib && a.row == b.row && a.side == b.side && a.node == b.node;
-}
-
-// Two groups as the project file holds them: their counts and stores.
-bool sameGroup(const BridleGroup& a, const BridleGroup& b)
-{
-    return a.idCount == b.idCount && a.pointCount == b.pointCount && a.pairCount == b.pairCount
-        && a.lineCount == b.lineCount && a.attachmentCount == b.attachmentCount
-        && std::equal(std::begin(a.idArray), std::end(a.idArray), std::begin(b.idArray))
-        && std::equal(std::begin(a.pointArray), std::end(a.pointArray), std::begin(b.pointArray))
-        && std::equal(std::begin(a.pairArray), std::end(a.pairArray), std::begin(b.pairArray))
-        && std::equal(std::begin(a.lineArray), std::end(a.lineArray), std::begin(b.lineArray), sameLine)
-        && std::equal(std::begin(a.attachArray), std::end(a.attachArray), std::begin(b.attachArray), sameAttachment);
-}
-
-bool sameRiserFrames(const FrameRaiser* a, const FrameRaiser* b)
-{
-    return std::equal(a, a + kRiserFrames, b,
-                      [](const FrameRaiser& x, const FrameRaiser& y) { return x.pos == y.pos && x.pos3D == y.pos3D; });
-}
-
-// Takes the draft's value where the user changed it.
-template <typename T>
-bool mergeValue(T* value, const T& draft, const T& base)
-{
-    if (draft == base)
+    if (a.idCount != b.idCount || a.pointCount != b.pointCount || a.pairCount != b.pairCount
+        || a.lineCount != b.lineCount || a.attachmentCount != b.attachmentCount)
         return false;
-    *value = draft;
-    return true;
+    auto within = [](int count) { return std::clamp(count, 0, kLineEntries); };
+    const auto sameLine = [](const LineProp& x, const LineProp& y) {
+        return x.length == y.length && x.diameter == y.diameter;
+    };
+    const auto sameEnd = [](const origRLS& x, const origRLS& y) {
+        return x.attached == y.attached && x.rib == y.rib && x.row == y.row && x.side == y.side && x.node == y.node;
+    };
+    return std::equal(a.idArray, a.idArray + within(a.idCount), b.idArray)
+        && std::equal(a.pairArray, a.pairArray + within(a.pairCount), b.pairArray)
+        && std::equal(a.lineArray, a.lineArray + within(a.lineCount), b.lineArray, sameLine)
+        && std::equal(a.attachArray, a.attachArray + within(a.attachmentCount), b.attachArray, sameEnd);
+}
+
+QString linesText(const BridleGroup& g)
+{
+    return g.lineCount > 0 ? QStringLiteral("%1 lines").arg(g.lineCount) : QStringLiteral("no lines");
+}
+
+PartValue groupValue(int slot)
+{
+    PartValue v;
+    // Slots 1 to 4 are L1 to L4, slot 5 the brakes; slot 0 is drawn by no
+    // editor.
+    v.name = slot == kBrakeGroupSlot ? QStringLiteral("line group L-brakes")
+             : slot >= 1            ? QStringLiteral("line group L%1").arg(slot)
+                                    : QStringLiteral("line group of slot 0");
+    v.same = [slot](const ParaStruct& a, const ParaStruct& b) {
+        return sameDrawing(a.bridle.groups[slot], b.bridle.groups[slot]);
+    };
+    v.take = [slot](ParaStruct* into, const ParaStruct& from) { into->bridle.groups[slot] = from.bridle.groups[slot]; };
+    v.text = [slot](const ParaStruct& d) { return linesText(d.bridle.groups[slot]); };
+    return v;
+}
+
+// The riser tree hangs from its frame: the two go together.
+PartValue riserValue()
+{
+    PartValue v;
+    v.name = QStringLiteral("riser tree");
+    v.same = [](const ParaStruct& a, const ParaStruct& b) {
+        return sameDrawing(a.bridle.riserGroup, b.bridle.riserGroup)
+            && std::equal(a.bridle.riserFrames, a.bridle.riserFrames + kRiserFrames, b.bridle.riserFrames,
+                          [](const FrameRaiser& x, const FrameRaiser& y) { return x.pos == y.pos && x.pos3D == y.pos3D; });
+    };
+    v.take = [](ParaStruct* into, const ParaStruct& from) {
+        into->bridle.riserGroup = from.bridle.riserGroup;
+        std::copy(from.bridle.riserFrames, from.bridle.riserFrames + kRiserFrames, into->bridle.riserFrames);
+    };
+    v.text = [](const ParaStruct& d) { return linesText(d.bridle.riserGroup); };
+    return v;
+}
+
+DesignPart makePart()
+{
+    using namespace designvalue;
+    DesignPart part;
+    part.values << Part_Number(kLineGroupCount);
+    for (int k = 0; k < 4; ++k)
+        part.values << Part_Number(kLoadShare, k, QStringLiteral("load share of L%1").arg(k + 1));
+    for (int k = 0; k < 8; ++k)
+        part.values << Part_Number(kLineWeight, k, QStringLiteral("line weight %1").arg(QChar('A' + k)));
+    PartValue centre;
+    centre.name = QStringLiteral("brakes' centre rib");
+    centre.same = [](const ParaStruct& a, const ParaStruct& b) { return a.brakeCentreRib == b.brakeCentreRib; };
+    centre.take = [](ParaStruct* into, const ParaStruct& from) { into->brakeCentreRib = from.brakeCentreRib; };
+    centre.text = [](const ParaStruct& d) { return QString::number(d.brakeCentreRib); };
+    part.values << centre << Part_Number(kBrakeMiddleRelax) << Part_Number(kBrakeEdgeRelax);
+    for (int slot = 0; slot < kLineGroupSlots; ++slot)
+        part.values << groupValue(slot);
+    part.values << riserValue();
+    part.derive = Place_Line_Plan;
+    return part;
 }
 
 } // namespace
 
-bool Merge_Bridle_Part(ParaStruct* d, const ParaStruct& draft, const ParaStruct& base)
+const DesignPart& Bridle_Part()
 {
-    bool any = false;
-    any |= mergeValue(&d->lineGroupCount, draft.lineGroupCount, base.lineGroupCount);
-    for (int k = 0; k < 4; ++k)
-        any |= mergeValue(&d->lineGroupShares[k], draft.lineGroupShares[k], base.lineGroupShares[k]);
-    for (int k = 0; k < int(std::size(d->lineWeights)); ++k)
-        any |= mergeValue(&d->lineWeights[k], draft.lineWeights[k], base.lineWeights[k]);
-    any |= mergeValue(&d->brakeCentreRib, draft.brakeCentreRib, base.brakeCentreRib);
-    any |= mergeValue(&d->brakeMiddleRelax, draft.brakeMiddleRelax, base.brakeMiddleRelax);
-    any |= mergeValue(&d->brakeEdgeRelax, draft.brakeEdgeRelax, base.brakeEdgeRelax);
-    for (int s = 0; s < kLineGroupSlots; ++s) {
-        if (sameGroup(draft.bridle.groups[s], base.bridle.groups[s]))
-            continue;
-        d->bridle.groups[s] = draft.bridle.groups[s];
-        any = true;
-    }
-    // The riser tree hangs from its frame: the two go together.
-    if (!sameGroup(draft.bridle.riserGroup, base.bridle.riserGroup)
-        || !sameRiserFrames(draft.bridle.riserFrames, base.bridle.riserFrames)) {
-        d->bridle.riserGroup = draft.bridle.riserGroup;
-        std::copy(draft.bridle.riserFrames, draft.bridle.riserFrames + kRiserFrames, d->bridle.riserFrames);
-        any = true;
-    }
-    if (!any)
-        return false;
-    Place_Line_Plan(d);
-    return true;
+    static const DesignPart part = makePart();
+    return part;
 }
 
 void Take_Bridle_Part(ParaStruct* d, const ParaStruct& draft)
 {
+    Take_Part(Bridle_Part(), d, draft);
+    // What the placement of the line plan derived from the part.
     d->bridle = draft.bridle;
-    d->lineGroupCount = draft.lineGroupCount;
-    std::copy(std::begin(draft.lineGroupShares), std::end(draft.lineGroupShares), d->lineGroupShares);
     std::copy(std::begin(draft.lineGroupLoads), std::end(draft.lineGroupLoads), d->lineGroupLoads);
-    std::copy(std::begin(draft.lineWeights), std::end(draft.lineWeights), d->lineWeights);
-    d->brakeCentreRib = draft.brakeCentreRib;
-    d->brakeMiddleRelax = draft.brakeMiddleRelax;
-    d->brakeEdgeRelax = draft.brakeEdgeRelax;
     std::copy(std::begin(draft.relaxFactors), std::end(draft.relaxFactors), d->relaxFactors);
     std::copy(std::begin(draft.riserHashes), std::end(draft.riserHashes), d->riserHashes);
     std::copy(std::begin(draft.riserTops), std::end(draft.riserTops), d->riserTops);

@@ -1,25 +1,23 @@
 #pragma once
 
-// The part of the design the bridle manager owns. The manager stays open
-// beside the other editors and edits a draft of the design
-// (widgets/draftsession.h); these say what of the draft is its own: the
-// line plan (the frame, the line groups and the riser tree), the number of
-// line groups with their load shares, the line-row weights and the brake
-// settings, and what their placement derives from them (the group loads,
-// the riser points, the brakes' relaxation).
+// The part of the design the bridle manager owns, named once. The manager
+// stays open beside the other editors and edits a draft of the design
+// (widgets/draftsession.h); this is what of the draft is its own: the number
+// of line groups with their load shares, the line-row weights, the brake
+// settings, each line group and the riser tree (with its frame), each group
+// compared as the user drew it (its nodes, lines, lengths, diameters and
+// canopy ends), not as its placement on the wing left it. A new cell count
+// erases the line groups: the draft's rule for a value both change is
+// DraftSession's.
 
-class ParaStruct;
+#include "core/designpart.h"
 
-// Brings into `design` (the live design as it now is) the bridle values
-// that `draft` changed since `base`: each load share, weight and brake
-// setting, the group count, each line group and the riser tree, each as a
-// whole. When it brought any, the line plan is placed on the wing of
-// `design` (Place_Line_Plan), which erases, telling the user, a group
-// drawn for a wing of another number of cells. A value the draft left as
-// it was stays as `design` holds it, so nothing another edit changed or
-// erased comes back. Returns whether it brought any.
-bool Merge_Bridle_Part(ParaStruct* design, const ParaStruct& draft, const ParaStruct& base);
+// The table of the part. Its values are derived by placing the line plan on
+// the wing as it now is (Place_Line_Plan), which erases, telling the user, a
+// group drawn for a wing of another number of cells.
+const DesignPart& Bridle_Part();
 
-// Writes the bridle part of `draft`, what derives from it included, into
-// `design`; the rest of `design` is left as it is.
+// Writes the bridle part of `draft`, what its placement derived included (the
+// frame, the placed groups, the group loads, the risers' points, the brakes'
+// relaxation), into `design`; the rest of `design` is left as it is.
 void Take_Bridle_Part(ParaStruct* design, const ParaStruct& draft);

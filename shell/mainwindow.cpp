@@ -30,6 +30,7 @@
 #include "shell/scaledialog.h"
 #include "shell/termsdialog.h"
 #include "core/userinteraction.h"
+#include "widgets/draftsession.h"
 #include "widgets/uihelpers.h"
 #include "structure/ui/crosslab_dialog.h"
 #include "structure/ui/diagdialog.h"
@@ -104,11 +105,24 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // not yet saved.
     designWatch = std::make_unique<DesignChangeWatch>([this](const ParaStruct* edited) {
         if (edited == design)
-            showProjectState();
+            showProjectState(true);
     });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Taken down while the window is whole: nothing the editors say on their
+    // way out reaches a window half gone, and the editors that stay open
+    // beside it end their sessions (a pending edit is dropped: the program
+    // ends without asking, as at a logout) while they are whole themselves.
+    designWatch.reset();
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+    delete m_BridleDialog;
+    m_BridleDialog = nullptr;
+    delete m_ApameDialog;
+    m_ApameDialog = nullptr;
+}
 
 // ---------------------------------------------------------------- start-up
 
@@ -163,9 +177,10 @@ void MainWindow::InitDialogs()
     m_ScaleDialog->setViewState(&openglwidget->viewState());
     // Connected once: each OK refreshes the 3-D view once.
     connect(m_CrossLabDialog, &CrossLabDialog::to_glwidget, this, &MainWindow::SetUpOpenglParam);
-    // What the CFD analysis sets is kept when it closes, however it closes:
-    // while it is open, that is unsaved work of the project.
-    connect(m_ApameDialog, &ApameDialog::draftEdited, this, [this] { showProjectState(); });
+    // An edit pending in an editor open beside the window is unsaved work
+    // of the project: the status line says so while it is pending.
+    for (DraftSession* session : draftSessions())
+        connect(session, &DraftSession::stateChanged, this, [this] { showProjectState(false); });
     connect(m_MiscPortDialog, &MiscPortDialog::toglwidget, this, &MainWindow::SetUpOpenglParam);
 }
 
@@ -298,7 +313,9 @@ QLabel* MainWindow::statusLabel(StatusKind kind)
     QLabel*& label = statusLabels[kind == StatusKind::Project ? 0 : 1];
     if (!label) {
         label = new QLabel;
-        statusBar()->addWidget(label, 1);
+        // The project's state takes the width the work's short note leaves:
+        // it names the editors with an edit pending too.
+        statusBar()->addWidget(label, kind == StatusKind::Project ? 1 : 0);
     }
     return label;
 }
@@ -326,31 +343,54 @@ void MainWindow::takeAsSaved(const QString& how)
     savedRecord = Project_File_Bytes(*design);
     savedLines = Spline_File_Bytes(design->designSplines);
     savedHow = how;
-    showProjectState();
+    showProjectState(true);
 }
 
 bool MainWindow::isModified() const
 {
-    // An edit pending in an editor left open is what closing that editor
-    // makes of it, as leaving the project closes it: the bridle manager's
-    // is dropped, the CFD analysis's kept.
-    return Project_File_Bytes(*design) != savedRecord || Spline_File_Bytes(design->designSplines) != savedLines
-        || (m_ApameDialog && m_ApameDialog->holdsEditToKeep());
+    return Project_File_Bytes(*design) != savedRecord || Spline_File_Bytes(design->designSplines) != savedLines;
 }
 
-void MainWindow::showProjectState()
+QList<DraftSession*> MainWindow::draftSessions() const
 {
+    QList<DraftSession*> sessions;
+    if (m_BridleDialog)
+        sessions << m_BridleDialog->draftSession();
+    if (m_ApameDialog)
+        sessions << m_ApameDialog->draftSession();
+    return sessions;
+}
+
+QStringList MainWindow::editorsWithPendingEdit() const
+{
+    QStringList names;
+    for (const DraftSession* session : draftSessions())
+        if (session->pending())
+            names << session->editorName();
+    return names;
+}
+
+void MainWindow::showProjectState(bool designChanged)
+{
+    if (designChanged)
+        designModified = isModified();
     if (!projectOpen)
         return;
     const QString name = strippedName(currentFile);
-    PaintStatusLabel(isModified() ? "modified:  " + name + "  (changes not saved)" : savedHow + name);
+    QString text = designModified ? "modified:  " + name + "  (changes not saved)" : savedHow + name;
+    // An edit pending in an editor is work not saved either, also when the
+    // project was just saved without it.
+    if (const QStringList editors = editorsWithPendingEdit(); !editors.isEmpty())
+        text += QStringLiteral("   -   edit pending in the %1, not saved").arg(editors.join(" and the "));
+    PaintStatusLabel(text);
 }
 
 // ---------------------------------------------------------------- leaving
 
 void MainWindow::Quit()
 {
-    if (!leaveProject())
+    const std::optional<LeaveWay> way = askToLeave();
+    if (!way || !leaveProject(*way))
         return;
     closingConfirmed = true;
     close();
@@ -359,46 +399,70 @@ void MainWindow::Quit()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!closingConfirmed && !leaveProject()) {
-        event->ignore();
-        return;
+    if (!closingConfirmed) {
+        const std::optional<LeaveWay> way = askToLeave();
+        if (!way || !leaveProject(*way)) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }
 
-bool MainWindow::leaveProject()
+std::optional<MainWindow::LeaveWay> MainWindow::askToLeave()
 {
-    // An editor left open (the bridle manager and the CFD analysis are not
-    // modal) ends its session on the design it was opened on, as its window's
-    // close button ends it: whatever it keeps is then part of the question,
-    // and nothing it holds can later be written into another project.
-    for (QDialog* editor : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
-        if (editor != m_TermsDialog && editor->isVisible())
-            editor->close();
-    // A design as it is on disk has nothing to save.
-    if (!projectOpen || !isModified())
-        return true;
-    leaveAllowed = true;
+    // Asked before anything closes: an editor open beside the window (the
+    // bridle manager and the CFD analysis are not modal) stays as it is
+    // until the answer, and with Cancel after it.
+    const QStringList editors = editorsWithPendingEdit();
+    // A design as it is on disk, with no edit pending, has nothing to save.
+    if (!projectOpen || (!isModified() && editors.isEmpty()))
+        return LeaveWay::Quietly;
+    leaveAnswer = UserInteraction::SaveAnswer::Cancel;
+    pendingAtQuestion = editors;
     emit fileStillOpened();
-    return leaveAllowed;
+    switch (leaveAnswer) {
+    case UserInteraction::SaveAnswer::Save:
+        return LeaveWay::Save;
+    case UserInteraction::SaveAnswer::Discard:
+        return LeaveWay::Discard;
+    default:
+        return std::nullopt;
+    }
 }
 
 void MainWindow::SavePreviousFile()
 {
     const QString text = "Paraglider data are (maybe) modified ?";
-    const QString informative = "Do you want to save changes?";
-    switch (User().saveChanges(text, informative)) {
-    case UserInteraction::SaveAnswer::Save:
-        // A project that could not be saved is not left.
-        leaveAllowed = hasProjectFile() ? JustSaveFile(currentFile) : false;
-        break;
-    case UserInteraction::SaveAnswer::Discard:
-        leaveAllowed = true;
-        break;
-    default:
-        leaveAllowed = false;
-        break;
+    QString informative = "Do you want to save changes?";
+    if (!pendingAtQuestion.isEmpty())
+        informative += QStringLiteral("\n\nAn edit is pending in the %1, not yet kept: Save keeps it and saves it "
+                                      "with the project, Discard drops it, Cancel leaves it open as it is.")
+                           .arg(pendingAtQuestion.join(" and in the "));
+    leaveAnswer = User().saveChanges(text, informative);
+}
+
+bool MainWindow::leaveProject(LeaveWay way)
+{
+    // The editors open beside the window end their sessions as the user
+    // answered: a pending edit kept as its OK keeps it, or dropped.
+    for (DraftSession* session : draftSessions()) {
+        if (!session->isOpen())
+            continue;
+        if (way == LeaveWay::Save && session->pending())
+            session->keepAndClose();
+        else
+            session->dropAndClose();
     }
+    // Nothing any other editor holds can later be written into another
+    // project.
+    for (QDialog* editor : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        if (editor != m_TermsDialog && editor->isVisible())
+            editor->close();
+    if (way != LeaveWay::Save)
+        return true;
+    // A project that could not be saved is not left.
+    return hasProjectFile() && JustSaveFile(currentFile);
 }
 
 // ---------------------------------------------------------------- saving
@@ -528,9 +592,12 @@ void MainWindow::MakeDxfDirectory()
 
 void MainWindow::MakeNewFile()
 {
-    if (!leaveProject())
+    const std::optional<LeaveWay> way = askToLeave();
+    if (!way)
         return;
 
+    // Nothing is left yet: a chooser cancelled, or a new project that
+    // cannot be made, leaves every window as it was.
     const QString name = openFile->DialogNewFile(projectsDir);
     if (name.isEmpty())
         return;
@@ -568,6 +635,8 @@ void MainWindow::MakeNewFile()
                                 written));
         return;
     }
+    if (!leaveProject(*way))
+        return;
     *design = *fresh;
     fresh.reset();
 
@@ -601,9 +670,11 @@ void MainWindow::OpenMyFile()
             emit forcedQuit();
         return;
     }
-    if (!leaveProject())
+    const std::optional<LeaveWay> way = askToLeave();
+    if (!way)
         return;
 
+    // Nothing is left until the chosen project is read and accepted.
     const QString name = openFile->DialogReadFromFile(projectsDir);
     if (name.isEmpty())
         return;
@@ -629,6 +700,8 @@ void MainWindow::OpenMyFile()
                                  + "\n\nIts rib bookkeeping does not fit the design tables.");
         return;
     }
+    if (!leaveProject(*way))
+        return;
 
     *design = *read;
     read.reset();
@@ -652,7 +725,7 @@ void MainWindow::OpenMyFile()
         // The design differs from its file: leaving asks, and Save writes
         // the values brought in.
         savedRecord.clear();
-        showProjectState();
+        showProjectState(true);
         Show_Warning("Open", "The project " + QDir::toNativeSeparators(name) + " was written by an earlier version "
                              "of wingloft. It holds values outside the ranges this version takes; each was brought "
                              "to the nearest value in its range:\n\n" + Brought_Into_Range_Text(changed)

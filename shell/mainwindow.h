@@ -5,15 +5,20 @@
 // life cycle (New, Open, Save, Exit).
 
 #include <QByteArray>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
+#include "core/userinteraction.h"
 #include "ui_mainwindow.h"
 
 class ApameDialog;
 class DesignChangeWatch;
+class DraftSession;
 class QLabel;
 class BridleDialog;
 class CrossLabDialog;
@@ -142,9 +147,21 @@ private slots:
     void on_actionFoil_creator_triggered();
 
 private:
-    // Offers to save the open project before it is left; false when the user
-    // chose to stay (Cancel, or a save that failed).
-    bool leaveProject();
+    // How the project is left: with nothing to save, saved (a pending edit
+    // kept first), or as it is (a pending edit dropped).
+    enum class LeaveWay { Quietly, Save, Discard };
+    // Asks, when the project holds changes not saved or an editor an edit
+    // pending, how to leave it; nothing when the user chose to stay. Nothing
+    // closes here.
+    std::optional<LeaveWay> askToLeave();
+    // Leaves the project as the user answered: the editors close (a pending
+    // edit kept or dropped), and with Save the project is saved. False when
+    // it could not be saved: the project is not left.
+    bool leaveProject(LeaveWay way);
+    // The sessions of the editors that stay open beside the window.
+    QList<DraftSession*> draftSessions() const;
+    // The editors that hold an edit pending, by name.
+    QStringList editorsWithPendingEdit() const;
     // The three paths of the file set of a project file.
     void setProjectPaths(const QString& prg);
     bool hasProjectFile() const;
@@ -163,8 +180,10 @@ private:
     void takeAsSaved(const QString& how);
     // Whether the design differs from its files on disk, byte for byte.
     bool isModified() const;
-    // The project's name in the status bar, with whether it is saved.
-    void showProjectState();
+    // The project's name in the status bar, with whether it is saved and
+    // which editor holds an edit pending; designChanged compares the design
+    // with its files again.
+    void showProjectState(bool designChanged);
 
     myOpenFile* openFile = nullptr;
     QString currentFile;
@@ -206,7 +225,9 @@ private:
     // comes right after the window is on the screen.
     bool templateRecomputeOwed = false;
     bool projectFileKnown = false;   // currentFile names a real project file
-    bool leaveAllowed = true;        // answer of the last save prompt
+    UserInteraction::SaveAnswer leaveAnswer = UserInteraction::SaveAnswer::Cancel; // of the last save prompt
+    QStringList pendingAtQuestion;   // the editors holding an edit pending, as the prompt names them
+    bool designModified = false;     // the design differs from its files, as last compared
     bool closingConfirmed = false;   // Quit asked already; the close needs no prompt
     // The project file and design-line file as the design was last taken
     // from or written to disk, and how ("opened file", "saved file").

@@ -1,18 +1,23 @@
 #include "widgets/draftsession.h"
 
 #include "core/designedit.h"
+#include "core/designpart.h"
 #include "core/parastruct.h"
+#include "core/userinteraction.h"
 #include "widgets/editsession.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
-DraftSession::DraftSession(QWidget* dialog, Merge merge, std::function<void(ParaStruct*)> setDesign,
+#include <utility>
+
+DraftSession::DraftSession(QWidget* dialog, const DesignPart& part, std::function<void(ParaStruct*)> setDesign,
                            ParaStruct* live)
     : QObject(dialog)
     , dialog(dialog)
+    , part(part)
     , live(live ? live : GetDataStruct())
-    , merge(std::move(merge))
     , setDesign(std::move(setDesign))
 {
     dialog->installEventFilter(this);
@@ -32,6 +37,21 @@ ParaStruct* DraftSession::design() const
     return draftRecord ? draftRecord.get() : live;
 }
 
+QString DraftSession::editorName() const
+{
+    return dialog->windowTitle();
+}
+
+bool DraftSession::pending() const
+{
+    return isOpen() && !Pending_Values(part, *draftRecord, *baseRecord).isEmpty();
+}
+
+QStringList DraftSession::pendingValues() const
+{
+    return isOpen() ? Pending_Values(part, *draftRecord, *baseRecord) : QStringList();
+}
+
 void DraftSession::begin()
 {
     // Showing the dialog again while it is open (restored from the task bar,
@@ -41,6 +61,7 @@ void DraftSession::begin()
     draftRecord = std::make_unique<ParaStruct>(*live);
     baseRecord = std::make_unique<ParaStruct>(*live);
     setDesign(draftRecord.get());
+    emit stateChanged();
 }
 
 void DraftSession::end()
@@ -48,26 +69,96 @@ void DraftSession::end()
     setDesign(live);
     draftRecord.reset();
     baseRecord.reset();
+    emit stateChanged();
+}
+
+void DraftSession::noteEdit()
+{
+    emit stateChanged();
+}
+
+void DraftSession::holdWindow(QWidget* window)
+{
+    heldWindows.removeAll(nullptr);
+    heldWindows.append(window);
+}
+
+void DraftSession::closeHeldWindows(bool store)
+{
+    const QList<QPointer<QWidget>> windows = std::exchange(heldWindows, {});
+    for (const QPointer<QWidget>& w : windows) {
+        if (!w)
+            continue;
+        if (store) {
+            // Closed as its user closes it: it stores what it holds.
+            w->close();
+            continue;
+        }
+        // Dropped: the field being typed in is left storing nothing, and the
+        // window goes without storing anything on the way out.
+        Leave_Dialog_Field(w, false);
+        w->hide();
+        if (w->testAttribute(Qt::WA_DeleteOnClose))
+            w->deleteLater();
+    }
 }
 
 void DraftSession::follow()
 {
     // A field being typed in was left when another window took the keyboard
     // (a field stores what it holds then): the draft holds what was typed.
-    auto followed = std::make_unique<ParaStruct>(*live);
-    const bool merged = merge(followed.get(), *draftRecord, *baseRecord);
-    // The record the editor's views hold stays the same: the merged design
-    // is written into it.
-    *draftRecord = merged ? *followed : *live;
+    const UserWait wait;
+    PartMerge merged;
+    if (Pending_Values(part, *draftRecord, *baseRecord).isEmpty()) {
+        // Nothing of the editor's own to bring along: the draft is the live
+        // design as the recompute left it, its derived tables shared.
+        *draftRecord = *live;
+    } else {
+        auto next = std::make_unique<ParaStruct>(*live);
+        merged = Merge_Part(part, next.get(), *draftRecord, *baseRecord);
+        if (merged.derive)
+            part.derive(next.get());
+        // The record the editor's views hold stays the same: the merged
+        // design is written into it.
+        *draftRecord = *next;
+    }
     *baseRecord = *live;
     Announce_Design_Change(draftRecord.get());
-    emit this->followed();
+    emit followed();
+    emit stateChanged();
+    if (merged.replaced.isEmpty())
+        return;
+    // Told once the edit kept elsewhere is done (an editor that applies its
+    // value key by key has reached the value it keeps), beside the editor
+    // that shows it now.
+    const bool queued = !replacedUntold.isEmpty();
+    for (const ReplacedValue& r : merged.replaced)
+        replacedUntold.append({r.name, r.pending});
+    if (!queued)
+        QTimer::singleShot(0, this, &DraftSession::tellReplaced);
+}
+
+void DraftSession::tellReplaced()
+{
+    QList<ReplacedValue> replaced;
+    for (const auto& [name, pending] : std::exchange(replacedUntold, {}))
+        for (const PartValue& v : part.values)
+            if (v.name == name)
+                replaced.append({name, pending, v.text(*design())});
+    if (replaced.isEmpty())
+        return;
+    User().information(editorName(),
+                       QStringLiteral("Values changed here and not yet kept were changed and kept in another window "
+                                      "afterwards. The values kept there stand, and this window shows them:\n\n")
+                           + Replaced_Values_Text(replaced));
 }
 
 bool DraftSession::keep(const Commit& commit)
 {
     if (!draftRecord)
         return false;
+    // The windows on the draft store what they hold into it as they close.
+    closeHeldWindows(true);
     Leave_Dialog_Field(dialog, true);
     // Ended first: the apply announces the live design, which an open
     // session would follow.
@@ -81,10 +172,26 @@ void DraftSession::drop()
 {
     if (!draftRecord)
         return;
+    closeHeldWindows(false);
     // Whatever a field would store once the dialog is gone would land in a
     // draft no longer there: the field is left now, storing nothing.
     Leave_Dialog_Field(dialog, false);
     end();
+}
+
+void DraftSession::keepAndClose()
+{
+    if (keepAndCloseFn)
+        keepAndCloseFn();
+    else
+        drop();
+    dialog->hide();
+}
+
+void DraftSession::dropAndClose()
+{
+    drop();
+    dialog->hide();
 }
 
 bool DraftSession::eventFilter(QObject* watched, QEvent* event)

@@ -219,6 +219,16 @@ QAction* WidgetInteraction::menu(QMenu* menu, const QList<QAction*>&, const QPoi
     return menu->exec(globalPos);
 }
 
+void WidgetInteraction::waitBegins()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void WidgetInteraction::waitEnds()
+{
+    QApplication::restoreOverrideCursor();
+}
+
 QAction* Popup_Menu(QMenu* menu, const QPoint& globalPos)
 {
     return User().menu(menu, menu->actions(), globalPos);

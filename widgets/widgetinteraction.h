@@ -56,6 +56,8 @@ public:
     QColor color(const QColor& initial, const QString& title) override;
     bool print(QPrinter* printer, const QString& title) override;
     QAction* menu(QMenu* menu, const QList<QAction*>& entries, const QPoint& globalPos) override;
+    void waitBegins() override;
+    void waitEnds() override;
 
 private:
     QuestionNote questionNote = QuestionNote::DefaultCancel;

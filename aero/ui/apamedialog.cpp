@@ -34,20 +34,15 @@ ApameDialog::ApameDialog(QWidget* parent) : QDialog(parent)
     results = GetApameClass();
     // The draft follows an edit kept elsewhere with the run's settings and
     // the polar's constants set here, on the wing as it now is.
-    session = new DraftSession(
-        this,
-        [](ParaStruct* followed, const ParaStruct& draft, const ParaStruct& base) {
-            if (!Merge_Analysis_Part(followed, draft, base))
-                return false;
-            Apply_Edit(followed, DesignEdit::Nothing);
-            return true;
-        },
-        [this](ParaStruct* shown) { showDesign(shown); });
+    session = new DraftSession(this, Analysis_Part(), [this](ParaStruct* shown) { showDesign(shown); });
+    session->setKeepAndClose([this] { quit(); });
     connect(session, &DraftSession::followed, this, [this] {
+        showSettings();
         ShowCurrentModel();
         apamewidget->refreshIfStale();
         midline_view->update();
-        emit draftEdited();
+        if (polar)
+            polar->showDesign();
     });
     // A cleared start time shows nothing rather than a stray ":00:00".
     starttimeEdit->setSpecialValueText(QStringLiteral(" "));
@@ -60,6 +55,13 @@ ApameDialog::ApameDialog(QWidget* parent) : QDialog(parent)
     });
 }
 
+ApameDialog::~ApameDialog()
+{
+    // Ended while the window is whole: its polar window goes, and the draft
+    // with what it held (the program is ending).
+    session->drop();
+}
+
 void ApameDialog::showDesign(ParaStruct* shown)
 {
     design = shown;
@@ -67,9 +69,10 @@ void ApameDialog::showDesign(ParaStruct* shown)
     midline_view->setDesign(shown);
 }
 
-bool ApameDialog::holdsEditToKeep() const
+void ApameDialog::showSettings()
 {
-    return session->isOpen() && Analysis_Part_Changed(*design, *session->base());
+    maxtwistangleEdit->setText(QString::number(designvalue::kTwist.at(*design), 'f', 2));
+    profilealignmentEdit->setText(QString::number(designvalue::kProfileAlignment.at(*design), 'f', 2));
 }
 
 void ApameDialog::showEvent(QShowEvent* event)
@@ -87,8 +90,7 @@ void ApameDialog::initApamedialog()
     bridle_checkBox->setChecked(true);
     withBridleData = true;
     filenamelabel->setText(glob->prgPath);
-    maxtwistangleEdit->setText(QString::number(designvalue::kTwist.at(*design), 'f', 2));
-    profilealignmentEdit->setText(QString::number(designvalue::kProfileAlignment.at(*design), 'f', 2));
+    showSettings();
     // The pilot and line constants stay as the design holds them: they are
     // part of the project.
 
@@ -167,7 +169,7 @@ void ApameDialog::on_apameButton_pressed()
     apameButton->setText(QStringLiteral("RECALCULATE"));
     unsetCursor();
     update();
-    emit draftEdited();
+    session->noteEdit();
 }
 
 void ApameDialog::on_exitButton_pressed()
@@ -182,7 +184,7 @@ void ApameDialog::quit()
     // results that were the results of the design shown here stay so. Shown
     // and left without such a change, the design stays exactly as it was.
     session->keep([this](ParaStruct* live, const ParaStruct& draft, const ParaStruct& base) {
-        if (!Merge_Analysis_Part(live, draft, base))
+        if (Merge_Part(Analysis_Part(), live, draft, base).taken == 0)
             return false;
         Apply_Edit_Keeping_Results(live, draft, results, DesignEdit::Wing);
         return true;
@@ -205,10 +207,14 @@ void ApameDialog::on_attackangleSlider_valueChanged(int value)
 void ApameDialog::on_polarButton_pressed()
 {
     polarButton->setDown(false);
-    auto* window = new WPolar(this, withBridleData, design);
+    // It shows the draft, reached through this window: the design this
+    // window shows whenever it is asked.
+    auto* window = new WPolar(this, withBridleData, [this] { return editedDesign(); });
     polar = window;
-    // Its fields set the polar's constants in the draft.
-    connect(window, &QObject::destroyed, this, &ApameDialog::draftEdited);
+    // Its fields set the polar's constants in the draft; it closes with the
+    // session.
+    session->holdWindow(window);
+    connect(window, &WPolar::edited, session, &DraftSession::noteEdit);
     // A window that gave up while it was built (no wing to compute) is gone.
     if (window->isUsable())
         window->show();
@@ -252,10 +258,25 @@ void ApameDialog::on_maxtwistangleEdit_editingFinished()
     // names.
     if (designvalue::kTwist.at(*design) != before) {
         Apply_Edit(design, DesignEdit::Nothing);
-        emit draftEdited();
+        session->noteEdit();
     }
     maxtwistangleEdit->setText(QString::number(designvalue::kTwist.at(*design), 'f', 2));
     // Results of another twist are no results of this design.
+    apamewidget->reinitialize();
+}
+
+void ApameDialog::on_profilealignmentEdit_editingFinished()
+{
+    // As the twist: the wing of the alignment typed, kept when the window
+    // closes however it closes.
+    const double before = designvalue::kProfileAlignment.at(*design);
+    if (!takeAlignment())
+        return;
+    if (designvalue::kProfileAlignment.at(*design) != before) {
+        Apply_Edit(design, DesignEdit::Nothing);
+        session->noteEdit();
+    }
+    profilealignmentEdit->setText(QString::number(designvalue::kProfileAlignment.at(*design), 'f', 2));
     apamewidget->reinitialize();
 }
 

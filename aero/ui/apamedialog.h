@@ -15,6 +15,11 @@
 // project. Every way of closing it keeps what it set of its own part of the
 // design (aero/analysispart.h): the run's settings and the polar's
 // constants; an edit another editor kept meanwhile is no edit of its own.
+// The twist and the alignment typed are taken into the draft when their
+// field is left, as RECALCULATE takes them. The polar window lives inside
+// its session: it closes, storing its fields, when the dialog closes. When
+// the draft follows an edit kept elsewhere, the fields, the views and the
+// polar window show it as it now is.
 
 #include "aero/ui/wpolar.h"
 
@@ -43,18 +48,14 @@ public:
     WPolar* polarWindow() const { return polar; }
     // Whether the polar counts the lines' drag.
     bool countsLines() const { return withBridleData; }
+    ~ApameDialog() override;
+
     // The design the window shows and edits: its draft while it is open,
     // else the live design.
     ParaStruct* editedDesign() const { return design; }
-    // Whether the window holds values of its own part that closing it will
-    // keep: unsaved work of the project, as a kept edit is.
-    bool holdsEditToKeep() const;
+    // The session of its draft: whether an edit is pending in it.
+    DraftSession* draftSession() const { return session; }
 
-signals:
-    // The window's own values in its draft may have changed.
-    void draftEdited();
-
-public:
     void initApamedialog();
     void ShowCurrentModel();
     // Keeps what a run or a field changed of the window's own part of the
@@ -72,11 +73,14 @@ private slots:
     void on_attackangleSlider_valueChanged(int value);
     void on_polarButton_pressed();
     void on_maxtwistangleEdit_editingFinished();
+    void on_profilealignmentEdit_editingFinished();
     void on_bridle_checkBox_toggled(bool checked);
 
 private:
     // Points the window and its views at `shown`.
     void showDesign(ParaStruct* shown);
+    // The run's settings as the design holds them.
+    void showSettings();
     // The twist and the alignment fields into the design, or their refusal
     // (false); a field showing the design's value leaves it as it is.
     bool takeTwist();

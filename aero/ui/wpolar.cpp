@@ -50,16 +50,41 @@ std::array<NumberField, 6> numberFields(WPolar* w)
     }};
 }
 
+// The text a field shows of a value of the design.
+QString pilotShiftText(const ParaStruct* d)
+{
+    return QStringLiteral(" %1 ").arg(calculate_shift_from_legaX(d), 4, 'f', 2);
+}
+
+// Takes a field's value into the design, unless the field still shows the
+// design's own value: shown rounded to two decimals, it is no value the user
+// set. Returns whether the design's value changed.
+bool takeUnlessShown(const NumberField& f, ParaStruct* design)
+{
+    double& value = f.number.at(*design);
+    const QString shown = twoDecimals(value);
+    if (f.field->text().trimmed() == shown)
+        return false;
+    const double before = value;
+    return Take_Input(f.field, f.number.input, &value, shown) && value != before;
+}
+
 } // namespace
 
-WPolar::WPolar(QWidget* parent, bool countLines, ParaStruct* shown)
-    : QDialog(parent), design(shown ? shown : GetDataStruct()), withBridleData(countLines)
+WPolar::WPolar(QWidget* parent, bool countLines, std::function<ParaStruct*()> shown)
+    : QDialog(parent), shown(std::move(shown)), withBridleData(countLines)
 {
     setupUi(this);
     Keep_Inside_Screen(this);
     setAttribute(Qt::WA_DeleteOnClose);
     connect(printbutton, &QPushButton::clicked, this, &WPolar::PrintPolar_BaseTable);
-    grafclasswidget->setDesign(design);
+    // A field stores its value when it is left.
+    for (const NumberField& f : numberFields(this))
+        connect(f.field, &QLineEdit::editingFinished, this, [this, f] {
+            if (takeUnlessShown(f, design()))
+                emit edited();
+            Set_Values();
+        });
     results = GetApameClass();
     results->chartKind = polarchart::kSpeedPolar;
     Set_Values();
@@ -70,11 +95,14 @@ WPolar::WPolar(QWidget* parent, bool countLines, ParaStruct* shown)
 
 WPolar::~WPolar() = default;
 
+ParaStruct* WPolar::design() const
+{
+    return shown ? shown() : GetDataStruct();
+}
+
 void WPolar::Set_Values()
 {
-    double& weight = designvalue::kTotalWeight.at(*design);
-    if (weight <= 0)
-        weight = 100.0;
+    const ParaStruct* design = this->design();
     if (design->flatArea == 0 && usable) {
         usable = false;
         Show_Warning(QLatin1String(kTitle),
@@ -86,22 +114,44 @@ void WPolar::Set_Values()
     for (const NumberField& f : numberFields(this))
         f.field->setText(twoDecimals(f.number.at(*design)));
     sumropeslenEdit->setText(twoDecimals(polar.totalLineLength));
-    pilotshiftprocEdit->setText(QStringLiteral(" %1 ").arg(calculate_shift_from_legaX(design), 4, 'f', 2));
+    pilotshiftprocEdit->setText(pilotShiftText(design));
+}
+
+bool WPolar::takeFields()
+{
+    bool any = false;
+    for (const NumberField& f : numberFields(this))
+        any = takeUnlessShown(f, design()) || any;
+    return any;
 }
 
 // A field holding no value of its number gets the design's value back, and
 // the user is told the range.
 void WPolar::Get_Values()
 {
-    for (const NumberField& f : numberFields(this)) {
-        double& value = f.number.at(*design);
-        Take_Input(f.field, f.number.input, &value, twoDecimals(value));
-    }
+    if (takeFields())
+        emit edited();
     Set_Values();
+}
+
+void WPolar::showDesign()
+{
+    Set_Values();
+    ShowCurrentModel();
+    RefreshAll();
+}
+
+void WPolar::reject()
+{
+    // The field being typed in is stored as the others were when they were
+    // left.
+    Get_Values();
+    QDialog::reject();
 }
 
 void WPolar::ShowCurrentModel()
 {
+    const ParaStruct* design = this->design();
     const bool pulled = design->towForce > 0;
     if (design->smoothModel)
         modelEdit->setText(pulled ? QStringLiteral("PULLED-SMOOTH") : QStringLiteral("SMOOTH"));
@@ -112,6 +162,8 @@ void WPolar::ShowCurrentModel()
 void WPolar::RefreshAll()
 {
     Get_Values();
+    const ParaStruct* design = this->design();
+    grafclasswidget->setDesign(design);
     // Results of another state of the design give no polar under this
     // design's head block: the table says why in place of the rows.
     const QString mismatch = Results_Design_Mismatch(*results, *design);
@@ -150,7 +202,7 @@ void WPolar::writeTable(const QString& emptyReason)
     baseTable->clear();
     baseTable->setAlignment(Qt::AlignLeft);
     baseTable->setTextColor(Qt::black);
-    for (const PolarTableLine& line : Polar_Table_Lines(*design, polar, emptyReason)) {
+    for (const PolarTableLine& line : Polar_Table_Lines(*design(), polar, emptyReason)) {
         if (line.best) {
             baseTable->setTextColor(QColor(255, 0, 0));
             baseTable->append(line.text);
@@ -168,7 +220,7 @@ void WPolar::writeTable(const QString& emptyReason)
 void WPolar::showChart(int kind)
 {
     PolarChart chart;
-    if (Polar_Chart(*design, polar, kind, &chart)) {
+    if (Polar_Chart(*design(), polar, kind, &chart)) {
         grafclasswidget->load(chart);
     } else {
         // No chart: none of the polar's tables, whatever results they
@@ -235,34 +287,33 @@ void WPolar::on_recalculatetableButton_pressed()
 
 void WPolar::on_exitButton_pressed()
 {
-    Get_Values();
     close();
-}
-
-void WPolar::on_oswaldEdit_editingFinished()
-{
-    const DesignValue& oswald = designvalue::kOswaldFactor;
-    Take_Input(oswaldEdit, oswald.input, &oswald.at(*design), twoDecimals(oswald.at(*design)));
-    Set_Values();
 }
 
 void WPolar::on_pilotshiftprocEdit_editingFinished()
 {
+    ParaStruct* design = this->design();
+    // Left as it shows the pilot's place, the field moves nothing.
+    const QString shownShift = pilotShiftText(design);
+    if (pilotshiftprocEdit->text().trimmed() == shownShift.trimmed())
+        return;
     double p = 0.0;
-    if (!Take_Input(pilotshiftprocEdit, designvalue::kPilotShift.input, &p,
-                    QStringLiteral(" %1 ").arg(calculate_shift_from_legaX(design), 4, 'f', 2)))
+    if (!Take_Input(pilotshiftprocEdit, designvalue::kPilotShift.input, &p, shownShift))
         return;
     calculate_legaX_from_shift(design, p);
     designvalue::kPilotShift.at(*design) = p;
     // The lines hang from the pilot's new place; the canopy the solver saw
     // is the same.
     Apply_Edit_Keeping_Results(design, GetApameClass(), DesignEdit::Wing);
+    pilotshiftprocEdit->setText(pilotShiftText(design));
+    emit edited();
     update();
 }
 
 void WPolar::on_defaultsButton_clicked()
 {
-    Standard_Polar_Constants(design);
+    Standard_Polar_Constants(design());
+    emit edited();
     Set_Values();
     ShowCurrentModel();
     RefreshAll();

@@ -50,11 +50,17 @@ BridleDialog::BridleDialog(QWidget* parent)
 {
     setupUi(this);
     Keep_Inside_Screen(this);
-    session = new DraftSession(this, Merge_Bridle_Part, [this](ParaStruct* shown) { showDesign(shown); });
+    session = new DraftSession(this, Bridle_Part(), [this](ParaStruct* shown) { showDesign(shown); });
+    session->setKeepAndClose([this] { on_okButton_pressed(); });
     connect(session, &DraftSession::followed, this, [this] {
+        const int selected = lineSelection;
+        const bool pasteOffered = paste_Button->isEnabled();
         showDraft();
+        keepSelection(selected, pasteOffered);
         emit to_ropes_refresh();
     });
+    // Every edit of the draft ends in the free windows' refresh.
+    connect(this, &BridleDialog::to_ropes_refresh, session, &DraftSession::noteEdit);
     Set_Input_Range(numlines_spinBox, designvalue::kLineGroupCount.input);
     for (QSpinBox* weight : {A_spin, B_spin, C_spin, D_spin, E_spin, F_spin, G_spin, H_spin})
         Set_Input_Range(weight, designvalue::kLineWeight.input);
@@ -87,7 +93,11 @@ BridleDialog::BridleDialog(QWidget* parent)
 
 BridleDialog::~BridleDialog()
 {
+    // Ended while the dialog and its windows are whole: the draft goes (the
+    // program is ending), the windows are pointed at the live design.
+    session->drop();
     delete brWidget;
+    brWidget = nullptr;
 }
 
 QSize BridleDialog::windowMinimum() const
@@ -352,6 +362,28 @@ void BridleDialog::selectGroup(int selection)
     emit to_refresh_rrwidgets();
 }
 
+void BridleDialog::keepSelection(int selection, bool pasteOffered)
+{
+    QRadioButton* buttons[] = {radioL1, radioL2, radioL3, radioL4};
+    QRadioButton* button = nullptr;
+    if (selection >= 2 && selection <= 5 && selection - 1 <= design->lineGroupCount)
+        button = buttons[selection - 2];
+    else if (selection == kBrakes)
+        button = radioKmd;
+    if (!button)
+        return;
+    enableGroupChoice(tabWidget->currentIndex());
+    button->setChecked(true);
+    if (selection == kBrakes)
+        on_radioKmd_clicked();
+    else
+        selectGroup(selection);
+    if (pasteOffered && graphix_widget->canPaste()) {
+        paste_Button->setEnabled(true);
+        paste_Button->show();
+    }
+}
+
 void BridleDialog::on_radioL1_clicked() { selectGroup(2); }
 void BridleDialog::on_radioL2_clicked() { selectGroup(3); }
 void BridleDialog::on_radioL3_clicked() { selectGroup(4); }
@@ -444,6 +476,7 @@ void BridleDialog::on_numlines_spinBox_valueChanged(int count)
         return;
     designvalue::kLineGroupCount.at(*design) = count;
     emit to_reset_raiser();
+    session->noteEdit();
 }
 
 void BridleDialog::storeShare(int group, const QString& text)
@@ -494,6 +527,7 @@ void BridleDialog::on_pL4Edit_textChanged(const QString& text) { storeShare(3, t
 void BridleDialog::storeWeight(int row, int value)
 {
     designvalue::kLineWeight.at(*design, row) = value;
+    session->noteEdit();
 }
 
 void BridleDialog::on_A_spin_valueChanged(int value) { storeWeight(0, value); }
@@ -569,6 +603,8 @@ void BridleDialog::on_okButton_pressed()
     // before anything is placed from the shares.
     for (int k = 0; k < 4; ++k)
         settleShare(k);
+    // Every group and the risers placed again: on a large wing a wait.
+    const UserWait wait;
     Refresh_Risers();
     // The groups are stored again from the editor; stored as they were, the
     // live design stays as it is, to the byte.

@@ -18,7 +18,9 @@
 // the bridle (lines/bridlepart.h) into the live design as an edit of the
 // lines (a new revision, the risers to follow), without a full recompute.
 // When another editor changes the wing meanwhile, the draft follows it and
-// the dialog shows it anew, keeping the bridle edits not yet kept.
+// the dialog shows it anew, keeping the bridle edits not yet kept, the group
+// selected while it is still one of the wing's groups, and a group copied
+// while the wing still has the frame it was drawn on (Paste stays offered).
 //
 // The share fields read numbers as the other fields of the program do (a
 // decimal comma too). A field that holds no share of the load (negative,
@@ -51,6 +53,8 @@ public:
     // The design the dialog shows and edits: its draft while it is open,
     // else the live design.
     ParaStruct* editedDesign() const { return design; }
+    // The session of its draft: whether an edit is pending in it.
+    DraftSession* draftSession() const { return session; }
 
 signals:
     void to_getallbridledata();
@@ -131,6 +135,9 @@ private:
     void Attach_RaiserToLines();
     void Refresh_Risers();
     void selectGroup(int selection);
+    // After the draft followed: the group selected before, where the wing
+    // still has it, and Paste, where the copy still fits.
+    void keepSelection(int selection, bool pasteOffered);
     void setSelection(int selection);
     void storeShare(int group, const QString& text);
     bool settleShare(int group);

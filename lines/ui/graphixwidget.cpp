@@ -332,7 +332,14 @@ void GraphixWidget::Copy_LineGrup()
     if (slot < 0 || slot != m_currentSlot)
         return;
     m_copySlot = slot;
+    m_copyCells = design->cells;
+    m_copyFrameNodes = f_start_id(design);
     copyLists(m_stores->work, &m_stores->clipboard);
+}
+
+bool GraphixWidget::canPaste() const
+{
+    return m_copySlot >= 0 && design && design->cells == m_copyCells && f_start_id(design) == m_copyFrameNodes;
 }
 
 void GraphixWidget::Paste_LineGrup()

@@ -62,6 +62,9 @@ public:
     // The group the bridle manager has selected (its lineSelection: 2..5
     // L1..L4, 7 the brakes, anything else none).
     void setLineSelection(int selection) { lineSelection = selection; }
+    // Whether a group copied can be pasted on the wing as it now is: one of
+    // the same cells, whose frame has the nodes the copy was drawn on.
+    bool canPaste() const;
 
 signals:
     void to_getbridledata();
@@ -129,6 +132,8 @@ private:
     int m_currentSlot = -1;
     int lineSelection = 0;
     int m_copySlot = -1;
+    int m_copyCells = 0;        // the wing's cells and frame nodes when the group was copied
+    int m_copyFrameNodes = 0;
     int m_pasteSlot = -1;
     QPoint m_startPoint;
     origRLS m_pendingAttachment;

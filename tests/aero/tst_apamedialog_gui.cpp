@@ -542,6 +542,11 @@ private slots:
         QFETCH(double, stored);
         design->maxTwistAngle = 1.5;
         showDialog();
+        // The draft the window edits is the design the row set up, a record
+        // of its own. Compared by value: a copy shares its lists with the
+        // design until one of the two writes, and the bytes of two records
+        // differ where one list was copied.
+        WAIT_FOR_STATE(edited() != design && projectfields::differences(*edited(), *design).isEmpty());
         const QByteArray before = recordImage(*design);
         user.texts.clear();
         typeTwist(text);
@@ -556,7 +561,8 @@ private slots:
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         warnings.clear();
         QCOMPARE(dialog->maxtwistangleEdit->text(), QStringLiteral("1.50"));
-        QVERIFY(recordImage(*edited()) == before);
+        const QStringList differ = projectfields::differences(*edited(), *design);
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
         QVERIFY(recordImage(*design) == before);
     }
 

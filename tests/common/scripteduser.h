@@ -8,6 +8,9 @@
 #include "core/userinteraction.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QList>
 #include <QStringList>
 
@@ -51,6 +54,9 @@ public:
     QStringList texts;
     // The informative text of the last About box.
     QString aboutMore;
+    // The waits shown (UserWait) and those standing now.
+    int waitsShown = 0;
+    int waitsStanding = 0;
 
     // Shorthands for the common scripts.
     void answerQuestions(bool ok) { onQuestion = [ok](const QString&, const QString&) { return ok; }; }
@@ -145,6 +151,21 @@ public:
             return nullptr;
         chosen->trigger();   // as the menu does when an entry is chosen
         return chosen;
+    }
+    // As the program's windows show it: the wait cursor, where there is a
+    // display.
+    void waitBegins() override
+    {
+        ++waitsShown;
+        ++waitsStanding;
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    void waitEnds() override
+    {
+        --waitsStanding;
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
     }
 
 private:

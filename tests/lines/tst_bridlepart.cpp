@@ -1,9 +1,10 @@
 // A draft of the bridle manager follows the live design when another editor
 // changes it. What the draft changed of the bridle since it last followed
 // comes along, placed on the wing as it now is; what it left alone is taken
-// from the live design, so that nothing another edit removed comes back.
-// The oracle: the live design edited the same way by hand, and the
-// recompute's own placement (a design placed again stays as it is).
+// from the live design, so that nothing another edit removed comes back; a
+// value another editor kept after the draft changed it stands, and is named
+// as replaced. The oracle: the live design edited the same way by hand, and
+// the recompute's own placement (a design placed again stays as it is).
 
 #include <QTest>
 
@@ -36,6 +37,24 @@ void lengthen(ParaStruct* d, int slot)
     g.lines[0].length *= 1.1;
     Place_Line_Group(d, slot, &g, d->bridle.frame);
     Store_Group_Lists(&g);
+}
+
+// What the draft's follow makes of the live design: the part merged and,
+// where a value taken derives something, placed.
+PartMerge follow(ParaStruct* live, const ParaStruct& draft, const ParaStruct& base)
+{
+    const PartMerge m = Merge_Part(Bridle_Part(), live, draft, base);
+    if (m.derive)
+        Bridle_Part().derive(live);
+    return m;
+}
+
+QStringList replacedNames(const PartMerge& m)
+{
+    QStringList names;
+    for (const ReplacedValue& r : m.replaced)
+        names << r.name;
+    return names;
 }
 
 } // namespace
@@ -71,7 +90,9 @@ private slots:
         live->span *= 0.8;
         Apply_Edit(live.get(), DesignEdit::Wing);
         const QByteArray before = bytesOf(*live);
-        QVERIFY(!Merge_Bridle_Part(live.get(), *draft, base));
+        const PartMerge m = follow(live.get(), *draft, base);
+        QCOMPARE(m.taken, 0);
+        QVERIFY(m.replaced.isEmpty());
         QCOMPARE(bytesOf(*live), before);
     }
 
@@ -95,7 +116,9 @@ private slots:
         expected->lineWeights[2] = 17;
         Apply_Edit(expected.get(), DesignEdit::Wing);
 
-        QVERIFY(Merge_Bridle_Part(live.get(), *draft, base));
+        const PartMerge m = follow(live.get(), *draft, base);
+        QCOMPARE(m.taken, 2);
+        QVERIFY(m.replaced.isEmpty());
         QCOMPARE(live->lineGroupShares[0], 0.4);
         QCOMPARE(live->lineGroupShares[1], 0.4);
         QCOMPARE(live->lineWeights[2], 17);
@@ -104,8 +127,9 @@ private slots:
     }
 
     // The cell count changed under the draft: the groups the draft did not
-    // touch stay erased without a word; a group the draft edited was drawn
-    // for the old wing and is erased too, and the user is told its name.
+    // touch stay erased without a word; a group the draft edited was erased
+    // by the kept cell count after the draft drew it: erased it stays, and
+    // it is named as replaced (the session tells the user).
     void groupsOfTheOldWingStayErased_data()
     {
         QTest::addColumn<bool>("editGroup");
@@ -125,22 +149,98 @@ private slots:
         user.asked.clear();
         user.texts.clear();
 
-        QVERIFY(Merge_Bridle_Part(live.get(), *draft, base));
+        const PartMerge m = follow(live.get(), *draft, base);
         for (int slot = 0; slot < kLineGroupSlots; ++slot)
             QCOMPARE(linesOf(*live, slot), 0);
         QCOMPARE(live->cells, 30);
         QCOMPARE(live->lineGroupShares[0], 0.45);
+        QCOMPARE(replacedNames(m), editGroup ? QStringList{"line group L2"} : QStringList());
         if (editGroup) {
-            QCOMPARE(user.texts.size(), 1);
-            QVERIFY2(user.texts.first().contains("group L2 was drawn for a wing of another number of cells"),
-                     qPrintable(user.texts.first()));
-        } else {
-            QVERIFY2(user.asked.isEmpty(), qPrintable(user.texts.join('\n')));
+            QCOMPARE(m.replaced.first().kept, QStringLiteral("no lines"));
+            QCOMPARE(m.replaced.first().pending, QStringLiteral("%1 lines").arg(linesOf(*draft, 2)));
         }
+        QVERIFY2(user.asked.isEmpty(), qPrintable(user.texts.join('\n')));
         // What the recompute makes of it is what the merge made.
         auto again = std::make_unique<ParaStruct>(*live);
         Apply_Edit(again.get(), DesignEdit::Wing);
         QCOMPARE(bytesOf(*again), bytesOf(*live));
+    }
+
+    // A value both the draft and another editor changed: changed in the
+    // draft first, then kept elsewhere, the kept value stands and is named;
+    // kept elsewhere first (the draft followed it), the draft's change is
+    // the draft's and comes along. Each kind of value of the part.
+    void bothChangeAValue_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("draftFirst");
+        const char* names[] = {"load share of L3", "line weight B", "brake relaxation at the middle",
+                               "brakes' centre rib", "number of line groups", "line group L2", "riser tree"};
+        for (const char* name : names)
+            for (bool draftFirst : {true, false})
+                QTest::addRow("%s, %s", name, draftFirst ? "the draft's change first" : "kept elsewhere first")
+                    << QString(name) << draftFirst;
+    }
+    void bothChangeAValue()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, draftFirst);
+        // Two changes of the named value, as the bridle manager and another
+        // editor would make them.
+        auto change = [&name](ParaStruct* d, int k) {
+            if (name == "load share of L3")
+                d->lineGroupShares[2] = 0.2 + 0.05 * k;
+            else if (name == "line weight B")
+                d->lineWeights[1] = 40 + k;
+            else if (name == "brake relaxation at the middle")
+                d->brakeMiddleRelax = 0.1 + 0.05 * k;
+            else if (name == "brakes' centre rib")
+                d->brakeCentreRib = 5 + k;
+            else if (name == "number of line groups")
+                d->lineGroupCount = 4 - k;
+            else if (name == "line group L2") {
+                for (int i = 0; i <= k; ++i)
+                    lengthen(d, 2);
+            } else {
+                d->bridle.riserFrames[0].pos += QPoint(5 * (k + 1), 0);
+            }
+        };
+        const PartValue* value = nullptr;
+        for (const PartValue& v : Bridle_Part().values)
+            if (v.name == name)
+                value = &v;
+        QVERIFY2(value, qPrintable(name));
+
+        auto base = std::make_unique<ParaStruct>(*shipped);
+        auto draft = std::make_unique<ParaStruct>(*base);
+        auto live = std::make_unique<ParaStruct>(*base);
+        if (draftFirst) {
+            change(draft.get(), 1);
+            change(live.get(), 2);
+        } else {
+            // The draft followed the kept change, then changed the value.
+            change(live.get(), 2);
+            *base = *live;
+            *draft = *live;
+            change(draft.get(), 1);
+        }
+        QVERIFY(!value->same(*draft, *live));
+        const QString pending = value->text(*draft), kept = value->text(*live);
+        auto expected = std::make_unique<ParaStruct>(draftFirst ? *live : *draft);
+        const PartMerge m = follow(live.get(), *draft, *base);
+        QVERIFY(value->same(*live, *expected));
+        if (draftFirst) {
+            QCOMPARE(m.taken, 0);
+            QCOMPARE(m.replaced.size(), 1);
+            QCOMPARE(m.replaced.first().name, name);
+            QCOMPARE(m.replaced.first().pending, pending);
+            QCOMPARE(m.replaced.first().kept, kept);
+            QVERIFY2(Replaced_Values_Text(m.replaced).contains(name + ": now " + kept + " (was " + pending + " here)"),
+                     qPrintable(Replaced_Values_Text(m.replaced)));
+        } else {
+            QCOMPARE(m.taken, 1);
+            QVERIFY(m.replaced.isEmpty());
+        }
     }
 
     // The part as the bridle manager's OK commits it: every value of it and

@@ -8,9 +8,13 @@
 // project is saved, and the file must hold exactly the edits that were kept
 // (each one's value is there or not) and be a fixed point of
 // open-recompute-save. The status line tells whether there is work not
-// saved: an edit kept and not saved, or one that closing its editor will
-// keep (the CFD analysis keeps its edit however it is closed; the bridle
-// manager's is dropped unless OK keeps it).
+// saved: an edit kept and not saved, and an edit pending in either editor,
+// which leaving the project asks about before anything closes. A value both
+// a modeless editor and another editor change: the value kept last stands,
+// and the modeless editor shows it and says which of its values it
+// replaced. The windows the editors open end with them, and the program
+// ends with exit code 0 at SIGTERM with any of them open (a program of its
+// own, started from this one).
 
 #include <QTest>
 #include <QAction>
@@ -24,6 +28,13 @@
 #include <QTableWidget>
 #include <QWindow>
 
+#include <QMessageBox>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -39,6 +50,13 @@
 #include "shape/ui/datadialog.h"
 #include "shape/ui/frontviewdialog.h"
 #include "shell/glwidget.h"
+#include "shell/shellservices.h"
+#include "shell/terminationsignal.h"
+#include "lines/ui/brwidget.h"
+#include "lines/ui/graphixwidget.h"
+#include "lines/ui/ropeswidget.h"
+#include "widgets/draftsession.h"
+#include "widgets/widgetinteraction.h"
 #include "tests/common/projectfields.h"
 #include "tests/common/viewdrag.h"
 #include "tests/shell/fixedpoint.h"
@@ -56,6 +74,12 @@ constexpr double kSpan = 9.0;       // General data
 constexpr double kPilotShift = 33.5; // Pilot position
 constexpr int kFewerCells = 30;     // General data's cell count
 
+// General data's rows of the values the CFD analysis sets too.
+constexpr int kAlignmentRow = 3;
+constexpr int kTwistRow = 4;
+constexpr int kWeightRow = 5;
+constexpr int kTowForceRow = 6;
+
 void typeInto(QLineEdit* field, const QString& text)
 {
     field->setFocus();
@@ -65,6 +89,11 @@ void typeInto(QLineEdit* field, const QString& text)
     // shared with other tests.
     emit field->editingFinished();
 }
+
+// The argument that starts this program as the program with windows open
+// (for the SIGTERM rows), and what it says once they are.
+constexpr const char* kOpenWindows = "--run-with-windows-open";
+constexpr const char* kWindowsOpen = "windows open: ready for the signal";
 
 int linesOf(const ParaStruct& d)
 {
@@ -83,6 +112,7 @@ class TestModelessEditors : public QObject
     MainWindowStart desk;
     MainWindow* w = nullptr;
     QString project;
+    QString otherProject; // one more, for Open
     // The new project as File > New made it, and its file.
     std::unique_ptr<ParaStruct> made;
     QByteArray madeFile;
@@ -252,9 +282,83 @@ class TestModelessEditors : public QObject
         }
     }
 
-    void checkStatus(bool modified)
+    // The status line: whether the project holds changes not saved, and
+    // which editor holds an edit pending.
+    void checkStatus(bool modified, const QString& pendingIn = QString())
     {
-        QVERIFY2(statusText().contains("modified") == modified, qPrintable(statusText()));
+        const QString status = statusText();
+        QVERIFY2(status.contains("modified") == modified, qPrintable(status));
+        for (const QString& editor : {kBridle, kCfd})
+            QVERIFY2(status.contains("edit pending in the " + editor) == (editor == pendingIn), qPrintable(status));
+    }
+
+    // The bridle manager: the group of `selection` (2..5 L1..L4) cleared on
+    // its page, the question answered OK.
+    void clearGroup(int selection)
+    {
+        BridleDialog* b = w->bridleDialog();
+        b->tabWidget->setCurrentIndex(1);
+        QRadioButton* radios[] = {b->radioL1, b->radioL2, b->radioL3, b->radioL4};
+        QTest::mouseClick(radios[selection - 2], Qt::LeftButton);
+        QCOMPARE(b->selection(), selection);
+        QTest::mouseClick(b->clearbridleButton, Qt::LeftButton);
+    }
+
+    // General data: the value of `row` typed, OK.
+    void keepGeneralData(int row, const QString& text)
+    {
+        trigger("actionGeneral_data");
+        DataDialog* d = w->dataDialog();
+        WAIT_FOR_EXPOSED(d);
+        d->tableWidget->setFocus();
+        d->tableWidget->item(row, 1)->setText(text);
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+    }
+
+    // Pilot position: the displacement typed, Exit.
+    void keepPilotPosition(const QString& text)
+    {
+        trigger("actionPilot_position");
+        PilotDialog* d = w->pilotDialog();
+        WAIT_FOR_EXPOSED(d);
+        typeInto(d->pilotdisplacementEdit, text);
+        QTest::mouseClick(d->findChild<QPushButton*>("exitButton"), Qt::LeftButton);
+    }
+
+    // The CFD analysis's polar window, opened by its button.
+    QPointer<WPolar> openPolar()
+    {
+        QTest::mouseClick(w->apameDialog()->polarButton, Qt::LeftButton);
+        QPointer<WPolar> polar = w->apameDialog()->polarWindow();
+        statewait::waitUntil([&polar] { return !polar || statewait::windowExposed(polar.data()); },
+                             "the polar window on screen", __FILE__, __LINE__);
+        return polar;
+    }
+
+    // Closes the polar window: "Exit", "title bar" or "Escape".
+    void closePolar(WPolar* polar, const QString& way)
+    {
+        QPointer<WPolar> window = polar;
+        if (way == "Exit") {
+            QTest::mouseClick(polar->exitButton, Qt::LeftButton);
+        } else if (way == "Escape") {
+            QWidget* focus = polar->focusWidget();
+            QTest::keyClick(focus ? focus : polar, Qt::Key_Escape);
+        } else {
+            polar->windowHandle()->close();
+        }
+        WAIT_FOR_STATE(!window || !window->isVisible());
+    }
+
+    // What the user was told under the title, joined.
+    QString told(const QString& title) const
+    {
+        QStringList texts;
+        for (const AskedEntry& a : desk.user.asked)
+            if (a.kind == "information" && a.title == title)
+                texts << a.text;
+        return texts.join('\n');
     }
 
 private slots:
@@ -263,7 +367,10 @@ private slots:
         desk.start();
         w = desk.window;
         project = desk.projects() + "/twoeditors.prg";
-        desk.fileAnswers << project;
+        otherProject = desk.projects() + "/other.prg";
+        desk.fileAnswers << otherProject << project;
+        w->actionNew->trigger();
+        QCOMPARE(w->currentFileName(), otherProject);
         w->actionNew->trigger();
         QVERIFY(w->isProjectOpen());
         made = std::make_unique<ParaStruct>(*GetDataStruct());
@@ -344,15 +451,15 @@ private slots:
         ParaStruct* design = GetDataStruct();
         checkStatus(false);
 
-        // Unsaved work while the first is open: what its close will keep.
-        const bool toKeep = own && first == kCfd;
+        // Unsaved work while the first is open: its edit pending.
+        const QString pending = own ? first : QString();
         openModeless(first, own);
         if (QTest::currentTestFailed())
             return;
         // The first's edit is its own: the live design holds none of it.
         QVERIFY(Project_File_Bytes(*design) == madeFile);
         QCOMPARE(holds(*draftOf(first), first), own);
-        checkStatus(toKeep);
+        checkStatus(false, pending);
 
         if (!second.isEmpty()) {
             editWith(second, kept);
@@ -362,7 +469,7 @@ private slots:
             QCOMPARE(holds(*draftOf(first), second), kept);
             QCOMPARE(holds(*draftOf(first), first), own);
             QCOMPARE(holds(*design, first), false);
-            checkStatus(kept || toKeep);
+            checkStatus(kept, pending);
         }
         QMap<QString, bool> inFile;
         if (!second.isEmpty())
@@ -373,7 +480,7 @@ private slots:
             checkFile(file, inFile);
             if (second.isEmpty())
                 QVERIFY2(file == madeFile, "a pending edit was saved");
-            checkStatus(toKeep);
+            checkStatus(false, pending);
         }
 
         const unsigned long long revision = design->geometryChanged.revision();
@@ -414,11 +521,11 @@ private slots:
         QTest::mouseClick(polar->exitButton, Qt::LeftButton);
         WAIT_FOR_STATE(!polar);
         desk.user.asked.clear();
-        checkStatus(true);
+        checkStatus(false, kCfd);
         // Saved while the analysis is open: without them, and still work
         // not saved.
         QVERIFY(save() == madeFile);
-        checkStatus(true);
+        checkStatus(false, kCfd);
         editWith("General data", true);
         QCOMPARE(w->apameDialog()->editedDesign()->span, kSpan);
         closeModeless(kCfd, "OK");
@@ -431,49 +538,575 @@ private slots:
         checkStatus(false);
     }
 
-    // Leaving the project (here for a new one; Open and Quit ask the same)
-    // closes an editor left open as its close button does: the bridle
-    // manager's pending edit is dropped and is no unsaved work, the CFD
-    // analysis's is kept and is. The status line said so before: the
-    // question comes exactly when it said "modified".
+    // A value both a modeless editor and another editor change. Changed in
+    // the modeless editor first (pending) and kept in the other after: the
+    // kept value stands, the modeless editor shows it and says which of its
+    // values it replaced, and closing it keeps the kept value. Kept in the
+    // other first: the modeless editor's later change is its own, which
+    // closing it keeps, without a word. Every value of the two parts that
+    // another editor sets too.
+    void bothChangeAValue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("modelessFirst");
+        for (const char* value : {"twist angle", "profile alignment point", "total weight", "tow force",
+                                  "pilot displacement", "line group L2"})
+            for (bool modelessFirst : {true, false})
+                QTest::addRow("%s, %s", value, modelessFirst ? "changed in the modeless editor first"
+                                                             : "kept elsewhere first")
+                    << QString(value) << modelessFirst;
+    }
+    void bothChangeAValue()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, modelessFirst);
+        startOver();
+        ParaStruct* design = GetDataStruct();
+        const QString editor = value == "line group L2" ? kBridle : kCfd;
+        const bool inPolar = value == "total weight" || value == "tow force" || value == "pilot displacement";
+        openModeless(editor, false);
+        QPointer<WPolar> polar;
+        if (inPolar) {
+            polar = openPolar();
+            QVERIFY(polar);
+        }
+        desk.user.asked.clear();
+        ApameDialog* cfd = w->apameDialog();
+
+        // The modeless editor's change, the other editor's, and the field
+        // that shows the value (empty: none) with the text of each.
+        struct Change {
+            std::function<void()> make;
+            std::function<bool(const ParaStruct&)> in;
+            QString shown;
+        };
+        Change own, other;
+        QLineEdit* field = nullptr;
+        if (value == "twist angle") {
+            field = cfd->maxtwistangleEdit;
+            own = {[&] { typeInto(field, "5.5"); }, [](const ParaStruct& d) { return d.maxTwistAngle == 5.5; }, "5.50"};
+            other = {[&] { keepGeneralData(kTwistRow, "8"); }, [](const ParaStruct& d) { return d.maxTwistAngle == 8; },
+                     "8.00"};
+        } else if (value == "profile alignment point") {
+            field = cfd->profilealignmentEdit;
+            own = {[&] { typeInto(field, "30"); }, [](const ParaStruct& d) { return d.profileAlignment == 30; },
+                   "30.00"};
+            other = {[&] { keepGeneralData(kAlignmentRow, "35"); },
+                     [](const ParaStruct& d) { return d.profileAlignment == 35; }, "35.00"};
+        } else if (value == "total weight") {
+            field = polar->totaPilotlweightEdit;
+            own = {[&] { typeInto(field, "90"); }, [](const ParaStruct& d) { return d.totalWeight == 90; }, "90.00"};
+            other = {[&] { keepGeneralData(kWeightRow, "80"); }, [](const ParaStruct& d) { return d.totalWeight == 80; },
+                     "80.00"};
+        } else if (value == "tow force") {
+            field = polar->pullforceEdit;
+            own = {[&] { typeInto(field, "20"); }, [](const ParaStruct& d) { return d.towForce == 20; }, "20.00"};
+            other = {[&] { keepGeneralData(kTowForceRow, "12"); }, [](const ParaStruct& d) { return d.towForce == 12; },
+                     "12.00"};
+        } else if (value == "pilot displacement") {
+            field = polar->pilotshiftprocEdit;
+            own = {[&] { typeInto(field, "30"); }, [](const ParaStruct& d) { return d.pilotShiftPercent == 30; },
+                   "30.00"};
+            other = {[&] { keepPilotPosition("33.5"); },
+                     [](const ParaStruct& d) { return d.pilotShiftPercent == 33.5; }, "33.50"};
+        } else {
+            // L2 cleared in the bridle manager; a new cell count erases it.
+            own = {[&] { clearGroup(3); },
+                   [](const ParaStruct& d) {
+                       return d.bridle.groups[2].lineCount == 0 && d.bridle.groups[2].idCount > 0;
+                   },
+                   ""};
+            other = {[&] { editWith("Cell count", true); },
+                     [](const ParaStruct& d) { return d.cells == kFewerCells && linesOf(d) == 0; }, ""};
+        }
+
+        (modelessFirst ? own : other).make();
+        (modelessFirst ? other : own).make();
+        if (QTest::currentTestFailed())
+            return;
+        const Change& stands = modelessFirst ? other : own;
+        // The draft holds the value that stands, and the editor shows it.
+        QVERIFY(stands.in(*draftOf(editor)));
+        if (field)
+            QCOMPARE(field->text().trimmed(), stands.shown);
+        if (modelessFirst) {
+            WAIT_FOR_STATE(!told(editor).isEmpty());
+            QVERIFY2(told(editor).contains(value + ": now "), qPrintable(told(editor)));
+            // For looking at: the message as the program's box shows it.
+            if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty()) {
+                auto box = WidgetInteraction::messageBox(w, QMessageBox::Information, editor, told(editor));
+                box->show();
+                box->grab().save(shots + "/replaced_" + QString(value).replace(' ', '_') + ".png");
+            }
+        }
+        if (polar)
+            closePolar(polar, "Exit");
+        closeModeless(editor, "OK");
+        QCoreApplication::processEvents();
+        if (!modelessFirst)
+            QCOMPARE(told(editor), QString());
+        QVERIFY(stands.in(*design));
+        if (modelessFirst && editor == kCfd)
+            QVERIFY(!own.in(*design));
+        checkFile(save(), {});
+    }
+
+    // A value no field was typed in is stored as it was, however the polar
+    // window and the analysis close: the weight and the tow force General
+    // data kept as typed, with three decimals, stay as they are, every field
+    // of the polar window entered and left; the project is not changed.
+    void untypedValuesStayAsStored_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"Exit", "title bar", "Escape", "with the analysis"})
+            QTest::newRow(way) << QString(way);
+    }
+    void untypedValuesStayAsStored()
+    {
+        QFETCH(QString, way);
+        startOver();
+        keepGeneralData(kWeightRow, "85.125");
+        keepGeneralData(kTowForceRow, "12.345");
+        const QByteArray before = save();
+        ParaStruct* design = GetDataStruct();
+        QCOMPARE(design->totalWeight, 85.125);
+        QCOMPARE(design->towForce, 12.345);
+        openModeless(kCfd, false);
+        QPointer<WPolar> polar = openPolar();
+        QVERIFY(polar);
+        QCOMPARE(polar->totaPilotlweightEdit->text(), QStringLiteral("85.13"));
+        for (QLineEdit* f : {polar->totaPilotlweightEdit, polar->pullforceEdit, polar->pilotfaceEdit,
+                             polar->ropesCdEdit, polar->pilotCdEdit, polar->oswaldEdit, polar->pilotshiftprocEdit}) {
+            f->setFocus();
+            emit f->editingFinished();
+        }
+        QTest::mouseClick(polar->recalculatetableButton, Qt::LeftButton);
+        checkStatus(false);
+        if (way == "with the analysis")
+            closeModeless(kCfd, "OK");
+        else
+            closePolar(polar, way);
+        WAIT_FOR_STATE(!polar);
+        if (w->apameDialog()->isVisible())
+            closeModeless(kCfd, "OK");
+        QCOMPARE(design->totalWeight, 85.125);
+        QCOMPARE(design->towForce, 12.345);
+        checkStatus(false);
+        QVERIFY(save() == before);
+    }
+
+    // Every field of the polar window is kept alike however it closes: the
+    // weight typed and left, Oswald's factor still being typed in as it
+    // closes. Closed before its analysis (Exit, its close button, Escape) or
+    // with it (the analysis's Exit, its close button): it is gone with its
+    // analysis, and the polar window of the next analysis works on that
+    // one's draft.
+    void polarWindowCloses_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"Exit", "title bar", "Escape", "analysis Exit", "analysis closed"})
+            QTest::newRow(way) << QString(way);
+    }
+    void polarWindowCloses()
+    {
+        QFETCH(QString, way);
+        startOver();
+        openModeless(kCfd, false);
+        QPointer<WPolar> polar = openPolar();
+        QVERIFY(polar);
+        typeInto(polar->totaPilotlweightEdit, "80");
+        polar->oswaldEdit->setFocus();
+        polar->oswaldEdit->selectAll();
+        QTest::keyClicks(polar->oswaldEdit, "1.3");
+        if (way.startsWith("analysis")) {
+            // The polar window holds the analysis's input while it is up:
+            // the analysis ends as its Exit or its close button ends it.
+            if (way == "analysis Exit")
+                QMetaObject::invokeMethod(w->apameDialog(), "on_exitButton_pressed");
+            else
+                w->apameDialog()->close();
+            QVERIFY(!w->apameDialog()->isVisible());
+            WAIT_FOR_STATE(!polar);
+        } else {
+            closePolar(polar, way);
+            WAIT_FOR_STATE(!polar);
+            QCOMPARE(draftOf(kCfd)->totalWeight, 80.0);
+            QCOMPARE(draftOf(kCfd)->oswaldFactor, 1.3);
+            checkStatus(false, kCfd);
+            closeModeless(kCfd, "OK");
+        }
+        ParaStruct* design = GetDataStruct();
+        QCOMPARE(design->totalWeight, 80.0);
+        QCOMPARE(design->oswaldFactor, 1.3);
+        checkStatus(true);
+        // Typed after, in the polar window of the next analysis.
+        openModeless(kCfd, false);
+        polar = openPolar();
+        QVERIFY(polar);
+        typeInto(polar->pilotCdEdit, "0.9");
+        closePolar(polar, "Exit");
+        closeModeless(kCfd, "OK");
+        const QByteArray file = save();
+        checkFile(file, {});
+        const std::unique_ptr<ParaStruct> read = fixedpoint::opened(file);
+        QVERIFY(read);
+        QCOMPARE(read->totalWeight, 80.0);
+        QCOMPARE(read->oswaldFactor, 1.3);
+        QCOMPARE(read->pilotCd, 0.9);
+        checkStatus(false);
+    }
+
+    // The bridle manager's group selected and copied stay when its draft
+    // follows another editor's OK, where the wing still has them: after a
+    // new span Paste is still offered, and pastes; after a new cell count
+    // the copy was drawn on another frame: Paste goes, the selection stays.
+    void selectionStaysWhenTheDraftFollows_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("General data") << "General data";
+        QTest::newRow("cell count") << "Cell count";
+    }
+    void selectionStaysWhenTheDraftFollows()
+    {
+        QFETCH(QString, second);
+        startOver();
+        openModeless(kBridle, false);
+        BridleDialog* b = w->bridleDialog();
+        b->tabWidget->setCurrentIndex(1);
+        QTest::mouseClick(b->radioL1, Qt::LeftButton);
+        QCOMPARE(b->selection(), 2);
+        QTest::mouseClick(b->copy_Button, Qt::LeftButton);
+        QVERIFY(b->paste_Button->isVisible());
+        editWith(second, true);
+        QCOMPARE(b->selection(), 2);
+        QVERIFY(b->radioL1->isChecked());
+        QCOMPARE(b->graphix_widget->currentSlot(), 1);
+        const bool paste = second == "General data";
+        QCOMPARE(b->paste_Button->isVisible(), paste);
+        QCOMPARE(b->paste_Button->isEnabled(), paste);
+        if (paste) {
+            const ParaStruct* draft = b->editedDesign();
+            QVERIFY(draft->bridle.groups[1].lineCount != draft->bridle.groups[2].lineCount);
+            QTest::mouseClick(b->radioL2, Qt::LeftButton);
+            QTest::mouseClick(b->paste_Button, Qt::LeftButton);
+            QCOMPARE(draft->bridle.groups[2].lineCount, draft->bridle.groups[1].lineCount);
+        }
+        closeModeless(kBridle, "Cancel");
+    }
+
+    // Leaving the project with an edit pending in a modeless editor (New,
+    // Open, the main window's close): the status line says so, also right
+    // after a Save that writes the project without it; the question comes
+    // before anything closes, naming the editor; Save keeps the edit and
+    // saves it, Discard drops it, Cancel (or New's file chooser cancelled)
+    // leaves every editor open with its edit as it was.
     void leavingWithAnEditPending_data()
     {
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<bool>("own");
-        QTest::addColumn<bool>("keptElsewhere");
-        QTest::addColumn<bool>("asked");
-        for (const QString& first : {kBridle, kCfd})
-            for (bool own : {false, true})
-                for (bool keptElsewhere : {false, true})
-                    QTest::addRow("%s, %s, %s", qPrintable(first), own ? "an edit of its own" : "untouched",
-                                  keptElsewhere ? "an edit kept elsewhere" : "nothing kept")
-                        << first << own << keptElsewhere << (keptElsewhere || (own && first == kCfd));
+        QTest::addColumn<QString>("editor"); // the bridle manager, the CFD analysis or its polar window
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("answer");
+        const QStringList answers = {"Save", "Discard", "Cancel"};
+        for (const QString& editor : {kBridle, kCfd})
+            for (const char* how : {"New", "Open", "close"})
+                for (const QString& answer : answers)
+                    QTest::addRow("%s, %s, %s", qPrintable(editor), how, qPrintable(answer))
+                        << editor << QString(how) << answer;
+        for (const QString& answer : answers)
+            QTest::addRow("polar window, New, %s", qPrintable(answer)) << "polar window" << "New" << answer;
+        for (const QString& editor : {kBridle, kCfd, QString("polar window")})
+            QTest::addRow("%s, New, its chooser cancelled", qPrintable(editor)) << editor << "New" << "chooser cancelled";
     }
     void leavingWithAnEditPending()
     {
-        QFETCH(QString, first);
-        QFETCH(bool, own);
-        QFETCH(bool, keptElsewhere);
-        QFETCH(bool, asked);
+        QFETCH(QString, editor);
+        QFETCH(QString, how);
+        QFETCH(QString, answer);
         startOver();
-        openModeless(first, own);
-        if (keptElsewhere)
-            editWith("General data", true);
-        checkStatus(asked);
+        const QString modelessName = editor == kBridle ? kBridle : kCfd;
+        openModeless(modelessName, false);
+        QPointer<WPolar> polar;
+        std::function<bool(const ParaStruct&)> pendingIn;
+        std::function<bool()> shown;
+        if (editor == kBridle) {
+            // Line weight A 40 -> 45.
+            QSpinBox* spin = w->bridleDialog()->A_spin;
+            QCOMPARE(spin->value(), 40);
+            spin->setFocus();
+            spin->setValue(45);
+            pendingIn = [](const ParaStruct& d) { return d.lineWeights[0] == 45; };
+            shown = [spin] { return spin->value() == 45; };
+        } else if (editor == kCfd) {
+            typeInto(w->apameDialog()->maxtwistangleEdit, QString::number(kTwist));
+            pendingIn = [](const ParaStruct& d) { return d.maxTwistAngle == kTwist; };
+            shown = [this] { return w->apameDialog()->maxtwistangleEdit->text() == "5.50"; };
+        } else {
+            polar = openPolar();
+            QVERIFY(polar);
+            typeInto(polar->oswaldEdit, "1.3");
+            pendingIn = [](const ParaStruct& d) { return d.oswaldFactor == 1.3; };
+            shown = [&polar] { return polar && polar->oswaldEdit->text() == "1.30"; };
+        }
+        QVERIFY(pendingIn(*draftOf(modelessName)));
+        checkStatus(false, modelessName);
+        // Saved without it, and still pending.
+        QVERIFY(save() == madeFile);
+        checkStatus(false, modelessName);
+        if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty())
+            w->statusBar()->grab().save(shots + "/pending_" + QString(editor).replace(' ', '_') + ".png");
+
+        bool openAtQuestion = false;
+        bool editAtQuestion = false;
         desk.user.asked.clear();
-        desk.fileAnswers << desk.projects() + "/left";
-        w->actionNew->trigger();
-        bool question = false;
-        for (const auto& a : desk.user.asked)
-            question = question || a.kind == "saveChanges";
-        QVERIFY(!modeless(first)->isVisible());
-        QCOMPARE(question, asked);
+        desk.user.onSaveChanges = [&](const QString&) {
+            openAtQuestion = modeless(modelessName)->isVisible() && (!polar || polar->isVisible());
+            editAtQuestion = pendingIn(*draftOf(modelessName));
+            return answer == "Save"     ? UserInteraction::SaveAnswer::Save
+                   : answer == "Cancel" ? UserInteraction::SaveAnswer::Cancel
+                                        : UserInteraction::SaveAnswer::Discard;
+        };
+        const QString other = how == "Open" ? otherProject : desk.projects() + "/left.prg";
+        if (how != "close")
+            desk.fileAnswers << (answer == "chooser cancelled" ? QString() : other);
+        if (how == "New")
+            w->actionNew->trigger();
+        else if (how == "Open")
+            w->actionOpen->trigger();
+        else
+            w->close();
+        desk.user.onSaveChanges = [](const QString&) { return UserInteraction::SaveAnswer::Discard; };
+        desk.fileAnswers.clear();
+
+        QCOMPARE(desk.user.count("saveChanges"), 1);
+        QVERIFY2(desk.user.all("saveChanges").contains("pending in the " + modelessName),
+                 qPrintable(desk.user.all("saveChanges")));
+        QVERIFY(openAtQuestion);
+        QVERIFY(editAtQuestion);
+        if (answer == "Cancel" || answer == "chooser cancelled") {
+            // Where the user was: every editor open, its edit as it was.
+            QVERIFY(w->isVisible());
+            QCOMPARE(w->currentFileName(), project);
+            QVERIFY(modeless(modelessName)->isVisible());
+            QVERIFY(!polar || polar->isVisible());
+            QVERIFY(pendingIn(*draftOf(modelessName)));
+            QVERIFY(shown());
+            QVERIFY(!pendingIn(*GetDataStruct()));
+            QVERIFY(fileOnDisk() == madeFile);
+            checkStatus(false, modelessName);
+            closeModeless(modelessName, modelessName == kBridle ? "Cancel" : "OK");
+            WAIT_FOR_STATE(!polar);
+            return;
+        }
+        QVERIFY(!modeless(modelessName)->isVisible());
+        WAIT_FOR_STATE(!polar);
+        if (how == "close")
+            QVERIFY(!w->isVisible());
+        else
+            QCOMPARE(w->currentFileName(), other);
+        // The project left holds the edit exactly when it was kept.
+        const std::unique_ptr<ParaStruct> left = fixedpoint::opened(fileOnDisk());
+        QVERIFY(left);
+        QCOMPARE(pendingIn(*left), answer == "Save");
         // Back to the project the other rows use.
-        desk.fileAnswers << project;
-        w->actionOpen->trigger();
-        QCOMPARE(w->currentFileName(), project);
+        if (how == "close") {
+            w->show();
+            WAIT_FOR_EXPOSED(w);
+        } else {
+            desk.fileAnswers << project;
+            w->actionOpen->trigger();
+            QCOMPARE(w->currentFileName(), project);
+        }
+    }
+
+    // A kept edit's recompute shows the wait cursor, with a modeless editor
+    // open or not: a draft that follows it, with a value of its own that the
+    // recompute reads (the CFD analysis's twist), follows under it too.
+    void keptEditShowsTheWaitCursor_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::newRow("no modeless editor") << QString();
+        QTest::newRow("bridle manager") << kBridle;
+        QTest::newRow("CFD analysis") << kCfd;
+    }
+    void keptEditShowsTheWaitCursor()
+    {
+        QFETCH(QString, open);
+        startOver();
+        if (!open.isEmpty())
+            openModeless(open, true);
+        QList<int> shapes;
+        const RecomputeTrace trace = Set_Recompute_Trace([&shapes](const char* step) {
+            if (QByteArray(step) != "WingTipGeometrySetup")
+                return;
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            shapes << (cursor ? int(cursor->shape()) : -1);
+        });
+        keepGeneralData(0, "9.0");
+        Set_Recompute_Trace(trace);
+        // The edit's recompute, and the CFD analysis's draft's.
+        QCOMPARE(shapes.size(), open == kCfd ? 2 : 1);
+        QCOMPARE(shapes.count(int(Qt::WaitCursor)), shapes.size());
+        if (!open.isEmpty())
+            closeModeless(open, open == kBridle ? "Cancel" : "OK");
+    }
+
+    // SIGTERM, as at a logout, ends the program with exit code 0 whatever
+    // window of a modeless editor is open, with an edit pending or not: the
+    // editor, its 2-D and 3-D windows, the polar window, with its message
+    // box standing. The program runs as a process of its own: this test
+    // program started again, which runs as the program's main does, opens
+    // the windows as a user does and then says so.
+    void terminatedWithWindowsOpen_data()
+    {
+        QTest::addColumn<QString>("windows");
+        for (const char* windows : {"bridle", "bridle edit", "bridle 2D", "bridle 3D", "bridle 2D 3D edit", "cfd",
+                                    "cfd edit", "cfd polar", "cfd polar edit", "cfd polar box",
+                                    "bridle 2D 3D edit cfd polar box"})
+            QTest::newRow(windows) << QString(windows);
+    }
+    void terminatedWithWindowsOpen()
+    {
+        QFETCH(QString, windows);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The program unloads the software GL driver at its end, after which
+        // the leak check cannot name the driver's blocks; the program's own
+        // leaks are the other tests' to find.
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        program.setProcessEnvironment(env);
+        program.start(QCoreApplication::applicationFilePath(), {QString(kOpenWindows), windows});
+        QVERIFY(program.waitForStarted(-1));
+        QString said;
+        const bool ready = Runs_Until(program, [&] {
+            said += QString::fromLocal8Bit(program.readAllStandardError());
+            return said.contains(QLatin1String(kWindowsOpen));
+        });
+        QVERIFY2(ready, qPrintable("the program ended before its windows were open:\n" + said.right(3000)));
+        QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+        QVERIFY(program.waitForFinished(-1));
+        said += QString::fromLocal8Bit(program.readAllStandardError());
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
+                 qPrintable(QString("ended %1 with code %2:\n%3")
+                                .arg(program.exitStatus() == QProcess::NormalExit ? "normally" : "by a crash")
+                                .arg(program.exitCode())
+                                .arg(said.right(3000))));
     }
 };
 
-QTEST_MAIN(TestModelessEditors)
+namespace {
+
+// Turns the event loop until ready() holds; false when the program is
+// ending.
+template <typename Ready>
+bool turnUntil(Ready ready)
+{
+    statewait::waitUntil([&] { return ready() || QCoreApplication::closingDown(); }, "windows of the program",
+                         __FILE__, __LINE__);
+    return ready();
+}
+
+// Opens the windows `windows` names in the program's main window, as a user
+// does ("bridle", "2D", "3D", "cfd", "polar", "box": the polar window's
+// message box left standing; "edit": an edit typed in the editor opened
+// before), then says so on standard error.
+void openWindows(MainWindow* window, const QStringList& windows, std::unique_ptr<ScriptedUser>& user)
+{
+    auto said = [](const char* what) {
+        std::fprintf(stderr, "%s\n", what);
+        std::fflush(stderr);
+    };
+    auto action = [window](const char* name) { window->findChild<QAction*>(name)->trigger(); };
+    if (!turnUntil([window] { return statewait::windowExposed(window); }))
+        return;
+    QTest::mouseClick(window->termsDialog()->form()->wingloftButton, Qt::LeftButton);
+    action("actionNew");
+    if (!window->isProjectOpen()) {
+        said("no project was made");
+        QCoreApplication::exit(3);
+        return;
+    }
+    QString last;
+    for (const QString& name : windows) {
+        if (name == "bridle") {
+            action("actionBridle");
+            if (!turnUntil([window] { return statewait::windowExposed(window->bridleDialog()); }))
+                return;
+        } else if (name == "2D") {
+            window->bridleDialog()->ropeswindow_checkBox->click();
+        } else if (name == "3D") {
+            window->bridleDialog()->brwindow_checkBox->click();
+            if (!turnUntil([window] { return statewait::windowExposed(window->bridleDialog()->brWindow()); }))
+                return;
+        } else if (name == "cfd") {
+            action("actionCFD_analysis");
+            if (!turnUntil([window] { return statewait::windowExposed(window->apameDialog()); }))
+                return;
+        } else if (name == "edit") {
+            if (last == "polar")
+                typeInto(window->apameDialog()->polarWindow()->oswaldEdit, "1.3");
+            else if (last == "cfd")
+                typeInto(window->apameDialog()->maxtwistangleEdit, "5.5");
+            else
+                typeInto(window->bridleDialog()->pL1Edit, "0.3");
+        } else if (name == "polar" && !windows.contains("box")) {
+            QTest::mouseClick(window->apameDialog()->polarButton, Qt::LeftButton);
+            if (!turnUntil([window] {
+                    return window->apameDialog()->polarWindow()
+                        && statewait::windowExposed(window->apameDialog()->polarWindow());
+                }))
+                return;
+        } else if (name == "polar") {
+            // The box the polar window shows while it is built, standing:
+            // the program's own message box, not the script's answer.
+            user.reset();
+            auto* standing = new QTimer(window);
+            QObject::connect(standing, &QTimer::timeout, standing, [standing, said] {
+                if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                    return;
+                standing->stop();
+                said(kWindowsOpen);
+            });
+            standing->start(20);
+            QTest::mouseClick(window->apameDialog()->polarButton, Qt::LeftButton);
+            return;
+        }
+        if (name != "edit")
+            last = name;
+    }
+    said(kWindowsOpen);
+}
+
+// The program as its main runs it (shell/main.cpp), in a home of its own,
+// with `windows` opened; it runs until it is ended.
+int runWithWindowsOpen(int argc, char** argv, const QString& windows)
+{
+    QApplication app(argc, argv);
+    Quit_On_Termination_Signal();
+    Install_Shell_Services();
+    const QString home = useFreshHome();
+    if (!writeTemplate())
+        return 4;
+    // New's file chooser and the question before the CFD analysis answered
+    // by a script; what the windows then show, by the program's own boxes.
+    auto user = std::make_unique<ScriptedUser>();
+    user->answerQuestions(true);
+    user->chooseFile(home + "/Desktop/WL9work/Paragliders/ended.prg");
+    MainWindow window;
+    window.show();
+    QTimer::singleShot(0, &window, [&window, &user, windows] {
+        openWindows(&window, windows.split(' ', Qt::SkipEmptyParts), user);
+    });
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && QByteArray(argv[1]) == kOpenWindows)
+        return runWithWindowsOpen(argc, argv, QString::fromLocal8Bit(argv[2]));
+    QApplication app(argc, argv);
+    TestModelessEditors tests;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tests, argc, argv);
+}
 #include "tst_modelesseditors_gui.moc"
