@@ -21,6 +21,7 @@
 #include "patterns/patternsheet.h"
 #include "patterns/ui/dxfpreviewdialog.h"
 #include "shell/model/installhooks.h"
+#include "tools/shots/shotdesign.h"
 
 namespace {
 
@@ -46,28 +47,10 @@ void shoot(QWidget* window, const QString& file)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR [PROJECT]\n", argv[0]);
-        return 2;
-    }
-    const QString outDir = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(outDir)) {
-        std::fprintf(stderr, "cannot make %s\n", argv[1]);
-        return 1;
-    }
-    const QString project = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                     : QCoreApplication::applicationDirPath() + "/../bin/template.ini";
-    Install_Recompute_Hooks();
+    QString outDir;
+    if (const int failed = Open_Shot_Design(argc, argv, &outDir))
+        return failed;
     ParaStruct* design = GetDataStruct();
-    QFile file(project);
-    QString reason;
-    if (!file.open(QIODevice::ReadOnly) || !Read_Project(&file, design, &reason)) {
-        std::fprintf(stderr, "cannot read %s %s\n", qPrintable(project), qPrintable(reason));
-        return 1;
-    }
-    // As the program makes an opened design current.
-    design->Repair_Airfoils();
-    Refresh_Calculations(design);
 
     DxfPreviewDialog dialog;
     for (bool maximized : {false, true}) {

@@ -24,6 +24,7 @@
 #include "shape/ui/frontviewdialog.h"
 #include "shape/ui/skintdialog.h"
 #include "shell/model/installhooks.h"
+#include "tools/shots/shotdesign.h"
 
 namespace {
 
@@ -66,28 +67,8 @@ void click(QWidget* widget, QPointF at)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR [PROJECT]\n", argv[0]);
-        return 2;
-    }
-    outDir = QString::fromLocal8Bit(argv[1]);
-    if (!QDir().mkpath(outDir)) {
-        std::fprintf(stderr, "cannot make %s\n", argv[1]);
-        return 1;
-    }
-    const QString project = argc > 2 ? QString::fromLocal8Bit(argv[2])
-                                     : QCoreApplication::applicationDirPath() + "/../bin/template.ini";
-    Install_Recompute_Hooks();
-    ParaStruct* design = GetDataStruct();
-    QFile file(project);
-    QString reason;
-    if (!file.open(QIODevice::ReadOnly) || !Read_Project(&file, design, &reason)) {
-        std::fprintf(stderr, "cannot read %s %s\n", qPrintable(project), qPrintable(reason));
-        return 1;
-    }
-    // As the program makes an opened design current.
-    design->Repair_Airfoils();
-    Refresh_Calculations(design);
+    if (const int failed = Open_Shot_Design(argc, argv, &outDir))
+        return failed;
 
     for (bool maximized : {false, true}) {
         {
