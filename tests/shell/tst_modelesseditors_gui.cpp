@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QWindow>
 
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
@@ -1056,16 +1057,13 @@ void openWindows(MainWindow* window, const QStringList& windows, std::unique_ptr
                 return;
         } else if (name == "polar") {
             // The box the polar window shows while it is built, standing:
-            // the program's own message box, not the script's answer.
-            user.reset();
-            auto* standing = new QTimer(window);
-            QObject::connect(standing, &QTimer::timeout, standing, [standing, said] {
-                if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                    return;
-                standing->stop();
+            // the script answers it as a modal box does, turning the events
+            // in a loop of its own until the program ends.
+            user->onWarning = [said](const QString&, const QString&) {
                 said(kWindowsOpen);
-            });
-            standing->start(20);
+                QEventLoop standing;
+                standing.exec();
+            };
             QTest::mouseClick(window->apameDialog()->polarButton, Qt::LeftButton);
             return;
         }
