@@ -450,13 +450,13 @@ QPointF pointOf(const FileLines& file, const TextLine& line)
     return QPointF(file.word(line, 0).n.value, file.word(line, 1).n.value);
 }
 
-// The points of the lines from `from` on that are points with finite
-// numbers.
-QPolygonF finitePoints(const FileLines& lines, qsizetype from)
+// The points with finite numbers of the lines from `from` on that are
+// points: of any number of columns, or of `columns`.
+QPolygonF finitePoints(const FileLines& lines, qsizetype from, int columns = 0)
 {
     QPolygonF points;
     for (qsizetype i = from; i < lines.size(); ++i) {
-        if (!pointShaped(lines, lines[i]))
+        if (!pointShaped(lines, lines[i]) || (columns > 0 && lines[i].wordCount != columns))
             continue;
         const QPointF q = pointOf(lines, lines[i]);
         if (std::isfinite(q.x()) && std::isfinite(q.y()))
@@ -577,22 +577,23 @@ bool isText(const QString& raw)
     return true;
 }
 
-// True for a line of the notes after the table that is the table's last
-// point damaged rather than a note. Notes hold words and figures of every
-// kind ("Momentenbeiwert(cm0): -0.091", "25/09/2007", "(15%)", "400,000
-// and more.", an edit "0.12048 -0.03012->030119"); a point damaged is the
-// table's numbers with a character gone wrong:
-// - as many numbers as the table's lines, one letter glued to some of them
-//   ("x1.000000 0.001260", "1.000000E00 0.000000E"), that make a point
-//   among the table's;
-// - one letter set before them (letterBeforePoint);
-// - one number written with a point or an exponent within the chord the
-//   table spans ("0.99": a last line cut short).
-bool isDamagedPoint(const FileLines& file, const TextLine& line, int columns, const MiddleBox& table, double xlo,
-                    double xhi)
+// True for a line that is a point of the table written with a character
+// gone wrong: as many numbers as the table's lines, one letter glued to
+// some of them ("x1.000000 0.001260", "1.000000E00 0.000000E"), or one
+// letter set before them (letterBeforePoint), that make a point among the
+// table's. Notes hold words and figures of every kind ("Momentenbeiwert(cm0):
+// -0.091", "25/09/2007", "(15%)", "400,000 and more.", an edit
+// "0.12048 -0.03012->030119"), but not such a line.
+bool isPointWrittenWrong(const FileLines& file, const TextLine& line, int columns, const MiddleBox& table)
 {
-    if (gluedPoint(file, line, columns, table, 1) || letterBeforePoint(file, line, columns, table))
-        return true;
+    return gluedPoint(file, line, columns, table, 1) || letterBeforePoint(file, line, columns, table);
+}
+
+// True for a line that is one number written with a point or an exponent
+// within the chord the table spans: right after the table, its last line
+// cut short ("0.99").
+bool isNumberWithin(const FileLines& file, const TextLine& line, double xlo, double xhi)
+{
     if (line.more || line.wordCount != 1)
         return false;
     const Number& n = file.word(line, 0).n;
@@ -834,7 +835,7 @@ AirfoilTable readTable(const QByteArray& bytes)
     }
     const int columns = lines[first].wordCount;
 
-    const MiddleBox tableBox = MiddleBox::Of(finitePoints(lines, first));
+    const MiddleBox tableBox = MiddleBox::Of(finitePoints(lines, first, columns));
     qsizetype lastHeading = first - 1;
     while (lastHeading >= 0 && lines[lastHeading].blank)
         --lastHeading;
@@ -879,24 +880,27 @@ AirfoilTable readTable(const QByteArray& bytes)
 
     // The first line that is no point ends it: the lines from there on are
     // the author's notes, whatever words and figures they hold. A line there
-    // is refused where the notes are no notes: where it is no text, where it
-    // is the last point damaged (isDamagedPoint), and where the table goes
-    // on after it, at a point among the table's (the line that ended the
-    // table is then named); a line of numbers far from the airfoil is a
-    // note (a date, a count).
-    if (end < count) {
-        const auto [xlo, xhi] = xRange(rows);
-        for (qsizetype i = end; i < count; ++i) {
-            const TextLine& line = lines[i];
-            if (line.blank)
-                continue;
-            if (pointShaped(lines, line)) {
-                if (!tableBox.Far_Outside(pointOf(lines, line)))
-                    return refused(lineRefusal(lines, lines[end], columns));
-                continue;
-            }
-            if (!isText(lines.raw(line)) || isDamagedPoint(lines, line, columns, tableBox, xlo, xhi))
+    // is refused where the notes are no notes: where it is no text; where it
+    // ends the table as its last point damaged, written wrong or cut short;
+    // and where the table goes on after a note, at a point of its columns
+    // among its points, written wrong or not (the line that ended the table
+    // is then named). Numbers far from the airfoil are a note (a date, a
+    // count), and so are lines of another number of columns (a polar).
+    for (qsizetype i = end; i < count; ++i) {
+        const TextLine& line = lines[i];
+        if (line.blank)
+            continue;
+        const bool point = pointShaped(lines, line)
+                               ? line.wordCount == columns && !tableBox.Far_Outside(pointOf(lines, line))
+                               : isPointWrittenWrong(lines, line, columns, tableBox);
+        if (!isText(lines.raw(line)))
+            return refused(lineRefusal(lines, line, columns));
+        if (i == end) {
+            const auto [xlo, xhi] = xRange(rows);
+            if (point || isNumberWithin(lines, line, xlo, xhi))
                 return refused(lineRefusal(lines, line, columns));
+        } else if (point) {
+            return refused(lineRefusal(lines, lines[end], columns));
         }
     }
 

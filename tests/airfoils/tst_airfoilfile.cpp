@@ -936,11 +936,12 @@ private slots:
     }
 
     // Lines after the table: the author's notes, whatever words and figures
-    // they hold; numbers far from the airfoil after a note are a note too.
-    // The last point damaged (a number alone within the chord, a letter
-    // before a point or glued to it) or bytes that are no text are refused
-    // at their line, and so is a note with points among the table's after
-    // it: the table goes on.
+    // they hold; numbers far from the airfoil or of another number of
+    // columns after a note are a note too.
+    // The last point damaged right after the table (a number alone within
+    // the chord, a letter before a point or glued to it) or bytes that are
+    // no text are refused at their line; a note with points among the
+    // table's after it, written wrong or not, is refused: the table goes on.
     void linesAfterTheTable_data()
     {
         QTest::addColumn<QString>("after");
@@ -959,11 +960,15 @@ private slots:
         QTest::newRow("an edit of a number") << "0.12048 -0.03012->030119" << "";
         QTest::newRow("an edit of a point") << "0.00000     0.00102 -> 0.00001     0.00102" << "";
         QTest::newRow("a date as numbers after a note") << "modified\n25 09 2007" << "";
+        QTest::newRow("a polar after a note") << "alpha cl cd\n0.0 0.30 0.010\n2.0 0.52 0.012" << "";
+        QTest::newRow("a figure alone after a note") << "thickness\n0.12" << "";
         QTest::newRow("a number alone") << "0.5" << "Line 84 (\"0.5\") " + notTwo;
         QTest::newRow("a letter before a point") << "l 0.500000 0.060000" << "Line 84 (\"l 0.500000 0.060000\") " + notTwo;
         QTest::newRow("a letter glued to a point") << "x1.000000 0.001260" << "Line 84 (\"x1.000000 0.001260\") " + notTwo;
         QTest::newRow("control bytes") << QString("END\x01\x02") << "Line 84 (\"END??\") " + notTwo;
         QTest::newRow("points after a remark") << "END\n0.5 0.0\n1.0 0.0" << "Line 84 (\"END\") " + notTwo;
+        QTest::newRow("a point written wrong after a remark")
+            << "END\nx0.500000 0.060000" << "Line 84 (\"END\") " + notTwo;
         QTest::newRow("points after a figure")
             << "Momentenbeiwert(cm0): -0.091\n\n0.5 0.0" << "Line 84 (\"Momentenbeiwert(cm0): -0.091\") " + notTwo;
     }
