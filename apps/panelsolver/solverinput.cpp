@@ -598,9 +598,10 @@ bool checkInput(const SolverInput& in, std::string* why, int* node)
         }
     }
 
-    // Each panel covers its own piece of the surface: a panel line written
-    // over the next (one panel given another's nodes) leaves a hole the
-    // solver would not see, and counts a piece twice.
+    // Each panel covers its own piece of the surface: a panel listed twice
+    // (its line written over another's, or once more) counts a piece twice
+    // and gives the solver two equal equations. Whether another panel is
+    // missing for it the file does not say.
     std::map<std::array<int, 4>, int> panelOf;
     for (int k = 0; k < panelCount; ++k) {
         const InputPanel& p = in.panels[k];
@@ -610,8 +611,7 @@ bool checkInput(const SolverInput& in, std::string* why, int* node)
         const auto [at, added] = panelOf.emplace(corners, k);
         if (!added)
             return fail("panels " + std::to_string(at->second + 1) + " and " + std::to_string(k + 1)
-                        + " have the same nodes: one panel is written twice, and the surface has a hole where "
-                          "the other one should be");
+                        + " have the same nodes: the file lists one panel twice");
     }
 
     // Areas are judged against the size of the surface, so that the test

@@ -326,6 +326,13 @@ private slots:
             l[panels + 2] = QString(l[panels + 1]).replace("panelID: 2", "panelID: 3");
             return l.join('\n');
         }) << "panels 2 and 3 have the same nodes";
+        // Panel 2's line once more after the last, the panel count raised:
+        // nothing is missing, one panel is there twice.
+        QTest::newRow("a panel listed once more") << Edit([panels](QStringList l) {
+            l[panels - 1] = "PANELS 19   ";
+            l.insert(l.size() - 1, QString(l[panels + 1]).replace("panelID: 2", "panelID: 19"));
+            return l.join('\n');
+        }) << "panels 2 and 19 have the same nodes: the file lists one panel twice";
         QTest::newRow("panel without area")
             << setLine(panels + 3, " 1    4    4    4    4    3    12    0   0  panelID: 4 ") << "panel 4 has no area";
         QTest::newRow("panel whose corners lie on a line") << Edit([nodes](QStringList l) {
