@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <unordered_map>
+#include <utility>
 
 namespace panelsolver {
 
@@ -40,6 +41,7 @@ struct Model {
     std::vector<const InputPanel*> source; // their input records
     std::vector<PanelGeometry> wakes;      // from the trailing edge far downstream
     std::vector<int> wakeUpper, wakeLower; // surface panels each wake leaves
+    std::vector<std::pair<int, int>> wakeEdge; // the nodes of its trailing edge, from 0
     std::vector<int> surfaceOf;            // input index -> surface panel, -1 for wakes
     double size = 0;                       // diagonal of the surface's bounding box
 };
@@ -136,13 +138,18 @@ void buildModel(const SolverInput& in, Model* m, bool* flipped)
     // edge no longer acts on the wing. Its given far nodes are not used:
     // carried along its own sides, a wake panel whose sides are not quite
     // parallel turns into a twisted or crossed strip. Wake panels that share
-    // a trailing-edge node stay joined.
+    // a trailing-edge node stay joined. The trailing-edge segment is the
+    // edge the wake shares with its surface panels, whichever corner its
+    // line lists first; taken in the line's order, the wake faces as the
+    // quadrilateral it lists.
     const double far = kWakeReach * m->size;
     for (int k = 0; k < count; ++k) {
         const InputPanel& p = in.panels[k];
         if (!p.isWake())
             continue;
-        const Vec3 a = in.nodes[p.nodes[0] - 1], b = in.nodes[p.nodes[1] - 1];
+        const int edge = Wake_Edge_Corner(in, p);
+        const int na = p.nodes[edge] - 1, nb = p.nodes[(edge + 1) % 4] - 1;
+        const Vec3 a = in.nodes[na], b = in.nodes[nb];
         const Vec3 corners[4] = {a, b, b + kDownstream * far, a + kDownstream * far};
         const PanelGeometry w = Make_Panel_Geometry(corners, 4);
         // The wake's strength is the jump from its back to its front: the
@@ -162,6 +169,7 @@ void buildModel(const SolverInput& in, Model* m, bool* flipped)
         m->wakes.push_back(w);
         m->wakeUpper.push_back(upper);
         m->wakeLower.push_back(lower);
+        m->wakeEdge.emplace_back(na, nb);
     }
 }
 
@@ -316,11 +324,7 @@ Classes mirrorClasses(const SolverInput& in, const Model& m)
     // with the mirror images of its panels above and below.
     std::map<std::pair<int, int>, int> wakeAt;
     std::vector<std::pair<int, int>> edges;
-    for (size_t k = 0; k < in.panels.size(); ++k) {
-        const InputPanel& p = in.panels[k];
-        if (!p.isWake())
-            continue;
-        const int a = p.nodes[0] - 1, b = p.nodes[1] - 1;
+    for (const auto& [a, b] : m.wakeEdge) {
         if (!used[a] || !used[b])
             return alone;
         const std::pair<int, int> edge(std::min(a, b), std::max(a, b));

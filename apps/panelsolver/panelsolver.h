@@ -12,10 +12,11 @@
 //
 // The wake leaves each trailing-edge segment a wake panel names straight
 // downstream (along x, the free stream without incidence or sideslip) and
-// without end; the wake nodes of the input play no part, so a wake drawn
-// crossed, fanned or of any length gives the same flow. Which of its two
-// trailing-edge panels lies on the wake's upper side is told from their
-// normals at the edge.
+// without end. The segment is the edge the wake panel shares with the two
+// surface panels it leaves, whichever corner its line lists first; its far
+// nodes need only lie downstream of it, so a wake drawn crossed, fanned or
+// of any length gives the same flow. Which of its two trailing-edge panels
+// lies on the wake's upper side is told from their normals at the edge.
 //
 // A mesh that is its own mirror image about the centre plane y = 0, with
 // every case free of sideslip, has a flow that is too: each panel's doublet

@@ -598,9 +598,10 @@ bool checkInput(const SolverInput& in, std::string* why, int* node)
         }
     }
 
-    // Each panel covers its own piece of the surface: a panel line written
-    // over the next (one panel given another's nodes) leaves a hole the
-    // solver would not see, and counts a piece twice.
+    // Each panel covers its own piece of the surface: a panel listed twice
+    // (its line written over another's, or once more) counts a piece twice
+    // and gives the solver two equal equations. Whether another panel is
+    // missing for it the file does not say.
     std::map<std::array<int, 4>, int> panelOf;
     for (int k = 0; k < panelCount; ++k) {
         const InputPanel& p = in.panels[k];
@@ -610,8 +611,7 @@ bool checkInput(const SolverInput& in, std::string* why, int* node)
         const auto [at, added] = panelOf.emplace(corners, k);
         if (!added)
             return fail("panels " + std::to_string(at->second + 1) + " and " + std::to_string(k + 1)
-                        + " have the same nodes: one panel is written twice, and the surface has a hole where "
-                          "the other one should be");
+                        + " have the same nodes: the file lists one panel twice");
     }
 
     // Areas are judged against the size of the surface, so that the test
@@ -649,14 +649,28 @@ bool checkInput(const SolverInput& in, std::string* why, int* node)
             ++surfaceCount;
             continue;
         }
-        // The solver carries a wake from its trailing-edge segment (its first
-        // two nodes) straight downstream: its far nodes may lie anywhere, but
-        // the segment must lie across the flow.
-        if (!(norm(cross(b - a, Vec3(1, 0, 0))) > kResolution * bulk.size))
-            return fail("wake " + name + " leaves no trailing edge across the flow");
+        // The solver carries a wake from its trailing-edge segment, the edge
+        // it shares with the surface panels it leaves, straight downstream:
+        // its far nodes may lie anywhere behind it, but the segment must lie
+        // across the flow. A wake drawn forward would be carried backward
+        // all the same, and solved as a mesh nobody wrote.
         const int up = p.neighbours[0], low = p.neighbours[1];
         if (up < 1 || low < 1 || up == low || in.panels[up - 1].isWake() || in.panels[low - 1].isWake())
             return fail("wake " + name + " does not name the two surface panels it leaves");
+        const int edge = Wake_Edge_Corner(in, p);
+        if (edge < 0)
+            return fail("wake " + name + " shares no edge with the surface panels it names (" + std::to_string(up)
+                        + " and " + std::to_string(low) + ")");
+        const auto corner = [&](int c) { return in.nodes[p.nodes[(edge + c) % 4] - 1]; };
+        if (!(norm(cross(corner(1) - corner(0), Vec3(1, 0, 0))) > kResolution * bulk.size))
+            return fail("wake " + name + " leaves no trailing edge across the flow");
+        const double behind = ((corner(2) + corner(3)) - (corner(0) + corner(1))).x / 2;
+        if (behind < -kResolution * bulk.size)
+            return fail("wake " + name + " runs upstream: its far end lies " + shortNumber(-behind)
+                        + " ahead of its trailing edge");
+        if (!(behind > kResolution * bulk.size))
+            return fail("wake " + name + " does not run downstream: its far end lies no farther aft than its "
+                                         "trailing edge");
     }
     if (surfaceCount == 0)
         return fail("the mesh has no surface panels");
@@ -664,6 +678,29 @@ bool checkInput(const SolverInput& in, std::string* why, int* node)
 }
 
 } // namespace
+
+int Wake_Edge_Corner(const SolverInput& in, const InputPanel& wake)
+{
+    // A writer may give the wake trailing-edge nodes of its own, at the
+    // places of the surface's.
+    const auto onSurface = [&](int node) {
+        for (const int side : {wake.neighbours[0], wake.neighbours[1]}) {
+            const InputPanel& s = in.panels[side - 1];
+            for (int c = 0; c < s.cornerCount(); ++c) {
+                const Vec3 &p = in.nodes[s.nodes[c] - 1], &q = in.nodes[node - 1];
+                if (s.nodes[c] == node || (p.x == q.x && p.y == q.y && p.z == q.z))
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (int c = 0; c < 4; ++c) {
+        const int a = wake.nodes[c], b = wake.nodes[(c + 1) % 4];
+        if (a != b && onSurface(a) && onSurface(b))
+            return c;
+    }
+    return -1;
+}
 
 bool Check_Solver_Input(const SolverInput& in, std::string* why)
 {

@@ -75,9 +75,22 @@ bool Read_Solver_Input(const std::string& path, SolverInput* in, std::string* wh
 // no two panels with the same nodes (both are named), no node of the surface panels far outside the bulk of the others (a
 // million times its size from its middle: a wing's coordinate written
 // wrong), no surface panel without area (against the bulk's size), every
-// wake panel leaving two surface panels along a trailing-edge segment (its
-// first two nodes) that lies across the flow. Exposed for inputs built in
+// wake panel leaving the two surface panels it names along a trailing-edge
+// segment (Wake_Edge_Corner) that lies across the flow, and running
+// downstream from it (its far end, the middle of its two other corners,
+// behind the segment's middle along x). Exposed for inputs built in
 // memory.
 bool Check_Solver_Input(const SolverInput& in, std::string* why);
+
+// The corner of a wake panel where its trailing-edge segment begins: the
+// segment runs from it to the next corner and is the edge the wake shares
+// with the surface panels it leaves (its first two neighbours), each of its
+// two nodes one of their corners or written at the same place. The first
+// such edge in the order of the panel's line: corner 0 as the main program
+// lists a wake, another where the same quadrilateral is listed from
+// elsewhere (from its far end). -1 where no edge is shared. The wake's
+// nodes and first two neighbours must exist, the neighbours be surface
+// panels.
+int Wake_Edge_Corner(const SolverInput& in, const InputPanel& wake);
 
 } // namespace panelsolver

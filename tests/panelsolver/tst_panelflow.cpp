@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -261,26 +262,33 @@ private slots:
     // the main program once did), stretched along those sides, fanned out
     // and twisted, crossed into bow-ties, collapsed onto the trailing edge,
     // or along x. The sides of each strip come from its trailing-edge
-    // panels: station 0 is the upper one.
+    // panels: station 0 is the upper one. Its trailing edge is the edge it
+    // shares with them, whichever corner its line lists first: the same
+    // quadrilateral listed from a far node (the same normal) once gave the
+    // wake the far edge, and a tenth of the lift.
     void wakeShapeDoesNotChangeTheLift_data()
     {
         QTest::addColumn<int>("shape");
         QTest::addColumn<double>("chords");
         QTest::addColumn<bool>("collapsed");
+        QTest::addColumn<int>("firstCorner"); // of each wake panel's line, from 0
         using W = testmesh::WakeShape;
-        QTest::newRow("as written, 3 chords") << int(W::Bisector) << 3.0 << false;
-        QTest::newRow("stretched to 10 chords") << int(W::Bisector) << 10.0 << false;
-        QTest::newRow("stretched to 300 chords") << int(W::Bisector) << 300.0 << false;
-        QTest::newRow("fanned") << int(W::Fanned) << 3.0 << false;
-        QTest::newRow("crossed") << int(W::Crossed) << 3.0 << false;
-        QTest::newRow("one node on its trailing edge") << int(W::Bisector) << 3.0 << true;
-        QTest::newRow("along x, 3 chords") << int(W::AlongX) << 3.0 << false;
+        QTest::newRow("as written, 3 chords") << int(W::Bisector) << 3.0 << false << 0;
+        QTest::newRow("stretched to 10 chords") << int(W::Bisector) << 10.0 << false << 0;
+        QTest::newRow("stretched to 300 chords") << int(W::Bisector) << 300.0 << false << 0;
+        QTest::newRow("fanned") << int(W::Fanned) << 3.0 << false << 0;
+        QTest::newRow("crossed") << int(W::Crossed) << 3.0 << false << 0;
+        QTest::newRow("one node on its trailing edge") << int(W::Bisector) << 3.0 << true << 0;
+        QTest::newRow("along x, 3 chords") << int(W::AlongX) << 3.0 << false << 0;
+        QTest::newRow("listed from the far end") << int(W::Bisector) << 3.0 << false << 2;
+        QTest::newRow("listed from the other far node") << int(W::Bisector) << 3.0 << false << 3;
     }
     void wakeShapeDoesNotChangeTheLift()
     {
         QFETCH(int, shape);
         QFETCH(double, chords);
         QFETCH(bool, collapsed);
+        QFETCH(int, firstCorner);
         testmesh::WingShape along = canopy();
         along.wake = testmesh::WakeShape::AlongX;
         SolverInput refIn;
@@ -294,6 +302,9 @@ private slots:
         const int J = 2 * s.perSide - 1, S = (s.strips + 1) * (J + 1);
         if (collapsed)
             mesh.nodes[S + s.strips / 2] = mesh.nodes[(s.strips / 2) * (J + 1)];
+        for (testmesh::Panel& p : mesh.panels)
+            if (p.type == 10)
+                std::rotate(p.nodes.begin(), p.nodes.begin() + firstCorner, p.nodes.end());
         SolverInput in;
         SolverResult res;
         QVERIFY(solve(mesh, &in, &res));

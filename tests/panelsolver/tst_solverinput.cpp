@@ -326,6 +326,13 @@ private slots:
             l[panels + 2] = QString(l[panels + 1]).replace("panelID: 2", "panelID: 3");
             return l.join('\n');
         }) << "panels 2 and 3 have the same nodes";
+        // Panel 2's line once more after the last, the panel count raised:
+        // nothing is missing, one panel is there twice.
+        QTest::newRow("a panel listed once more") << Edit([panels](QStringList l) {
+            l[panels - 1] = "PANELS 19   ";
+            l.insert(l.size() - 1, QString(l[panels + 1]).replace("panelID: 2", "panelID: 19"));
+            return l.join('\n');
+        }) << "panels 2 and 19 have the same nodes: the file lists one panel twice";
         QTest::newRow("panel without area")
             << setLine(panels + 3, " 1    4    4    4    4    3    12    0   0  panelID: 4 ") << "panel 4 has no area";
         QTest::newRow("panel whose corners lie on a line") << Edit([nodes](QStringList l) {
@@ -361,6 +368,20 @@ private slots:
             l[l.size() - 2] = " 10    17    9    26    27    0    0    0   0  panelID: 18 ";
             return l.join('\n');
         }) << "wake panel 18";
+        // Wake panel 18 names the trailing-edge panels of the other strip,
+        // which share one node with it and no edge.
+        QTest::newRow("wake panel naming another strip's panels") << Edit([](QStringList l) {
+            l[l.size() - 2] = " 10    17    9    26    27    1    8    0   0  panelID: 18 ";
+            return l.join('\n');
+        }) << "wake panel 18 shares no edge with the surface panels it names (1 and 8)";
+        // The far wake nodes (25 to 27) moved ahead of the nose (x = 0), 6.5
+        // ahead of the trailing edge (x = 1.5): each wake would leave its
+        // trailing edge against the flow.
+        QTest::newRow("far wake nodes ahead of the wing") << Edit([nodes](QStringList l) {
+            for (int k = nodes - 3; k < nodes; ++k)
+                l[kFirstNodeLine + k].replace(QRegularExpression("^ \\S+"), " -5.000000");
+            return l.join('\n');
+        }) << "wake panel 17 runs upstream: its far end lies 6.5 ahead of its trailing edge";
         QTest::newRow("no case list") << Edit([](QStringList l) {
             l.removeAt(l.indexOf("CASE_NUM   13  "));
             return l.join('\n');
