@@ -37,10 +37,13 @@ QPolygonF Read_Airfoil_Bytes(const QByteArray& bytes, QString* why = nullptr);
 // the contour check; an empty polygon and the reason in why when the file
 // holds no table of points.
 //
-// A file is a heading, then a table. The heading holds the airfoil's name
-// and comments: a line of words, or of one number ("4412", "0012",
-// "64-212", "160 points"); a first line of whole numbers far from the points
-// ("4415 15") is a name too. The table holds one point a line, two numbers
+// A file is a heading, then a table, then the author's notes. The heading
+// holds the airfoil's name and comments: a line of words, or of one number
+// ("4412", "0012", "64-212", "160 points"); a first line of whole numbers
+// far from the points ("4415 15") is a name too, and so is, before the
+// first point, the box of the flow domain of the MSES programs' layout, four
+// numbers around the points ("-2.0 3.0 -2.5 3.5"). The table holds one
+// point a line, two numbers
 // (x, y) or three (x, y1, y2), blank lines between its points allowed.
 // Numbers may be written with a decimal comma, an exponent or without the
 // zero before the point; a comma and a blank may part x and y. Lines may end
@@ -54,16 +57,23 @@ QPolygonF Read_Airfoil_Bytes(const QByteArray& bytes, QString* why = nullptr);
 //   (back to the nose, then mirrored);
 // - three columns x, y1, y2, x from the nose or from the trailing edge:
 //   the y2 side from the trailing edge to the nose, then the y1 side.
-// Lines of words after the table's last point ("END", "# made by hand")
-// are comments.
+// The first line after the table's first point that is no point ends the
+// table: from there on the lines are notes, whatever words and figures
+// they hold ("END", "Momentenbeiwert(cm0): -0.091", "25/09/2007", an edit
+// "0.12048 -0.03012->030119"), and numbers far from the points there are a
+// note too (a date).
 // Refused, naming the line and what is wrong with it: a line of the table
 // that is not a point of its columns, or holds a number that is not finite
-// or too large; a line of the heading, or after the table, that is a point
-// damaged ("x1.000000 0.001260", "1.000000 0.000000 upper side", a letter
-// set before the first point: "l  1.000000  0.001260"); a count line the
-// points do not match. Refused as well: an empty path, a file that cannot
-// be opened or is larger than kLargestAirfoilFile, a file without a table,
-// one of fewer than three points. A file is read whole, however long.
+// or too large; a line of the heading that is a point damaged
+// ("x1.000000 0.001260", "1.000000 0.000000 upper side", a letter set
+// before the first point: "l  1.000000  0.001260"); a note after which the
+// table goes on, at a point among its points; a line of the notes that is
+// no text or the last point damaged (a letter before or glued to it, a
+// number alone within the chord); a count line the points do not match; a
+// table of three columns whose sides end apart, cut short. Refused as
+// well: an empty path, a file that cannot be opened or is larger than
+// kLargestAirfoilFile, a file without a table, one of fewer than three
+// points. A file is read whole, however long.
 QPolygonF Read_All_AirfoilTypes(const QString& path, QString* why = nullptr);
 
 // Gives a number written without the zero before its point that zero

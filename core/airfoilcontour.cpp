@@ -212,6 +212,45 @@ OffCurve offCurve(const std::vector<QPointF>& c, size_t k, const QPointF& q)
     return off;
 }
 
+// A corner the points resolve coarsely, a sharp trailing edge written a few
+// percent of the chord behind its neighbours, lies off every smooth curve
+// through them, yet where the two sides beside it run: each side, straight
+// on from its last two points, passes it by less than kCornerAcross of its
+// distance from them, and the two sides meet by it, within kCornerAlong of
+// their length to where they meet (along the chord a thin wedge gives the
+// point where its sides meet loosely). A point moved off the contour lies
+// on one side's line at most, and one moved along the chord past the
+// corner lies off where the sides meet.
+constexpr double kCornerAcross = 0.1;
+constexpr double kCornerAlong = 0.5;
+
+bool atCorner(const std::vector<QPointF>& c, size_t k)
+{
+    const size_t m = c.size();
+    const QPointF& q = c[k];
+    const QPointF a0 = c[(k + m - 2) % m], a1 = c[(k + m - 1) % m]; // one side, towards q
+    const QPointF b0 = c[(k + 2) % m], b1 = c[(k + 1) % m];         // the other
+    const QPointF da = a1 - a0, db = b1 - b0;
+    const auto cross = [](const QPointF& u, const QPointF& v) { return u.x() * v.y() - u.y() * v.x(); };
+    const auto length = [](const QPointF& u) { return std::hypot(u.x(), u.y()); };
+    const auto passesBy = [&](const QPointF& from, const QPointF& d) {
+        const QPointF e = q - from;
+        return QPointF::dotProduct(d, e) > 0 && std::fabs(cross(d, e)) <= kCornerAcross * length(e) * length(d);
+    };
+    if (!passesBy(a1, da) || !passesBy(b1, db))
+        return false;
+    // Where the two lines meet: a1 + s da = b1 + t db, ahead of both sides.
+    const double det = cross(da, db);
+    if (det == 0)
+        return false;
+    const QPointF ab = b1 - a1;
+    const double s = cross(ab, db) / det, t = cross(ab, da) / det;
+    if (!(s > 0 && t > 0))
+        return false;
+    const QPointF meet = a1 + s * da;
+    return length(q - meet) <= kCornerAlong * std::min(s * length(da), t * length(db));
+}
+
 // A point that lies off the contour, found by offPoint.
 struct StrayPoint {
     int index = -1;        // in the points given to the check
@@ -232,7 +271,7 @@ StrayPoint offPoint(const std::vector<QPointF>& c, const std::vector<int>& at, d
     double worst = 1.0;
     for (size_t k = 0; k < c.size(); ++k) {
         const OffCurve o = offCurve(c, k, c[k]);
-        if (!isOff(o) || !(o.distance > worst * o.allowed))
+        if (!isOff(o) || !(o.distance > worst * o.allowed) || atCorner(c, k))
             continue;
         worst = o.distance / o.allowed;
         stray.index = at[k];
@@ -244,26 +283,52 @@ StrayPoint offPoint(const std::vector<QPointF>& c, const std::vector<int>& at, d
 
 // ------------------------------------------------------------- crossings
 
-// Where the stretches from a to b and from c to d cross (each through the
-// other's line, not touching at an end); false when they do not.
-bool crossing(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d, QPointF* at)
+// How the stretches from a to b and from c to d meet.
+enum class Meeting { None, Cross, Touch };
+
+// Whether the stretches cross (each through the other's line) or touch (an
+// end of one on the other, or the two along one line over a length of
+// both), and where.
+Meeting meeting(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d, QPointF* at)
 {
     const auto side = [](const QPointF& p, const QPointF& q, const QPointF& r) {
         return (q.x() - p.x()) * (r.y() - p.y()) - (q.y() - p.y()) * (r.x() - p.x());
     };
     const double c1 = side(a, b, c), c2 = side(a, b, d), c3 = side(c, d, a), c4 = side(c, d, b);
-    if (!((c1 > 0 && c2 < 0) || (c1 < 0 && c2 > 0)) || !((c3 > 0 && c4 < 0) || (c3 < 0 && c4 > 0)))
-        return false;
-    const double s = c3 / (c3 - c4);
-    *at = a + s * (b - a);
-    return true;
+    if (((c1 > 0 && c2 < 0) || (c1 < 0 && c2 > 0)) && ((c3 > 0 && c4 < 0) || (c3 < 0 && c4 > 0))) {
+        const double s = c3 / (c3 - c4);
+        *at = a + s * (b - a);
+        return Meeting::Cross;
+    }
+    if ((c1 > 0 && c2 > 0) || (c1 < 0 && c2 < 0) || (c3 > 0 && c4 > 0) || (c3 < 0 && c4 < 0))
+        return Meeting::None;
+    // An end on the other stretch: on its line, and between its ends.
+    const auto within = [](const QPointF& p, const QPointF& q, const QPointF& r) {
+        return std::min(p.x(), q.x()) <= r.x() && r.x() <= std::max(p.x(), q.x()) && std::min(p.y(), q.y()) <= r.y()
+               && r.y() <= std::max(p.y(), q.y());
+    };
+    const QPointF* ends[4] = {&c, &d, &a, &b};
+    const double sides[4] = {c1, c2, c3, c4};
+    for (int e = 0; e < 4; ++e) {
+        const bool onAB = e < 2;
+        if (sides[e] == 0 && within(onAB ? a : c, onAB ? b : d, *ends[e])) {
+            *at = *ends[e];
+            return Meeting::Touch;
+        }
+    }
+    return Meeting::None;
 }
 
-// The first stretch (in the order of the points) that another one crosses:
-// the indexes of the first points of both stretches and where they cross.
-struct Crossing {
+// Two stretches that meet: the indexes of their first points, and where.
+struct Met {
     int first = -1, second = -1;
     QPointF at;
+};
+
+// The first stretch (in the order of the points) that another one crosses,
+// and the first that another one touches.
+struct Crossing {
+    Met crossing, touching;
     bool tangled = false; // more tests than kCrossingBudget a point
 };
 
@@ -300,13 +365,12 @@ Crossing firstCrossing(const std::vector<QPointF>& c, double fromX)
                 continue;
             QPointF at;
             const int a = std::min(i, j), b = std::max(i, j);
-            if (!crossing(c[size_t(a)], c[size_t(a) + 1], c[size_t(b)], c[size_t(b) + 1], &at) || !(at.x() < fromX))
+            const Meeting met = meeting(c[size_t(a)], c[size_t(a) + 1], c[size_t(b)], c[size_t(b) + 1], &at);
+            if (met == Meeting::None || !(at.x() < fromX))
                 continue;
-            if (found.first < 0 || a < found.first || (a == found.first && b < found.second)) {
-                found.first = a;
-                found.second = b;
-                found.at = at;
-            }
+            Met& earliest = met == Meeting::Cross ? found.crossing : found.touching;
+            if (earliest.first < 0 || a < earliest.first || (a == earliest.first && b < earliest.second))
+                earliest = Met{a, b, at};
         }
     }
     return found;
@@ -471,14 +535,18 @@ QString Airfoil_Contour_Refusal(const QPolygonF& p, const QList<int>& lines)
     if (crossed.tangled)
         return QObject::tr("The points run back and forth along the chord many times: they make no airfoil "
                            "contour.");
-    if (crossed.first >= 0)
-        return QObject::tr("The contour crosses itself at %1 % of the chord: its stretch from line %2 to line %3 "
-                           "crosses its stretch from line %4 to line %5.")
-            .arg(percentOfChord(crossed.at.x(), xlo, chord))
-            .arg(lineOf(at[size_t(crossed.first)]))
-            .arg(lineOf(at[size_t(crossed.first) + 1]))
-            .arg(lineOf(at[size_t(crossed.second)]))
-            .arg(lineOf(at[size_t(crossed.second) + 1]));
+    // Where two stretches meet, in a sentence that names their lines.
+    const auto told = [&](const QString& sentence, const Met& met) {
+        return sentence.arg(percentOfChord(met.at.x(), xlo, chord))
+            .arg(lineOf(at[size_t(met.first)]))
+            .arg(lineOf(at[size_t(met.first) + 1]))
+            .arg(lineOf(at[size_t(met.second)]))
+            .arg(lineOf(at[size_t(met.second) + 1]));
+    };
+    if (crossed.crossing.first >= 0)
+        return told(QObject::tr("The contour crosses itself at %1 % of the chord: its stretch from line %2 to line %3 "
+                                "crosses its stretch from line %4 to line %5."),
+                    crossed.crossing);
 
     // Both sides: the contour, closed from its last point to its first,
     // encloses the section.
@@ -491,5 +559,12 @@ QString Airfoil_Contour_Refusal(const QPolygonF& p, const QList<int>& lines)
     if (std::fabs(area) / 2.0 <= kLeastArea * chord * chord)
         return QObject::tr("The points run to the nose and back over the same side: they enclose no airfoil, the "
                            "other side is missing.");
+    // Stretches that touch without crossing run back along each other
+    // (lines written again): told after the side missing, which a side
+    // written there and back also is.
+    if (crossed.touching.first >= 0)
+        return told(QObject::tr("The contour runs back along itself at %1 % of the chord: its stretch from line %2 to "
+                                "line %3 touches its stretch from line %4 to line %5."),
+                    crossed.touching);
     return QString();
 }

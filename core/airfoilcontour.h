@@ -20,7 +20,9 @@
 //   those points' spacing and turn allow, and than half a percent of the
 //   chord. The line is named, and whether x and y seem swapped. The
 //   contour is closed over the trailing edge for this, so that the points
-//   beside it are judged alike;
+//   beside it are judged alike. A corner where both sides run straight on
+//   from the points beside it, a sharp trailing edge or nose some percent
+//   of the chord beyond coarse points, is on the contour;
 // - a first or last point away from the trailing edge (one side only, a
 //   table cut short, a contour that starts at the nose);
 // - points that go round the nose more than once (a table written twice);
@@ -28,7 +30,9 @@
 //   by the lines of the two stretches that cross and where along the chord;
 //   sides that touch within the last 2 % of the chord, as a thin trailing
 //   edge rounded to few digits may, are no crossing;
-// - a contour that goes to the nose and back over the same side.
+// - a contour that goes to the nose and back over the same side;
+// - a contour that runs back along itself (lines written again), touching
+//   without crossing, named as a crossing is.
 // A repeated point counts once. Real sections pass: thin and thick ones,
 // reflexed and cusped ones, blunt trailing edges (also written as a row of
 // points), tables of 20 to 100 000 points, rounded to four digits.

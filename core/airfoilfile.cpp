@@ -17,6 +17,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -379,15 +380,16 @@ bool beginsAsNumber(const FileLines& file, const Word& word)
 }
 
 // A word that is a number with letters glued to its front or its end
-// ("x1.000000", "12abc"): the number, or nothing.
-bool gluedNumber(const QString& word, double* value)
+// ("x1.000000", "12abc"), at most mostLetters of them: the number, or
+// nothing.
+bool gluedNumber(const QString& word, double* value, qsizetype mostLetters = std::numeric_limits<qsizetype>::max())
 {
     qsizetype from = 0, to = word.size();
     while (from < to && word[from].isLetter())
         ++from;
     while (to > from && word[to - 1].isLetter())
         --to;
-    if ((from == 0 && to == word.size()) || from == to)
+    if ((from == 0 && to == word.size()) || from == to || from + word.size() - to > mostLetters)
         return false;
     const Number n = readNumber(word.mid(from, to - from));
     if (!n.written || !n.finite)
@@ -427,6 +429,15 @@ QString lineProblem(const FileLines& file, const TextLine& line, int columns)
     return QString();
 }
 
+// The refusal of a file for a line that is no point of its table.
+QString lineRefusal(const FileLines& file, const TextLine& line, int columns)
+{
+    QString problem = lineProblem(file, line, columns);
+    if (problem.isEmpty())
+        problem = tableShape(columns);
+    return QObject::tr("Line %1 (\"%2\") %3.").arg(line.number).arg(shownLine(file.raw(line)), problem);
+}
+
 // A line that may be a point: two or three words, each a number.
 bool pointShaped(const FileLines& file, const TextLine& line)
 {
@@ -439,13 +450,13 @@ QPointF pointOf(const FileLines& file, const TextLine& line)
     return QPointF(file.word(line, 0).n.value, file.word(line, 1).n.value);
 }
 
-// The points of the lines from `from` on that are points with finite
-// numbers.
-QPolygonF finitePoints(const FileLines& lines, qsizetype from)
+// The points with finite numbers of the lines from `from` on that are
+// points: of any number of columns, or of `columns`.
+QPolygonF finitePoints(const FileLines& lines, qsizetype from, int columns = 0)
 {
     QPolygonF points;
     for (qsizetype i = from; i < lines.size(); ++i) {
-        if (!pointShaped(lines, lines[i]))
+        if (!pointShaped(lines, lines[i]) || (columns > 0 && lines[i].wordCount != columns))
             continue;
         const QPointF q = pointOf(lines, lines[i]);
         if (std::isfinite(q.x()) && std::isfinite(q.y()))
@@ -471,6 +482,61 @@ int countOf(const FileLines& file, const TextLine& line)
     return int(n.value);
 }
 
+// True for a line that is as many numbers as the table's lines, letters
+// glued to some of them (mostLetters at most to a word), that make a point
+// among the table's ("x1.000000 0.001260").
+bool gluedPoint(const FileLines& file, const TextLine& line, int columns, const MiddleBox& table,
+                qsizetype mostLetters = std::numeric_limits<qsizetype>::max())
+{
+    if (line.more || line.wordCount != columns)
+        return false;
+    const Word* w = file.begin(line);
+    double values[3] = {0, 0, 0};
+    bool glued = false;
+    for (int i = 0; i < columns; ++i) {
+        const Number& n = w[i].n;
+        if (n.written && n.finite)
+            values[i] = n.value;
+        else if (gluedNumber(file.stringOf(w[i]), &values[i], mostLetters))
+            glued = true;
+        else
+            return false;
+    }
+    return glued && !table.Far_Outside(QPointF(values[0], values[1]));
+}
+
+// True for a line that is one letter set before as many numbers as the
+// table's lines, not all whole, that make a point among the table's
+// ("l  1.000000  0.001260": the digit 1 typed as a letter, a blank after
+// it).
+bool letterBeforePoint(const FileLines& file, const TextLine& line, int columns, const MiddleBox& table)
+{
+    const Word* w = file.begin(line);
+    const int count = line.wordCount;
+    return !line.more && count == columns + 1 && file.textOf(w[0]).size() == 1
+           && std::isalpha(static_cast<unsigned char>(file.textOf(w[0])[0]))
+           && std::all_of(w + 1, w + count, [](const Word& word) { return word.n.written && word.n.finite; })
+           && !std::all_of(w + 1, w + count, [](const Word& word) { return word.n.whole; })
+           && !table.Far_Outside(QPointF(w[1].n.value, w[2].n.value));
+}
+
+// True for the line before the first point of a file in the layout of the
+// MSES programs: the box of their flow domain, "xmin xmax ymin ymax"
+// ("-2.0 3.0 -2.5 3.5"), around the points.
+bool isDomainBox(const FileLines& file, const TextLine& line, const MiddleBox& table)
+{
+    if (line.more || line.wordCount != 4)
+        return false;
+    double v[4];
+    for (int k = 0; k < 4; ++k) {
+        const Number& n = file.word(line, k).n;
+        if (!n.written || !n.finite)
+            return false;
+        v[k] = n.value;
+    }
+    return v[0] < table.xlo && table.xhi < v[1] && v[2] < table.ylo && table.yhi < v[3];
+}
+
 // True for a line of the heading that is a point of the table damaged
 // rather than a name or a comment. The heading holds names and comments,
 // which may begin with a number ("4412 mod", "160 points", "64-212"), and
@@ -481,13 +547,11 @@ int countOf(const FileLines& file, const TextLine& line)
 // - after the first line, it is one number with letters glued on
 //   ("22.x": a count line damaged);
 // - it is as many numbers as the table's lines, letters glued to some of
-//   them ("x1.000000 0.001260"), that make a point among the table's: a
-//   name such as "E61 5.8" makes one far from the points;
-// - beside the table (the line before its first point, or a line after its
-//   last), it is one letter set before as many numbers as the table's
-//   lines, not all whole, that make a point among the table's
-//   ("l  1.000000  0.001260": the digit 1 typed as a letter, a blank after
-//   it); a name such as "E 387 9.1" makes one far from the points.
+//   them (gluedPoint): a name such as "E61 5.8" makes a point far from the
+//   points;
+// - as the line before the first point, it is one letter set before a
+//   point (letterBeforePoint); a name such as "E 387 9.1" makes one far
+//   from the points.
 bool isDamagedHeading(const FileLines& file, const TextLine& line, bool firstLine, bool besideTable, int columns,
                       const MiddleBox& table)
 {
@@ -501,26 +565,7 @@ bool isDamagedHeading(const FileLines& file, const TextLine& line, bool firstLin
     if (!firstLine && count == 1 && !line.more && begins(w[0]) && !w[0].n.number
         && file.textOf(w[0]).find('.') != std::string_view::npos)
         return true;
-    if (besideTable && !line.more && count == columns + 1 && file.textOf(w[0]).size() == 1
-        && std::isalpha(static_cast<unsigned char>(file.textOf(w[0])[0]))
-        && std::all_of(w + 1, w + count, [](const Word& word) { return word.n.written && word.n.finite; })
-        && !std::all_of(w + 1, w + count, [](const Word& word) { return word.n.whole; })
-        && !table.Far_Outside(QPointF(w[1].n.value, w[2].n.value)))
-        return true;
-    if (line.more || count != columns)
-        return false;
-    double values[3] = {0, 0, 0};
-    bool glued = false;
-    for (int i = 0; i < columns; ++i) {
-        const Number& n = w[i].n;
-        if (n.written && n.finite)
-            values[i] = n.value;
-        else if (gluedNumber(file.stringOf(w[i]), &values[i]))
-            glued = true;
-        else
-            return false;
-    }
-    return glued && !table.Far_Outside(QPointF(values[0], values[1]));
+    return (besideTable && letterBeforePoint(file, line, columns, table)) || gluedPoint(file, line, columns, table);
 }
 
 // True for a line of text (no control characters, nothing undecodable).
@@ -532,13 +577,27 @@ bool isText(const QString& raw)
     return true;
 }
 
-// True for a line after the table that is a comment: text that holds a
-// word, not a point damaged (isDamagedHeading).
-bool isComment(const FileLines& file, const TextLine& line, int columns, const MiddleBox& table)
+// True for a line that is a point of the table written with a character
+// gone wrong: as many numbers as the table's lines, one letter glued to
+// some of them ("x1.000000 0.001260", "1.000000E00 0.000000E"), or one
+// letter set before them (letterBeforePoint), that make a point among the
+// table's. Notes hold words and figures of every kind ("Momentenbeiwert(cm0):
+// -0.091", "25/09/2007", "(15%)", "400,000 and more.", an edit
+// "0.12048 -0.03012->030119"), but not such a line.
+bool isPointWrittenWrong(const FileLines& file, const TextLine& line, int columns, const MiddleBox& table)
 {
-    const bool word = std::any_of(file.begin(line), file.end(line),
-                                  [&file](const Word& w) { return !beginsAsNumber(file, w); });
-    return word && isText(file.raw(line)) && !isDamagedHeading(file, line, false, true, columns, table);
+    return gluedPoint(file, line, columns, table, 1) || letterBeforePoint(file, line, columns, table);
+}
+
+// True for a line that is one number written with a point or an exponent
+// within the chord the table spans: right after the table, its last line
+// cut short ("0.99").
+bool isNumberWithin(const FileLines& file, const TextLine& line, double xlo, double xhi)
+{
+    if (line.more || line.wordCount != 1)
+        return false;
+    const Number& n = file.word(line, 0).n;
+    return n.written && n.finite && !n.whole && n.value >= xlo && n.value <= xhi;
 }
 
 // ------------------------------------------------------------------ table
@@ -662,6 +721,41 @@ AirfoilTable layThreeColumns(QList<Row> rows)
     return t;
 }
 
+// The least and the largest x of the rows (of one row at least).
+std::pair<double, double> xRange(const QList<Row>& rows)
+{
+    const auto [lo, hi] =
+        std::minmax_element(rows.cbegin(), rows.cend(), [](const Row& a, const Row& b) { return a.x < b.x; });
+    return {lo->x, hi->x};
+}
+
+// How far apart the two sides of a three-column table may end, in parts of
+// the chord: at the nose they meet, and a trailing edge, blunt as it may
+// be, is thinner than the sides are apart over most of the chord.
+constexpr double kSidesEndApart = 0.05;
+
+// Why a table of three columns is cut short, or nothing: its last row, at
+// the nose or at the trailing edge whichever way x runs, is where its two
+// sides meet; a table cut after any other row ends them as far apart as the
+// section is thick there, and its end would make a trailing edge of the
+// whole thickness.
+QString threeColumnsCutShort(const QList<Row>& rows)
+{
+    if (rows.size() < 2)
+        return QString();
+    const auto [xlo, xhi] = xRange(rows);
+    const double chord = xhi - xlo;
+    const Row& last = rows.last();
+    const double apart = std::fabs(last.y - last.y2);
+    if (!(chord > 0) || apart <= kSidesEndApart * chord)
+        return QString();
+    return QObject::tr("The points do not run from a trailing edge round a nose and back: the table of three "
+                       "columns ends at line %1 with its two sides %2 % of the chord apart, at neither a nose nor a "
+                       "trailing edge. Its sides are cut short.")
+        .arg(last.line)
+        .arg(QString::number(apart / chord * 100.0, 'f', 1));
+}
+
 AirfoilTable refused(const QString& why)
 {
     AirfoilTable t;
@@ -708,7 +802,7 @@ QByteArray fileBytes(const QString& path, QString* why)
 
 // The whole reading of a file's bytes: the heading, which names the
 // airfoil and may give counts, then the table, every line of which is a
-// point, laid out as one contour.
+// point, laid out as one contour, then the author's notes.
 AirfoilTable readTable(const QByteArray& bytes)
 {
     if (bytes.size() > kLargestAirfoilFile)
@@ -741,7 +835,7 @@ AirfoilTable readTable(const QByteArray& bytes)
     }
     const int columns = lines[first].wordCount;
 
-    const MiddleBox tableBox = MiddleBox::Of(finitePoints(lines, first));
+    const MiddleBox tableBox = MiddleBox::Of(finitePoints(lines, first, columns));
     qsizetype lastHeading = first - 1;
     while (lastHeading >= 0 && lines[lastHeading].blank)
         --lastHeading;
@@ -751,47 +845,29 @@ AirfoilTable readTable(const QByteArray& bytes)
         const TextLine& line = lines[i];
         if (line.blank)
             continue;
-        if (i != nameLine && isDamagedHeading(lines, line, firstHeading, i == lastHeading, columns, tableBox)) {
-            QString problem = lineProblem(lines, line, columns);
-            if (problem.isEmpty())
-                problem = tableShape(columns);
-            return refused(QObject::tr("Line %1 (\"%2\") %3.").arg(line.number).arg(shownLine(lines.raw(line)), problem));
-        }
+        const bool box = i == lastHeading && isDomainBox(lines, line, tableBox);
+        if (i != nameLine && !box && isDamagedHeading(lines, line, firstHeading, i == lastHeading, columns, tableBox))
+            return refused(lineRefusal(lines, line, columns));
         firstHeading = false;
-        halfCount = i == nameLine ? 0 : countOf(lines, line);
+        halfCount = i == nameLine || box ? 0 : countOf(lines, line);
     }
 
-    // The table ends with its last point. Lines of words after it ("END",
-    // "# made by hand") are comments, as the heading's are; a line there that
-    // is a point damaged, or no text, is refused as it would be among the
-    // points.
-    qsizetype end = count;
-    while (end > first && !pointShaped(lines, lines[end - 1]))
-        --end;
-    for (qsizetype i = end; i < count; ++i) {
-        const TextLine& line = lines[i];
-        if (line.blank || isComment(lines, line, columns, tableBox))
-            continue;
-        QString problem = lineProblem(lines, line, columns);
-        if (problem.isEmpty())
-            problem = tableShape(columns);
-        return refused(QObject::tr("Line %1 (\"%2\") %3.").arg(line.number).arg(shownLine(lines.raw(line)), problem));
-    }
-
+    // The table runs from its first point over points and blank lines (which
+    // part it into blocks); every line of it is a point.
+    qsizetype end = first;
     QList<Row> rows;
     int block = 0;
     bool afterPoint = false;
-    for (qsizetype i = first; i < end; ++i) {
-        const TextLine& line = lines[i];
+    for (; end < count && (lines[end].blank || pointShaped(lines, lines[end])); ++end) {
+        const TextLine& line = lines[end];
         if (line.blank) {
             if (afterPoint)
                 ++block;
             afterPoint = false;
             continue;
         }
-        const QString problem = lineProblem(lines, line, columns);
-        if (!problem.isEmpty())
-            return refused(QObject::tr("Line %1 (\"%2\") %3.").arg(line.number).arg(shownLine(lines.raw(line)), problem));
+        if (!lineProblem(lines, line, columns).isEmpty())
+            return refused(lineRefusal(lines, line, columns));
         Row r;
         r.x = lines.word(line, 0).n.value;
         r.y = lines.word(line, 1).n.value;
@@ -802,6 +878,37 @@ AirfoilTable readTable(const QByteArray& bytes)
         afterPoint = true;
     }
 
+    // The first line that is no point ends it: the lines from there on are
+    // the author's notes, whatever words and figures they hold. A line there
+    // is refused where the notes are no notes: where it is no text; where it
+    // ends the table as its last point damaged, written wrong or cut short;
+    // and where the table goes on after a note, at a point of its columns
+    // among its points, written wrong or not (the line that ended the table
+    // is then named). Numbers far from the airfoil are a note (a date, a
+    // count), and so are lines of another number of columns (a polar).
+    for (qsizetype i = end; i < count; ++i) {
+        const TextLine& line = lines[i];
+        if (line.blank)
+            continue;
+        const bool point = pointShaped(lines, line)
+                               ? line.wordCount == columns && !tableBox.Far_Outside(pointOf(lines, line))
+                               : isPointWrittenWrong(lines, line, columns, tableBox);
+        if (!isText(lines.raw(line)))
+            return refused(lineRefusal(lines, line, columns));
+        if (i == end) {
+            const auto [xlo, xhi] = xRange(rows);
+            if (point || isNumberWithin(lines, line, xlo, xhi))
+                return refused(lineRefusal(lines, line, columns));
+        } else if (point) {
+            return refused(lineRefusal(lines, lines[end], columns));
+        }
+    }
+
+    if (columns == 3) {
+        const QString cut = threeColumnsCutShort(rows);
+        if (!cut.isEmpty())
+            return refused(cut);
+    }
     AirfoilTable t = columns == 3 ? layThreeColumns(rows) : layTwoColumns(rows, halfCount, lines, lines[first]);
     if (!t.refusal.isEmpty())
         return t;

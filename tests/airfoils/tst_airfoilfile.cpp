@@ -304,6 +304,11 @@ private slots:
             41);
         row("two-surface, with counts", twoSurfaceLines, "", 41);
         row("heading line beginning with a number", QStringList{"NACA 2412", "41 points"} + bareLines, "", 41);
+        // The layout of the MSES programs: the box of their flow domain,
+        // "xmin xmax ymin ymax", before the points. Four numbers that make
+        // no box around the points are a point damaged.
+        row("MSES domain box", QStringList{"NACA 2412", "  -2.000  3.000  -2.500  3.500"} + bareLines, "", 41);
+        row("MSES domain box, no name", QStringList{"-2.0 3.0 -2.5 3.5"} + bareLines, "", 41);
 
         QStringList damaged = lettered(namedLines, 1, 11);
         row("one name line, first points lettered", damaged, refused(damaged, 1));
@@ -321,6 +326,10 @@ private slots:
         row("symmetric, count line lettered", damaged, refused(damaged, 1));
         damaged = setLine(twoSurfaceLines, 1, "21.  2l.");
         row("two-surface, count line lettered", damaged, refused(damaged, 1));
+        damaged = QStringList{"NACA 2412", "0.5 3.0 -2.5 3.5"} + bareLines;
+        row("four numbers, no box around the points", damaged, refused(damaged, 1));
+        damaged = QStringList{"NACA 2412", "-2.0 3.0 0.01 3.5"} + bareLines;
+        row("four numbers, a box through the points", damaged, refused(damaged, 1));
     }
     void damageBeforeTheFirstPoint()
     {
@@ -788,6 +797,21 @@ private slots:
             QTest::newRow("digitised, scattered by 0.03 % of the chord") << scattered << "";
         }
 
+        {
+            // A biconvex section 6 % thick whose sharp nose and trailing edge
+            // lie 4 % of the chord beyond stations 1 % apart: corners, where
+            // both sides run, that no curve through the points beside them
+            // passes.
+            QPolygonF biconvex{QPointF(1, 0)};
+            for (int k = 92; k >= 0; --k)
+                biconvex << QPointF(0.04 + 0.01 * k, 0.12 * (0.04 + 0.01 * k) * (0.96 - 0.01 * k));
+            biconvex << QPointF(0, 0);
+            for (int k = 0; k <= 92; ++k)
+                biconvex << QPointF(0.04 + 0.01 * k, -0.12 * (0.04 + 0.01 * k) * (0.96 - 0.01 * k));
+            biconvex << QPointF(1, 0);
+            QTest::newRow("biconvex, sharp nose and trailing edge beyond coarse stations") << biconvex << "";
+        }
+
         // Damage that keeps the points among the others: the shape refuses
         // it, naming the line.
         QPolygonF raised = naca, lowered = naca, swapped = naca;
@@ -801,6 +825,16 @@ private slots:
         for (const QPointF& q : naca)
             figureEight << (q.x() > 0.5 ? QPointF(q.x(), -q.y()) : q);
         QTest::newRow("figure eight") << figureEight << "The contour crosses itself at ";
+        // Lines written again, which run the contour back along itself: a
+        // stretch back and forth once more, four points written twice, and
+        // the lower side from x = 0.6 back to 0.4 and on.
+        QTest::newRow("a stretch written back and forth")
+            << QPolygonF(naca.mid(0, 31) + naca.mid(29, 2) + naca.mid(31)) << "The contour runs back along itself at ";
+        QTest::newRow("four points written twice") << QPolygonF(naca.mid(0, 31) + naca.mid(27))
+                                                   << "The contour runs back along itself at ";
+        QTest::newRow("the lower side back along itself")
+            << QPolygonF(naca.mid(0, 58) + QPolygonF(naca.rend() - 57, naca.rend() - 50) + naca.mid(51))
+            << "The contour runs back along itself at ";
         {
             // The upper side behind x = 0.8 written back and forth 1500
             // times, the rest of 6000 points.
@@ -901,9 +935,13 @@ private slots:
         QVERIFY(files > 2 * points.size() + points.size() / 2);
     }
 
-    // Lines after the table: words are comments; a point damaged, a number
-    // alone or bytes that are no text are refused at their line, and so is
-    // a line of words with points after it.
+    // Lines after the table: the author's notes, whatever words and figures
+    // they hold; numbers far from the airfoil or of another number of
+    // columns after a note are a note too.
+    // The last point damaged right after the table (a number alone within
+    // the chord, a letter before a point or glued to it) or bytes that are
+    // no text are refused at their line; a note with points among the
+    // table's after it, written wrong or not, is refused: the table goes on.
     void linesAfterTheTable_data()
     {
         QTest::addColumn<QString>("after");
@@ -913,11 +951,26 @@ private slots:
         QTest::newRow("a remark") << "\n# made by hand\n\n" << "";
         QTest::newRow("a remark with a number") << "160 points, smoothed" << "";
         QTest::newRow("two remarks") << "END\nsmoothed by hand 2019" << "";
+        QTest::newRow("a point with a word") << "1.0 0.0 end" << "";
+        QTest::newRow("a figure with its name") << "Momentenbeiwert(cm0): -0.091" << "";
+        QTest::newRow("a figure with its name and unit") << QStringLiteral("W\u00f6lbungsr\u00fccklage(xf): 48.43 %") << "";
+        QTest::newRow("a date") << "25/09/2007" << "";
+        QTest::newRow("a figure in brackets") << "(15%)" << "";
+        QTest::newRow("a figure with a thousands comma") << "400,000 and more." << "";
+        QTest::newRow("an edit of a number") << "0.12048 -0.03012->030119" << "";
+        QTest::newRow("an edit of a point") << "0.00000     0.00102 -> 0.00001     0.00102" << "";
+        QTest::newRow("a date as numbers after a note") << "modified\n25 09 2007" << "";
+        QTest::newRow("a polar after a note") << "alpha cl cd\n0.0 0.30 0.010\n2.0 0.52 0.012" << "";
+        QTest::newRow("a figure alone after a note") << "thickness\n0.12" << "";
         QTest::newRow("a number alone") << "0.5" << "Line 84 (\"0.5\") " + notTwo;
-        QTest::newRow("a point with a word") << "1.0 0.0 end" << "Line 84 (\"1.0 0.0 end\") " + notTwo;
         QTest::newRow("a letter before a point") << "l 0.500000 0.060000" << "Line 84 (\"l 0.500000 0.060000\") " + notTwo;
+        QTest::newRow("a letter glued to a point") << "x1.000000 0.001260" << "Line 84 (\"x1.000000 0.001260\") " + notTwo;
         QTest::newRow("control bytes") << QString("END\x01\x02") << "Line 84 (\"END??\") " + notTwo;
         QTest::newRow("points after a remark") << "END\n0.5 0.0\n1.0 0.0" << "Line 84 (\"END\") " + notTwo;
+        QTest::newRow("a point written wrong after a remark")
+            << "END\nx0.500000 0.060000" << "Line 84 (\"END\") " + notTwo;
+        QTest::newRow("points after a figure")
+            << "Momentenbeiwert(cm0): -0.091\n\n0.5 0.0" << "Line 84 (\"Momentenbeiwert(cm0): -0.091\") " + notTwo;
     }
     void linesAfterTheTable()
     {

@@ -10,11 +10,14 @@
 // 4412 of 160 panels, saved with their name line, and their inviscid
 // polars); the rows written from them change the file as the row says: a
 // point damaged (a digit slipped, x and y swapped, a spike beside the
-// trailing edge, a letter before the first point), a side mirrored, the
-// same points listed another way (the other way round, closed, with a
-// comment after them, one side shorter). Three rows are made by formula: a
-// 12 % section as three columns from the nose and from the trailing edge,
-// and points on one straight line; they are there without xfoil too.
+// trailing edge, a letter before the first point), a side mirrored or run
+// back along itself, the same points listed another way (the other way
+// round, closed, with a comment or the author's notes after them, one side
+// shorter, after the domain box of the MSES layout). The rows made by
+// formula are there without xfoil too: a 12 % section as three columns from
+// the nose and from the trailing edge, whole and cut short; a coarse table
+// whose sharp trailing edge lies 4 % of the chord behind its neighbours;
+// points on one straight line.
 
 #include "core/airfoil.h"
 #include "tests/common/foilgen.h"
@@ -190,6 +193,59 @@ inline QList<Row> rows(const QString& dir)
                 QStringLiteral("The points lie on one straight line: they enclose no airfoil."));
     }
 
+    // Three columns of a 12 % section at 61 stations, cut short as a
+    // download cut short leaves the file: after 40, 30, 15, 5 and 3 rows
+    // from the nose, and after 40 rows from the trailing edge, the nose
+    // lost. Where the table ends the sides are as far apart as the section
+    // is thick there: no trailing edge, and no nose.
+    {
+        QList<double> x, up, low;
+        for (double s : foilgen::stations(61)) {
+            x.append(s);
+            up.append(0.08 * s * (1 - s) + foilgen::halfThickness(s, 0.12));
+            low.append(0.08 * s * (1 - s) - foilgen::halfThickness(s, 0.12));
+        }
+        foilgen::Format f;
+        f.name = QStringLiteral("three columns, cut short");
+        const auto cutShort = [](int line) {
+            return QStringLiteral("The points do not run from a trailing edge round a nose and back: the table of "
+                                  "three columns ends at line %1 with its two sides \u2026 % of the chord apart, at "
+                                  "neither a nose nor a trailing edge. Its sides are cut short.")
+                .arg(line);
+        };
+        for (const int kept : {40, 30, 15, 5, 3})
+            refused(QStringLiteral("three columns cut after %1 of 61 rows").arg(kept),
+                    write(QStringLiteral("threecut%1.dat").arg(kept),
+                          foilgen::threeColumnTable(x.mid(0, kept), up.mid(0, kept), low.mid(0, kept), f)),
+                    cutShort(kept + 1));
+        std::reverse(x.begin(), x.end());
+        std::reverse(up.begin(), up.end());
+        std::reverse(low.begin(), low.end());
+        refused(QStringLiteral("three columns from the trailing edge cut after 40 of 61 rows"),
+                write("threecutte.dat", foilgen::threeColumnTable(x.mid(0, 40), up.mid(0, 40), low.mid(0, 40), f)),
+                cutShort(41));
+    }
+    // A coarse table of a sharp trailing edge, 119 points: the edge at
+    // (1, 0.0007), first and last, the points beside it 4 % of the chord
+    // ahead, where both sides run to it.
+    {
+        QPolygonF upper, lower;
+        for (double s : foilgen::stations(59)) {
+            const double x = 0.96 * s, camber = 0.08 * x * (1 - x), half = foilgen::halfThickness(x, 0.12);
+            upper.prepend(QPointF(x, camber + half));
+            lower.append(QPointF(x, camber - half));
+        }
+        const QPolygonF points = QPolygonF{QPointF(1, 0.0007)} + upper + lower.mid(1) + QPolygonF{QPointF(1, 0.0007)};
+        QString text = QStringLiteral("coarse, sharp trailing edge\n");
+        QPolygonF written;
+        for (const QPointF& q : points) {
+            text += QString::number(q.x(), 'f', 5) + u' ' + QString::number(q.y(), 'f', 5) + u'\n';
+            written.append(QPointF(QString::number(q.x(), 'f', 5).toDouble(), QString::number(q.y(), 'f', 5).toDouble()));
+        }
+        read(QStringLiteral("coarse table, sharp trailing edge 4 % behind its neighbours"), write("coarsete.dat", text),
+             written);
+    }
+
     Section s2412, s4412;
     if (!makeSection(dir, QStringLiteral("2412"), &s2412) || !makeSection(dir, QStringLiteral("4412"), &s4412))
         return all;
@@ -245,6 +301,22 @@ inline QList<Row> rows(const QString& dir)
         read(QStringLiteral("two sides parted by a blank line"), write("twosides.dat", s2412.name + u'\n' + sides),
              s2412.points, s2412.zeroLift);
     }
+    // The author's notes after the table: figures with their names, a
+    // date, figures in words and brackets, an edit of a point.
+    read(QStringLiteral("notes after the table"),
+         write("notes.dat", table(s2412.name, s2412.pointLines
+                                                  + QStringList{"", QStringLiteral("W\u00f6lbungsr\u00fccklage(xf): 48.43 %"),
+                                                                "Momentenbeiwert(cm0): -0.091", "25/09/2007",
+                                                                "with Re numbers from 400,000 and more.", "(15%)",
+                                                                "0.12048 -0.03012->030119"})),
+         s2412.points, s2412.zeroLift);
+    // The layout of the MSES programs: the name, then the box of their flow
+    // domain, then the contour.
+    read(QStringLiteral("MSES layout, the domain box on line 2"),
+         write("mses.dat", table(s2412.name + QStringLiteral("\n   -2.000       3.000      -2.646       3.454"),
+                                 s2412.pointLines)),
+         s2412.points, s2412.zeroLift);
+
     // The whole table written twice.
     refused(QStringLiteral("table written twice"),
             write("twice.dat", table(s2412.name, s2412.pointLines + s2412.pointLines)),
@@ -370,6 +442,37 @@ inline QList<Row> rows(const QString& dir)
                     .arg(a + 3)
                     .arg(b + 2)
                     .arg(b + 3));
+    }
+    // The lower side runs back along itself from x = 0.6 to x = 0.4, over its
+    // own points, and on again: it touches itself without crossing.
+    {
+        int from = int(q.size()) - 1, to = from; // the points of the lower side nearest x = 0.4 and 0.6
+        for (int i = int(q.size()) / 2; i < q.size(); ++i) {
+            if (std::fabs(q[i].x() - 0.4) < std::fabs(q[from].x() - 0.4))
+                from = i;
+            if (std::fabs(q[i].x() - 0.6) < std::fabs(q[to].x() - 0.6))
+                to = i;
+        }
+        QStringList lines = s4412.pointLines.mid(0, to + 1);
+        for (int i = to - 1; i >= from; --i)
+            lines << s4412.pointLines[i];
+        lines += s4412.pointLines.mid(from + 1);
+        // The stretch to the point at 0.4 touches the stretch back to it,
+        // the first of the stretches that touch.
+        const int back = to + (to - from); // the index of the point at 0.4 written again
+        double lo = 1e300, hi = -1e300;
+        for (const QPointF& p : q) {
+            lo = std::min(lo, QString::number(p.x(), 'f', 6).toDouble());
+            hi = std::max(hi, QString::number(p.x(), 'f', 6).toDouble());
+        }
+        refused(QStringLiteral("NACA 4412, the lower side back along itself"), write("backalong.dat", table(s4412.name, lines)),
+                QStringLiteral("The contour runs back along itself at %1 % of the chord: its stretch from line %2 to "
+                               "line %3 touches its stretch from line %4 to line %5.")
+                    .arg(QString::number((QString::number(q[from].x(), 'f', 6).toDouble() - lo) / (hi - lo) * 100.0, 'f', 1))
+                    .arg(from + 1)
+                    .arg(from + 2)
+                    .arg(back + 1)
+                    .arg(back + 2));
     }
     // A point ten times too far aft (its decimal point lost): far outside
     // the others, whose range the message gives as it is.
