@@ -480,7 +480,7 @@ private:
 
 } // namespace
 
-bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work)
+bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why)
 {
     if (data->zeroFoil.size() != kFoilPoints)
         return false;
@@ -499,23 +499,21 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work)
             break;
         // Settled when neither the size of the map nor the lift it gives
         // moves any more, relative to their values, over two iterations in
-        // a row (one could be a chance meeting). The norm of the angle
-        // correction is no such measure: it levels off on some airfoils.
+        // a row (one could be a chance meeting).
         const double nowLift = f_Clift(data, kProbeAngle);
         settledRun = Settled(data->mapScale, scale) && Settled(nowLift, lift) ? settledRun + 1 : 0;
         scale = data->mapScale;
         lift = nowLift;
-        if (settledRun >= 2)
+        if (settledRun >= 2 || data->iterationCount >= kMaxIterations)
             break;
-        if (data->iterationCount >= kMaxIterations) {
-            qDebug() << "mapping: not settled after" << data->iterationCount << "iterations";
-            break;
-        }
         mixing.Next(data, start);
     }
+    const bool settled = settledRun >= 2;
+    if (!settled)
+        qDebug() << "mapping: not settled after" << data->iterationCount << "iterations";
     PerformIterations(data, 0.999999, n, work);
-    const bool usable = std::isfinite(data->mapScale) && data->mapScale > 0 && std::isfinite(data->mapShiftX)
-                        && std::isfinite(data->mapShiftY);
+    const bool usable = settled && std::isfinite(data->mapScale) && data->mapScale > 0
+                        && std::isfinite(data->mapShiftX) && std::isfinite(data->mapShiftY);
     // What follows at the angle of attack follows the map; what the flow
     // takes from the map is the same at every angle.
     if (usable) {
@@ -526,6 +524,10 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work)
         std::fill(data->stationCp, data->stationCp + kFlowStations, 0.0);
         data->cpPoints.clear();
         data->pressure = PressureResults();
+        if (why)
+            *why = QObject::tr("The conformal mapping does not settle on this outline: it turns somewhere more "
+                               "sharply than the mapping's %1 points round the circle can follow.")
+                       .arg(kFoilPoints - 1);
     }
     return usable;
 }
@@ -612,6 +614,36 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work)
 }
 } // namespace
 
+namespace {
+// How wide a trailing edge may be open, as a fraction of the chord, before
+// the analysis tells that it closed it. The mapping needs a closed contour
+// and closes an open edge at its middle; the flow leaving both corners of an
+// open edge lifts otherwise, by up to about three times the opening times
+// the lift on strongly loaded sections: beyond half a percent that can be
+// more than 0.02.
+constexpr double kOpenEdgeTold = 0.005;
+
+// The sentence the analysis of an outline with its trailing edge open wider
+// than that comes with; empty for a closed or nearly closed one.
+QString Open_Edge_Notice(const QPolygonF& outline)
+{
+    double lo = outline.first().x(), hi = lo;
+    for (const QPointF& p : outline) {
+        lo = std::min(lo, p.x());
+        hi = std::max(hi, p.x());
+    }
+    const QPointF gap = outline.first() - outline.last();
+    const double open = std::hypot(gap.x(), gap.y()) / (hi - lo);
+    if (!(open > kOpenEdgeTold))
+        return QString();
+    return QObject::tr("Its trailing edge is open by %1 % of the chord. The conformal mapping needs a closed "
+                       "outline and closes it at its middle: the flow leaving both corners of an open edge is more "
+                       "than it can resolve, and the lift may differ from that of the open edge by some "
+                       "hundredths.")
+        .arg(100.0 * open, 0, 'f', 2);
+}
+} // namespace
+
 bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& name, QString* why,
                          AnalysisWorkspace& work)
 {
@@ -648,10 +680,13 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
     next.workFoil = foil;
     next.inputFoil = foil;
     next.foilName = name;
-    PrepareRotateAirfoil(&next, next.workFoil, work);
-    next.zeroLiftAngle = NON_Lift_Angle(next.workFoil, work);
-    if (!Perform_Conform_Map(&next, work))
-        return Refuse(why, QObject::tr("The conformal mapping of this airfoil failed."));
+    if (!PrepareRotateAirfoil(&next, next.workFoil, work))
+        return Refuse(why, QObject::tr("The conformal mapping cannot follow this outline: opened at its trailing "
+                                       "edge, it does not run once round its middle."));
+    QString unsettled;
+    if (!Perform_Conform_Map(&next, work, &unsettled))
+        return Refuse(why, unsettled);
+    next.notice = Open_Edge_Notice(outline);
     *data = next;
     return true;
 }

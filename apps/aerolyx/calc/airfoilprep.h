@@ -94,7 +94,8 @@ constexpr int kMaxIterations = 1001;
 // The mapping loop on the prepared record: iterations until the map has
 // settled (at most kMaxIterations, counted in iterationCount), then one
 // closing iteration, and what follows at the angle of attack
-// (Angle_Results). False when the map is unusable (and then no results).
-bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work);
+// (Angle_Results). False when the map has not settled or is unusable (and
+// then no results); why then receives the reason, for the user.
+bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why = nullptr);
 
 } // namespace aerolyx

@@ -187,6 +187,9 @@ void MainWindow::OpenAirfoilFile()
     if (!Open_Airfoil(path, &why))
         User().warning(tr("Select airfoil"), tr("The airfoil \"%1\" cannot be analysed.").arg(strippedName(path))
                                                  + (why.isEmpty() ? QString() : "\n" + why));
+    else if (!record->notice.isEmpty())
+        User().information(tr("Select airfoil"),
+                           tr("The airfoil \"%1\" is analysed.").arg(curFile) + "\n" + record->notice);
 }
 
 void MainWindow::Quit()
