@@ -689,6 +689,58 @@ private slots:
         QVERIFY(!why.isEmpty());
     }
 
+    // Where the mapping cannot reach the lift of the outline as given, the
+    // analysis says so with its results: a trailing edge open wider than
+    // half a percent of the chord, which the mapping closes, or one that
+    // bends more sharply than the mapping's points resolve. A flap it
+    // resolves, and an edge open less widely, are analysed without a word.
+    void toldWithTheAnalysis_data()
+    {
+        QTest::addColumn<QPolygonF>("points");
+        QTest::addColumn<QString>("told");
+        const QPolygonF closed = foilgen::naca4({0.04, 0.4, 0.12, true}, 121);
+        QTest::newRow("closed") << closed << QString();
+        QTest::newRow("open by 0.3 %") << foilgen::opened(closed, 0.003) << QString();
+        QTest::newRow("open by 1 %") << foilgen::opened(closed, 0.01) << QString("open by 1.00 % of the chord");
+        QTest::newRow("flap of 1 %, 10 degrees") << foilgen::flapped(closed, 0.01, 10) << QString();
+        QTest::newRow("hook of 0.3 %, 20 degrees") << foilgen::flapped(closed, 0.003, 20) << QString("turns by");
+    }
+
+    void toldWithTheAnalysis()
+    {
+        QFETCH(QPolygonF, points);
+        QFETCH(QString, told);
+        const std::unique_ptr<myData> d = Load("told.dat", points);
+        QVERIFY(d);
+        QVERIFY2(told.isEmpty() ? d->notice.isEmpty() : d->notice.contains(told), qPrintable(d->notice));
+    }
+
+    // Outlines the mapping cannot follow are refused saying so, and leave
+    // the record as it was: one that, opened at its trailing edge, does not
+    // run once round its middle (a thin plate bent into a deep arc), and one
+    // on which the mapping does not settle (a thin plate bent into an S).
+    void outlinesTheMappingCannotFollow_data()
+    {
+        QTest::addColumn<QPolygonF>("points");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("camber 40 %, 2 % thick") << foilgen::aftCambered(0.40, 0, 0.02, 101)
+                                                << QString("does not run once round its middle");
+        QTest::newRow("S-shaped, 1 % thick") << foilgen::aftCambered(0.08, -1.9, 0.01, 101)
+                                             << QString("does not settle");
+    }
+
+    void outlinesTheMappingCannotFollow()
+    {
+        QFETCH(QPolygonF, points);
+        QFETCH(QString, reason);
+        auto d = std::make_unique<myData>(*naca0012);
+        QString why;
+        QVERIFY(!Load_Airfoil(d.get(), foilgen::writeFile(dir.path(), "unmapped.dat", foilgen::plainTable(points)), &why));
+        QVERIFY2(why.contains(reason), qPrintable(why));
+        QCOMPARE(d->workFoil, naca0012->workFoil);
+        QCOMPARE(d->mapScale, naca0012->mapScale);
+    }
+
     // The map's series, summed term by term in complex numbers: the
     // evaluation that turns its harmonics on from one to the next agrees.
     void mapAgainstItsSeries()

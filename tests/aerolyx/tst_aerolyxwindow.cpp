@@ -531,6 +531,34 @@ private slots:
         QCOMPARE(d->zeroLiftAngle, before.zeroLiftAngle);
     }
 
+    // An airfoil whose analysis comes with a word (its trailing edge open
+    // wider than the mapping takes as it is) is analysed and the word told
+    // once, after the analysis, naming the file; one without is analysed
+    // without a word.
+    void noticeThroughTheMenu()
+    {
+        const QPolygonF closed = foilgen::naca4({0.04, 0.4, 0.12, true}, 81);
+        const QString open = foilgen::writeFile(dir.path(), "open.dat", foilgen::plainTable(foilgen::opened(closed, 0.01)));
+        const QString shut = foilgen::writeFile(dir.path(), "shut.dat", foilgen::plainTable(closed));
+        user.asked.clear();
+        user.texts.clear();
+        user.chooseFile(open);
+        w->actionOpen->trigger();
+        QCOMPARE(w->currentFileLabel->text(), QString("open.dat"));
+        QCOMPARE(user.count("information"), 1);
+        QCOMPARE(user.texts, QStringList());
+        const QString told = user.asked.last().text;
+        QVERIFY2(told.startsWith("The airfoil \"open.dat\" is analysed.\n") && told.contains(GetMyData()->notice)
+                     && told.contains("open by 1.00 % of the chord"),
+                 qPrintable(told));
+        user.chooseFile(shut);
+        w->actionOpen->trigger();
+        user.chooseFile(QString());
+        QCOMPARE(w->currentFileLabel->text(), QString("shut.dat"));
+        QCOMPARE(user.count("information"), 1);
+        QCOMPARE(GetMyData()->notice, QString());
+    }
+
     // Files that are no airfoil, or only part of one, chosen through the
     // menu: each is refused with one message naming the file, the line and
     // what is wrong, and the airfoil analysed before stays.

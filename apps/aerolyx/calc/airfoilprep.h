@@ -85,8 +85,8 @@ void Prepare_Analysis(AnalysisWorkspace& work);
 // map-point grid and the results at that angle: the record loading the
 // same points into data again would give, without the mapping run.
 void Take_Load(myData* data, const myData& loaded);
-// Relative change of the map scale and of the lift between two iterations
-// below which the mapping counts as settled.
+// Change of the map scale (relative) and of the zero-lift angle (radians)
+// between two iterations below which the mapping counts as settled.
 constexpr double kSettled = 1e-7;
 // Most iterations of one mapping run.
 constexpr int kMaxIterations = 1001;
