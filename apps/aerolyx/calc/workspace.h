@@ -3,8 +3,8 @@
 // aerolyx: the work space of the analysis. One analysis walks the opened
 // outline through a few thousand points (a spline through the file's
 // points, the resampling by arc length, the Fourier smoothing) and then
-// iterates the map on tables that depend on the grid alone (the fits'
-// design matrices, the harmonics of the circle angles, the splines' state).
+// iterates the map on tables that depend on the grid alone (the harmonics
+// of the circle angles, the period's angles, the splines' state).
 // Made afresh for each analysis, those hundreds of kilobytes made the heap
 // grow and give its top back to the system every time, and the system then
 // faulted the same pages in again. Whoever analyses (the window, a bench, a
