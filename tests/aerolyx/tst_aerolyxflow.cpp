@@ -106,23 +106,6 @@ QPolygonF Naca4(double camber, double pos, double thickness)
 // Lift at the angle of incidence alpha (degrees) the way the polar view asks.
 double Lift(const myData* d, double alpha) { return f_Clift(d, alpha - Degrees(d->zeroLiftAngle)); }
 
-// Exact surface pressure of the Joukowski airfoil at incidence alpha, at the
-// contour point of chordwise position x on the given side.
-double Exact_Cp(const ExactJoukowski& j, double alpha, double x, bool upper)
-{
-    // Bisect x(t) on the side's half; the nose is near circle angle pi.
-    double lo = upper ? 1e-9 : M_PI, hi = upper ? M_PI : 2 * M_PI - 1e-9;
-    for (int k = 0; k < 100; ++k) {
-        const double mid = (lo + hi) / 2;
-        const bool beyond = j.point(mid).real() < x;
-        if (beyond == upper)
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return j.cp((lo + hi) / 2, alpha);
-}
-
 } // namespace
 
 class TestAerolyxFlow : public QObject {
@@ -230,10 +213,6 @@ private slots:
         QCOMPARE(d->theta[127], 2 * M_PI);
         QCOMPARE(d->thetaStep[0], 0.0);
         QCOMPARE(d->thetaStep[127], 0.0);
-        for (int k = 1; k < 6; ++k) { // linear ramps at both ends
-            QVERIFY(std::fabs(d->thetaStep[k] - d->thetaStep[6] * k / 6) < 1e-15);
-            QVERIFY(std::fabs(d->thetaStep[127 - k] - d->thetaStep[121] * k / 6) < 1e-15);
-        }
         for (int k = 1; k < 128; ++k)
             QVERIFY(d->theta[k] > d->theta[k - 1]);
         const QPolygonF contour = Main_Conform_Polygon(d, kMapCoefs, 1.0, d->mapShiftX, d->mapShiftY,
@@ -307,13 +286,9 @@ private slots:
         AnalysisWorkspace prepared;
         Prepare_Analysis(prepared);
         const CircleHarmonics* uniform = prepared.uniform.get();
-        const CircleHarmonics* nose = prepared.nose.get();
-        QVERIFY(uniform && nose);
-        const int olderFit = prepared.olderFit;
+        QVERIFY(uniform);
         const int tables[] = {prepared.period, prepared.periodTerms, prepared.seriesN, prepared.seriesM};
         const std::vector<double> periodCos = prepared.periodCos, seriesCos = prepared.seriesCos1;
-        double grid[kFoilPoints];
-        Map_Grid(kFoilPoints, grid);
         const QString path = dir.filePath("naca4412.dat");
         myData kept, fresh;
         QString why;
@@ -322,11 +297,6 @@ private slots:
         Same_Bits(kept, fresh);
         Same_Results(kept, fresh);
         QCOMPARE(prepared.uniform.get(), uniform);
-        QCOMPARE(prepared.nose.get(), nose);
-        // (a fit that made its basis anew would have turned to the other)
-        QCOMPARE(prepared.olderFit, olderFit);
-        QVERIFY(prepared.fits[0].Holds(kFoilPoints, 32, grid));
-        QVERIFY(prepared.fits[1].Holds(kFoilPoints, 11, grid));
         const int after[] = {prepared.period, prepared.periodTerms, prepared.seriesN, prepared.seriesM};
         QVERIFY(std::equal(std::begin(tables), std::end(tables), std::begin(after)));
         QVERIFY(prepared.periodCos == periodCos);
@@ -427,7 +397,7 @@ private slots:
         Angle_Results(afresh.get());
         Same_Results(record, *afresh);
 
-        ConformalMappings(&record, kFoilPoints, naca0012->circleY, work);
+        ConformalMappings(&record, kFoilPoints, naca0012->circleX, naca0012->circleY, work);
         QVERIFY(!record.stations.made);
         Angle_Results(&record);
         afresh = Without_Table(record);
@@ -502,8 +472,10 @@ private slots:
 
         const double alpha = 4 * M_PI / 180;
         // Compare where the speed is taken: at the map's image of each
-        // station. Round the nose, 128 stations resolve the suction peak less
-        // well, so there the tolerance is wider.
+        // station, the exact contour's point nearest to it (the stations
+        // next to the nose lie a hair either side of its x). Round the
+        // nose, 128 stations resolve the suction peak less well, so there
+        // the tolerance is wider.
         double x1[129], x2[129], cp1[129], cp2[129];
         f_CP_Polar(d, alpha - d->zeroLiftAngle, x1, x2, cp1, cp2);
         int compared = 0;
@@ -513,7 +485,11 @@ private slots:
             const double cp = i <= 64 ? cp1[i] : cp2[i];
             if (x > 0.95)
                 continue;
-            const double diff = std::fabs(cp - Exact_Cp(jouk, alpha, x, i < 64));
+            const QPointF image = f_conform(d, kMapCoefs, 1.0, i * 2 * M_PI / 127, d->mapShiftX, d->mapShiftY,
+                                            d->mapScale, d->mapCoefA, d->mapCoefB);
+            const std::complex<double> at(image.x(), image.y());
+            const double t = ExactJoukowski::nearest([&](double u) { return std::abs(jouk.point(u) - at); });
+            const double diff = std::fabs(cp - jouk.cp(t, alpha));
             if (x < 0.05) {
                 worstNose = std::max(worstNose, diff);
                 continue;
@@ -711,6 +687,58 @@ private slots:
         }
         QVERIFY(!Load_Airfoil(d.get(), dir.path() + "/missing.dat", &why));
         QVERIFY(!why.isEmpty());
+    }
+
+    // Where the mapping cannot reach the lift of the outline as given, the
+    // analysis says so with its results: a trailing edge open wider than
+    // half a percent of the chord, which the mapping closes, or one that
+    // bends more sharply than the mapping's points resolve. A flap it
+    // resolves, and an edge open less widely, are analysed without a word.
+    void toldWithTheAnalysis_data()
+    {
+        QTest::addColumn<QPolygonF>("points");
+        QTest::addColumn<QString>("told");
+        const QPolygonF closed = foilgen::naca4({0.04, 0.4, 0.12, true}, 121);
+        QTest::newRow("closed") << closed << QString();
+        QTest::newRow("open by 0.3 %") << foilgen::opened(closed, 0.003) << QString();
+        QTest::newRow("open by 1 %") << foilgen::opened(closed, 0.01) << QString("open by 1.00 % of the chord");
+        QTest::newRow("flap of 1 %, 10 degrees") << foilgen::flapped(closed, 0.01, 10) << QString();
+        QTest::newRow("hook of 0.3 %, 20 degrees") << foilgen::flapped(closed, 0.003, 20) << QString("turns by");
+    }
+
+    void toldWithTheAnalysis()
+    {
+        QFETCH(QPolygonF, points);
+        QFETCH(QString, told);
+        const std::unique_ptr<myData> d = Load("told.dat", points);
+        QVERIFY(d);
+        QVERIFY2(told.isEmpty() ? d->notice.isEmpty() : d->notice.contains(told), qPrintable(d->notice));
+    }
+
+    // Outlines the mapping cannot follow are refused saying so, and leave
+    // the record as it was: one that, opened at its trailing edge, does not
+    // run once round its middle (a thin plate bent into a deep arc), and one
+    // on which the mapping does not settle (a thin plate bent into an S).
+    void outlinesTheMappingCannotFollow_data()
+    {
+        QTest::addColumn<QPolygonF>("points");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("camber 40 %, 2 % thick") << foilgen::aftCambered(0.40, 0, 0.02, 101)
+                                                << QString("does not run once round its middle");
+        QTest::newRow("S-shaped, 1 % thick") << foilgen::aftCambered(0.08, -1.9, 0.01, 101)
+                                             << QString("does not settle");
+    }
+
+    void outlinesTheMappingCannotFollow()
+    {
+        QFETCH(QPolygonF, points);
+        QFETCH(QString, reason);
+        auto d = std::make_unique<myData>(*naca0012);
+        QString why;
+        QVERIFY(!Load_Airfoil(d.get(), foilgen::writeFile(dir.path(), "unmapped.dat", foilgen::plainTable(points)), &why));
+        QVERIFY2(why.contains(reason), qPrintable(why));
+        QCOMPARE(d->workFoil, naca0012->workFoil);
+        QCOMPARE(d->mapScale, naca0012->mapScale);
     }
 
     // The map's series, summed term by term in complex numbers: the

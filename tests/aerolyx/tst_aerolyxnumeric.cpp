@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <gsl/gsl_errno.h>
 #include <gsl/gsl_spline.h>
 
 #include <algorithm>

@@ -192,11 +192,13 @@ private slots:
         QTest::newRow("number and letters") << 40 << "12abc" << false << 4.0 << "4.00" << 40;
         QTest::newRow("two commas") << 40 << "1,2,3" << false << 4.0 << "4.00" << 40;
         QTest::newRow("nan") << 40 << "nan" << false << 4.0 << "4.00" << 40;
-        QTest::newRow("decimal comma") << 0 << "12,5" << true << 12.5 << "12.50" << 125;
+        // The angle taken is the angle typed, kept in the field as typed;
+        // the slider goes to its tenth of a degree (cut).
+        QTest::newRow("decimal comma") << 0 << "12,5" << true << 12.5 << "12,5" << 125;
         QTest::newRow("decimal comma, slider already there") << 125 << " 12,5 " << true << 12.5 << " 12,5 " << 125;
-        QTest::newRow("highest") << 0 << "20" << true << 20.0 << "20.00" << 200;
-        QTest::newRow("lowest") << 0 << "-20" << true << -20.0 << "-20.00" << -200;
-        QTest::newRow("slider takes a tenth") << 10 << "5.55" << true << 5.5 << "5.50" << 55;
+        QTest::newRow("highest") << 0 << "20" << true << 20.0 << "20" << 200;
+        QTest::newRow("lowest") << 0 << "-20" << true << -20.0 << "-20" << -200;
+        QTest::newRow("slider moves") << 10 << "5.55" << true << double(5.55f) << "5.55" << 55;
         QTest::newRow("slider already there") << 55 << "5.55" << true << double(5.55f) << "5.55" << 55;
         QTest::newRow("truncates toward zero") << 0 << "-0.05" << true << double(-0.05f) << "-0.05" << 0;
     }
@@ -283,20 +285,16 @@ private slots:
         QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
     }
 
-    // An angle typed that moves the slider is analysed once, at the slider's
-    // tenth of a degree; one the slider keeps is analysed as typed. Either
-    // way the results are those of the angle the window then shows.
+    // An angle typed is analysed as typed, whether it moves the slider or
+    // not: the results are those of the angle the window then shows.
     void typedAngleIsAnalysed()
     {
         QVERIFY(!GetMyData()->zeroFoil.isEmpty());
         w->angleSlider->setValue(10);
         Type_Angle("5.55");
-        QCOMPARE(GetMyData()->attackAngle, 5.5);
-        PressureResults expected = Fresh_Results(5.5);
-        QVERIFY(std::memcmp(&GetMyData()->pressure, &expected, sizeof expected) == 0);
-        Type_Angle("5.55");
         QCOMPARE(GetMyData()->attackAngle, double(5.55f));
-        expected = Fresh_Results(double(5.55f));
+        QCOMPARE(w->angleSlider->value(), 55);
+        const PressureResults expected = Fresh_Results(double(5.55f));
         QVERIFY(std::memcmp(&GetMyData()->pressure, &expected, sizeof expected) == 0);
         // The same angle typed again changes nothing.
         Type_Angle("5.55");
@@ -531,6 +529,34 @@ private slots:
         QCOMPARE(d->workFoil, before.workFoil);
         QCOMPARE(d->mapScale, before.mapScale);
         QCOMPARE(d->zeroLiftAngle, before.zeroLiftAngle);
+    }
+
+    // An airfoil whose analysis comes with a word (its trailing edge open
+    // wider than the mapping takes as it is) is analysed and the word told
+    // once, after the analysis, naming the file; one without is analysed
+    // without a word.
+    void noticeThroughTheMenu()
+    {
+        const QPolygonF closed = foilgen::naca4({0.04, 0.4, 0.12, true}, 81);
+        const QString open = foilgen::writeFile(dir.path(), "open.dat", foilgen::plainTable(foilgen::opened(closed, 0.01)));
+        const QString shut = foilgen::writeFile(dir.path(), "shut.dat", foilgen::plainTable(closed));
+        user.asked.clear();
+        user.texts.clear();
+        user.chooseFile(open);
+        w->actionOpen->trigger();
+        QCOMPARE(w->currentFileLabel->text(), QString("open.dat"));
+        QCOMPARE(user.count("information"), 1);
+        QCOMPARE(user.texts, QStringList());
+        const QString told = user.asked.last().text;
+        QVERIFY2(told.startsWith("The airfoil \"open.dat\" is analysed.\n") && told.contains(GetMyData()->notice)
+                     && told.contains("open by 1.00 % of the chord"),
+                 qPrintable(told));
+        user.chooseFile(shut);
+        w->actionOpen->trigger();
+        user.chooseFile(QString());
+        QCOMPARE(w->currentFileLabel->text(), QString("shut.dat"));
+        QCOMPARE(user.count("information"), 1);
+        QCOMPARE(GetMyData()->notice, QString());
     }
 
     // Files that are no airfoil, or only part of one, chosen through the

@@ -8,6 +8,7 @@
 #include "apps/aerolyx/calc/workspace.h"
 #include "core/airfoil.h"
 #include "tests/common/airfoilfiletable.h"
+#include "tests/common/foilgen.h"
 #include "tests/common/xfoilrun.h"
 
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <memory>
 
 using namespace aerolyx;
@@ -288,6 +290,60 @@ private slots:
         QCOMPARE(other->iterationCount, inOrder->iterationCount);
         if (reference == xfoilsOrder)
             Check_Against_Polar(path, polars[Key("2412", false)], false);
+    }
+
+    // Strongly cambered, thick, wedged and blunt sections made by formula,
+    // against xfoil's inviscid lift of the same points, listed as they are
+    // and panelled anew: at 0 and 4 degrees, wherever xfoil's two solutions
+    // agree within 0.01, the lift is within 0.02 of xfoil's; a section with
+    // a trailing edge open wider than half a percent of the chord is told
+    // so with its analysis (its lift may stray further). Before the mapping
+    // took its zero-lift angle from the map, the high-lift section lifted
+    // 0.28 more than xfoil, the wedged one 0.16 more.
+    void formulaSectionsAgainstXfoil_data()
+    {
+        QTest::addColumn<QPolygonF>("points");
+        QTest::addColumn<bool>("told");
+        const QPolygonF highLift = foilgen::aftCambered(0.15, 2, 0.21, 101);
+        QTest::newRow("NACA 6412") << foilgen::naca4({0.06, 0.4, 0.12, true}, 81) << false;
+        QTest::newRow("NACA 9412") << foilgen::naca4({0.09, 0.4, 0.12, true}, 81) << false;
+        QTest::newRow("high lift: 21 % thick, 15 % camber aft") << highLift << false;
+        QTest::newRow("wedge of 90 degrees at the trailing edge, 45 points") << foilgen::karmanTrefftz(90, 0.12, 0.1, 45) << false;
+        QTest::newRow("NACA 4415 open by 1 % of the chord")
+            << foilgen::opened(foilgen::naca4({0.04, 0.4, 0.15, true}, 81), 0.01) << true;
+        QTest::newRow("high lift cut off at 95 % of the chord") << foilgen::cutOff(highLift, 0.95) << true;
+    }
+
+    void formulaSectionsAgainstXfoil()
+    {
+        QFETCH(QPolygonF, points);
+        QFETCH(bool, told);
+        const QString file = "formula.dat";
+        QVERIFY(!foilgen::writeFile(dir.path(), file, foilgen::plainTable(points)).isEmpty());
+        QString log;
+        QVERIFY2(xfoilrun::runFileAsListed(dir.path(), file, "listed.pol", {0.0, 4.0}, &log), qPrintable(log.right(2000)));
+        QVERIFY2(xfoilrun::runFile(dir.path(), file, "panelled.pol", {0.0, 4.0}, &log), qPrintable(log.right(2000)));
+        const QList<xfoilrun::PolarPoint> listed = xfoilrun::readPolar(dir.filePath("listed.pol"));
+        const QList<xfoilrun::PolarPoint> panelled = xfoilrun::readPolar(dir.filePath("panelled.pol"));
+        QCOMPARE(listed.size(), 2);
+        QCOMPARE(panelled.size(), 2);
+
+        auto d = std::make_unique<myData>();
+        QString why;
+        QVERIFY2(Load_Airfoil(d.get(), dir.filePath(file), &why), qPrintable(why));
+        QCOMPARE(!d->notice.isEmpty(), told);
+        int sound = 0;
+        for (int k = 0; k < 2; ++k) {
+            if (std::fabs(listed[k].cl - panelled[k].cl) > 0.01)
+                continue;
+            ++sound;
+            const double cl = Lift(d.get(), panelled[k].alpha);
+            const double off = std::min(std::fabs(cl - listed[k].cl), std::fabs(cl - panelled[k].cl));
+            QVERIFY2(off <= 0.02 || told,
+                     qPrintable(QString("CL %1 at %2, xfoil %3 and %4").arg(cl).arg(panelled[k].alpha)
+                                    .arg(listed[k].cl).arg(panelled[k].cl)));
+        }
+        QVERIFY2(sound > 0, "xfoil's own solution is not settled at either angle");
     }
 };
 

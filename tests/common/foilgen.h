@@ -252,6 +252,102 @@ inline QPolygonF lowerSide(const QPolygonF& c)
     return c.mid(noseIndex(c));
 }
 
+// The 4-digit series' thickness t (closed trailing edge) laid round the
+// camber line y = m x (1 - x) (1 + b x), scaled to a greatest camber m:
+// b > 0 moves the camber aft, as high-lift sections carry it, b < 0 forward
+// and, beyond -1, into a reflex. perSide cosine-spaced stations per side.
+inline QPolygonF aftCambered(double m, double b, double t, int perSide)
+{
+    const auto line = [b](double x) { return x * (1 - x) * (1 + b * x); };
+    const auto slope = [b](double x) { return (1 - 2 * x) * (1 + b * x) + b * x * (1 - x); };
+    double greatest = 0;
+    for (int i = 0; i <= 1000; ++i)
+        greatest = std::max(greatest, std::fabs(line(i / 1000.0)));
+    QPolygonF upper, lower;
+    for (double x : stations(perSide)) {
+        const double y = m * line(x) / greatest, angle = std::atan(m * slope(x) / greatest);
+        const double h = halfThickness(x, t);
+        upper.prepend(QPointF(x - h * std::sin(angle), y + h * std::cos(angle)));
+        lower.append(QPointF(x + h * std::sin(angle), y - h * std::cos(angle)));
+    }
+    return upper + lower.mid(1);
+}
+
+// The Karman-Trefftz section whose trailing edge is a wedge of the given
+// angle (degrees): the circle through 1 with centre (-eps, delta), n points
+// at equal steps round it, mapped and scaled to chord 1 from the nose at
+// (0, 0) to the trailing edge at (1, 0).
+inline QPolygonF karmanTrefftz(double wedge, double eps, double delta, int n)
+{
+    using C = std::complex<double>;
+    const double k = 2 - wedge / 180;
+    const C mu(-eps, delta);
+    QList<C> z;
+    for (int i = 0; i < n; ++i) {
+        const C c = mu + std::abs(1.0 - mu) * std::polar(1.0, std::arg(1.0 - mu) + 2 * kPi * i / (n - 1));
+        z.append(k * (std::pow(c + 1.0, k) + std::pow(c - 1.0, k)) / (std::pow(c + 1.0, k) - std::pow(c - 1.0, k)));
+    }
+    const C te = z.first();
+    C nose = te;
+    for (const C& p : z)
+        if (std::abs(p - te) > std::abs(nose - te))
+            nose = p;
+    QPolygonF points;
+    for (const C& p : z) {
+        const C q = (p - nose) / (te - nose);
+        points << QPointF(q.real(), q.imag());
+    }
+    return points;
+}
+
+// The contour with its trailing edge opened by the given fraction of the
+// chord, each side moved away from the camber line by half of it times x.
+inline QPolygonF opened(const QPolygonF& closed, double opening)
+{
+    const int nose = noseIndex(closed);
+    QPolygonF points;
+    for (int i = 0; i < closed.size(); ++i)
+        points << closed[i] + QPointF(0, (i < nose ? 0.5 : i > nose ? -0.5 : 0) * opening * closed[i].x());
+    return points;
+}
+
+// The contour cut off square at chord position x: a blunt trailing edge as
+// thick as the section is there.
+inline QPolygonF cutOff(const QPolygonF& closed, double x)
+{
+    QPolygonF points;
+    for (const QPointF& p : closed)
+        if (p.x() <= x)
+            points << p;
+    // the ends at x itself, between the points either side of it
+    const auto at = [&](int a, int b) {
+        const double f = (x - closed[a].x()) / (closed[b].x() - closed[a].x());
+        return closed[a] + f * (closed[b] - closed[a]);
+    };
+    int up = 0;
+    while (closed[up + 1].x() > x)
+        ++up;
+    int low = closed.size() - 1;
+    while (closed[low - 1].x() > x)
+        --low;
+    points.prepend(at(up + 1, up));
+    points.append(at(low - 1, low));
+    return points;
+}
+
+// The contour with everything behind chord position 1 - length turned down
+// by the given angle (degrees) about that position's x: a flap, or a hook
+// when short.
+inline QPolygonF flapped(const QPolygonF& c, double length, double angle)
+{
+    const double hinge = 1 - length, a = angle * kPi / 180;
+    QPolygonF points;
+    for (const QPointF& p : c)
+        points << (p.x() > hinge ? QPointF(hinge + (p.x() - hinge) * std::cos(a), p.y() - (p.x() - hinge) * std::sin(a))
+                                 : p);
+    return points;
+}
+
 // Three-column table "x y1 y2", one line per station.
 inline QString threeColumnTable(const QList<double>& x, const QList<double>& y1, const QList<double>& y2,
                                 const Format& f = {})

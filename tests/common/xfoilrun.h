@@ -130,18 +130,35 @@ inline bool run(const QString& dir, const Session& s, QString* log = nullptr)
     return runScript(dir, script(s), complete, clear, log);
 }
 
+namespace detail {
+inline bool runLoaded(const QString& dir, const QString& file, const QString& polar, const QList<double>& alphas,
+                      bool repanel, QString* log)
+{
+    QString c = QStringLiteral("LOAD %1\n%2OPER\nPACC\n%3\n\n")
+                    .arg(file, repanel ? QStringLiteral("PANE\n") : QString(), polar);
+    for (double a : alphas)
+        c += QStringLiteral("ALFA %1\n").arg(a);
+    c += QStringLiteral("PACC\n\nQUIT\n");
+    const QString path = QDir(dir).filePath(polar);
+    return runScript(dir, c, [&] { return QFileInfo::exists(path); }, [&] { QFile::remove(path); }, log);
+}
+} // namespace detail
+
 // The inviscid polar of an airfoil file in dir (a name line, then the
 // points from the trailing edge round the nose and back), as xfoil loads
 // it and panels it anew at its 160 default panels; written to polar in dir.
 inline bool runFile(const QString& dir, const QString& file, const QString& polar,
                     const QList<double>& alphas = {0.0, 4.0}, QString* log = nullptr)
 {
-    QString c = QStringLiteral("LOAD %1\nPANE\nOPER\nPACC\n%2\n\n").arg(file, polar);
-    for (double a : alphas)
-        c += QStringLiteral("ALFA %1\n").arg(a);
-    c += QStringLiteral("PACC\n\nQUIT\n");
-    const QString path = QDir(dir).filePath(polar);
-    return runScript(dir, c, [&] { return QFileInfo::exists(path); }, [&] { QFile::remove(path); }, log);
+    return detail::runLoaded(dir, file, polar, alphas, true, log);
+}
+
+// The same with the file's own points as xfoil's panels. Where the two
+// polars disagree, xfoil's own solution of the section is not settled.
+inline bool runFileAsListed(const QString& dir, const QString& file, const QString& polar,
+                            const QList<double>& alphas = {0.0, 4.0}, QString* log = nullptr)
+{
+    return detail::runLoaded(dir, file, polar, alphas, false, log);
 }
 
 // One line of a polar file.

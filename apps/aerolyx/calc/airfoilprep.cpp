@@ -14,6 +14,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QObject>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -338,9 +339,6 @@ QString WriteFftTable(int n, int every, const double* v, bool withSum)
 
 namespace {
 
-// The lift at an effective angle of 5 degrees: with the map scale, the
-// measure of whether the mapping has settled.
-constexpr double kProbeAngle = 5.0;
 // Earlier iterations the mixing below draws on.
 constexpr int kMixMemory = 8;
 
@@ -480,14 +478,14 @@ private:
 
 } // namespace
 
-bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work)
+bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why)
 {
     if (data->zeroFoil.size() != kFoilPoints)
         return false;
     Clear_Upper_Vector_State();
     const int n = kFoilPoints;
     data->iterationCount = 0;
-    double scale = std::nan(""), lift = std::nan("");
+    double scale = std::nan(""), zeroLift = std::nan("");
     int settledRun = 0;
     Mixing mixing;
     std::vector<double> start(n);
@@ -497,25 +495,24 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work)
         ++data->iterationCount;
         if (!std::isfinite(r))
             break;
-        // Settled when neither the size of the map nor the lift it gives
-        // moves any more, relative to their values, over two iterations in
-        // a row (one could be a chance meeting). The norm of the angle
-        // correction is no such measure: it levels off on some airfoils.
-        const double nowLift = f_Clift(data, kProbeAngle);
-        settledRun = Settled(data->mapScale, scale) && Settled(nowLift, lift) ? settledRun + 1 : 0;
+        // Settled when neither the size of the map nor its zero-lift angle,
+        // which give the lift, move any more, over two iterations in a row
+        // (one could be a chance meeting).
+        settledRun = Settled(data->mapScale, scale) && std::fabs(data->zeroLiftAngle - zeroLift) <= kSettled
+                         ? settledRun + 1
+                         : 0;
         scale = data->mapScale;
-        lift = nowLift;
-        if (settledRun >= 2)
+        zeroLift = data->zeroLiftAngle;
+        if (settledRun >= 2 || data->iterationCount >= kMaxIterations)
             break;
-        if (data->iterationCount >= kMaxIterations) {
-            qDebug() << "mapping: not settled after" << data->iterationCount << "iterations";
-            break;
-        }
         mixing.Next(data, start);
     }
+    const bool settled = settledRun >= 2;
+    if (!settled)
+        qDebug() << "mapping: not settled after" << data->iterationCount << "iterations";
     PerformIterations(data, 0.999999, n, work);
-    const bool usable = std::isfinite(data->mapScale) && data->mapScale > 0 && std::isfinite(data->mapShiftX)
-                        && std::isfinite(data->mapShiftY);
+    const bool usable = settled && std::isfinite(data->mapScale) && data->mapScale > 0
+                        && std::isfinite(data->mapShiftX) && std::isfinite(data->mapShiftY);
     // What follows at the angle of attack follows the map; what the flow
     // takes from the map is the same at every angle.
     if (usable) {
@@ -526,6 +523,10 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work)
         std::fill(data->stationCp, data->stationCp + kFlowStations, 0.0);
         data->cpPoints.clear();
         data->pressure = PressureResults();
+        if (why)
+            *why = QObject::tr("The conformal mapping does not settle on this outline: it turns somewhere more "
+                               "sharply than the mapping's %1 points round the circle can follow.")
+                       .arg(kFoilPoints - 1);
     }
     return usable;
 }
@@ -612,6 +613,75 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work)
 }
 } // namespace
 
+namespace {
+// How wide a trailing edge may be open, as a fraction of the chord, before
+// the analysis tells that it closed it. The mapping needs a closed contour
+// and closes an open edge at its middle; the flow leaving both corners of an
+// open edge lifts otherwise, by up to about three times the opening times
+// the lift on strongly loaded sections: beyond half a percent that can be
+// more than 0.02.
+constexpr double kOpenEdgeTold = 0.005;
+
+// The sentence the analysis of an outline with its trailing edge open wider
+// than that comes with; empty for a closed or nearly closed one.
+QString Open_Edge_Notice(const QPolygonF& outline)
+{
+    double lo = outline.first().x(), hi = lo;
+    for (const QPointF& p : outline) {
+        lo = std::min(lo, p.x());
+        hi = std::max(hi, p.x());
+    }
+    const QPointF gap = outline.first() - outline.last();
+    const double open = std::hypot(gap.x(), gap.y()) / (hi - lo);
+    if (!(open > kOpenEdgeTold))
+        return QString();
+    return QObject::tr("Its trailing edge is open by %1 % of the chord. The conformal mapping needs a closed "
+                       "outline and closes it at its middle: the flow leaving both corners of an open edge is more "
+                       "than it can resolve, and the lift may differ from that of the open edge by some "
+                       "hundredths.")
+        .arg(100.0 * open, 0, 'f', 2);
+}
+
+// How far the direction the trailing edge points in may turn over its last
+// hundredth of the chord (degrees) before the analysis tells so. The
+// mapping's points resolve the trailing edge to about a twentieth of a
+// percent of the chord; a sharper bend there sets the flow's leaving
+// direction, and with it the lift, by more than they follow.
+constexpr double kTrailingTurnTold = 5.0;
+
+// The sentence the analysis of the contour (the analysed points, the first
+// and last at the trailing edge) comes with where its trailing edge bends
+// within its last hundredth of the chord; empty otherwise.
+QString Trailing_Turn_Notice(const QPolygonF& foil)
+{
+    const int n = foil.size();
+    if (n < 7)
+        return QString();
+    const QPointF te = foil.first();
+    const auto from = [&](int i) { return foil[i] - te; };
+    const auto length = [](QPointF v) { return std::hypot(v.x(), v.y()); };
+    // The direction half way between the two sides, at the points i and j.
+    const auto pointing = [&](int i, int j) {
+        const QPointF a = from(i) / length(from(i)), b = from(j) / length(from(j));
+        return std::atan2(a.y() + b.y(), a.x() + b.x());
+    };
+    int up = 1, low = n - 2;
+    while (up < n / 2 - 1 && length(from(up)) < 0.01)
+        ++up;
+    while (low > n / 2 + 1 && length(from(low)) < 0.01)
+        --low;
+    if (!(length(from(1)) > 0) || !(length(from(n - 2)) > 0) || up == 1)
+        return QString();
+    const double turn = std::fabs(std::remainder(pointing(1, n - 2) - pointing(up, low), 2 * M_PI)) * 180 / M_PI;
+    if (!(turn > kTrailingTurnTold))
+        return QString();
+    return QObject::tr("The direction its trailing edge points in turns by %1 degrees over the last hundredth of "
+                       "the chord, more sharply than the conformal mapping's points resolve: the lift may differ "
+                       "from that of the outline by some hundredths.")
+        .arg(turn, 0, 'f', 0);
+}
+} // namespace
+
 bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& name, QString* why,
                          AnalysisWorkspace& work)
 {
@@ -648,10 +718,13 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
     next.workFoil = foil;
     next.inputFoil = foil;
     next.foilName = name;
-    PrepareRotateAirfoil(&next, next.workFoil, work);
-    next.zeroLiftAngle = NON_Lift_Angle(next.workFoil, work);
-    if (!Perform_Conform_Map(&next, work))
-        return Refuse(why, QObject::tr("The conformal mapping of this airfoil failed."));
+    if (!PrepareRotateAirfoil(&next, next.workFoil, work))
+        return Refuse(why, QObject::tr("The conformal mapping cannot follow this outline: opened at its trailing "
+                                       "edge, it does not run once round its middle."));
+    QString unsettled;
+    if (!Perform_Conform_Map(&next, work, &unsettled))
+        return Refuse(why, unsettled);
+    next.notice = QStringList{Open_Edge_Notice(outline), Trailing_Turn_Notice(foil)}.join(' ').trimmed();
     *data = next;
     return true;
 }

@@ -85,8 +85,8 @@ void Prepare_Analysis(AnalysisWorkspace& work);
 // map-point grid and the results at that angle: the record loading the
 // same points into data again would give, without the mapping run.
 void Take_Load(myData* data, const myData& loaded);
-// Relative change of the map scale and of the lift between two iterations
-// below which the mapping counts as settled.
+// Change of the map scale (relative) and of the zero-lift angle (radians)
+// between two iterations below which the mapping counts as settled.
 constexpr double kSettled = 1e-7;
 // Most iterations of one mapping run.
 constexpr int kMaxIterations = 1001;
@@ -94,7 +94,8 @@ constexpr int kMaxIterations = 1001;
 // The mapping loop on the prepared record: iterations until the map has
 // settled (at most kMaxIterations, counted in iterationCount), then one
 // closing iteration, and what follows at the angle of attack
-// (Angle_Results). False when the map is unusable (and then no results).
-bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work);
+// (Angle_Results). False when the map has not settled or is unusable (and
+// then no results); why then receives the reason, for the user.
+bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why = nullptr);
 
 } // namespace aerolyx

@@ -55,6 +55,7 @@ struct MapStations {
 // degrees.
 struct myData {
     QString foilName;     // opened file, without directory
+    QString notice;       // what the user is told with the analysis (an open trailing edge closed), or empty
     QPolygonF inputFoil;  // the opened airfoil resampled to 128 points
     QPolygonF workFoil;   // copy of inputFoil the solver is prepared from
     QPolygonF zeroFoil;   // workFoil turned into the zero position; empty until opened
@@ -63,9 +64,11 @@ struct myData {
     double stationCp[kFlowStations] = {}; // pressure coefficient of each station at the angle (Angle_Results)
     double foilTurn = 0;  // total turn of the zero position about (1, 0)
     double phiGrid[kFoilPoints] = {};   // uniform circle angles i 2pi/127
-    double foilX[kFoilPoints] = {};     // smoothed zero-position contour, point i
+    double foilX[kFoilPoints] = {};     // zero-position contour, point i
     double foilY[kFoilPoints] = {};
-    double theta[kFoilPoints] = {};     // circle angle assigned to contour point i
+    double nearAngle[kFoilPoints] = {}; // contour point i in the near circle: polar angle, 0 at the trailing edge
+    double nearLog[kFoilPoints] = {};   // ... and the log of its distance from the centre
+    double theta[kFoilPoints] = {};     // polar angle in the near circle that circle angle i 2pi/127 reaches
     double circleX[kFoilPoints] = {};   // contour as a function of the circle angle
     double circleY[kFoilPoints] = {};
     double thetaStep[kFoilPoints] = {}; // last correction of theta

@@ -1,22 +1,23 @@
 #include "apps/aerolyx/calc/conformalmap.h"
 
+#include "core/gslsetup.h"
 #include "core/mygsllib.h"
 #include "core/transf.h"
 
 #include <QDebug>
 
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_spline.h>
+
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <vector>
 
 namespace aerolyx {
 
 namespace {
-// The terms of the contour's fit over the grid as it is prepared, and of
-// the fit of each iteration's angle correction.
-constexpr int kContourFitTerms = 32;
-constexpr int kStepFitTerms = 11;
 
 // cos(k phi) and sin(k phi) for k = 1, 2, ... by turning on from the previous
 // pair: the map is evaluated at thousands of points per iteration and view,
@@ -44,31 +45,6 @@ private:
     double phi, c1, s1, c, s;
     int k = 1;
 };
-
-// Linear ramps to zero over the first and last 5 % of the correction, so the
-// trailing-edge angles stay put.
-void Repair_Tail_Hi(int n, double* step)
-{
-    step[0] = 0;
-    const int m = int(n * 5 / 100.0);
-    if (m < 1 || n - 1 - m < 0)
-        return;
-    const double a = step[m];
-    step[n - 1] = 0;
-    const double b = step[n - 1 - m];
-    for (int k = 0; k < m; ++k) {
-        step[k] = a * k / m;
-        step[n - 1 - k] = b * k / m;
-    }
-}
-
-double Sum_B(int h, const double* b)
-{
-    double s = 0;
-    for (int k = 1; k < h; ++k)
-        s += b[k];
-    return s;
-}
 
 } // namespace
 
@@ -115,36 +91,168 @@ void Map_Grid(int n, double* phi)
     phi[n - 1] = 2 * M_PI;
 }
 
-void PrepareRotateAirfoil(myData* data, const QPolygonF& foil)
+bool PrepareRotateAirfoil(myData* data, const QPolygonF& foil)
 {
     AnalysisWorkspace work;
-    PrepareRotateAirfoil(data, foil, work);
+    return PrepareRotateAirfoil(data, foil, work);
 }
 
-void PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace& work)
+namespace {
+// The periodic cubic spline through (x[i], y[i]), i = 0..n-1 (x rising
+// strictly, y[n-1] = y[0]), at the n values at (taken round the period),
+// into out; false when it cannot be built. Built in the workspace's room.
+bool Periodic_Spline(int n, const double* x, const double* y, const double* at, double* out,
+                     AnalysisWorkspace& work)
+{
+    Gsl_Errors_Off();
+    SplineTable& table = work.periodic;
+    if (!table.Ready(n, 0, gsl_interp_cspline_periodic)
+        || gsl_spline_init(table.spline, x, y, size_t(n)) != GSL_SUCCESS)
+        return false;
+    const double period = x[n - 1] - x[0];
+    for (int j = 0; j < n; ++j) {
+        const double t = x[0] + std::fmod(std::fmod(at[j] - x[0], period) + period, period);
+        out[j] = gsl_spline_eval(table.spline, t, table.acc);
+        if (!std::isfinite(out[j]))
+            return false;
+    }
+    return true;
+}
+
+// The contour at the near circle's polar angles theta, into x and y.
+bool Contour_At(const myData* data, int n, double* x, double* y, AnalysisWorkspace& work)
+{
+    return Periodic_Spline(n, data->nearAngle, data->foilX, data->theta, x, work)
+           && Periodic_Spline(n, data->nearAngle, data->foilY, data->theta, y, work);
+}
+
+// Over how much of the chord from the trailing edge its two sides give the
+// angle between them.
+constexpr double kWedgeSpan = 0.01;
+} // namespace
+
+bool Near_Circle(int n, const double* x, const double* y, double* angle, double* logRadius)
+{
+    if (n < 7)
+        return false;
+    using C = std::complex<double>;
+    std::vector<C> z(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        z[size_t(i)] = C(x[i], y[i]);
+    const C te = z[0];
+    // The nose: the point farthest from the trailing edge, and the circle
+    // through it and its two neighbours.
+    int nose = 1;
+    for (int i = 2; i < n - 1; ++i)
+        if (std::abs(z[size_t(i)] - te) > std::abs(z[size_t(nose)] - te))
+            nose = i;
+    if (nose < 2 || nose > n - 3)
+        return false;
+    const C a = z[size_t(nose - 1)], b = z[size_t(nose)], c = z[size_t(nose + 1)];
+    const double chord = std::abs(b - te);
+    if (!(chord > 0))
+        return false;
+    C inward = (te - b) / chord;
+    double radius = 0;
+    const double d = 2.0 * (a.real() * (b.imag() - c.imag()) + b.real() * (c.imag() - a.imag())
+                            + c.real() * (a.imag() - b.imag()));
+    if (std::fabs(d) > 0) {
+        const double a2 = std::norm(a), b2 = std::norm(b), c2 = std::norm(c);
+        const C centre((a2 * (b.imag() - c.imag()) + b2 * (c.imag() - a.imag()) + c2 * (a.imag() - b.imag())) / d,
+                       (a2 * (c.real() - b.real()) + b2 * (a.real() - c.real()) + c2 * (b.real() - a.real())) / d);
+        radius = std::abs(centre - b);
+        // (a centre ahead of the nose would be a dent, not a nose)
+        if (radius > 0 && std::real((centre - b) * std::conj(inward)) > 0)
+            inward = (centre - b) / radius;
+    }
+    // The map's second singular point lies inside the nose, half the nose's
+    // radius deep, as a Joukowski airfoil's does: the nose then becomes as
+    // round an arc of the near circle as the rest.
+    const C lead = b + std::clamp(radius / 2.0, 1e-4 * chord, 0.05 * chord) * inward;
+    // The angle between the trailing edge's two sides, from the points a
+    // hundredth of the chord up each side.
+    int up = 1, low = n - 2;
+    while (up < nose - 1 && std::abs(z[size_t(up)] - te) < kWedgeSpan * chord)
+        ++up;
+    while (low > nose + 1 && std::abs(z[size_t(low)] - te) < kWedgeSpan * chord)
+        --low;
+    const C ahead = (lead - te) / std::abs(lead - te);
+    const double wedge = std::arg((z[size_t(low)] - te) / ahead) - std::arg((z[size_t(up)] - te) / ahead);
+    const double k = 2.0 - std::clamp(wedge, 0.0, 0.9 * M_PI) / M_PI;
+    // The Karman-Trefftz map (w - 1)/(w + 1) = ((z - te)/(z - lead))^(1/k)
+    // opens the trailing edge's wedge into a smooth arc through w = 1. The
+    // argument is followed continuously from the nose, where it is near 0,
+    // towards both ends.
+    std::vector<double> arg(static_cast<size_t>(n));
+    for (int i = 1; i < n - 1; ++i)
+        arg[size_t(i)] = std::arg((z[size_t(i)] - te) / (z[size_t(i)] - lead));
+    for (int i = nose + 1; i < n - 1; ++i)
+        arg[size_t(i)] = arg[size_t(i - 1)] + std::remainder(arg[size_t(i)] - arg[size_t(i - 1)], 2.0 * M_PI);
+    for (int i = nose - 1; i >= 1; --i)
+        arg[size_t(i)] = arg[size_t(i + 1)] + std::remainder(arg[size_t(i)] - arg[size_t(i + 1)], 2.0 * M_PI);
+    std::vector<C> w(static_cast<size_t>(n), C(1.0, 0.0));
+    for (int i = 1; i < n - 1; ++i) {
+        const double length = std::log(std::abs(z[size_t(i)] - te) / std::abs(z[size_t(i)] - lead));
+        const C q = std::exp(C(length, arg[size_t(i)]) / k);
+        w[size_t(i)] = (1.0 + q) / (1.0 - q);
+        if (!std::isfinite(w[size_t(i)].real()) || !std::isfinite(w[size_t(i)].imag()))
+            return false;
+    }
+    // The near circle's centre: the centroid of the area it encloses.
+    double area = 0;
+    C centroid = 0;
+    for (int i = 0; i < n - 1; ++i) {
+        const C p = w[size_t(i)], q = w[size_t(i + 1)];
+        const double cross = p.real() * q.imag() - q.real() * p.imag();
+        area += cross;
+        centroid += (p + q) * cross;
+    }
+    if (!(area > 0))
+        return false;
+    centroid /= 3.0 * area;
+    angle[0] = 0;
+    double last = std::arg(w[0] - centroid);
+    for (int i = 1; i < n; ++i) {
+        const double now = std::arg(w[size_t(i)] - centroid);
+        angle[i] = angle[i - 1] + std::remainder(now - last, 2.0 * M_PI);
+        last = now;
+        logRadius[i] = std::log(std::abs(w[size_t(i)] - centroid));
+        if (!(angle[i] > angle[i - 1]) || !std::isfinite(logRadius[i]))
+            return false;
+    }
+    logRadius[0] = logRadius[n - 1];
+    if (std::fabs(angle[n - 1] - 2.0 * M_PI) > 1e-9)
+        return false;
+    angle[n - 1] = 2.0 * M_PI;
+    return true;
+}
+
+bool PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace& work)
 {
     const int n = foil.size();
     if (n < 3 || n > kFoilPoints)
-        return;
+        return false;
     // The map is made afresh, and the turn changes what it gives.
     data->stations.made = false;
     data->foilTurn = 0;
     data->zeroFoil = RotateFoilToZeroPosition(data, foil, work);
+    data->zeroLiftAngle = -data->foilTurn;
     Map_Grid(n, data->phiGrid);
-    std::copy(data->phiGrid, data->phiGrid + n, data->theta);
     for (int i = 0; i < n; ++i) {
         data->foilX[i] = data->zeroFoil[i].x();
         data->foilY[i] = data->zeroFoil[i].y();
     }
-    Poly_Fit(n, kContourFitTerms, data->phiGrid, data->foilX, work);
-    Poly_Fit(n, kContourFitTerms, data->phiGrid, data->foilY, work);
-    std::copy(data->foilX, data->foilX + n, data->circleX);
-    std::copy(data->foilY, data->foilY + n, data->circleY);
-    interpSplines(n, data->theta, data->circleX, data->circleX, data->circleY, data->circleY, work);
     data->foilX[0] = data->foilX[n - 1];
     data->foilY[0] = data->foilY[n - 1];
-    data->circleX[0] = data->circleX[n - 1];
-    data->circleY[0] = data->circleY[n - 1];
+    // The first guess: every circle angle reaches the same polar angle in
+    // the near circle.
+    std::copy(data->phiGrid, data->phiGrid + n, data->theta);
+    if (Near_Circle(n, data->foilX, data->foilY, data->nearAngle, data->nearLog)
+        && Contour_At(data, n, data->circleX, data->circleY, work))
+        return true;
+    std::fill(data->nearAngle, data->nearAngle + n, 0.0);
+    std::fill(data->nearLog, data->nearLog + n, 0.0);
+    return false;
 }
 
 double NON_Lift_Angle(const QPolygonF& foil)
@@ -172,45 +280,110 @@ double NON_Lift_Angle(const QPolygonF& foil, AnalysisWorkspace& work)
     return 2.0 * alpha;
 }
 
-bool Suma_Theta_Hi(int n, double* theta, double* thetaStep)
+namespace {
+// The mean and the first harmonic (c cos + s sin) of the n samples at the
+// circle angles j 2pi/(n-1), the last of which repeats the first.
+struct FirstHarmonic {
+    double mean = 0, c = 0, s = 0;
+};
+FirstHarmonic First_Harmonic(int n, const double* v, AnalysisWorkspace& work)
 {
-    Repair_Tail_Hi(n, thetaStep);
-    std::vector<double> next(theta, theta + n);
-    for (int k = 1; k <= n - 2; ++k)
-        next[k] += 0.8 * thetaStep[k];
-    next[0] = 0;
-    next[n - 1] = 2 * M_PI;
-    for (int k = 1; k < n; ++k)
-        if (!(next[k] > next[k - 1])) {
-            qDebug() << "mapping: corrected circle angles stop increasing at point" << k;
-            return false;
-        }
-    std::copy(next.begin(), next.end(), theta);
+    const CircleHarmonics& at = Uniform_Harmonics(n, work);
+    const double* cos1 = at.Cos(1);
+    const double* sin1 = at.Sin(1);
+    FirstHarmonic h;
+    const int period = n - 1;
+    for (int j = 0; j < period; ++j) {
+        h.mean += v[j];
+        h.c += v[j] * cos1[j];
+        h.s += v[j] * sin1[j];
+    }
+    h.mean /= period;
+    h.c *= 2.0 / period;
+    h.s *= 2.0 / period;
+    return h;
+}
+
+// The zero position lays the airfoil's zero-lift line on the x axis: the
+// map takes the far flow along that axis to the flow without circulation,
+// and the trailing edge to zeta = 1, so that the flow angle is measured from
+// the zero-lift line. Where the contour lies turned from there, the map
+// that takes the trailing edge to zeta = 1 starts with lambda e^(i gamma)
+// zeta, gamma the turn: its first harmonics of x and y give it. The contour
+// is turned back by gamma about the trailing edge, which makes that first
+// term real, and the zero-lift angle is the turn of the zero position.
+void Turn_Onto_Zero_Lift(myData* data, int n, AnalysisWorkspace& work)
+{
+    const FirstHarmonic x = First_Harmonic(n, data->circleX, work);
+    const FirstHarmonic y = First_Harmonic(n, data->circleY, work);
+    const double gamma = std::atan2(y.c - x.s, x.c + y.s);
+    if (std::isfinite(gamma) && std::fabs(gamma) > 0) {
+        const auto turn = [gamma](double* px, double* py, int count) {
+            for (int i = 0; i < count; ++i) {
+                const QPointF p = ::RotFix(-gamma, 1.0, 0.0, QPointF(px[i], py[i]));
+                px[i] = p.x();
+                py[i] = p.y();
+            }
+        };
+        turn(data->circleX, data->circleY, n);
+        turn(data->foilX, data->foilY, n);
+        data->zeroFoil = RotateFoilPoly(data, data->zeroFoil, -gamma);
+        data->foilTurn -= gamma;
+    }
+    data->zeroLiftAngle = -data->foilTurn;
+}
+
+// Theodorsen's step in the near circle: the log of its radius at the polar
+// angles the circle angles reach now gives, through the series of its
+// conjugate, the polar angle at each circle angle. The trailing edge stays
+// at 0.
+bool Correspondence_Step(myData* data, double relax, int n, AnalysisWorkspace& work)
+{
+    if (!(data->nearAngle[n - 1] > 0))
+        return false;
+    const int h = n / 2;
+    std::vector<double> psi(static_cast<size_t>(n)), a(static_cast<size_t>(h)), b(static_cast<size_t>(h));
+    std::vector<double> conjugate(static_cast<size_t>(n), 0.0);
+    if (!Periodic_Spline(n, data->nearAngle, data->nearLog, data->theta, psi.data(), work))
+        return false;
+    Period_Coefficients(n - 1, psi.data(), h, a.data(), b.data(), work);
+    const CircleHarmonics& at = Uniform_Harmonics(n, work);
+    for (int k = 1; k < h; ++k) {
+        const double* c = at.Cos(k);
+        const double* s = at.Sin(k);
+        const double ak = a[size_t(k)], bk = b[size_t(k)];
+        for (int j = 0; j < n; ++j)
+            conjugate[size_t(j)] += bk * c[j] - ak * s[j];
+    }
+    for (int j = 0; j < n; ++j)
+        data->thetaStep[j] = data->phiGrid[j] + conjugate[size_t(j)] - conjugate[0] - data->theta[j];
+    data->thetaStep[0] = data->thetaStep[n - 1] = 0;
+    for (int j = 1; j < n - 1; ++j)
+        data->theta[j] += relax * data->thetaStep[j];
     return true;
 }
+} // namespace
 
 double PerformIterations(myData* data, double relax, int n, AnalysisWorkspace& work)
 {
-    if (n < 3 || n > kFoilPoints)
+    if (n < 7 || n > kFoilPoints)
         return std::nan("");
-    std::vector<double> cy(n), cx(n);
-    if (!interpSplines(n, data->theta, data->foilY, cy.data(), data->foilX, cx.data(), work))
+    std::vector<double> cx(n), cy(n);
+    if (!Contour_At(data, n, cx.data(), cy.data(), work))
         return std::nan("");
-    std::copy(cy.begin(), cy.end(), data->circleY);
     std::copy(cx.begin(), cx.end(), data->circleX);
-    ConformalMappings(data, n, data->circleY, work);
-    Calc_dx_Hi(relax, n, data->circleX, data->mapX, data->thetaStep);
-    Poly_Fit(n, kStepFitTerms, data->phiGrid, data->thetaStep, work);
-    if (!Suma_Theta_Hi(n, data->theta, data->thetaStep))
+    std::copy(cy.begin(), cy.end(), data->circleY);
+    Turn_Onto_Zero_Lift(data, n, work);
+    ConformalMappings(data, n, data->circleX, data->circleY, work);
+    if (!Correspondence_Step(data, relax, n, work))
         return std::nan("");
-
     double sum = 0;
     for (int k = 0; k < n; ++k)
         sum += data->thetaStep[k] * data->thetaStep[k];
     return std::sqrt(sum);
 }
 
-void ConformalMappings(myData* data, int n, const double* y, AnalysisWorkspace& work)
+void ConformalMappings(myData* data, int n, const double* x, const double* y, AnalysisWorkspace& work)
 {
     const int h = n / 2;
     // The samples lie at the angles j 2pi/(n-1) and the last repeats the
@@ -218,9 +391,11 @@ void ConformalMappings(myData* data, int n, const double* y, AnalysisWorkspace& 
     // station's angle, so the unit circle maps onto the contour itself.
     std::vector<double> a(h), b(h);
     Period_Coefficients(n - 1, y, h, a.data(), b.data(), work);
-    const double thetaLE = f_Theta_LE(h, a.data(), b.data(), work);
-    const double lambda = f_lambda(h, a.data(), b.data(), thetaLE);
-    const double x0 = 1.0 - 2.0 * lambda + Sum_B(h, b.data());
+    // The y values fix every term of the map but its first and its
+    // constant: of x those two are free, and the contour's x gives them.
+    const FirstHarmonic first = First_Harmonic(n, x, work);
+    const double lambda = (first.c + b[1]) / 2.0;
+    const double x0 = first.mean;
     const double y0 = a[0] / 2.0;
     // The station table was made for the map being replaced.
     data->stations.made = false;
@@ -399,135 +574,10 @@ QPolygonF Table_to_Polygon(int n, const double* t, double scale)
     return poly;
 }
 
-double f2valX(int h, const double* a, const double* b, double theta)
-{
-    double s = 0;
-    Harmonics t(theta);
-    for (int k = 1; k < h; ++k, t.Next())
-        s += a[k] * t.Sin() - b[k] * t.Cos();
-    return s;
-}
-
-namespace {
-// fvalX and f_lambda from the series' part f2valX at theta, with sumB the
-// sum of b[1..h-1].
-double X_From(double series, double x0, double lambda, double theta)
-{
-    return x0 + 2.0 * lambda * std::cos(theta) + series;
-}
-double Lambda_From(double series, double sumB, double theta)
-{
-    return (series + 1.0 + sumB) * 0.5 / (1.0 - std::cos(theta));
-}
-// The angles near the nose among which minNoseTheta seeks the least x.
-constexpr int kNoseAngles = 40;
-double Nose_Angle(int k)
-{
-    return 2.827433388230814 + k * 0.015707963267948977;
-}
-} // namespace
-
-double fvalX(int h, const double* a, const double* b, double x0, double lambda, double theta)
-{
-    return X_From(f2valX(h, a, b, theta), x0, lambda, theta);
-}
-
-double f_lambda(int h, const double* a, const double* b, double theta)
-{
-    return Lambda_From(f2valX(h, a, b, theta), Sum_B(h, b), theta);
-}
-
-double minNoseTheta(int h, const double* a, const double* b, double lambda, double x0, double theta)
-{
-    double best = theta;
-    double least = fvalX(h, a, b, x0, lambda, theta);
-    for (int k = 0; k < kNoseAngles; ++k) {
-        const double t = Nose_Angle(k);
-        const double v = fvalX(h, a, b, x0, lambda, t);
-        if (v < least) {
-            least = v;
-            best = t;
-        }
-    }
-    return best;
-}
-
-namespace {
-// The angles f_Theta_LE seeks the nose among: the nose angles, then pi.
-void Nose_Search_Angles(double (&angle)[kNoseAngles + 1])
-{
-    for (int k = 0; k < kNoseAngles; ++k)
-        angle[k] = Nose_Angle(k);
-    angle[kNoseAngles] = M_PI;
-}
-
-// Their harmonics, at least terms of them: fixed too, kept in the
-// workspace.
-const CircleHarmonics& Nose_Harmonics(int terms, AnalysisWorkspace& work)
-{
-    std::unique_ptr<CircleHarmonics>& harmonics = work.nose;
-    if (!harmonics || harmonics->Terms() < terms) {
-        double angle[kNoseAngles + 1];
-        Nose_Search_Angles(angle);
-        harmonics = std::make_unique<CircleHarmonics>(std::vector<double>(angle, angle + kNoseAngles + 1), terms);
-    }
-    return *harmonics;
-}
-} // namespace
-
-double f_Theta_LE(int h, const double* a, const double* b, AnalysisWorkspace& work)
-{
-    // minNoseTheta and f_lambda pass after pass. The angle is pi or one of
-    // the nose angles, and the series' part of x at those depends on the
-    // coefficients alone: it is summed once for all passes, the passes only
-    // move x0 and lambda.
-    const int start = kNoseAngles;
-    double angle[kNoseAngles + 1], series[kNoseAngles + 1];
-    Nose_Search_Angles(angle);
-    const CircleHarmonics& harmonics = Nose_Harmonics(h - 1, work);
-    // f2valX at every angle, its terms in the same order.
-    std::fill(series, series + start + 1, 0.0);
-    for (int k = 1; k < h; ++k) {
-        const double* c = harmonics.Cos(k);
-        const double* s = harmonics.Sin(k);
-        for (int j = 0; j <= start; ++j)
-            series[j] += a[k] * s[j] - b[k] * c[j];
-    }
-    const double sumB = Sum_B(h, b);
-    int at = start;
-    for (int pass = 0; pass < 100; ++pass) {
-        double lambda = Lambda_From(series[at], sumB, angle[at]);
-        double x0 = 1.0 - 2.0 * lambda + sumB;
-        int best = at;
-        double least = X_From(series[at], x0, lambda, angle[at]);
-        for (int k = 0; k < kNoseAngles; ++k) {
-            const double v = X_From(series[k], x0, lambda, angle[k]);
-            if (v < least) {
-                least = v;
-                best = k;
-            }
-        }
-        at = best;
-        lambda = Lambda_From(series[at], sumB, angle[at]);
-        x0 = 1.0 - 2.0 * lambda + sumB;
-        if (std::fabs(X_From(series[at], x0, lambda, angle[at])) < 1e-10)
-            return angle[at];
-    }
-    qDebug() << " Strange return *theta :" << angle[at] * 180.0 / M_PI;
-    return angle[at];
-}
-
 void Prepare_Mapping(AnalysisWorkspace& work)
 {
     const int n = kFoilPoints, h = n / 2;
-    double grid[kFoilPoints];
-    Map_Grid(n, grid);
-    // In the order a load takes them, so that each fit finds its basis
-    // where the load would have made it.
-    Prepare_Fit(n, kContourFitTerms, grid, work);
-    Prepare_Fit(n, kStepFitTerms, grid, work);
     Prepare_Period(n - 1, h, work);
-    Nose_Harmonics(h - 1, work);
     Uniform_Harmonics(n, work);
 }
 

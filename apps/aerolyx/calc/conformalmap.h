@@ -17,44 +17,63 @@ namespace aerolyx {
 // Preparation and iteration of the map from the exterior of the unit circle
 // onto the exterior of the airfoil. The map is a Laurent series with
 // kMapCoefs coefficients; zeta = 1 goes to the trailing edge.
+//
+// The iteration finds which circle angle reaches which point of the
+// contour (Theodorsen's method): the Karman-Trefftz map that opens the
+// trailing edge's wedge first carries the contour into a near circle, whose
+// log radius and polar angle are conjugate functions of the circle angle.
+// Each iteration turns the contour so that its zero-lift line lies along the
+// x axis (the map's first term real, the trailing edge at zeta = 1) and
+// makes the map from the contour at the circle angles.
 
 // The grid of the map's n points: the uniform circle angles
 // (Uniform_Angle), the ends exactly 0 and 2 pi.
 void Map_Grid(int n, double* phi);
-// Turns foil into the zero position and initialises every table of the
-// record; nothing for an empty foil or one with more than kFoilPoints points.
-// Without a workspace, in one of its own.
-void PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace& work);
-void PrepareRotateAirfoil(myData* data, const QPolygonF& foil);
-// foil turned about (1, 0) so that its zero-lift line (NON_Lift_Angle) lies
-// along the x axis; the turn is added to foilTurn.
+// Turns foil (at most kFoilPoints points, the last repeating the first)
+// into its first zero position (NON_Lift_Angle) and initialises every table
+// of the record: its near circle (Near_Circle) and the contour at the
+// uniform circle angles as the iteration's first guess. False, the near
+// circle left empty, when the contour has no near circle; nothing for fewer
+// than 3 or more than kFoilPoints points. Without a workspace, in one of
+// its own.
+bool PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace& work);
+bool PrepareRotateAirfoil(myData* data, const QPolygonF& foil);
+// The closed contour of n points (the last repeating the first, the
+// trailing edge) carried into its near circle by the Karman-Trefftz map
+// that opens its trailing edge: each point's polar angle about the near
+// circle's centre, from the trailing edge's (0 .. 2 pi), and the log of its
+// distance from the centre. False when the near circle is not seen once
+// round, point after point, from its centre.
+bool Near_Circle(int n, const double* x, const double* y, double* angle, double* logRadius);
+// foil turned about (1, 0) so that its zero-lift line by the camber of its
+// points (NON_Lift_Angle) lies along the x axis; the turn is added to
+// foilTurn.
 QPolygonF RotateFoilToZeroPosition(myData* data, const QPolygonF& foil, AnalysisWorkspace& work);
 // foil with every point turned by angle about (1, 0); the record is not used.
 QPolygonF RotateFoilPoly(const myData* data, const QPolygonF& foil, double angle);
 // The angle that turns the mean of the points onto y = 0 through (1, 0).
 double Find_Tau(int n, const double* x, const double* y);
 // Zero-lift angle (radians) of a closed contour whose last point repeats the
-// first, from the camber part of its y coordinates.
+// first, from the camber part of its y coordinates: thin-airfoil theory's,
+// the first guess of the mapping.
 double NON_Lift_Angle(const QPolygonF& foil, AnalysisWorkspace& work);
 double NON_Lift_Angle(const QPolygonF& foil);
 
-// One iteration with relaxation relax; returns the norm of the angle
-// correction. When the corrected angles would no longer increase, or the
-// contour cannot be interpolated, the record keeps the map of this call's
-// start angles, theta is not changed and the result is not a number.
+// One iteration with relaxation relax: the contour at the near circle's
+// polar angles theta reached from the uniform circle angles, turned onto
+// its zero-lift line (foilTurn and zeroLiftAngle follow), the map made from
+// it, and theta corrected by relax times thetaStep; returns the norm of the
+// correction. Not a number, with the record's map and theta those of the
+// call's start, when the contour cannot be interpolated or has no near
+// circle.
 double PerformIterations(myData* data, double relax, int n, AnalysisWorkspace& work);
-// Applies the correction: ramps thetaStep to zero over the first and last
-// 5 % of the points, then moves theta[1..n-2] by 0.8 thetaStep and pins
-// theta[0] = 0 and theta[n-1] = 2 pi. False, with theta unchanged, when the
-// corrected angles would stop increasing.
-bool Suma_Theta_Hi(int n, double* theta, double* thetaStep);
-// The map whose unit-circle image has exactly the n y values.
-void ConformalMappings(myData* data, int n, const double* y, AnalysisWorkspace& work);
+// The map whose unit-circle image has exactly the n y values, and the
+// constant and first harmonic of the n x values.
+void ConformalMappings(myData* data, int n, const double* x, const double* y, AnalysisWorkspace& work);
 
-// The mapping's tables that depend on its grid alone (the fits' bases, the
-// period's angles, the harmonics of the uniform and the nose angles), made
-// in the workspace for the kFoilPoints points every load maps, as the first
-// load would make them.
+// The mapping's tables that depend on its grid alone (the period's angles,
+// the harmonics of the uniform angles), made in the workspace for the
+// kFoilPoints points every load maps, as the first load would make them.
 void Prepare_Mapping(AnalysisWorkspace& work);
 
 // The map and its derivative at circle points.
@@ -101,12 +120,5 @@ QPolygonF Main_Conform_Polygon(const myData* data, int m, double r, double x0, d
                                double lambda, const double* A, const double* B);
 // The points (j 2pi/(n-1), t[j]/scale).
 QPolygonF Table_to_Polygon(int n, const double* t, double scale);
-
-// Fourier sums on the coefficients a, b of the y samples (h coefficients).
-double fvalX(int h, const double* a, const double* b, double x0, double lambda, double theta);
-double f2valX(int h, const double* a, const double* b, double theta);
-double f_lambda(int h, const double* a, const double* b, double theta);
-double minNoseTheta(int h, const double* a, const double* b, double lambda, double x0, double theta);
-double f_Theta_LE(int h, const double* a, const double* b, AnalysisWorkspace& work);
 
 } // namespace aerolyx

@@ -408,24 +408,14 @@ double f_Moment(const myData* data, double beta, double xref)
 
 double f_Clift(const myData* data, double alphaDegrees)
 {
-    // The pressure force in the zero position's axes, then its part at right
-    // angles to the stream, which comes in at beta to the zero-lift line.
-    // The force across that line alone would fall short of the lift by the
-    // cosine of beta (2 % at 8 degrees of a 4 % cambered section).
-    const double beta = alphaDegrees * M_PI / 180.0;
-    const double vinf = Free_Stream_Speed(data);
-    double v[kStationCount];
-    Integral_Speeds(data, beta, v);
-    double fx[kStations + 1], fy[kStations + 1];
-    fx[0] = fy[0] = 0;
-    for (int i = 1; i <= kStations; ++i) {
-        const double cp = f_Cp(v[i], vinf);
-        fy[i] = Slope_X(data, i) * cp;
-        fx[i] = -Slope_Y(data, i) * cp;
-    }
-    const double across = Simpson(kStations, kStep, fy);
-    const double along = Simpson(kStations, kStep, fx);
-    return across * std::cos(beta) - along * std::sin(beta);
+    // The lift of a potential flow is its circulation times the free
+    // stream (Kutta and Joukowski): with the trailing edge at zeta = 1 the
+    // circulation is 4 pi lambda V sin(beta), and the lift coefficient over
+    // the unit chord 8 pi lambda sin(beta). The surface pressure summed
+    // over the contour's stations gives the same only as far as the
+    // stations resolve the pressure: round a dent, a sharp nose or a
+    // kinked trailing edge it strayed by some hundredths.
+    return 8.0 * M_PI * data->mapScale * std::sin(alphaDegrees * M_PI / 180.0);
 }
 
 double C_P_position(const myData* data, double beta, double x1, double x2, double* normalForce)

@@ -8,7 +8,6 @@
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_fft_real.h>
 #include <gsl/gsl_multifit.h>
-#include <gsl/gsl_poly.h>
 #include <gsl/gsl_spline.h>
 
 #include <algorithm>
@@ -20,43 +19,6 @@ namespace aerolyx {
 double Uniform_Angle(int j, int m)
 {
     return j * 2.0 * M_PI / (m - 1);
-}
-
-namespace {
-// The basis of the fit of m terms on the grid x: the workspace's when one
-// of its two holds that grid, else made in place of the older one; none
-// when it cannot be made.
-FitBasis* Fit_Basis(int n, int m, const double* x, AnalysisWorkspace& work)
-{
-    Gsl_Errors_Off();
-    if (m < 1 || m > n)
-        return nullptr;
-    for (FitBasis& b : work.fits)
-        if (b.Holds(n, m, x))
-            return &b;
-    FitBasis* basis = &work.fits[work.olderFit];
-    work.olderFit = 1 - work.olderFit;
-    return basis->Build(n, m, x) ? basis : nullptr;
-}
-} // namespace
-
-bool Prepare_Fit(int n, int m, const double* x, AnalysisWorkspace& work)
-{
-    return Fit_Basis(n, m, x, work) != nullptr;
-}
-
-bool Poly_Fit(int n, int m, const double* x, double* y, AnalysisWorkspace& work)
-{
-    FitBasis* basis = Fit_Basis(n, m, x, work);
-    if (!basis)
-        return false;
-    std::vector<double>& c = work.fitCoefficients;
-    c.assign(size_t(m), 0.0);
-    if (!basis->Fit(y, c.data()))
-        return false;
-    for (int i = 0; i < n; ++i)
-        y[i] = gsl_poly_eval(c.data(), m, x[i]);
-    return true;
 }
 
 void f_fasc(int n, const double* v, double* out)

@@ -51,18 +51,6 @@ inline Complex C_inv(Complex z)
 // The uniform circle angle j 2pi/(m-1) of point j of m.
 double Uniform_Angle(int j, int m);
 
-// The shared least-squares polynomial fit, as this program forms it: the
-// powers of x by repeated multiplication.
-inline bool polyfit(int n, int m, const double* x, const double* y, double* c)
-{
-    return gslpolyfit(n, m, x, y, c, PowerForm::Multiply);
-}
-// y replaced by its fit, as PolyFit does. The mapping fits samples on the
-// same angles at every iteration: the factorisation of the grid's design
-// matrix is kept in the workspace from one call to the next and only the
-// samples change; the coefficients are the ones PolyFit finds.
-bool Poly_Fit(int n, int m, const double* x, double* y, AnalysisWorkspace& work);
-
 // Tables of n entries.
 // out[0] = 0, out[i+1] = out[i] + |v[i+1] - v[i]|.
 void f_fasc(int n, const double* v, double* out);
@@ -129,10 +117,8 @@ void Normalize_Table(int n, double* t);
 
 // The tables the functions above keep in the workspace for a grid, made
 // ahead of the first call that takes them, as that call would make them:
-// the basis of Poly_Fit's fit of m terms on the grid x (false when it
-// cannot be had), the angles of Fourier_Proc_XY's series of m terms at n
-// angles, and the angles' table of Period_Coefficients.
-bool Prepare_Fit(int n, int m, const double* x, AnalysisWorkspace& work);
+// the angles of Fourier_Proc_XY's series of m terms at n angles, and the
+// angles' table of Period_Coefficients.
 void Prepare_Series(int n, int m, AnalysisWorkspace& work);
 void Prepare_Period(int period, int h, AnalysisWorkspace& work);
 

@@ -3,8 +3,8 @@
 // aerolyx: the work space of the analysis. One analysis walks the opened
 // outline through a few thousand points (a spline through the file's
 // points, the resampling by arc length, the Fourier smoothing) and then
-// iterates the map on tables that depend on the grid alone (the fits'
-// design matrices, the harmonics of the circle angles, the splines' state).
+// iterates the map on tables that depend on the grid alone (the harmonics
+// of the circle angles, the period's angles, the splines' state).
 // Made afresh for each analysis, those hundreds of kilobytes made the heap
 // grow and give its top back to the system every time, and the system then
 // faulted the same pages in again. Whoever analyses (the window, a bench, a
@@ -15,7 +15,6 @@
 
 #include <QPolygonF>
 
-#include <gsl/gsl_multifit.h>
 #include <gsl/gsl_spline.h>
 
 #include <memory>
@@ -25,8 +24,9 @@ namespace aerolyx {
 
 class CircleHarmonics;
 
-// A natural cubic spline of one size, its accelerator and its sampled
-// values, built anew in place for each table of that size.
+// A cubic spline of one size and kind (natural unless said otherwise), its
+// accelerator and its sampled values, built anew in place for each table of
+// that size.
 class SplineTable {
 public:
     SplineTable() = default;
@@ -35,7 +35,7 @@ public:
     ~SplineTable();
     // Ready for a table of n points and m samples; false when the spline
     // cannot be had.
-    bool Ready(int n, int m);
+    bool Ready(int n, int m, const gsl_interp_type* type = gsl_interp_cspline);
 
     gsl_interp_accel* acc = nullptr;
     gsl_spline* spline = nullptr;
@@ -43,32 +43,7 @@ public:
 
 private:
     int size = 0;
-};
-
-// The design matrix of a least-squares polynomial fit on one grid, its
-// balanced singular value decomposition made once; each fit on that grid
-// is then the solve alone.
-class FitBasis {
-public:
-    FitBasis() = default;
-    FitBasis(const FitBasis&) = delete;
-    FitBasis& operator=(const FitBasis&) = delete;
-    ~FitBasis() { Release(); }
-
-    bool Holds(int n, int m, const double* x) const;
-    bool Build(int n, int m, const double* x);
-    // The m coefficients of the fit of the n samples y into c.
-    bool Fit(const double* y, double* c);
-
-private:
-    void Release();
-
-    gsl_matrix* X = nullptr;
-    gsl_vector* Y = nullptr;
-    gsl_vector* C = nullptr;
-    gsl_multifit_linear_workspace* work = nullptr;
-    int rows = 0, cols = 0;
-    std::vector<double> grid;
+    const gsl_interp_type* kind = nullptr;
 };
 
 class AnalysisWorkspace {
@@ -81,19 +56,15 @@ public:
     // Tables that depend on the grid alone.
     // The spline of each coordinate of the opened outline over its length.
     SplineTable outlineX, outlineY;
-    // The preparation fits one degree, every iteration another, on the same
-    // grid: a basis for each, the older one rebuilt for a third.
-    FitBasis fits[2];
-    int olderFit = 0;
-    std::vector<double> fitCoefficients;
+    // The periodic spline of the mapping's tables over the near circle.
+    SplineTable periodic;
     // cos and sin of 2 pi (j k mod period) / period for j = 0..period-1 and
     // k = 0..periodTerms-1 (row j, column k), for the last period and number
     // of terms; and the sums over j.
     int period = 0, periodTerms = 0;
     std::vector<double> periodCos, periodSin, periodSumA, periodSumB;
-    // The harmonics of the uniform circle angles, and of the angles the
-    // nose is sought among.
-    std::unique_ptr<CircleHarmonics> uniform, nose;
+    // The harmonics of the uniform circle angles.
+    std::unique_ptr<CircleHarmonics> uniform;
 
     // Arrays of one analysis, kept with their room; the stages of the
     // preparation take them in turn.

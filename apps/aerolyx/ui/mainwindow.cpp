@@ -22,6 +22,7 @@
 #include "widgets/screenroom.h"
 #include <QPainter>
 #include <QPrinter>
+#include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
@@ -187,6 +188,9 @@ void MainWindow::OpenAirfoilFile()
     if (!Open_Airfoil(path, &why))
         User().warning(tr("Select airfoil"), tr("The airfoil \"%1\" cannot be analysed.").arg(strippedName(path))
                                                  + (why.isEmpty() ? QString() : "\n" + why));
+    else if (!record->notice.isEmpty())
+        User().information(tr("Select airfoil"),
+                           tr("The airfoil \"%1\" is analysed.").arg(curFile) + "\n" + record->notice);
 }
 
 void MainWindow::Quit()
@@ -327,17 +331,18 @@ void MainWindow::on_attangleEdit_editingFinished()
         return;
     // The field has always read an angle to a float's precision.
     const double value = double(float(typed));
-    // A slider that moves rewrites the angle with its own tenth of a degree
-    // (on_angleSlider_valueChanged), and the analysis follows that angle
-    // there, once; a slider that stays takes the angle as typed.
+    // The slider follows to the angle cut to a tenth of a degree, quietly:
+    // its own handler would take that tenth for the angle, and the angle
+    // typed is the angle analysed and shown, the first time as every time.
     const int position = int(10 * value);
     const int before = angleSlider->value();
-    angleSlider->setValue(position);
-    angleSlider->setSliderPosition(position);
-    if (angleSlider->value() != before)
-        return;
+    {
+        const QSignalBlocker quiet(angleSlider);
+        angleSlider->setValue(position);
+        angleSlider->setSliderPosition(position);
+    }
     // The angle analysed already: its results stand.
-    if (value == incidence && record->attackAngle == incidence)
+    if (angleSlider->value() == before && value == incidence && record->attackAngle == incidence)
         return;
     incidence = value;
     Set_Attack_Angle(record, incidence);
