@@ -64,7 +64,7 @@ void useFixtureWing()
     d->profileAlignment = 20;
     d->ropesMomentFactor = 0.3;
     d->projectedAspectRatio = 3.52;
-    d->legaX = 0.75; // 30 % of the 2.5 m centre chord
+    d->pilotShiftPercent = 30; // 0.75 m behind the leading edge of the 2.5 m centre chord
     *GetApameClass() = syntheticResults();
     GetApameClass()->source = Analysis_Source_Of(*d); // results of this design
 }
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(w.totaPilotlweightEdit->text(), QStringLiteral("100.00"));
         QCOMPARE(w.pullforceEdit->text(), QStringLiteral("0.00"));
         QCOMPARE(w.sumropeslenEdit->text(), QStringLiteral("0.00"));
-        QCOMPARE(w.pilotshiftprocEdit->text(), QStringLiteral(" 30.00 "));
+        QCOMPARE(w.pilotshiftprocEdit->text(), QStringLiteral("30.00"));
         QVERIFY(warnings.isEmpty());
     }
 
@@ -798,7 +798,7 @@ private slots:
         QCOMPARE(d->pilotShiftPercent, 30.0);
         QVERIFY(std::fabs(d->legaX - d->R_X(d->chord[d->firstRib]) * 0.3) < 1e-12);
         QVERIFY(d->linesOutdated);
-        QVERIFY(std::fabs(calculate_shift_from_legaX(d) - 30) < 1e-9);
+        QCOMPARE(w.pilotshiftprocEdit->text(), QStringLiteral("30.00"));
     }
 
     // The lines hang from the pilot's new place, so a view that built the

@@ -40,6 +40,7 @@
 #include "tests/common/scripteduser.h"
 #include "core/filesave.h"
 #include "core/openfile.h"
+#include "core/pilotplace.h"
 #include "core/parastruct.h"
 #include "core/projectsteps.h"
 #include "tests/common/recordimage.h"
@@ -297,6 +298,9 @@ void fillFileMembers(ParaStruct& d, quint32 seed)
     d.lastCell = 17;
     d.centreCell = true;
     d.centreRib = false;
+    // The pilot's place in metres is derived from his displacement, as this
+    // version writes it.
+    d.legaX = Pilot_Distance(d);
     auto idx = [](int v) { return v % 1000; };
     for (int i = 0; i < kRibSlots; ++i) {
         d.noseIndex[i] = idx(d.noseIndex[i]);
@@ -1203,7 +1207,13 @@ private slots:
         case 11: d->seamAllowance[1] = -3; break;
         case 12: d->strapWidth[8] = 0; d->crossPorts[2].traps[5].cornerCount = 0; break;
         case 13: d->crossPorts[0].traps[1].cornerCount = 0; d->crossPorts[0].traps[2].cornerCount = 0; break;
-        case 14: d->pilotShiftPercent = -60; break;
+        case 14:
+            // A wing of 2.5 m centre chord, its pilot 1.5 m ahead.
+            d->span = 10;
+            d->chord[d->firstRib] = 500;
+            d->pilotShiftPercent = -60;
+            d->legaX = Pilot_Distance(*d);
+            break;
         }
         // Save does not write what lies outside the range.
         QString refusal;
@@ -1227,8 +1237,16 @@ private slots:
         QCOMPARE(Brought_Into_Range_Text(changed), said);
         QCOMPARE(encode(*again), encode(*live));
 
-        // The bound in the design, every other value as the file had it.
-        const QStringList differences = projectfields::differences(*d, *live, 1000);
+        // The bound in the design, every other value as the file had it but
+        // what derives from it: the pilot's place in metres from the
+        // displacement.
+        QStringList differences = projectfields::differences(*d, *live, 1000);
+        if (which == 14) {
+            QVERIFY(live->legaX == Pilot_Distance(*live));
+            const QStringList place = differences.filter(QStringLiteral(" legaX: "));
+            QCOMPARE(place.size(), 1);
+            differences.removeAll(place.first());
+        }
         QCOMPARE(differences.size(), int(files.lastBroughtIntoRange().size()));
         for (const BroughtIntoRange& c : files.lastBroughtIntoRange())
             QVERIFY2(differences.filter(QStringLiteral(" %1: ").arg(c.field)).size() == 1, qPrintable(c.field));
