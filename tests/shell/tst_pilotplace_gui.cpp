@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include <cmath>
 #include <memory>
 
 #include "aero/sideviews.h"
@@ -30,9 +31,11 @@
 #include "core/parastruct.h"
 #include "core/pilotplace.h"
 #include "shape/ui/datadialog.h"
+#include "shell/scaledialog.h"
 #include "tests/common/typednumbers.h"
 #include "tests/shell/fixedpoint.h"
 #include "tests/shell/mainwindowstart.h"
+#include "ui_scaledialog.h"
 
 class TestPilotPlace : public QObject
 {
@@ -76,7 +79,8 @@ class TestPilotPlace : public QObject
     {
         trigger("actionPilot_position");
         PilotDialog* d = w->pilotDialog();
-        WAIT_FOR_EXPOSED(d);
+        statewait::waitUntil([d] { return statewait::windowExposed(d); }, "Pilot position on screen", __FILE__,
+                             __LINE__);
         const QString shown = d->pilotdisplacementEdit->text();
         if (!typed.isEmpty()) {
             d->pilotdisplacementEdit->setFocus();
@@ -93,19 +97,23 @@ class TestPilotPlace : public QObject
     {
         trigger("actionCFD_analysis");
         ApameDialog* cfd = w->apameDialog();
-        WAIT_FOR_EXPOSED(cfd);
+        statewait::waitUntil([cfd] { return statewait::windowExposed(cfd); }, "the CFD analysis on screen",
+                             __FILE__, __LINE__);
         QTest::mouseClick(cfd->polarButton, Qt::LeftButton);
         QPointer<WPolar> polar = cfd->polarWindow();
         if (!polar)
             return QStringLiteral("(no polar window)");
-        WAIT_FOR_EXPOSED(polar.data());
+        statewait::waitUntil([&polar] { return !polar || statewait::windowExposed(polar.data()); },
+                             "the polar window on screen", __FILE__, __LINE__);
+        if (!polar)
+            return QStringLiteral("(the polar window closed)");
         const QString shown = polar->pilotshiftprocEdit->text();
         if (!typed.isEmpty()) {
             polar->pilotshiftprocEdit->setFocus();
             typeKeyByKeyTurningTheLoop(polar->pilotshiftprocEdit, typed);
         }
         QTest::mouseClick(polar->exitButton, Qt::LeftButton);
-        WAIT_FOR_STATE(!polar);
+        statewait::waitUntil([&polar] { return !polar; }, "the polar window gone", __FILE__, __LINE__);
         return shown;
     }
 
@@ -216,6 +224,34 @@ private slots:
         QCOMPARE(read->pilotShiftPercent, 33.5);
         QVERIFY(read->legaX == d->legaX);
         QVERIFY(fixedpoint::reopenedAndSaved(file) == file);
+    }
+
+    // A scaled copy keeps the pilot at his place along the chord: the same
+    // percent, the distance scaled with the wing; the project open stays
+    // as it was.
+    void scaledCopyKeepsThePercent()
+    {
+        newProject("scaled");
+        pilotPosition("33.5");
+        const ParaStruct* d = GetDataStruct();
+        const double metres = d->legaX;
+        const QString copy = desk.projects() + "/scaled-copy.prg";
+        desk.fileAnswers << copy;
+        w->actionGenerate_scaled_model->trigger();
+        ScaleDialog* s = w->scaleDialog();
+        WAIT_FOR_EXPOSED(s);
+        s->form()->squareEdit->setFocus();
+        typeKeyByKeyTurningTheLoop(s->form()->squareEdit, QString::number(1.21 * d->flatArea, 'f', 2));
+        const double factor = s->factor();
+        QVERIFY(factor > 1.05);
+        QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+        QVERIFY(!s->isVisible());
+        const std::unique_ptr<ParaStruct> read = fixedpoint::opened(fileOnDisk(copy));
+        QVERIFY(read);
+        QVERIFY(read->pilotShiftPercent == 33.5);
+        QVERIFY(std::fabs(read->legaX / (factor * metres) - 1) < 1e-9);
+        QVERIFY(d->pilotShiftPercent == 33.5);
+        QVERIFY(d->legaX == metres);
     }
 
     // A project an earlier version wrote held the default design's pilot
