@@ -55,13 +55,15 @@ std::array<NumberField, 7> numberFields(WPolar* w)
 }
 
 // Takes a field's value into the design, unless the field still shows the
-// design's own value: shown rounded to two decimals, it is no value the user
-// set. Returns whether the design's value changed.
+// design's own value: shown rounded to two decimals (and typed so again,
+// with a decimal comma too), it is no value the user set. Returns whether
+// the design's value changed.
 bool takeUnlessShown(const NumberField& f, ParaStruct* design)
 {
     double& value = f.number.at(*design);
     const QString shown = twoDecimals(value);
-    if (f.field->text().trimmed() == shown)
+    const std::optional<double> typed = Input_From_Text(f.number.input, f.field->text());
+    if (f.field->text().trimmed() == shown || (typed && typed == Input_From_Text(f.number.input, shown)))
         return false;
     const double before = value;
     if (!Take_Input(f.field, f.number.input, &value, shown) || value == before)
