@@ -15,16 +15,6 @@ DesignPart makePart()
     model.take = [](ParaStruct* into, const ParaStruct& from) { into->smoothModel = from.smoothModel; };
     model.text = [](const ParaStruct& d) { return d.smoothModel ? QStringLiteral("smooth") : QStringLiteral("inflated"); };
     model.derives = false;
-    // The pilot's position is one place, given both as a shift and as a
-    // distance: the two go together.
-    PartValue pilot = Part_Number(kPilotShift);
-    pilot.same = [](const ParaStruct& a, const ParaStruct& b) {
-        return a.pilotShiftPercent == b.pilotShiftPercent && a.legaX == b.legaX;
-    };
-    pilot.take = [](ParaStruct* into, const ParaStruct& from) {
-        into->pilotShiftPercent = from.pilotShiftPercent;
-        into->legaX = from.legaX;
-    };
     part.values = {
         Part_Number(kTwist),
         Part_Number(kProfileAlignment),
@@ -35,7 +25,9 @@ DesignPart makePart()
         Part_Number(kPilotCd, false),
         Part_Number(kLinesCd, false),
         Part_Number(kOswaldFactor, false),
-        pilot,
+        // The pilot's place, as the design stores it: the recompute derives
+        // the distance the lines hang from (core/pilotplace.h).
+        Part_Number(kPilotShift),
     };
     part.derive = [](ParaStruct* d) { Apply_Edit(d, DesignEdit::Nothing); };
     return part;

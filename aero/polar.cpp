@@ -5,6 +5,7 @@
 #include "core/geomconst.h"
 #include "core/mygsllib.h"
 #include "core/parastruct.h"
+#include "core/pilotplace.h"
 #include "lines/loading.h"
 
 #include <algorithm>
@@ -19,13 +20,6 @@ constexpr double kSweepStep = 0.25; // degrees
 double weight(const ParaStruct& P)
 {
     return kGravity * P.totalWeight;
-}
-
-// Chord of the centre rib in metres.
-double centreChord(const ParaStruct& P)
-{
-    const int rib = std::clamp(P.firstRib, 0, kRibSlots - 1);
-    return P.R_X(P.chord[rib]);
 }
 
 bool allFinite(const double* v)
@@ -123,21 +117,10 @@ void Polar_Cases_From_Results(const ParaStruct& P, const ApameRes& res, Polar* p
 
 double calculate_displacement_shift(const ParaStruct& P, double sigma)
 {
-    const double Cr = centreChord(P);
+    const double Cr = Centre_Chord(P);
     if (Cr == 0)
         return 0.0;
     return (P.metaCentre * Cr + (sigma - 0.25) * P.meanChord) / Cr;
-}
-
-void calculate_legaX_from_shift(ParaStruct* P, double percent)
-{
-    P->legaX = centreChord(*P) * percent / 100;
-}
-
-double calculate_shift_from_legaX(const ParaStruct* P)
-{
-    const double Cr = centreChord(*P);
-    return Cr == 0 ? 0.0 : 100 * P->legaX / Cr;
 }
 
 void Standard_Polar_Constants(ParaStruct* P)
@@ -240,7 +223,7 @@ QString Polar_Input_Problem(const ParaStruct& P, const Polar& polar, const Apame
         return QStringLiteral("The solver results give lift or drag values that are no numbers.");
     if (!(P.totalWeight > 0))
         return QStringLiteral("The glide polar needs a flying weight above 0 kg.");
-    if (!(P.meanChord > 0) || centreChord(P) == 0)
+    if (!(P.meanChord > 0) || Centre_Chord(P) == 0)
         return QStringLiteral("The glide polar needs a wing with a chord.");
     return QString();
 }

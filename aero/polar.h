@@ -6,9 +6,9 @@
 // keeps the rows of gliding flight (tow force 0 or less) or of towed flight.
 //
 // The trim value of a row, in mean chords: the pilot hangs (calage - 0.25)
-// mean chords behind the aerodynamic centre. The pilot position conversions
-// (percent of the centre chord, legaX in metres behind the centre rib's
-// leading edge) are here too.
+// mean chords behind the aerodynamic centre, which gives the pilot's
+// displacement in percent of the centre chord, the form the design stores
+// his place in (core/pilotplace.h).
 
 #include <QList>
 #include <QPointF>
@@ -95,8 +95,6 @@ void Polar_Cases_From_Results(const ParaStruct& design, const ApameRes& res, Pol
 // the centre chord, for a trim value; from the aerodynamic centre the
 // recompute keeps (metaCentre, at a quarter of the chord).
 double calculate_displacement_shift(const ParaStruct& design, double sigma);
-void calculate_legaX_from_shift(ParaStruct* design, double percent);
-double calculate_shift_from_legaX(const ParaStruct* design);
 
 // The pilot and line constants a polar starts from when the user asks for
 // them: pilot area 0.45 m2, pilot drag 0.78, line drag 1.0, Oswald factor

@@ -1,7 +1,5 @@
 #include "aero/sideviews.h"
 
-#include "aero/polar.h"
-
 #include "core/chartlabels.h"
 #include "core/parastruct.h"
 #include "core/transf.h"
@@ -59,7 +57,7 @@ PilotScene Pilot_Side_Scene(const ParaStruct* d)
             top = std::min(top, p.y());
     s.centreTextAt = QPointF(std::trunc(s.centreX), std::floor(top) - 6);
     s.shiftText = QStringLiteral("  Calage-pilot's displacement from LE: %1 [%]")
-                      .arg(calculate_shift_from_legaX(d), 4, 'f', 2);
+                      .arg(d->pilotShiftPercent, 4, 'f', 2);
     // Under the pilot, where no line runs: two thirds of the way down the
     // lines crossed it.
     s.shiftTextAt = QPointF(0, std::trunc(s.pilotY) + 40);

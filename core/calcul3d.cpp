@@ -15,6 +15,7 @@
 #include "core/mygsllib.h"
 #include "core/notify.h"
 #include "core/parastruct.h"
+#include "core/pilotplace.h"
 #include "core/skintension.h"
 #include "core/transf.h"
 
@@ -174,10 +175,12 @@ void Refresh_Calculations(ParaStruct* design, const RecomputeParams& params)
                 .toStdString());
     const double twist = params.twist.value_or(design->maxTwistAngle);
     ReportOnce once;
-    // The hanging point follows the hang height and the pilot position.
-    design->Set_VHanging();
     announce("WingTipGeometrySetup");
     design->WingTipGeometrySetup(twist);
+    // The pilot hangs his displacement's share of the centre chord just
+    // computed behind its leading edge, the hang height below: before
+    // anything placed from the hanging point.
+    design->Set_VHanging();
     announce("Ribs_VirtualLineInd");
     design->Ribs_VirtualLineInd();
     announce("CalculateResLines");
@@ -246,27 +249,39 @@ void ParaStruct::WingTipGeometrySetup(double twist)
     CalculateFace(twist);
 }
 
-void ParaStruct::CalcFlatWingtip()
+namespace {
+
+// The flat outline of the half wing in plan units: each rib's span
+// position, its cell's width and its chord, with one spare slot beyond the
+// tip (the spacing helpers may look at it).
+struct FlatOutline {
+    double pos[kRibSlots + 1];
+    double width[kRibSlots + 1];
+    double chord[kRibSlots + 1];
+};
+
+// Computed from the plan and the cell layout; false where the outline step
+// leaves the record as it is (no rib airfoil yet, ribs beyond the tables).
+bool flatOutline(const ParaStruct& d, FlatOutline* o)
 {
-    if (ribAirfoils[0].isEmpty() || !ribsInRange(this))
-        return;
-    const QPointF* P = planControlPoints;
+    if (d.ribAirfoils[0].isEmpty() || !ribsInRange(&d))
+        return false;
+    const QPointF* P = d.planControlPoints;
     double cx[4];
     PointToPX(P[0], P[1], P[2], P[3], cx);
     const double x0 = spline_value(cx, 0.0);
     const double x1 = spline_value(cx, 1.0);
     const double H = std::trunc(std::fabs(x1 - x0));
-    const double w = 2.0 * H / cells;
-    const int n = lastRib;
-    const bool odd = firstRib == 1;
+    const double w = 2.0 * H / d.cells;
+    const int n = d.lastRib;
+    const bool odd = d.firstRib == 1;
 
-    // One spare slot beyond the tip: the spacing helpers may look at it.
-    double pos[kRibSlots + 1];
-    double width[kRibSlots + 1];
-    double c[kRibSlots + 1];
-    std::fill(std::begin(pos), std::end(pos), 0.0);
-    std::fill(std::begin(width), std::end(width), w);
-    std::fill(std::begin(c), std::end(c), 0.0);
+    double* pos = o->pos;
+    double* width = o->width;
+    double* c = o->chord;
+    std::fill(std::begin(o->pos), std::end(o->pos), 0.0);
+    std::fill(std::begin(o->width), std::end(o->width), w);
+    std::fill(std::begin(o->chord), std::end(o->chord), 0.0);
 
     // Equal spacing first, to sample the chords.
     pos[0] = x0;
@@ -283,9 +298,9 @@ void ParaStruct::CalcFlatWingtip()
 
     // Widths: part of the half span in proportion to the chords.
     if (odd)
-        RecCenterCell(sideCells, cellWidthStep, H, width, c);
+        RecCenterCell(d.sideCells, d.cellWidthStep, H, width, c);
     else
-        RecCenterRib(n, cellWidthStep, H, width, c);
+        RecCenterRib(n, d.cellWidthStep, H, width, c);
 
     pos[0] = x0;
     if (odd) {
@@ -297,13 +312,33 @@ void ParaStruct::CalcFlatWingtip()
             pos[i + 1] = pos[i] + width[i];
     }
 
-    ApplyRibShift(n, ribShift, pos, width);
+    ApplyRibShift(n, d.ribShift, pos, width);
 
-    for (int i = 0; i <= n; ++i) {
-        ribSpanPos[i] = pos[i];
-        cellWidth[i] = width[i];
-        chord[i] = Model_Width_X(P[0], P[1], P[2], P[3], P[4], P[5], P[6], P[7], pos[i]);
+    for (int i = 0; i <= n; ++i)
+        c[i] = Model_Width_X(P[0], P[1], P[2], P[3], P[4], P[5], P[6], P[7], pos[i]);
+    return true;
+}
+
+} // namespace
+
+void ParaStruct::CalcFlatWingtip()
+{
+    FlatOutline o;
+    if (!flatOutline(*this, &o))
+        return;
+    for (int i = 0; i <= lastRib; ++i) {
+        ribSpanPos[i] = o.pos[i];
+        cellWidth[i] = o.width[i];
+        chord[i] = o.chord[i];
     }
+}
+
+double Outline_Centre_Chord(const ParaStruct& design)
+{
+    FlatOutline o;
+    if (!flatOutline(design, &o))
+        return Centre_Chord(design);
+    return design.R_X(o.chord[std::clamp(design.firstRib, 0, kRibSlots - 1)]);
 }
 
 void ParaStruct::CalcFrontTailCurve()
@@ -409,6 +444,7 @@ void ParaStruct::Calculate_Areas_Aspects()
 
 QVector3D ParaStruct::Set_VHanging()
 {
+    legaX = Pilot_Distance(*this);
     hangingPoint = QVector3D(float(legaX), float(carabinerDistance / 2), float(-hangHeight));
     return hangingPoint;
 }

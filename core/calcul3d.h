@@ -32,7 +32,9 @@ struct RecomputeParams {
 //  7 Setup_Wing_Airfoils      15 Place_Line_Plan
 //  8 Create_Space_Canopy
 // Steps 2 to 4 use the rib airfoils of the previous run; step 7 renews them.
-// Steps 1 and 8 read the twist. Step 15 comes last: the lines hang from
+// Steps 1 and 8 read the twist. Right after step 1 the run derives the
+// pilot's place in metres from his displacement and the centre chord, and
+// the hanging point (Set_VHanging). Step 15 comes last: the lines hang from
 // everything the others compute. Before it the run also derives, from what
 // step 14 leaves, the brake lines' relax lengths and the chordwise stations
 // of the solver mesh (f_CreateIndJ, core/meshstations.h).
@@ -41,6 +43,12 @@ struct RecomputeParams {
 // MissingRecomputeStep before any step runs.
 void Refresh_Calculations(ParaStruct* design);
 void Refresh_Calculations(ParaStruct* design, const RecomputeParams& params);
+
+// The chord of the centre rib in metres that step 1 gives the design,
+// computed without changing it: a record read from a file holds the outline
+// its writer computed (the outline of the stored chords where step 1 would
+// leave them: no rib airfoil yet).
+double Outline_Centre_Chord(const ParaStruct& design);
 
 // The tables of the 3-D wing, built from the outline, the airfoils and the
 // twist: the rib curves and the cloth and pattern oversizes (step 8), the

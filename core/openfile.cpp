@@ -18,6 +18,7 @@
 
 #include <unistd.h>
 
+#include "core/calcul3d.h"
 #include "core/designedit.h"
 #include "core/designinputs.h"
 #include "core/designvalues.h"
@@ -25,6 +26,7 @@
 #include "core/notify.h"
 #include "core/userinteraction.h"
 #include "core/parastruct.h"
+#include "core/pilotplace.h"
 #include "core/projectsteps.h"
 
 namespace {
@@ -302,7 +304,7 @@ public:
     {
         const T was = value;
         value = intoRange(value, field.range);
-        changed.append({field.text(), shown(was), shown(value), field.input});
+        changed.append({field.text(), shown(was), shown(value), field.input, double(was)});
     }
 
     void refuseNumber(const QString& field, const QString& value)
@@ -451,6 +453,54 @@ struct ReadOutcome {
     QList<BroughtIntoRange> changed;
 };
 
+// Where the two forms of the pilot's place a file holds agree: the
+// distance derived from the percent is the file's legaX up to rounding (a
+// nanometre, far above a double's rounding of a wing's sizes and far below
+// any place a user sets).
+constexpr double kPilotPlaceRounding = 1e-9;
+
+// The pilot's place. The design stores it as the percent of the centre
+// chord and derives legaX (core/pilotplace.h); earlier versions kept both,
+// the percent last typed beside the distance the lines were placed for, and
+// the two could disagree (the span changed after, a percent never typed).
+// Where they disagree, the file meant legaX: the percent is taken from it
+// over the centre chord this version's outline gives the wing, so that the
+// lines hang where they hung. A percent outside the range is brought onto
+// the nearest bound and told, as any other value is, and the distance
+// follows it. A file this version wrote holds legaX as derived from its
+// percent and opens as it was saved.
+void takePilotPlace(ParaStruct& d, QList<BroughtIntoRange>& changed)
+{
+    const DesignInput& input = designvalue::kPilotShift.input;
+    double& percent = designvalue::kPilotShift.at(d);
+    // Its value in the file, also where it was brought into the range.
+    const auto brought = std::find_if(changed.begin(), changed.end(),
+                                      [&input](const BroughtIntoRange& c) { return c.input == &input; });
+    const double inFile = brought == changed.end() ? percent : brought->inFile;
+    const double chord = Outline_Centre_Chord(d);
+    const bool agree = std::fabs(d.legaX - Pilot_Distance(inFile, Centre_Chord(d))) <= kPilotPlaceRounding;
+    if (agree || !(chord > 0) || !std::isfinite(chord)) {
+        if (brought != changed.end())
+            d.legaX = Pilot_Distance(percent, Centre_Chord(d));
+        return;
+    }
+    const double meant = Pilot_Shift_For(d.legaX, chord);
+    percent = std::clamp(meant, input.range.lo, input.range.hi);
+    const BroughtIntoRange told{
+        QStringLiteral("pilotShiftPercent (from legaX, %1 m)").arg(Shortest_Number(d.legaX)), shown(meant),
+        shown(percent), &input, meant};
+    if (percent != meant)
+        d.legaX = Pilot_Distance(percent, Centre_Chord(d));
+    if (brought == changed.end()) {
+        if (percent != meant)
+            changed.append(told);
+    } else if (percent != meant) {
+        *brought = told;
+    } else {
+        changed.erase(brought);
+    }
+}
+
 bool readChecked(QDataStream& stream, ParaStruct& design, EarlierValues earlier, ReadOutcome* outcome = nullptr)
 {
     ReadOutcome scratch;
@@ -486,6 +536,8 @@ bool readChecked(QDataStream& stream, ParaStruct& design, EarlierValues earlier,
         out.kind = refusal;
         return false;
     }
+    if (earlier == EarlierValues::BringIntoRange)
+        takePilotPlace(design, out.changed);
     return true;
 }
 

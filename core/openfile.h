@@ -50,6 +50,7 @@ struct BroughtIntoRange {
     QString was;   // the value in the file
     QString now;   // the nearest value of the range
     const DesignInput* input;
+    double inFile = 0.0; // the value in the file, as a number
 };
 
 // Reads one project file from the device into a fresh record and checks it;

@@ -98,7 +98,9 @@ public:
     void CalculateFace(double twist);     // the same with the twist given (degrees)
     void Calculate_meta_Center(double fraction);
     void Calculate_Areas_Aspects();
-    QVector3D Set_VHanging();             // hanging point in metres
+    // The pilot's place in metres (legaX) from his displacement and the
+    // centre chord (core/pilotplace.h), and the hanging point from it.
+    QVector3D Set_VHanging();
     void SetPUPDW();                      // ribTailPoints
     double R_X(double length) const;      // plan units -> metres
     double ToScreen(double length) const; // metres -> plan units
@@ -172,6 +174,8 @@ public:
     int cells = 0;
     double hangHeight = 0.0;
     double carabinerDistance = 0.0;
+    // Derived: the pilot's place in metres behind the centre rib's leading
+    // edge, from pilotShiftPercent (core/pilotplace.h).
     double legaX = 0.0;
     QVector3D hangingPoint;
     double meanChord = 0.0;
@@ -286,6 +290,8 @@ public:
     double reservedDouble7 = 0.0;
     double reservedDouble8 = 0.0;
     double oswaldFactor = 0.0;
+    // The pilot's place: his displacement behind the centre rib's leading
+    // edge in percent of the centre chord, as typed (core/pilotplace.h).
     double pilotShiftPercent = 0.0;
     // (The glide polar and the line totals it counts are the polar
     // window's: Polar, aero/polar.h.)

@@ -294,6 +294,9 @@ void projectSteps(IO& io, R& d)
     if (!io.stepDone(2)) return;
     // 3
     io.v(d.cellWidthStep, {"cellWidthStep", kStoredCount});
+    // Derived from pilotShiftPercent (part 10), written as the recompute
+    // derived it; read for the place a file of an earlier version meant
+    // (core/openfile.cpp).
     io.v(d.legaX, {"legaX", kMetres});
     io.v(d.hangingPoint, {"hangingPoint", kMetres});
     inputValues(io, d, designvalue::kSeamAllowance, 4);

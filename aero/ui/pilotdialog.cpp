@@ -1,7 +1,6 @@
 #include "aero/ui/pilotdialog.h"
 
 #include "aero/apameres.h"
-#include "aero/polar.h"
 
 #include "core/calcul3d.h"
 #include "core/designedit.h"
@@ -11,6 +10,16 @@
 #include "widgets/screenroom.h"
 
 #include <QSignalBlocker>
+
+namespace {
+
+// The field's text of a displacement: two decimals.
+QString shown(double percent)
+{
+    return QStringLiteral("%1").arg(percent, 4, 'f', 2);
+}
+
+} // namespace
 
 PilotDialog::PilotDialog(QWidget* parent) : QDialog(parent)
 {
@@ -30,28 +39,29 @@ void PilotDialog::showEvent(QShowEvent* event)
     // move of the pilot.
     const QSignalBlocker quiet(pilotdisplacementEdit);
     pilotdisplacementEdit->setText(shownShift());
-    settled = {designvalue::kPilotShift.at(*design), design->legaX};
+    settled = designvalue::kPilotShift.at(*design);
 }
 
 QString PilotDialog::shownShift() const
 {
-    return QStringLiteral("%1").arg(calculate_shift_from_legaX(design), 4, 'f', 2);
+    return shown(designvalue::kPilotShift.at(*design));
 }
 
 // Every keystroke that leaves a displacement in the field moves the pilot.
 // Half-typed text ("", "-", "1e") and a number out of range hang him where
 // he was before the typing: "1", "10", "100" on the way to "100000" are no
 // places the user chose. The end of the editing puts the field back too and
-// says why.
+// says why. The displacement he hung at, as the field shows it (two
+// decimals), is where he hung, not a place rounded to it.
 void PilotDialog::on_pilotdisplacementEdit_textChanged(const QString& text)
 {
-    const std::optional<double> percent = Input_From_Text(designvalue::kPilotShift.input, text);
-    if (!percent) {
+    const DesignInput& input = designvalue::kPilotShift.input;
+    const std::optional<double> percent = Input_From_Text(input, text);
+    if (!percent || percent == Input_From_Text(input, shown(settled))) {
         hangBack();
         return;
     }
     designvalue::kPilotShift.at(*design) = *percent;
-    calculate_legaX_from_shift(design, *percent);
     moved();
 }
 
@@ -65,17 +75,16 @@ void PilotDialog::moved()
 
 void PilotDialog::hangBack()
 {
-    if (designvalue::kPilotShift.at(*design) == settled.percent && design->legaX == settled.legaX)
+    if (designvalue::kPilotShift.at(*design) == settled)
         return;
-    designvalue::kPilotShift.at(*design) = settled.percent;
-    design->legaX = settled.legaX;
+    designvalue::kPilotShift.at(*design) = settled;
     moved();
 }
 
 bool PilotDialog::settle()
 {
     if (Input_From_Text(designvalue::kPilotShift.input, pilotdisplacementEdit->text())) {
-        settled = {designvalue::kPilotShift.at(*design), design->legaX};
+        settled = designvalue::kPilotShift.at(*design);
         return true;
     }
     hangBack();

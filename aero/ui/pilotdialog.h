@@ -5,8 +5,10 @@
 // line rows, the aerodynamic centre and the pilot on his lines. It works on
 // the live design: every change of the field that leaves a displacement in
 // it sets the pilot position and recomputes the design at once; there is
-// nothing to cancel. A text that is no displacement puts the pilot back where
-// he hung before the typing began, and when the editing ends the field too.
+// nothing to cancel. A text that is no displacement, or the one he hung at
+// before the typing began as the field shows it, puts the pilot back there
+// (the field's two decimals are not stored over the design's displacement),
+// and when the editing ends the field too.
 // Exit, Escape and the window's close button all end the editing so.
 
 #include "ui_pilotdialog.h"
@@ -44,14 +46,8 @@ private:
     // field and the pilot go back to where the editing began.
     bool settle();
 
-    // Where the pilot hangs: the displacement and the distance behind the
-    // leading edge, which the design keeps both (a file may hold a distance
-    // that is not exactly the displacement's).
-    struct Hanging {
-        double percent = 0.0;
-        double legaX = 0.0;
-    };
-
     ParaStruct* design;
-    Hanging settled; // where the pilot hung before the typing
+    // Where the pilot hung before the typing: his displacement, the one
+    // form the design keeps his place in (core/pilotplace.h).
+    double settled = 0.0;
 };

@@ -32,13 +32,16 @@ QString twoDecimals(double v)
     return QStringLiteral("%1").arg(v, 0, 'f', 2);
 }
 
-// The fields that show and take a number of the design.
+// The fields that show and take a number of the design, all alike: stored
+// when left, at every refresh and however the window closes.
 struct NumberField {
     QLineEdit* field;
     const DesignValue& number;
+    // The lines hang from it: the design is recomputed once it is stored.
+    bool movesLines = false;
 };
 
-std::array<NumberField, 6> numberFields(WPolar* w)
+std::array<NumberField, 7> numberFields(WPolar* w)
 {
     return {{
         {w->totaPilotlweightEdit, designvalue::kTotalWeight},
@@ -47,26 +50,29 @@ std::array<NumberField, 6> numberFields(WPolar* w)
         {w->ropesCdEdit, designvalue::kLinesCd},
         {w->pilotCdEdit, designvalue::kPilotCd},
         {w->oswaldEdit, designvalue::kOswaldFactor},
+        {w->pilotshiftprocEdit, designvalue::kPilotShift, true},
     }};
 }
 
-// The text a field shows of a value of the design.
-QString pilotShiftText(const ParaStruct* d)
-{
-    return QStringLiteral(" %1 ").arg(calculate_shift_from_legaX(d), 4, 'f', 2);
-}
-
 // Takes a field's value into the design, unless the field still shows the
-// design's own value: shown rounded to two decimals, it is no value the user
-// set. Returns whether the design's value changed.
+// design's own value: shown rounded to two decimals (and typed so again,
+// with a decimal comma too), it is no value the user set. Returns whether
+// the design's value changed.
 bool takeUnlessShown(const NumberField& f, ParaStruct* design)
 {
     double& value = f.number.at(*design);
     const QString shown = twoDecimals(value);
-    if (f.field->text().trimmed() == shown)
+    const std::optional<double> typed = Input_From_Text(f.number.input, f.field->text());
+    if (f.field->text().trimmed() == shown || (typed && typed == Input_From_Text(f.number.input, shown)))
         return false;
     const double before = value;
-    return Take_Input(f.field, f.number.input, &value, shown) && value != before;
+    if (!Take_Input(f.field, f.number.input, &value, shown) || value == before)
+        return false;
+    // The lines hang from the pilot's new place; the canopy the solver saw
+    // is the same.
+    if (f.movesLines)
+        Apply_Edit_Keeping_Results(design, GetApameClass(), DesignEdit::Wing);
+    return true;
 }
 
 } // namespace
@@ -114,7 +120,6 @@ void WPolar::Set_Values()
     for (const NumberField& f : numberFields(this))
         f.field->setText(twoDecimals(f.number.at(*design)));
     sumropeslenEdit->setText(twoDecimals(polar.totalLineLength));
-    pilotshiftprocEdit->setText(pilotShiftText(design));
 }
 
 bool WPolar::takeFields()
@@ -288,26 +293,6 @@ void WPolar::on_recalculatetableButton_pressed()
 void WPolar::on_exitButton_pressed()
 {
     close();
-}
-
-void WPolar::on_pilotshiftprocEdit_editingFinished()
-{
-    ParaStruct* design = this->design();
-    // Left as it shows the pilot's place, the field moves nothing.
-    const QString shownShift = pilotShiftText(design);
-    if (pilotshiftprocEdit->text().trimmed() == shownShift.trimmed())
-        return;
-    double p = 0.0;
-    if (!Take_Input(pilotshiftprocEdit, designvalue::kPilotShift.input, &p, shownShift))
-        return;
-    calculate_legaX_from_shift(design, p);
-    designvalue::kPilotShift.at(*design) = p;
-    // The lines hang from the pilot's new place; the canopy the solver saw
-    // is the same.
-    Apply_Edit_Keeping_Results(design, GetApameClass(), DesignEdit::Wing);
-    pilotshiftprocEdit->setText(pilotShiftText(design));
-    emit edited();
-    update();
 }
 
 void WPolar::on_defaultsButton_clicked()

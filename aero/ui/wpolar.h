@@ -70,7 +70,6 @@ private slots:
     void on_VyVxButton_clicked();
     void on_recalculatetableButton_pressed();
     void on_exitButton_pressed();
-    void on_pilotshiftprocEdit_editingFinished();
     void on_defaultsButton_clicked();
 
 private:

@@ -31,7 +31,6 @@ void changeAll(ParaStruct* d, int k)
     d->ropesCd = 1.1 + 0.1 * k;
     d->oswaldFactor = 1.1 + 0.1 * k;
     d->pilotShiftPercent = 30 + k;
-    d->legaX = 0.7 + 0.01 * k;
 }
 
 } // namespace
@@ -125,6 +124,18 @@ private slots:
             texts << v.text(*d);
         QCOMPARE(texts, (QStringList{"4.5 degrees", "30 %", "smooth", "85.125 kg", "12.345 kg", "0.5 m²", "0.6",
                                      "1.1", "1.1", "30 %"}));
+    }
+
+    // The pilot's place is one value, his displacement: the distance in
+    // metres the recompute derives from it is no value of the part.
+    void pilotPlaceIsOneValue()
+    {
+        auto base = std::make_unique<ParaStruct>(*wing);
+        auto draft = std::make_unique<ParaStruct>(*wing);
+        draft->legaX += 0.1;
+        QCOMPARE(Pending_Values(Analysis_Part(), *draft, *base), QStringList());
+        draft->pilotShiftPercent += 1;
+        QCOMPARE(Pending_Values(Analysis_Part(), *draft, *base), QStringList{"pilot displacement"});
     }
 
     // Only a value the recompute reads is derived again: a draft that

@@ -22,6 +22,7 @@
 
 #include "core/designedit.h"
 #include "core/parastruct.h"
+#include "core/pilotplace.h"
 #include "tests/common/recordimage.h"
 #include "lines/loading.h"
 #include "tests/common/scripteduser.h"
@@ -53,8 +54,10 @@
 #include <QStringLiteral>
 #include <QFileInfo>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -179,6 +182,25 @@ QSet<int> legendColoursShown(const QImage& image)
             shown.insert(it.key());
     return shown;
 }
+
+// A field of the polar window, the design's value it sets and a value typed
+// into it that no design here holds.
+struct PolarField {
+    const char* name;
+    QLineEdit* WPolar::*edit;
+    double ParaStruct::*value;
+    const char* typed;
+};
+
+const PolarField kPolarFields[] = {
+    {"weight", &WPolar::totaPilotlweightEdit, &ParaStruct::totalWeight, "80"},
+    {"tow force", &WPolar::pullforceEdit, &ParaStruct::towForce, "12"},
+    {"pilot area", &WPolar::pilotfaceEdit, &ParaStruct::pilotArea, "0.6"},
+    {"lines Cd", &WPolar::ropesCdEdit, &ParaStruct::ropesCd, "1.2"},
+    {"pilot Cd", &WPolar::pilotCdEdit, &ParaStruct::pilotCd, "0.9"},
+    {"Oswald", &WPolar::oswaldEdit, &ParaStruct::oswaldFactor, "1.3"},
+    {"pilot displacement", &WPolar::pilotshiftprocEdit, &ParaStruct::pilotShiftPercent, "20"},
+};
 
 } // namespace
 
@@ -904,6 +926,57 @@ private slots:
         const bool changed = !twist.isEmpty();
         QCOMPARE(bool(design->linesOutdated), changed);
         QCOMPARE(design->geometryChanged.revision() != revision, changed);
+    }
+
+    // Every field of the polar window is kept alike however the window
+    // closes: a value typed key by key and the field not left, the window
+    // closed by its Exit, its close button or Escape, or with its analysis
+    // (the analysis's Exit, its close button). Its analysis's draft holds
+    // the value, the design once the analysis closes; the pilot hangs at
+    // the displacement typed.
+    void polarFieldsKeptHoweverItCloses_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("way");
+        for (int k = 0; k < int(std::size(kPolarFields)); ++k)
+            for (const char* way : {"Exit", "title bar", "Escape", "analysis Exit", "analysis closed"})
+                QTest::addRow("%s, %s", kPolarFields[k].name, way) << k << QString(way);
+    }
+    void polarFieldsKeptHoweverItCloses()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, way);
+        const PolarField& f = kPolarFields[field];
+        const double typed = QString(f.typed).toDouble();
+        QVERIFY(design->*f.value != typed);
+        QVERIFY(writeResultsOfTheDesign(wallResults()));
+        showDialog();
+        dialog->polarButton->click();
+        QPointer<WPolar> polar = dialog->polarWindow();
+        QVERIFY(polar);
+        WAIT_FOR_EXPOSED(polar.data());
+        QLineEdit* edit = polar->*f.edit;
+        edit->setFocus();
+        typeKeyByKeyTurningTheLoop(edit, f.typed);
+        if (way == "Exit")
+            QTest::mouseClick(polar->exitButton, Qt::LeftButton);
+        else if (way == "title bar")
+            polar->windowHandle()->close();
+        else if (way == "Escape")
+            QTest::keyClick(edit, Qt::Key_Escape);
+        else if (way == "analysis Exit")
+            QTest::mouseClick(dialog->exitButton, Qt::LeftButton);
+        else
+            dialog->close();
+        WAIT_FOR_STATE(!polar);
+        if (dialog->isVisible()) {
+            QCOMPARE(edited()->*f.value, typed);
+            QVERIFY(design->*f.value != typed);
+            QTest::mouseClick(dialog->exitButton, Qt::LeftButton);
+        }
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(design->*f.value, typed);
+        QVERIFY(design->legaX == Pilot_Distance(*design));
     }
 
     // Every press opens a polar window over the dialog; closing it ends it.

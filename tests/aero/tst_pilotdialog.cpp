@@ -5,7 +5,6 @@
 
 #include "aero/apamemesh.h"
 #include "aero/apameres.h"
-#include "aero/polar.h"
 #include "aero/ui/pilotdialog.h"
 #include "aero/ui/sideviewwidget.h"
 
@@ -13,6 +12,7 @@
 #include "core/designedit.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
+#include "core/pilotplace.h"
 #include "tests/common/recordimage.h"
 #include "tests/common/scripteduser.h"
 #include "tests/common/typednumbers.h"
@@ -39,15 +39,16 @@
 
 namespace {
 
-// The design's recomputes, with the pilot position each one started from.
+// The design's recomputes, with the pilot's displacement each one started
+// from.
 struct RecomputeLog {
-    QList<double> legaX;
+    QList<double> percent;
     RecomputeTrace before;
     RecomputeLog()
     {
         before = Set_Recompute_Trace([this](const char* step) {
             if (QByteArray(step) == "WingTipGeometrySetup")
-                legaX.append(GetDataStruct()->legaX);
+                percent.append(GetDataStruct()->pilotShiftPercent);
         });
     }
     ~RecomputeLog() { Set_Recompute_Trace(before); }
@@ -93,7 +94,8 @@ private slots:
     void init()
     {
         *GetDataStruct() = *fixture::makeWing(9);
-        calculate_legaX_from_shift(GetDataStruct(), 25);
+        GetDataStruct()->pilotShiftPercent = 25;
+        Apply_Edit(GetDataStruct(), DesignEdit::Nothing);
         dialog = std::make_unique<PilotDialog>();
     }
 
@@ -116,12 +118,12 @@ private slots:
     // recomputed.
     void showWritesNothing()
     {
-        GetDataStruct()->legaX = centreChord() * 0.312549;
+        GetDataStruct()->pilotShiftPercent = 31.2549;
         const QByteArray before = recordImage(*GetDataStruct());
         RecomputeLog log;
         dialog->show();
         QCOMPARE(dialog->pilotdisplacementEdit->text(), QStringLiteral("31.25"));
-        QCOMPARE(log.legaX.size(), 0);
+        QCOMPARE(log.percent.size(), 0);
         QVERIFY(recordImage(*GetDataStruct()) == before);
         dialog->hide();
     }
@@ -135,9 +137,7 @@ private slots:
         RecomputeLog log;
         QTest::keyClick(dialog->pilotdisplacementEdit, Qt::Key_2);
         QTest::keyClick(dialog->pilotdisplacementEdit, Qt::Key_5);
-        QCOMPARE(log.legaX.size(), 2);
-        QVERIFY(std::fabs(log.legaX[0] - centreChord() * 0.02) < 1e-12);
-        QVERIFY(std::fabs(log.legaX[1] - centreChord() * 0.25) < 1e-12);
+        QCOMPARE(log.percent, (QList<double>{2, 25}));
         QCOMPARE(d->pilotShiftPercent, 25.0);
         QVERIFY(std::fabs(d->legaX - centreChord() * 0.25) < 1e-12);
         dialog->hide();
@@ -233,6 +233,49 @@ private slots:
             QCOMPARE(field->text(), shown);
             QCOMPARE(d->legaX, legaX);
             QCOMPARE(d->hangingPoint, hanging);
+            QVERIFY(Project_File_Bytes(*d) == file);
+        }
+        dialog->hide();
+    }
+
+    // The displacement as the field shows it (two decimals) is where the
+    // pilot hangs: typed again key by key, with a decimal point or comma, it
+    // stores nothing, and the design's own displacement (here the 0.8 m an
+    // earlier version kept in metres) stays to the last bit. A neighbour is
+    // stored as typed.
+    void retypingTheShownDisplacementStoresNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("as shown") << "as shown";
+        QTest::newRow("decimal comma") << "decimal comma";
+        QTest::newRow("a neighbour") << "a neighbour";
+    }
+    void retypingTheShownDisplacementStoresNothing()
+    {
+        QFETCH(QString, how);
+        ParaStruct* d = GetDataStruct();
+        d->pilotShiftPercent = Pilot_Shift_For(0.8, Centre_Chord(*d));
+        Apply_Edit(d, DesignEdit::Wing);
+        const double percent = d->pilotShiftPercent;
+        QCOMPARE(d->legaX, 0.8);
+        const QByteArray file = Project_File_Bytes(*d);
+        dialog->show();
+        QLineEdit* field = dialog->pilotdisplacementEdit;
+        const QString shown = field->text();
+        QCOMPARE(shown, QString::number(percent, 'f', 2));
+        QVERIFY(shown.toDouble() != percent);
+        QString typed = shown;
+        if (how == "decimal comma")
+            typed.replace('.', ',');
+        if (how == "a neighbour")
+            typed = QString::number(shown.toDouble() + 0.01, 'f', 2);
+        typeKeyByKeyTurningTheLoop(field, typed);
+        emit field->editingFinished();
+        if (how == "a neighbour") {
+            QCOMPARE(d->pilotShiftPercent, typed.toDouble());
+            QVERIFY(std::fabs(d->legaX - centreChord() * typed.toDouble() / 100) < 1e-12);
+        } else {
+            QVERIFY(d->pilotShiftPercent == percent);
             QVERIFY(Project_File_Bytes(*d) == file);
         }
         dialog->hide();

@@ -292,6 +292,9 @@ private slots:
         QTest::newRow("centre rib") << 10;
         QTest::newRow("centre cell") << 11;
     }
+    // The pilot's place is a percent of the centre rib's chord: rib 0 of a
+    // centre rib, rib 1 of a centre cell. The recompute's hanging point
+    // derives it in metres.
     void pilotPosition()
     {
         QFETCH(int, cells);
@@ -301,9 +304,11 @@ private slots:
         d->chord[0] = 999; // a centre cell has no rib 0
         d->chord[1] = 480;
         for (double percent : {37.5, -12.0, 0.0, 140.0}) {
-            calculate_legaX_from_shift(d.get(), percent);
+            d->pilotShiftPercent = percent;
+            d->Set_VHanging();
             QVERIFY(std::fabs(d->legaX - d->R_X(d->chord[d->firstRib]) * percent / 100) < 1e-12);
-            QVERIFY(std::fabs(calculate_shift_from_legaX(d.get()) - percent) < 1e-9);
+            QCOMPARE(d->hangingPoint.x(), float(d->legaX));
+            QCOMPARE(d->pilotShiftPercent, percent);
         }
     }
 

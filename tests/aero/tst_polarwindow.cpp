@@ -64,7 +64,7 @@ void useFixtureWing()
     d->profileAlignment = 20;
     d->ropesMomentFactor = 0.3;
     d->projectedAspectRatio = 3.52;
-    d->legaX = 0.75; // 30 % of the 2.5 m centre chord
+    d->pilotShiftPercent = 30; // 0.75 m behind the leading edge of the 2.5 m centre chord
     *GetApameClass() = syntheticResults();
     GetApameClass()->source = Analysis_Source_Of(*d); // results of this design
 }
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(w.totaPilotlweightEdit->text(), QStringLiteral("100.00"));
         QCOMPARE(w.pullforceEdit->text(), QStringLiteral("0.00"));
         QCOMPARE(w.sumropeslenEdit->text(), QStringLiteral("0.00"));
-        QCOMPARE(w.pilotshiftprocEdit->text(), QStringLiteral(" 30.00 "));
+        QCOMPARE(w.pilotshiftprocEdit->text(), QStringLiteral("30.00"));
         QVERIFY(warnings.isEmpty());
     }
 
@@ -744,6 +744,43 @@ private slots:
         QVERIFY(Project_File_Bytes(*d) == before);
     }
 
+    // A field that shows the design's value, rounded to two decimals, and
+    // is typed so again (with a decimal point or comma) stores nothing: the
+    // design keeps its own value to the last bit.
+    void shownValueTypedAgainStoresNothing_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("decimal point") << ".";
+        QTest::newRow("decimal comma") << ",";
+    }
+    void shownValueTypedAgainStoresNothing()
+    {
+        QFETCH(QString, separator);
+        ParaStruct* d = GetDataStruct();
+        double* const values[] = {&d->totalWeight, &d->towForce, &d->pilotArea, &d->ropesCd,
+                                  &d->pilotCd, &d->oswaldFactor, &d->pilotShiftPercent};
+        const double held[] = {85.125, 12.345, 0.455, 1.005, 0.785, 1.005, 31.347962382445};
+        for (int k = 0; k < 7; ++k)
+            *values[k] = held[k];
+        const QByteArray before = Project_File_Bytes(*d);
+        WPolar w;
+        int edits = 0;
+        connect(&w, &WPolar::edited, this, [&edits] { ++edits; });
+        for (QLineEdit* edit : {w.totaPilotlweightEdit, w.pullforceEdit, w.pilotfaceEdit, w.ropesCdEdit,
+                                w.pilotCdEdit, w.oswaldEdit, w.pilotshiftprocEdit}) {
+            const QString shown = edit->text();
+            edit->setFocus();
+            typeKeyByKeyTurningTheLoop(edit, QString(shown).replace('.', separator));
+            emit edit->editingFinished();
+            QCOMPARE(edit->text(), shown);
+        }
+        w.recalculatetableButton->click();
+        QCOMPARE(edits, 0);
+        for (int k = 0; k < 7; ++k)
+            QVERIFY2(*values[k] == held[k], qPrintable(QString::number(k)));
+        QVERIFY(Project_File_Bytes(*d) == before);
+    }
+
     void fields()
     {
         ParaStruct* d = GetDataStruct();
@@ -798,7 +835,7 @@ private slots:
         QCOMPARE(d->pilotShiftPercent, 30.0);
         QVERIFY(std::fabs(d->legaX - d->R_X(d->chord[d->firstRib]) * 0.3) < 1e-12);
         QVERIFY(d->linesOutdated);
-        QVERIFY(std::fabs(calculate_shift_from_legaX(d) - 30) < 1e-9);
+        QCOMPARE(w.pilotshiftprocEdit->text(), QStringLiteral("30.00"));
     }
 
     // The lines hang from the pilot's new place, so a view that built the

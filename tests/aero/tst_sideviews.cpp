@@ -92,7 +92,8 @@ private slots:
         d->hangHeight = 6.5;
         const double c0 = d->R_X(d->chord[0]);
         const double cr = d->R_X(d->chord[1]);
-        calculate_legaX_from_shift(d.get(), 25);
+        d->pilotShiftPercent = 25;
+        d->Set_VHanging(); // as the recompute derives the place in metres
         const PilotScene s = Pilot_Side_Scene(d.get());
         QVERIFY(!s.empty);
         QVERIFY(s.pilotShown);

@@ -4,6 +4,7 @@
 // of typed texts: the texts no field takes, and what the user must be told
 // when a field refuses one.
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QList>
 #include <QPair>
@@ -46,6 +47,18 @@ inline void typeKeyByKey(QLineEdit* field, const QString& text)
 {
     field->selectAll();
     QTest::keyClicks(field, text);
+}
+
+// The same with the event loop turning after every key, as between a
+// user's keys: what a key starts (a recompute announced, a timer, a box)
+// runs before the next key comes.
+inline void typeKeyByKeyTurningTheLoop(QLineEdit* field, const QString& text)
+{
+    field->selectAll();
+    for (const QChar c : text) {
+        QTest::keyClick(field, c.toLatin1());
+        QCoreApplication::processEvents();
+    }
 }
 
 // Adds those texts as rows of a table whose first three columns are

@@ -1,7 +1,11 @@
 // Wing outline of the recompute: planform spacing, edges, front view, areas,
 // metacentre and unit conversions.
 
+#include "core/calcul3d.h"
 #include "core/curves.h"
+#include "core/parastruct.h"
+#include "core/pilotplace.h"
+#include "tests/common/recordimage.h"
 #include "tests/core/designfixture.h"
 
 #include <QTest>
@@ -292,15 +296,103 @@ private slots:
         d->Calculate_meta_Center(0.25);
         QCOMPARE(d->metaCentre, 0.25);
 
-        d->legaX = 0.8;
+        // The pilot 0.8 m behind the leading edge: his place in percent of
+        // the centre chord, from which the hanging point is derived.
+        d->pilotShiftPercent = Pilot_Shift_For(0.8, Centre_Chord(*d));
         d->carabinerDistance = 0.45;
         d->hangHeight = 6.8;
         const QVector3D h = d->Set_VHanging();
+        QVERIFY(std::fabs(d->legaX - 0.8) < 1e-15);
         QCOMPARE(h, QVector3D(0.8f, 0.225f, -6.8f));
         QCOMPARE(d->hangingPoint, h);
 
         for (int i = 0; i <= d->lastRib; ++i)
             QCOMPARE(d->ribTailPoints[i], QPointF(d->ribSpanPos[i], d->trailingEdgeX[i]));
+    }
+
+    // The pilot's place is stored as the percent of the centre chord (rib
+    // 0 of a centre rib, rib 1 of a centre cell); the recompute derives the
+    // distance in metres from it and the chord it has just computed. A span
+    // changed keeps the percent and moves the pilot with the chord.
+    void pilotPlaceIsDerivedFromThePercent_data()
+    {
+        QTest::addColumn<int>("cells");
+        QTest::newRow("centre rib") << 34;
+        QTest::newRow("centre cell") << 33;
+    }
+    void pilotPlaceIsDerivedFromThePercent()
+    {
+        QFETCH(int, cells);
+        auto d = fixture::makeWing(cells);
+        QCOMPARE(d->firstRib, cells % 2);
+        d->pilotShiftPercent = 31.35;
+        d->legaX = 123; // stale: no input
+        Refresh_Calculations(d.get());
+        const double chord = d->span / 2000 * d->chord[d->firstRib];
+        QVERIFY(chord > 1);
+        QVERIFY(d->pilotShiftPercent == 31.35);
+        QVERIFY(d->legaX == chord * 31.35 / 100);
+        QCOMPARE(d->hangingPoint.x(), float(d->legaX));
+
+        const double before = d->legaX;
+        d->span *= 0.75;
+        Refresh_Calculations(d.get());
+        QVERIFY(d->pilotShiftPercent == 31.35);
+        QVERIFY(relDiff(d->legaX, 0.75 * before) < 1e-12);
+    }
+
+    // The centre chord the recompute will give a record, read without
+    // changing it: a record whose stored outline is another (a file's,
+    // written by an earlier version) gets the chord of its plan.
+    void outlineCentreChordChangesNothing()
+    {
+        auto d = fixture::makeWing(33);
+        const double chord = Centre_Chord(*d);
+        QVERIFY(Outline_Centre_Chord(*d) == chord);
+        for (int i = 0; i < kRibSlots; ++i)
+            d->chord[i] *= 1.1;
+        const QByteArray before = recordImage(*d);
+        QVERIFY(Outline_Centre_Chord(*d) == chord);
+        QVERIFY(recordImage(*d) == before);
+        Refresh_Calculations(d.get());
+        QVERIFY(Centre_Chord(*d) == chord);
+        // No rib airfoil: the outline step leaves the stored chords.
+        d->ribAirfoils[0].clear();
+        d->chord[d->firstRib] = 900;
+        QVERIFY(Outline_Centre_Chord(*d) == d->R_X(900));
+    }
+
+    // A place given in metres (the default design's 0.8 m, an earlier
+    // version's legaX) gets a percent the recompute derives back to the
+    // very metres: the quotient where that does, a neighbour of it where
+    // rounding takes the quotient's distance elsewhere; where no percent
+    // does, one as near as the quotient's.
+    void pilotShiftForADistance_data()
+    {
+        QTest::addColumn<double>("chord");
+        QTest::addColumn<double>("metres");
+        QTest::addColumn<bool>("quotientExact");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("the quotient") << 2.5 << 0.75 << true << true;
+        QTest::newRow("ahead of the leading edge") << 1.7 << -0.4 << true << true;
+        QTest::newRow("a neighbour") << 2.6 << 1.05 << false << true;
+        QTest::newRow("a neighbour, ahead") << 2.6 << -1.05 << false << true;
+        QTest::newRow("another neighbour") << 3.3 << 0.55 << false << true;
+        QTest::newRow("none") << 2.45 << 0.8 << false << false;
+    }
+    void pilotShiftForADistance()
+    {
+        QFETCH(double, chord);
+        QFETCH(double, metres);
+        QFETCH(bool, quotientExact);
+        QFETCH(bool, exact);
+        const double quotient = 100 * metres / chord;
+        QCOMPARE(chord * quotient / 100 == metres, quotientExact);
+        const double percent = Pilot_Shift_For(metres, chord);
+        QCOMPARE(Pilot_Distance(percent, chord) == metres, exact);
+        QVERIFY(std::fabs(Pilot_Distance(percent, chord) - metres) <= std::fabs(chord * quotient / 100 - metres));
+        QVERIFY(relDiff(percent, quotient) < 1e-14);
+        QCOMPARE(Pilot_Shift_For(metres, 0.0), 0.0);
     }
 
     // A record that was never given airfoils keeps its outline tables.

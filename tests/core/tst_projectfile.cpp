@@ -38,8 +38,10 @@
 
 #include "tests/common/projectfields.h"
 #include "tests/common/scripteduser.h"
+#include "core/calcul3d.h"
 #include "core/filesave.h"
 #include "core/openfile.h"
+#include "core/pilotplace.h"
 #include "core/parastruct.h"
 #include "core/projectsteps.h"
 #include "tests/common/recordimage.h"
@@ -297,6 +299,9 @@ void fillFileMembers(ParaStruct& d, quint32 seed)
     d.lastCell = 17;
     d.centreCell = true;
     d.centreRib = false;
+    // The pilot's place in metres is derived from his displacement, as this
+    // version writes it.
+    d.legaX = Pilot_Distance(d);
     auto idx = [](int v) { return v % 1000; };
     for (int i = 0; i < kRibSlots; ++i) {
         d.noseIndex[i] = idx(d.noseIndex[i]);
@@ -1178,6 +1183,7 @@ private slots:
                      "rounding of cross-port holes, from 1 to 5)";
         QTest::newRow("pilot far ahead")
             << 14 << "pilotShiftPercent: -60 %, now -50 % (the pilot displacement, from -50 to 150 %)";
+
     }
     void earlierValuesAreBroughtIntoRange()
     {
@@ -1203,7 +1209,14 @@ private slots:
         case 11: d->seamAllowance[1] = -3; break;
         case 12: d->strapWidth[8] = 0; d->crossPorts[2].traps[5].cornerCount = 0; break;
         case 13: d->crossPorts[0].traps[1].cornerCount = 0; d->crossPorts[0].traps[2].cornerCount = 0; break;
-        case 14: d->pilotShiftPercent = -60; break;
+        case 14:
+            // A wing of 2.5 m centre chord, its pilot 1.5 m ahead.
+            d->span = 10;
+            d->chord[d->firstRib] = 500;
+            d->pilotShiftPercent = -60;
+            d->legaX = Pilot_Distance(*d);
+            break;
+
         }
         // Save does not write what lies outside the range.
         QString refusal;
@@ -1227,17 +1240,74 @@ private slots:
         QCOMPARE(Brought_Into_Range_Text(changed), said);
         QCOMPARE(encode(*again), encode(*live));
 
-        // The bound in the design, every other value as the file had it.
-        const QStringList differences = projectfields::differences(*d, *live, 1000);
+        // The bound in the design, every other value as the file had it but
+        // what derives from it: the pilot's place in metres from the
+        // displacement.
+        QStringList differences = projectfields::differences(*d, *live, 1000);
+        if (which == 14) {
+            QVERIFY(live->legaX == Pilot_Distance(*live));
+            const QStringList place = differences.filter(QStringLiteral(" legaX: "));
+            QCOMPARE(place.size(), 1);
+            differences.removeAll(place.first());
+        }
         QCOMPARE(differences.size(), int(files.lastBroughtIntoRange().size()));
         for (const BroughtIntoRange& c : files.lastBroughtIntoRange())
-            QVERIFY2(differences.filter(QStringLiteral(" %1: ").arg(c.field)).size() == 1, qPrintable(c.field));
+            QVERIFY2(differences.filter(QStringLiteral(" %1: ").arg(c.field.section(' ', 0, 0))).size() == 1,
+                     qPrintable(c.field));
 
         // Saved, it holds valid values and opens without a change.
         QVERIFY(files.WriteParaStream(path("resaved.prg"), *live));
         auto back = validRecord();
         QVERIFY(files.ReadParaStream(path("resaved.prg"), back.get()));
         QVERIFY(files.lastBroughtIntoRange().isEmpty());
+        QCOMPARE(encode(*back), encode(*live));
+    }
+
+    // Earlier versions kept the pilot's place twice, and the percent could
+    // be one the file never meant: where the distance in metres and the
+    // percent disagree, the file opens with the percent of its distance,
+    // where its lines hang, and nothing is told; where they agree up to
+    // rounding, the percent stays as typed. A distance beyond the range
+    // brings the percent onto its bound, told as any value brought into its
+    // range, and the distance follows. Saved, each opens as saved.
+    void earlierPilotPlaceOpensWhereItsLinesHang_data()
+    {
+        QTest::addColumn<double>("legaX");
+        QTest::addColumn<double>("percent"); // that the design holds then
+        QTest::addColumn<QString>("said");
+        QTest::newRow("0.8 m beside 25 %") << 0.8 << 32.0 << "";
+        QTest::newRow("25 %, rounded in metres") << 0.625 + 1e-12 << 25.0 << "";
+        QTest::newRow("ahead of the leading edge") << -0.25 << -10.0 << "";
+        QTest::newRow("far behind")
+            << 4.0 << 150.0
+            << "pilotShiftPercent (from legaX, 4 m): 160 %, now 150 % (the pilot displacement, from -50 to 150 %)";
+    }
+    void earlierPilotPlaceOpensWhereItsLinesHang()
+    {
+        QFETCH(double, legaX);
+        QFETCH(double, percent);
+        QFETCH(QString, said);
+        // A wing of 2.5 m centre chord.
+        auto d = validRecord();
+        d->span = 10;
+        d->chord[d->firstRib] = 500;
+        d->pilotShiftPercent = 25;
+        d->legaX = legaX;
+        writeBytes("place.prg", encode(*d));
+        auto live = validRecord();
+        myOpenFile files;
+        QVERIFY2(files.ReadParaStream(path("place.prg"), live.get()), qPrintable(files.lastError()));
+        QCOMPARE(Brought_Into_Range_Text(files.lastBroughtIntoRange()), said);
+        QVERIFY(live->pilotShiftPercent == percent);
+        if (said.isEmpty()) {
+            QVERIFY(live->legaX == legaX);
+            QVERIFY(std::fabs(Pilot_Distance(*live) - legaX) < 1e-11);
+        } else {
+            QVERIFY(live->legaX == Pilot_Distance(*live));
+        }
+        QVERIFY(files.WriteParaStream(path("resaved.prg"), *live));
+        auto back = validRecord();
+        QVERIFY(files.ReadParaStream(path("resaved.prg"), back.get()));
         QCOMPARE(encode(*back), encode(*live));
     }
 
@@ -1282,6 +1352,9 @@ private slots:
         QVERIFY2(files.ReadParaStream(file, live.get()), qPrintable(files.lastError()));
         QCOMPARE(Brought_Into_Range_Text(files.lastBroughtIntoRange()), said);
         QVERIFY(messages.isEmpty());
+        // The pilot hangs where the file's lines were placed: its percent
+        // gives the file's distance on the wing as this version builds it.
+        QVERIFY(std::fabs(Pilot_Distance(live->pilotShiftPercent, Outline_Centre_Chord(*live)) - live->legaX) < 1e-12);
         const auto opened = std::make_unique<ParaStruct>(*live);
         QVERIFY(files.WriteParaStream(path("resaved.prg"), *live));
         auto back = validRecord();

@@ -41,16 +41,10 @@ struct Input {
     const DesignInput* input;
     int index; // of an array field, -1 for a single one
     double* (*field)(ParaStruct*);
-    bool movesPilot = false; // the displacement places the pilot too
 
-    void store(ParaStruct* d, double v) const
-    {
-        *field(d) = v;
-        // The pilot hangs that far behind the leading edge, in percent of
-        // the centre chord.
-        if (movesPilot)
-            d->legaX = d->R_X(d->chord[d->firstRib]) * v / 100;
-    }
+    // What the recompute derives from it (the pilot's place in metres from
+    // his displacement) follows with the edit.
+    void store(ParaStruct* d, double v) const { *field(d) = v; }
 };
 
 QList<Input> inputs()
@@ -71,7 +65,7 @@ QList<Input> inputs()
         {"rear rib cavity", &kRearRibCavity, -1, [](ParaStruct* d) { return &d->minirib.rearRibCavity; }},
         {"winflex A", &kWingFlex, 2, [](ParaStruct* d) { return &d->wingFlexPercent[2]; }},
         {"winflex G", &kWingFlex, 8, [](ParaStruct* d) { return &d->wingFlexPercent[8]; }},
-        {"pilot displacement", &kPilotShift, -1, [](ParaStruct* d) { return &d->pilotShiftPercent; }, true},
+        {"pilot displacement", &kPilotShift, -1, [](ParaStruct* d) { return &d->pilotShiftPercent; }},
         {"pilot area", &kPilotArea, -1, [](ParaStruct* d) { return &d->pilotArea; }},
         {"pilot Cd", &kPilotCd, -1, [](ParaStruct* d) { return &d->pilotCd; }},
         {"lines Cd", &kLinesCd, -1, [](ParaStruct* d) { return &d->ropesCd; }},

@@ -7,6 +7,7 @@
 #include "core/designvalues.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
+#include "core/pilotplace.h"
 #include "core/projectsteps.h"
 #include "core/transf.h"
 #include "airfoils/foilunfold.h"
@@ -38,6 +39,10 @@ constexpr int kBandLastRib = 6;
 
 // Share of even spacing in the airfoil point distribution.
 constexpr double kEvenSpacing = 0.08;
+
+// The pilot hangs 0.8 m behind the centre rib's leading edge: the design
+// stores that place as the percent of its centre chord.
+constexpr double kPilotDistance = 0.8;
 
 // Line rows "O1", "O2", "A" .. "G": percent of the chord from the nose.
 constexpr double kRowPercent[kLineRows] = {2, 9, 13, 33, 55, 75, 85, 92, 97};
@@ -92,7 +97,6 @@ void setGeneralData(ParaStruct* d)
     d->span = 11.6;
     d->hangHeight = 6.8;
     d->carabinerDistance = 0.45;
-    d->legaX = 0.8;
     d->profileAlignment = 25.0;
     d->maxTwistAngle = 3.0;
     d->ribTilt = 0.0;
@@ -110,7 +114,6 @@ void setGeneralData(ParaStruct* d)
     d->pilotCd = 0.5;
     d->ropesCd = 1.0;
     d->oswaldFactor = 0.9;
-    d->pilotShiftPercent = 25.0;
     d->ropesMomentFactor = 0.0;
     d->holeEdgeFactor = 1.5;
     d->smoothModel = true;
@@ -583,13 +586,14 @@ std::unique_ptr<ParaStruct> Build_Default_Design(int cells)
     d->brakeCentreRib = d->lastRib / 2;
     d->brakeMiddleRelax = 0.15;
     d->brakeEdgeRelax = 0.05;
-    d->Set_VHanging();
 
     // The first run makes the rib airfoils the outline steps start from; the
-    // second places them on the outline. Then the line rows and markers are
-    // taken from the rib airfoils, and a last run brings everything derived
-    // from them up to date.
+    // second places them on the outline, whose centre chord gives the
+    // pilot's place its percent. Then the line rows and markers are taken
+    // from the rib airfoils, and a last run brings everything derived from
+    // them up to date.
     Refresh_Calculations(d.get());
+    designvalue::kPilotShift.at(*d) = Pilot_Shift_For(kPilotDistance, Outline_Centre_Chord(*d));
     Refresh_Calculations(d.get());
     d->Reset_Dyn_LineInd();
     Refresh_Calculations(d.get());

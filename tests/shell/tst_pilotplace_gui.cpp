@@ -1,0 +1,305 @@
+// The pilot's place is one value: his displacement in percent of the centre
+// chord, as the user types it; the distance in metres the lines hang from is
+// derived from it. Through the main window on a new project of the default
+// design, typing key by key with the event loop turning between keys:
+// Pilot position, the polar window of the CFD analysis and the side view
+// show the place the design holds, alike; retyping what they show changes
+// nothing; a new span keeps the percent and moves the pilot with the chord;
+// a project an earlier version wrote (which kept the place twice, in metres
+// and a percent that disagreed) opens with the place its lines were placed
+// for and saves as a fixed point.
+
+#include <QTest>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+
+#include <cmath>
+#include <memory>
+
+#include "aero/sideviews.h"
+#include "aero/ui/apamedialog.h"
+#include "aero/ui/pilotdialog.h"
+#include "aero/ui/wpolar.h"
+#include "core/openfile.h"
+#include "core/parastruct.h"
+#include "core/pilotplace.h"
+#include "shape/ui/datadialog.h"
+#include "shell/scaledialog.h"
+#include "tests/common/typednumbers.h"
+#include "tests/shell/fixedpoint.h"
+#include "tests/shell/mainwindowstart.h"
+#include "ui_scaledialog.h"
+
+class TestPilotPlace : public QObject
+{
+    Q_OBJECT
+
+    MainWindowStart desk;
+    MainWindow* w = nullptr;
+    QString project;
+
+    QString statusText() const
+    {
+        QStringList texts;
+        for (QLabel* l : w->statusBar()->findChildren<QLabel*>())
+            texts << l->text();
+        return texts.join('|');
+    }
+
+    QByteArray fileOnDisk(const QString& path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // File > Save, and what it wrote.
+    QByteArray save()
+    {
+        w->actionSave->trigger();
+        return fileOnDisk(w->currentFileName());
+    }
+
+    void trigger(const char* action)
+    {
+        QAction* a = w->findChild<QAction*>(action);
+        QVERIFY2(a, action);
+        a->trigger();
+    }
+
+    // Pilot position: `typed` key by key (nothing: only looked at), Exit;
+    // what its field showed when it opened.
+    QString pilotPosition(const QString& typed = QString())
+    {
+        trigger("actionPilot_position");
+        PilotDialog* d = w->pilotDialog();
+        statewait::waitUntil([d] { return statewait::windowExposed(d); }, "Pilot position on screen", __FILE__,
+                             __LINE__);
+        const QString shown = d->pilotdisplacementEdit->text();
+        if (!typed.isEmpty()) {
+            d->pilotdisplacementEdit->setFocus();
+            typeKeyByKeyTurningTheLoop(d->pilotdisplacementEdit, typed);
+        }
+        QTest::mouseClick(d->exitButton, Qt::LeftButton);
+        return shown;
+    }
+
+    // The CFD analysis with its polar window: `typed` key by key into the
+    // polar's displacement field, the polar's Exit; the analysis stays open.
+    // What the field showed when the polar opened.
+    QString polarWindow(const QString& typed = QString())
+    {
+        trigger("actionCFD_analysis");
+        ApameDialog* cfd = w->apameDialog();
+        statewait::waitUntil([cfd] { return statewait::windowExposed(cfd); }, "the CFD analysis on screen",
+                             __FILE__, __LINE__);
+        QTest::mouseClick(cfd->polarButton, Qt::LeftButton);
+        QPointer<WPolar> polar = cfd->polarWindow();
+        if (!polar)
+            return QStringLiteral("(no polar window)");
+        statewait::waitUntil([&polar] { return !polar || statewait::windowExposed(polar.data()); },
+                             "the polar window on screen", __FILE__, __LINE__);
+        if (!polar)
+            return QStringLiteral("(the polar window closed)");
+        const QString shown = polar->pilotshiftprocEdit->text();
+        if (!typed.isEmpty()) {
+            polar->pilotshiftprocEdit->setFocus();
+            typeKeyByKeyTurningTheLoop(polar->pilotshiftprocEdit, typed);
+        }
+        QTest::mouseClick(polar->exitButton, Qt::LeftButton);
+        statewait::waitUntil([&polar] { return !polar; }, "the polar window gone", __FILE__, __LINE__);
+        return shown;
+    }
+
+    void closeAnalysis()
+    {
+        QTest::mouseClick(w->apameDialog()->exitButton, Qt::LeftButton);
+        QVERIFY(!w->apameDialog()->isVisible());
+    }
+
+    // The side view's text of the displacement.
+    static QString sideView(const ParaStruct& d)
+    {
+        return Pilot_Side_Scene(&d).shiftText.section(':', 1).section('[', 0, 0).trimmed();
+    }
+
+    // The project as File > New made it, saved.
+    void newProject(const QString& name)
+    {
+        project = desk.projects() + "/" + name + ".prg";
+        desk.fileAnswers << project;
+        w->actionNew->trigger();
+        QCOMPARE(w->currentFileName(), project);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        desk.start();
+        w = desk.window;
+        // The polar window computes from results of the design; a
+        // design without them is told so, which is not what is tried here.
+        desk.user.onWarning = [](const QString&, const QString&) {};
+    }
+
+    void cleanupTestCase() { desk.stop(); }
+
+    // The default design's pilot hangs 0.8 m behind the leading edge: the
+    // design holds that place as its percent, shown as 31.35 in Pilot
+    // position, in the polar window and in the side view.
+    void shownAlikeEverywhere()
+    {
+        newProject("shown");
+        const ParaStruct* d = GetDataStruct();
+        QCOMPARE(d->legaX, 0.8);
+        QVERIFY(d->pilotShiftPercent == Pilot_Shift_For(0.8, Centre_Chord(*d)));
+        QCOMPARE(pilotPosition(), QStringLiteral("31.35"));
+        QCOMPARE(sideView(*d), QStringLiteral("31.35"));
+        QCOMPARE(polarWindow(), QStringLiteral("31.35"));
+        closeAnalysis();
+    }
+
+    // Retyping what is shown, key by key, stores nothing: the saved file is
+    // as it was, nothing is pending in the analysis, nothing counts as
+    // changed.
+    void retypingWhatIsShownChangesNothing()
+    {
+        newProject("retyped");
+        const QByteArray made = save();
+        const double percent = GetDataStruct()->pilotShiftPercent;
+        QCOMPARE(pilotPosition("31.35"), QStringLiteral("31.35"));
+        QVERIFY(GetDataStruct()->pilotShiftPercent == percent);
+        QVERIFY2(!statusText().contains("modified"), qPrintable(statusText()));
+        QCOMPARE(polarWindow("31.35"), QStringLiteral("31.35"));
+        QVERIFY2(!statusText().contains("pending"), qPrintable(statusText()));
+        QVERIFY(w->apameDialog()->editedDesign()->pilotShiftPercent == percent);
+        closeAnalysis();
+        QVERIFY2(!statusText().contains("modified"), qPrintable(statusText()));
+        QVERIFY(save() == made);
+    }
+
+    // The displacement typed in Pilot position is what the design holds and
+    // what every view shows; a new span keeps it and moves the pilot with
+    // the chord; saved, the project is a fixed point.
+    void typedPlaceIsHeldAndKeptBySpan()
+    {
+        newProject("typed");
+        pilotPosition("33.5");
+        ParaStruct* d = GetDataStruct();
+        QCOMPARE(d->pilotShiftPercent, 33.5);
+        QVERIFY(d->legaX == Pilot_Distance(33.5, Centre_Chord(*d)));
+        QCOMPARE(float(d->legaX), d->hangingPoint.x());
+        QCOMPARE(pilotPosition(), QStringLiteral("33.50"));
+        QCOMPARE(sideView(*d), QStringLiteral("33.50"));
+        QCOMPARE(polarWindow(), QStringLiteral("33.50"));
+        closeAnalysis();
+        QVERIFY2(!statusText().contains("pending"), qPrintable(statusText()));
+
+        // General data: span 11.6 -> 9.0.
+        const double metres = d->legaX;
+        const double chord = Centre_Chord(*d);
+        trigger("actionGeneral_data");
+        DataDialog* data = w->dataDialog();
+        WAIT_FOR_EXPOSED(data);
+        data->tableWidget->setFocus();
+        data->tableWidget->item(0, 1)->setText("9.0");
+        QTest::mouseClick(data->okButton, Qt::LeftButton);
+        QCOMPARE(d->span, 9.0);
+        QCOMPARE(d->pilotShiftPercent, 33.5);
+        QVERIFY(Centre_Chord(*d) < 0.8 * chord);
+        QVERIFY(std::fabs(d->legaX / metres - Centre_Chord(*d) / chord) < 1e-12);
+        QCOMPARE(pilotPosition(), QStringLiteral("33.50"));
+        QCOMPARE(polarWindow(), QStringLiteral("33.50"));
+        closeAnalysis();
+
+        const QByteArray file = save();
+        const std::unique_ptr<ParaStruct> read = fixedpoint::opened(file);
+        QVERIFY(read);
+        QCOMPARE(read->pilotShiftPercent, 33.5);
+        QVERIFY(read->legaX == d->legaX);
+        QVERIFY(fixedpoint::reopenedAndSaved(file) == file);
+    }
+
+    // A scaled copy keeps the pilot at his place along the chord: the same
+    // percent, the distance scaled with the wing; the project open stays
+    // as it was.
+    void scaledCopyKeepsThePercent()
+    {
+        newProject("scaled");
+        pilotPosition("33.5");
+        const ParaStruct* d = GetDataStruct();
+        const double metres = d->legaX;
+        const QString copy = desk.projects() + "/scaled-copy.prg";
+        desk.fileAnswers << copy;
+        w->actionGenerate_scaled_model->trigger();
+        ScaleDialog* s = w->scaleDialog();
+        WAIT_FOR_EXPOSED(s);
+        s->form()->squareEdit->setFocus();
+        typeKeyByKeyTurningTheLoop(s->form()->squareEdit, QString::number(1.21 * d->flatArea, 'f', 2));
+        const double factor = s->factor();
+        QVERIFY(factor > 1.05);
+        QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+        QVERIFY(!s->isVisible());
+        const std::unique_ptr<ParaStruct> read = fixedpoint::opened(fileOnDisk(copy));
+        QVERIFY(read);
+        QVERIFY(read->pilotShiftPercent == 33.5);
+        QVERIFY(std::fabs(read->legaX / (factor * metres) - 1) < 1e-9);
+        QVERIFY(d->pilotShiftPercent == 33.5);
+        QVERIFY(d->legaX == metres);
+    }
+
+    // A project an earlier version wrote held the default design's pilot
+    // as 0.8 m beside a percent of 25 it never meant: its lines were placed
+    // for the 0.8 m. It opens with the pilot there, the percent of its
+    // centre chord shown, nothing changed or brought into range, and saves
+    // as a fixed point.
+    void earlierProjectKeepsItsPlace_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("2026-12-10") << "written-2026-12-10-template-34.prg";
+        QTest::newRow("2026-12-12") << "template-34.prg";
+    }
+    void earlierProjectKeepsItsPlace()
+    {
+        QFETCH(QString, file);
+        const QString fixture = qEnvironmentVariable("WL_SOURCE_DIR") + "/tests/fuzz/corpus/prg/" + file;
+        const QString copy = desk.projects() + "/earlier-" + file;
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(fixture, copy));
+        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+        // What it holds: the place in metres and another percent.
+        const std::unique_ptr<ParaStruct> written = fixedpoint::opened(fileOnDisk(copy));
+        QVERIFY(written);
+        QCOMPARE(written->legaX, 0.8);
+
+        desk.user.asked.clear();
+        desk.fileAnswers << copy;
+        w->actionOpen->trigger();
+        QCOMPARE(w->currentFileName(), copy);
+        for (const AskedEntry& a : desk.user.asked)
+            QVERIFY2(!a.text.contains("pilotShiftPercent"), qPrintable(a.text));
+        const ParaStruct* d = GetDataStruct();
+        QCOMPARE(d->legaX, 0.8);
+        QCOMPARE(d->hangingPoint.x(), 0.8f);
+        QVERIFY(d->pilotShiftPercent == Pilot_Shift_For(0.8, Centre_Chord(*d)));
+        QCOMPARE(pilotPosition(), QStringLiteral("31.35"));
+        QCOMPARE(polarWindow(), QStringLiteral("31.35"));
+        closeAnalysis();
+
+        const QByteArray saved = save();
+        const std::unique_ptr<ParaStruct> read = fixedpoint::opened(saved);
+        QVERIFY(read);
+        QVERIFY(read->pilotShiftPercent == d->pilotShiftPercent);
+        QCOMPARE(read->legaX, 0.8);
+        QVERIFY(fixedpoint::reopenedAndSaved(saved) == saved);
+    }
+};
+
+QTEST_MAIN(TestPilotPlace)
+#include "tst_pilotplace_gui.moc"
