@@ -21,7 +21,8 @@
 // (PANE) and once on the points themselves (PCOP). xfoil's result at an
 // angle is kept only where its own solution is sound there: where the two
 // panellings agree within 0.01. A lift of aerolyx more than 0.02 from both
-// is listed (file, angle, aerolyx, xfoil PANE, xfoil own points), and the
+// is listed (file, angle, aerolyx, xfoil PANE, xfoil own points, and what
+// aerolyx told with its analysis), and the
 // sections counted by the largest such distance at either angle.
 //
 // xfoil runs one session a section, P at a time (4), on the display: it
@@ -91,6 +92,7 @@ struct Section {
     QPolygonF points;         // as it read them
     std::array<double, 2> cl{}; // aerolyx, at kAngles
     double zeroLift = 0;        // aerolyx, degrees
+    QString notice;             // what aerolyx tells with its analysis, or empty
     XfoilRun pane, own;
 };
 
@@ -109,6 +111,7 @@ Verdict Aerolyx_Open(const QString& path, Section* s, AnalysisWorkspace& work)
                   : Load_Airfoil(record.get(), path, &v.why, work);
     if (v.read) {
         s->zeroLift = record->zeroLiftAngle * 180.0 / M_PI;
+        s->notice = record->notice;
         for (size_t k = 0; k < kAngles.size(); ++k)
             s->cl[k] = f_Clift(record.get(), kAngles[k] - s->zeroLift);
     }
@@ -364,13 +367,21 @@ int main(int argc, char** argv)
     std::printf("  sections by aerolyx's largest distance from xfoil: within %.2f %d, 0.02-0.05 %d, 0.05-0.10 %d, "
                 "more %d\n",
                 kListed, buckets[0], buckets[1], buckets[2], buckets[3]);
-    std::printf("  lifts of aerolyx beyond %.2f of both of xfoil's: %lld\n", kListed, qlonglong(listed.size()));
+    int told = 0, toldListed = 0;
+    for (const Section& s : sections)
+        told += s.aerolyx.read && s.readerReads && !s.notice.isEmpty();
+    for (const Listed& l : listed)
+        toldListed += !l.s->notice.isEmpty();
+    std::printf("  lifts of aerolyx beyond %.2f of both of xfoil's: %lld, told with the analysis: %d\n", kListed,
+                qlonglong(listed.size()), toldListed);
+    std::printf("  sections analysed with a notice: %d\n", told);
     if (!listed.isEmpty()) {
-        std::printf("\n%-28s %5s %9s %11s %10s %9s\n", "file", "angle", "aerolyx", "xfoil PANE", "xfoil own",
-                    "zero lift");
+        std::printf("\n%-28s %5s %9s %11s %10s %9s  %s\n", "file", "angle", "aerolyx", "xfoil PANE", "xfoil own",
+                    "zero lift", "told");
         for (const Listed& l : listed)
-            std::printf("%-28s %5.1f %9.4f %11.4f %10.4f %9.2f\n", qPrintable(l.s->name), kAngles[l.angle],
-                        l.s->cl[l.angle], l.s->pane.cl[l.angle], l.s->own.cl[l.angle], l.s->zeroLift);
+            std::printf("%-28s %5.1f %9.4f %11.4f %10.4f %9.2f  %s\n", qPrintable(l.s->name), kAngles[l.angle],
+                        l.s->cl[l.angle], l.s->pane.cl[l.angle], l.s->own.cl[l.angle], l.s->zeroLift,
+                        l.s->notice.isEmpty() ? "nothing" : qPrintable(QString(l.s->notice).replace('\n', ' ')));
     }
     return 0;
 }
