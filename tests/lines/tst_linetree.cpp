@@ -245,7 +245,8 @@ private slots:
         SmallTree t(d.get(), 2, 0.1);
         QVERIFY(Place_Line_Group(d.get(), kBrakeGroupSlot, &t.g, d->bridle.frame).placed);
         const QVector3D root = Carabiner_Point(d.get());
-        QVERIFY(near(root, QVector3D(0, float(d->ToScreen(0.5 * d->carabinerDistance)), float(7000.0 / 6)), 1e-3));
+        // The pilot hangs at the place the design derives from its shift.
+        QVERIFY(near(root, QVector3D(float(d->ToScreen(d->legaX)), float(d->ToScreen(0.5 * d->carabinerDistance)), float(7000.0 / 6)), 1e-3));
         const LineProp& l = t.g.lines[0];
         QCOMPARE(l.q1, root);
         QVERIFY2(std::fabs((l.q2 - l.q1).length() - 116.67) < 0.01, qPrintable(QString::number((l.q2 - l.q1).length())));
