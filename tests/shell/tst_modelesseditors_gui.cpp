@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTimer>
 
 #include <csignal>
@@ -50,6 +51,8 @@
 #include "lines/ui/bridledialog.h"
 #include "shape/ui/datadialog.h"
 #include "shape/ui/frontviewdialog.h"
+#include "shape/ui/skintdialog.h"
+#include "shell/scaledialog.h"
 #include "shell/glwidget.h"
 #include "shell/shellservices.h"
 #include "shell/terminationsignal.h"
@@ -58,7 +61,9 @@
 #include "lines/ui/ropeswidget.h"
 #include "widgets/draftsession.h"
 #include "widgets/widgetinteraction.h"
+#include "ui_scaledialog.h"
 #include "tests/common/projectfields.h"
+#include "tests/common/typednumbers.h"
 #include "tests/common/viewdrag.h"
 #include "tests/shell/fixedpoint.h"
 #include "tests/shell/mainwindowstart.h"
@@ -350,6 +355,15 @@ class TestModelessEditors : public QObject
             polar->windowHandle()->close();
         }
         WAIT_FOR_STATE(!window || !window->isVisible());
+    }
+
+    // How many notices the user was given under the title.
+    int toldTimes(const QString& title) const
+    {
+        int n = 0;
+        for (const AskedEntry& a : desk.user.asked)
+            n += a.kind == "information" && a.title == title;
+        return n;
     }
 
     // What the user was told under the title, joined.
@@ -650,6 +664,227 @@ private slots:
         if (modelessFirst && editor == kCfd)
             QVERIFY(!own.in(*design));
         checkFile(save(), {});
+    }
+
+    // An editor that applies its edit to the live design while it is open
+    // (General data's cell count accepted, Scale's preview, Billow
+    // compensation's slider, Pilot position at every key) only shows it: the
+    // modeless editor's draft, with an edit of its own pending (the bridle
+    // manager's L2 cleared, the CFD analysis's pilot displacement 30 typed
+    // in the polar window), takes none of it while that editor is open and
+    // nobody is told anything. Kept (OK, Pilot position's Exit), it reaches
+    // the draft once, after the editor closed: a pending value it replaced
+    // is told then, once; dropped (Cancel, or Pilot position left as it
+    // was), it reaches nothing. Typed key by key, the event loop turning
+    // between keys; judged by what is pending, what was told and what Save
+    // writes once the modeless editor is closed by its OK.
+    void editorsApplyingWhileOpen_data()
+    {
+        QTest::addColumn<QString>("modeless");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("typed");    // Pilot position's keys ('\b' erases, then the field is left)
+        QTest::addColumn<bool>("kept");        // the other editor closed keeping its edit
+        QTest::addColumn<QString>("replaced"); // what the modeless editor is told then ("": nothing)
+        for (const QString& modeless : {kBridle, kCfd}) {
+            const QString groupTold = modeless == kBridle ? QStringLiteral("line group L2: now ") : QString();
+            for (bool kept : {true, false}) {
+                QTest::addRow("%s, cell count %s", qPrintable(modeless), kept ? "kept" : "cancelled")
+                    << modeless << "Cell count" << "" << kept << (kept ? groupTold : QString());
+                QTest::addRow("%s, Billow compensation %s", qPrintable(modeless), kept ? "kept" : "cancelled")
+                    << modeless << "Billow compensation" << "" << kept << "";
+            }
+            // Its OK saves a scaled copy and gives the design back: the
+            // preview stands while the copy's name is asked.
+            QTest::addRow("%s, Scale's preview cancelled", qPrintable(modeless))
+                << modeless << "Scale" << "" << false << "";
+            QTest::addRow("%s, Pilot position 33.5", qPrintable(modeless))
+                << modeless << "Pilot position" << "33.5" << true
+                << (modeless == kCfd ? QStringLiteral("pilot displacement: now 33.5 % (was 30 % here)") : QString());
+        }
+        // The very value pending: nothing replaced.
+        QTest::newRow("CFD analysis, Pilot position 30") << kCfd << "Pilot position" << "30" << true << "";
+        // Nothing kept.
+        QTest::newRow("CFD analysis, Pilot position 3 typed and erased")
+            << kCfd << "Pilot position" << "3\b" << false << "";
+    }
+    void editorsApplyingWhileOpen()
+    {
+        QFETCH(QString, modeless);
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        QFETCH(bool, kept);
+        QFETCH(QString, replaced);
+        startOver();
+        ParaStruct* design = GetDataStruct();
+        openModeless(modeless, false);
+        // The modeless editor's own edit, pending.
+        std::function<bool(const ParaStruct&)> pendingIn;
+        if (modeless == kBridle) {
+            clearGroup(3);
+            // (A new cell count leaves every group without lines.)
+            pendingIn = [](const ParaStruct& d) {
+                return d.bridle.groups[2].lineCount == 0 && d.bridle.groups[2].idCount > 0
+                    && d.bridle.groups[1].lineCount > 0;
+            };
+        } else {
+            QPointer<WPolar> polar = openPolar();
+            QVERIFY(polar);
+            typeKeyByKeyTurning(polar->pilotshiftprocEdit, "30");
+            QTest::mouseClick(polar->exitButton, Qt::LeftButton);
+            WAIT_FOR_STATE(!polar);
+            pendingIn = [](const ParaStruct& d) { return d.pilotShiftPercent == 30; };
+        }
+        const ParaStruct* draft = draftOf(modeless);
+        QVERIFY(pendingIn(*draft));
+        checkStatus(false, modeless);
+        desk.user.asked.clear();
+
+        // What the other editor applies, and whether a record holds it.
+        std::function<bool(const ParaStruct&)> applied;
+        // While it is open: the draft holds only what was kept, its own
+        // edit still pending, and nobody was told.
+        auto whileOpen = [&] {
+            QVERIFY2(!applied(*draft), "the draft took what another editor only shows");
+            QVERIFY(pendingIn(*draft));
+            QCOMPARE(told(modeless), QString());
+        };
+        QDialog* open = nullptr;
+        if (other == "Cell count") {
+            trigger("actionGeneral_data");
+            DataDialog* d = w->dataDialog();
+            open = d;
+            WAIT_FOR_EXPOSED(d);
+            applied = [](const ParaStruct& r) { return r.cells == kFewerCells; };
+            typeKeyByKeyTurning(d->findChild<QSpinBox*>("cellsspinBox"), QString::number(kFewerCells));
+            QTest::mouseClick(d->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QVERIFY(applied(*design));
+            whileOpen();
+            QTest::mouseClick(kept ? d->okButton : d->cancelButton, Qt::LeftButton);
+        } else if (other == "Billow compensation") {
+            trigger("actionBillow_compensation");
+            SkintDialog* d = w->skintDialog();
+            open = d;
+            WAIT_FOR_EXPOSED(d);
+            auto* slider = d->findChild<QSlider*>("reduct_slider_up_Box");
+            const int was = int(made->billowReductionUp);
+            const int to = was + 20;
+            applied = [to](const ParaStruct& r) { return r.billowReductionUp == to; };
+            slider->setFocus();
+            slider->setSliderDown(true);
+            for (int v = was + 5; v <= to; v += 5) {
+                slider->setSliderPosition(v);
+                QCoreApplication::processEvents();
+            }
+            slider->setSliderDown(false);
+            QVERIFY(applied(*design));
+            whileOpen();
+            QTest::mouseClick(d->findChild<QPushButton*>(kept ? "acceptButton" : "cancelButton"), Qt::LeftButton);
+        } else if (other == "Scale") {
+            trigger("actionGenerate_scaled_model");
+            ScaleDialog* d = w->scaleDialog();
+            open = d;
+            WAIT_FOR_EXPOSED(d);
+            const double span = made->span;
+            applied = [span](const ParaStruct& r) { return r.span != span; };
+            typeKeyByKeyTurning(d->form()->squareEdit, "20");
+            // The copy's name is asked with the preview standing; not given,
+            // the dialog stays open with it.
+            bool asked = false;
+            bool previewAlone = false;
+            const auto chooser = desk.user.onSaveFile;
+            desk.user.onSaveFile = [&](const QString&, const QString&, const QString&) {
+                asked = true;
+                QCoreApplication::processEvents();
+                previewAlone = applied(*design) && !applied(*draft) && pendingIn(*draft) && told(modeless).isEmpty();
+                return QString();
+            };
+            QTest::mousePress(d->form()->okButton, Qt::LeftButton);
+            QTest::mouseRelease(d->form()->okButton, Qt::LeftButton);
+            desk.user.onSaveFile = chooser;
+            QVERIFY(asked);
+            QVERIFY2(previewAlone, "the draft took the preview while the copy's name was asked");
+            QVERIFY(d->isVisible());
+            QVERIFY(applied(*design));
+            whileOpen();
+            QTest::mouseClick(d->form()->cancelButton, Qt::LeftButton);
+        } else {
+            trigger("actionPilot_position");
+            PilotDialog* d = w->pilotDialog();
+            open = d;
+            WAIT_FOR_EXPOSED(d);
+            const QString text = QString(typed).remove('\b');
+            const double value = text.toDouble();
+            applied = [value, modeless](const ParaStruct& r) {
+                return r.pilotShiftPercent == value && (modeless == kBridle || value != 30);
+            };
+            typeKeyByKeyTurning(d->pilotdisplacementEdit, typed);
+            if (typed.contains('\b')) {
+                // Left empty: the pilot hangs where he was.
+                QTest::keyClick(d->pilotdisplacementEdit, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                applied = [](const ParaStruct& r) { return r.pilotShiftPercent == 3; };
+            } else {
+                QCOMPARE(design->pilotShiftPercent, value);
+            }
+            whileOpen();
+            QTest::mouseClick(d->findChild<QPushButton*>("exitButton"), Qt::LeftButton);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!open->isVisible());
+        const bool replacing = !replaced.isEmpty();
+        if (replacing) {
+            // Told once, now that the other editor is closed.
+            WAIT_FOR_STATE(!told(modeless).isEmpty());
+            QVERIFY2(told(modeless).contains(replaced), qPrintable(told(modeless)));
+        }
+        // The draft took the kept edit, and its own pending value unless
+        // that was replaced.
+        if (typed != "30")
+            QCOMPARE(applied(*draft), kept);
+        QCOMPARE(pendingIn(*draft), !replacing);
+        const bool stillPending = !replacing && typed != "30";
+        checkStatus(kept, stillPending ? modeless : QString());
+        closeModeless(modeless, "OK");
+        QCoreApplication::processEvents();
+        QCOMPARE(toldTimes(modeless), replacing ? 1 : 0);
+        const QByteArray file = save();
+        const std::unique_ptr<ParaStruct> read = fixedpoint::opened(file);
+        QVERIFY(read);
+        QCOMPARE(pendingIn(*read), !replacing);
+        if (typed != "30")
+            QCOMPARE(applied(*read), kept);
+        checkFile(file, {});
+    }
+
+    // A notice of a replaced value waits while another window is modal (a
+    // question being answered, a file chooser being typed in): raised then,
+    // it would take the keyboard from that window. It comes once that
+    // window has gone.
+    void aNoticeWaitsForTheModalWindow()
+    {
+        startOver();
+        openModeless(kCfd, true);
+        QDialog standing(w);
+        standing.setWindowModality(Qt::ApplicationModal);
+        standing.show();
+        WAIT_FOR_EXPOSED(&standing);
+        desk.user.asked.clear();
+        // Kept elsewhere meanwhile (as a keep asked for on leaving the
+        // project, before its chooser opens).
+        ParaStruct* design = GetDataStruct();
+        design->maxTwistAngle = 8;
+        Apply_Edit(design, DesignEdit::Wing);
+        QCOMPARE(draftOf(kCfd)->maxTwistAngle, 8.0);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(told(kCfd), QString());
+        standing.hide();
+        WAIT_FOR_STATE(!told(kCfd).isEmpty());
+        QVERIFY2(told(kCfd).contains("twist angle: now 8"), qPrintable(told(kCfd)));
+        closeModeless(kCfd, "OK");
+        QCOMPARE(toldTimes(kCfd), 1);
     }
 
     // A value no field was typed in is stored as it was, however the polar
