@@ -38,6 +38,7 @@ DesignPart makePart()
         pilot,
     };
     part.derive = [](ParaStruct* d) { Apply_Edit(d, DesignEdit::Nothing); };
+    part.derivesWing = true;
     return part;
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/draftsession.h"
 
+#include "core/calcul3d.h"
 #include "core/designedit.h"
 #include "core/designpart.h"
 #include "core/parastruct.h"
@@ -67,6 +68,7 @@ void DraftSession::begin()
         return;
     draftRecord = std::make_unique<ParaStruct>(*live);
     baseRecord = std::make_unique<ParaStruct>(*live);
+    Drop_Wing(baseRecord.get());
     heldWhenTaken = Design_Edit_Holds(live);
     setDesign(draftRecord.get());
     emit stateChanged();
@@ -124,13 +126,21 @@ void DraftSession::follow()
     } else {
         auto next = std::make_unique<ParaStruct>(*live);
         merged = Merge_Part(part, next.get(), *draftRecord, *baseRecord);
-        if (merged.derive)
-            part.derive(next.get());
         // The record the editor's views hold stays the same: the merged
         // design is written into it.
-        *draftRecord = *next;
+        if (merged.derive && part.derivesWing) {
+            // A wing of the draft's own (its twist), derived again in the
+            // draft's tables, which no other record shares.
+            Assign_Keeping_Wing(draftRecord.get(), *next);
+            part.derive(draftRecord.get());
+        } else {
+            if (merged.derive)
+                part.derive(next.get());
+            *draftRecord = *next;
+        }
     }
     *baseRecord = *live;
+    Drop_Wing(baseRecord.get());
     heldWhenTaken = Design_Edit_Holds(live);
     Announce_Design_Change(draftRecord.get());
     emit followed();

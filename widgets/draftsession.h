@@ -96,7 +96,8 @@ public:
     // open, else the live design.
     ParaStruct* design() const;
     ParaStruct* liveDesign() const { return live; }
-    // The live design as the draft last took it (nullptr outside a session).
+    // The live design's inputs as the draft last took it (nullptr outside a
+    // session); it holds no tables of the wing.
     const ParaStruct* base() const { return baseRecord.get(); }
     const DesignPart& designPart() const { return part; }
     // The editor as the user knows it (its window's title).
