@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QOpenGLWidget>
 #include <QWindow>
 
 #include <QEventLoop>
@@ -1181,6 +1182,91 @@ private slots:
         // The edit's recompute, and the CFD analysis's draft's.
         QCOMPARE(shapes.size(), open == kCfd ? 2 : 1);
         QCOMPARE(shapes.count(int(Qt::WaitCursor)), shapes.size());
+        if (!open.isEmpty())
+            closeModeless(open, open == kBridle ? "Cancel" : "OK");
+    }
+
+    // The wait the user sees lasts from the OK until the windows are drawn:
+    // the main window's 3-D view draws the kept edit, and the modeless
+    // editor its draft that followed it, under the wait cursor, which goes
+    // once they have. The waits as the program's windows show them
+    // (widgets/widgetinteraction.h).
+    void waitCursorUntilTheWindowsAreDrawn_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("no modeless editor") << QString() << false;
+        for (const QString& editor : {kBridle, kCfd})
+            for (bool own : {false, true})
+                QTest::addRow("%s, %s", qPrintable(editor), own ? "its edit pending" : "nothing pending")
+                    << editor << own;
+    }
+    void waitCursorUntilTheWindowsAreDrawn()
+    {
+        QFETCH(QString, open);
+        QFETCH(bool, own);
+        startOver();
+        struct ProgramWaits : ScriptedUser {
+            WidgetInteraction windows;
+            void waitBegins() override
+            {
+                ++waitsShown;
+                windows.waitBegins();
+            }
+            void waitEnds() override { windows.waitEnds(); }
+        } user;
+        user.answerQuestions(true);
+        if (!open.isEmpty())
+            openModeless(open, own);
+        ParaStruct* design = GetDataStruct();
+        const unsigned long long before = design->geometryChanged.revision();
+        auto waiting = [] {
+            const QCursor* c = QGuiApplication::overrideCursor();
+            return c && c->shape() == Qt::WaitCursor;
+        };
+        // The first frame of the 3-D view that shows the edit, and the
+        // modeless editor's first paint after the OK: whether the wait
+        // cursor stood. (The window uncovered where General data stood is
+        // drawn again after, from what was drawn.)
+        QList<bool> frames, editorPaints;
+        const QMetaObject::Connection frame = connect(w->openglwidget, &QOpenGLWidget::frameSwapped, this, [&] {
+            if (frames.isEmpty() && w->openglwidget->builtFromRevision().value_or(0) != before)
+                frames << waiting();
+        });
+        struct PaintsOf : QObject {
+            QWidget* window;
+            std::function<void()> painted;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint && o->isWidgetType() && window
+                    && static_cast<QWidget*>(o)->window() == window)
+                    painted();
+                return false;
+            }
+        } paints;
+        paints.window = open.isEmpty() ? nullptr : modeless(open);
+        bool ok = false;
+        paints.painted = [&] {
+            if (ok && editorPaints.isEmpty())
+                editorPaints << waiting();
+        };
+        qApp->installEventFilter(&paints);
+        trigger("actionGeneral_data");
+        DataDialog* d = w->dataDialog();
+        WAIT_FOR_EXPOSED(d);
+        d->tableWidget->setFocus();
+        d->tableWidget->item(0, 1)->setText("9.0");
+        ok = true;
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
+        WAIT_FOR_STATE(!waiting());
+        ok = false;
+        qApp->removeEventFilter(&paints);
+        disconnect(frame);
+        QVERIFY(design->geometryChanged.revision() != before);
+        QVERIFY2(!frames.isEmpty(), "the 3-D view did not draw the edit before the wait ended");
+        QVERIFY2(!frames.contains(false), "the 3-D view drew the edit under the arrow");
+        QVERIFY2(!editorPaints.contains(false), qPrintable(open + " drew under the arrow"));
+        QCOMPARE(user.waitsShown > 0, true);
         if (!open.isEmpty())
             closeModeless(open, open == kBridle ? "Cancel" : "OK");
     }
