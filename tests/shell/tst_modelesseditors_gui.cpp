@@ -1282,7 +1282,7 @@ private slots:
         QTest::addColumn<QString>("windows");
         for (const char* windows : {"bridle", "bridle edit", "bridle 2D", "bridle 3D", "bridle 2D 3D edit", "cfd",
                                     "cfd edit", "cfd polar", "cfd polar edit", "cfd polar box",
-                                    "bridle 2D 3D edit cfd polar box"})
+                                    "bridle 2D 3D edit cfd polar box", "bridle edit cells", "cfd edit pilot"})
             QTest::newRow(windows) << QString(windows);
     }
     void terminatedWithWindowsOpen()
@@ -1329,7 +1329,9 @@ bool turnUntil(Ready ready)
 // Opens the windows `windows` names in the program's main window, as a user
 // does ("bridle", "2D", "3D", "cfd", "polar", "box": the polar window's
 // message box left standing; "edit": an edit typed in the editor opened
-// before), then says so on standard error.
+// before; "cells", "pilot": General data with a new cell count accepted,
+// Pilot position with a displacement typed, each left open), then says so
+// on standard error.
 void openWindows(MainWindow* window, const QStringList& windows, std::unique_ptr<ScriptedUser>& user)
 {
     auto said = [](const char* what) {
@@ -1362,6 +1364,20 @@ void openWindows(MainWindow* window, const QStringList& windows, std::unique_ptr
             action("actionCFD_analysis");
             if (!turnUntil([window] { return statewait::windowExposed(window->apameDialog()); }))
                 return;
+        } else if (name == "cells") {
+            // General data with a new cell count accepted, shown while
+            // the editor is open.
+            action("actionGeneral_data");
+            if (!turnUntil([window] { return statewait::windowExposed(window->dataDialog()); }))
+                return;
+            window->dataDialog()->findChild<QSpinBox*>("cellsspinBox")->setValue(kFewerCells);
+            QTest::mouseClick(window->dataDialog()->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
+        } else if (name == "pilot") {
+            // Pilot position with a displacement typed, applied as typed.
+            action("actionPilot_position");
+            if (!turnUntil([window] { return statewait::windowExposed(window->pilotDialog()); }))
+                return;
+            typeKeyByKeyTurning(window->pilotDialog()->pilotdisplacementEdit, "33");
         } else if (name == "edit") {
             if (last == "polar")
                 typeInto(window->apameDialog()->polarWindow()->oswaldEdit, "1.3");
