@@ -30,6 +30,7 @@ DesignPart makePart()
         Part_Number(kPilotShift),
     };
     part.derive = [](ParaStruct* d) { Apply_Edit(d, DesignEdit::Nothing); };
+    part.derivesWing = true;
     return part;
 }
 

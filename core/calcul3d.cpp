@@ -232,6 +232,18 @@ void Assign_Keeping_Wing(ParaStruct* record, const ParaStruct& design)
     record->airfoilArcLen = std::move(arcLengths);
 }
 
+void Drop_Wing(ParaStruct* record)
+{
+    if (!record)
+        return;
+    record->ribCurves3D.clear();
+    record->clothHalfOversize.clear();
+    record->patternOversize.clear();
+    record->flatGrid.clear();
+    record->inflatedGrid.clear();
+    record->airfoilArcLen.clear();
+}
+
 // ---------------------------------------------------------------------------
 // Wing outline
 

@@ -59,6 +59,12 @@ double Outline_Centre_Chord(const ParaStruct& design);
 // without a recompute and without copying a table.
 void Assign_Keeping_Wing(ParaStruct* record, const ParaStruct& design);
 
+// Gives up the record's tables of the 3-D wing; they read as zeros after. A
+// record kept only to compare inputs with (a draft's base) then holds no
+// share of the design's tables, which the design's next recompute would
+// have to copy before writing them.
+void Drop_Wing(ParaStruct* record);
+
 // Steps 11 and 12 belong to the internal structure, step 15 to the
 // suspension lines, which the core does not link: each is a hook, a plain
 // function on the design record, that the start-up installs

@@ -12,9 +12,19 @@
 //
 // Writing means any access through a non-const record: take references into
 // a table only for as long as no copy of the record is made.
+//
+// A table given up leaves its storage for the next table of its kind (as
+// many kept as a record holds tables of the kind: the flat and the inflated
+// grid are two of one kind), so that the copy a shared table makes before
+// its first write (the recompute of an edit kept while an editor open beside
+// the others holds a draft of the design) lands in memory the program holds
+// already: new memory of a grid's size (7 MB) is mapped and cleared by the
+// system page by page, which costs many times the copy, and given back
+// again when the table it replaced goes.
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 
 template <typename Array>
@@ -35,9 +45,9 @@ public:
     Array& values()
     {
         if (!storage)
-            storage = std::make_shared<Box>();
+            storage = boxOf(zeros());
         else if (storage.use_count() > 1)
-            storage = std::make_shared<Box>(*storage);
+            storage = boxOf(*storage);
         return storage->values;
     }
 
@@ -55,5 +65,48 @@ private:
         static const Box none{};
         return none;
     }
+
+    // The storage tables of this kind gave up last. Never destroyed: a
+    // table may go after the program's statics.
+    struct Spare {
+        std::mutex lock;
+        std::unique_ptr<Box> boxes[2];
+    };
+    static Spare& spare()
+    {
+        static Spare* kept = new Spare;
+        return *kept;
+    }
+    static void giveUp(Box* box)
+    {
+        Spare& s = spare();
+        const std::lock_guard<std::mutex> held(s.lock);
+        for (std::unique_ptr<Box>& b : s.boxes)
+            if (!b) {
+                b.reset(box);
+                return;
+            }
+        delete box;
+    }
+    // Storage holding a copy of `from`.
+    static std::shared_ptr<Box> boxOf(const Box& from)
+    {
+        std::unique_ptr<Box> box;
+        {
+            Spare& s = spare();
+            const std::lock_guard<std::mutex> held(s.lock);
+            for (std::unique_ptr<Box>& b : s.boxes)
+                if (b) {
+                    box = std::move(b);
+                    break;
+                }
+        }
+        if (box)
+            *box = from;
+        else
+            box = std::make_unique<Box>(from);
+        return std::shared_ptr<Box>(box.release(), &giveUp);
+    }
+
     std::shared_ptr<Box> storage;
 };

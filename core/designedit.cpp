@@ -16,6 +16,13 @@ QList<DesignChangeWatch*>& watches()
     static QList<DesignChangeWatch*> all;
     return all;
 }
+
+// The designs held now, one entry a hold.
+QList<const ParaStruct*>& held()
+{
+    static QList<const ParaStruct*> all;
+    return all;
+}
 } // namespace
 
 DesignChangeWatch::DesignChangeWatch(DesignChangeListener listener)
@@ -24,19 +31,57 @@ DesignChangeWatch::DesignChangeWatch(DesignChangeListener listener)
     watches().append(this);
 }
 
+DesignChangeWatch::DesignChangeWatch(std::function<void(const ParaStruct* design)> listener)
+    : DesignChangeWatch([draw = std::move(listener)](const ParaStruct* design, DesignChange) {
+        if (draw)
+            draw(design);
+    })
+{
+}
+
 DesignChangeWatch::~DesignChangeWatch()
 {
     watches().removeOne(this);
 }
 
-void Announce_Design_Change(const ParaStruct* design)
+void DesignChangeWatch::announce(const ParaStruct* design, DesignChange how)
 {
     // A listener may make or drop a watch (a view built or closed on the
     // way): the list is walked as it stood, skipping those gone since.
     const QList<DesignChangeWatch*> now = watches();
     for (DesignChangeWatch* watch : now)
         if (watches().contains(watch) && watch->listener)
-            watch->listener(design);
+            watch->listener(design, how);
+}
+
+void Announce_Design_Change(const ParaStruct* design)
+{
+    DesignChangeWatch::announce(design, held().contains(design) ? DesignChange::Shown : DesignChange::Kept);
+}
+
+DesignEditHold::DesignEditHold(const ParaStruct* design) : design(design)
+{
+    held().append(design);
+}
+
+DesignEditHold::~DesignEditHold()
+{
+    if (design)
+        held().removeOne(design);
+}
+
+void DesignEditHold::end(bool kept)
+{
+    if (!design)
+        return;
+    const ParaStruct* d = std::exchange(design, nullptr);
+    held().removeOne(d);
+    DesignChangeWatch::announce(d, kept && !held().contains(d) ? DesignChange::Kept : DesignChange::Shown);
+}
+
+int Design_Edit_Holds(const ParaStruct* design)
+{
+    return int(held().count(design));
 }
 
 RibLayout Rib_Layout(int cells)

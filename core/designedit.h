@@ -52,7 +52,8 @@ enum class DesignEdit { Wing, Parts, Lines, Marks, Nothing };
 // the lines on the wing as it now is) where the edit needs one, shown to the
 // user as a wait (UserWait, core/userinteraction.h), then a new
 // rebuild revision for the views and results, the flag that tells the
-// riser editor the lines moved, and the change announced to the views.
+// riser editor the lines moved, and the change announced (as kept, or only
+// shown while a hold on the design is open: below).
 void Apply_Edit(ParaStruct* design, DesignEdit what);
 
 // Every change of a design is announced to the views that draw it, so that
@@ -62,7 +63,23 @@ void Apply_Edit(ParaStruct* design, DesignEdit what);
 // Apply_Edit announces every edit (Nothing is none), and so does an editor
 // writing its backup back on Cancel; a project opened or made new reaches
 // the design through Apply_Edit.
-using DesignChangeListener = std::function<void(const ParaStruct* design)>;
+//
+// An announcement also says whether the change is kept. Some editors apply
+// their edit to the design while they are open, for the views to show it
+// (General data's cell count, Scale's preview, Billow compensation, Pilot
+// position key by key), and may still take it back (Cancel). Such an editor
+// holds the design while it is open (DesignEditHold): what is announced of
+// the design meanwhile is only shown. When it closes keeping a change, one
+// announcement keeps it; when it takes its edit back, the design is once
+// more what the last kept announcement told. The drafts of the editors that
+// stay open beside the others (widgets/draftsession.h) follow only what is
+// kept; the views draw both.
+enum class DesignChange {
+    Shown, // applied under a hold: the editor may still take it back
+    Kept,  // an editor's OK or a close that keeps, a project opened or made
+};
+
+using DesignChangeListener = std::function<void(const ParaStruct* design, DesignChange how)>;
 
 // Told of every change announced while it lives; the view that holds it
 // compares the design with its own. Neither copied nor moved: a view owns
@@ -71,17 +88,50 @@ class DesignChangeWatch
 {
 public:
     explicit DesignChangeWatch(DesignChangeListener listener);
+    // For a listener that draws whatever the change is.
+    explicit DesignChangeWatch(std::function<void(const ParaStruct* design)> listener);
     ~DesignChangeWatch();
     DesignChangeWatch(const DesignChangeWatch&) = delete;
     DesignChangeWatch& operator=(const DesignChangeWatch&) = delete;
 
 private:
     friend void Announce_Design_Change(const ParaStruct* design);
+    friend class DesignEditHold;
+    static void announce(const ParaStruct* design, DesignChange how);
     DesignChangeListener listener;
 };
 
-// Tells every live watch that `design` changed.
+// Tells every live watch that `design` changed: as kept, unless a hold on
+// it is open.
 void Announce_Design_Change(const ParaStruct* design);
+
+// A hold on a design for as long as an editor that applies its edit while
+// open is open (widgets/editsession.h takes one for each session). Holds of
+// one design nest: the outermost decides what is kept.
+class DesignEditHold
+{
+public:
+    explicit DesignEditHold(const ParaStruct* design);
+    // Ends the hold, if still open, without a word: the editor is going
+    // with the program.
+    ~DesignEditHold();
+    DesignEditHold(const DesignEditHold&) = delete;
+    DesignEditHold& operator=(const DesignEditHold&) = delete;
+
+    // Ends the hold and announces the design once more: as kept when
+    // `kept` (the editor closed keeping a change) and no other hold of it
+    // is open, else as shown (the edit was taken back, or an outer hold
+    // still decides). Nothing the second time.
+    void end(bool kept);
+
+private:
+    const ParaStruct* design;
+};
+
+// The holds open on `design` now. A draft taken while a hold was open took
+// a design that was only shown: it takes the design again once that hold
+// has ended, however it ended.
+int Design_Edit_Holds(const ParaStruct* design);
 
 // Gives a design being built the cell count `cells`: the rib bookkeeping,
 // a rib layout of its own (no cell-width step, no rib shifts, the line

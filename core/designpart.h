@@ -40,6 +40,11 @@ struct DesignPart {
     // taken, what the recompute derives from them, on the wing as the design
     // now is (the whole recompute, or the step that reads them).
     std::function<void(ParaStruct* design)> derive;
+    // Whether derive is the whole recompute, which writes every table of
+    // the wing anew: a draft then derives in the tables it holds already
+    // rather than in those it would share with the design (which it would
+    // copy first, to overwrite them whole).
+    bool derivesWing = false;
 };
 
 // A number of the input table as a value of a part, named as the table

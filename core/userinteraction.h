@@ -58,7 +58,8 @@ public:
     // choice. Widget code calls it through Popup_Menu.
     virtual QAction* menu(QMenu* menu, const QList<QAction*>& entries, const QPoint& globalPos) = 0;
     // Work the user waits for (the recompute of an edit) begins or ends:
-    // the wait cursor stands in between. Calls nest. Nothing by default.
+    // the wait cursor stands in between, and on until the windows have
+    // drawn what the work changed. Calls nest. Nothing by default.
     virtual void waitBegins() {}
     virtual void waitEnds() {}
 };

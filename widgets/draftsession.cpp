@@ -1,5 +1,6 @@
 #include "widgets/draftsession.h"
 
+#include "core/calcul3d.h"
 #include "core/designedit.h"
 #include "core/designpart.h"
 #include "core/parastruct.h"
@@ -7,8 +8,10 @@
 #include "widgets/editsession.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <utility>
 
@@ -22,9 +25,14 @@ DraftSession::DraftSession(QWidget* dialog, const DesignPart& part, std::functio
 {
     dialog->installEventFilter(this);
     // Edits kept elsewhere reach the draft while the editor is open; the
-    // editor's own announcements of its draft are its views' business.
-    watch = std::make_unique<DesignChangeWatch>([this](const ParaStruct* changed) {
-        if (changed == this->live && isOpen())
+    // editor's own announcements of its draft are its views' business. An
+    // edit another editor only shows (applied while it is open, which it may
+    // still take back) does not reach it: the draft takes it once kept. A
+    // draft taken while such an edit was shown takes the design again when
+    // that editor has closed, however it closed.
+    watch = std::make_unique<DesignChangeWatch>([this](const ParaStruct* changed, DesignChange how) {
+        if (changed == this->live && isOpen()
+            && (how == DesignChange::Kept || Design_Edit_Holds(this->live) < heldWhenTaken))
             follow();
     });
     this->setDesign(this->live);
@@ -60,6 +68,8 @@ void DraftSession::begin()
         return;
     draftRecord = std::make_unique<ParaStruct>(*live);
     baseRecord = std::make_unique<ParaStruct>(*live);
+    Drop_Wing(baseRecord.get());
+    heldWhenTaken = Design_Edit_Holds(live);
     setDesign(draftRecord.get());
     emit stateChanged();
 }
@@ -116,21 +126,29 @@ void DraftSession::follow()
     } else {
         auto next = std::make_unique<ParaStruct>(*live);
         merged = Merge_Part(part, next.get(), *draftRecord, *baseRecord);
-        if (merged.derive)
-            part.derive(next.get());
         // The record the editor's views hold stays the same: the merged
         // design is written into it.
-        *draftRecord = *next;
+        if (merged.derive && part.derivesWing) {
+            // A wing of the draft's own (its twist), derived again in the
+            // draft's tables, which no other record shares.
+            Assign_Keeping_Wing(draftRecord.get(), *next);
+            part.derive(draftRecord.get());
+        } else {
+            if (merged.derive)
+                part.derive(next.get());
+            *draftRecord = *next;
+        }
     }
     *baseRecord = *live;
+    Drop_Wing(baseRecord.get());
+    heldWhenTaken = Design_Edit_Holds(live);
     Announce_Design_Change(draftRecord.get());
     emit followed();
     emit stateChanged();
     if (merged.replaced.isEmpty())
         return;
-    // Told once the edit kept elsewhere is done (an editor that applies its
-    // value key by key has reached the value it keeps), beside the editor
-    // that shows it now.
+    // Told once the edit kept elsewhere is done and its editor closed,
+    // beside the editor that shows it now.
     const bool queued = !replacedUntold.isEmpty();
     for (const ReplacedValue& r : merged.replaced)
         replacedUntold.append({r.name, r.pending});
@@ -138,8 +156,35 @@ void DraftSession::follow()
         QTimer::singleShot(0, this, &DraftSession::tellReplaced);
 }
 
+QWindow* DraftSession::blockingWindow() const
+{
+    QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal)
+        return nullptr;
+    // The editor's own windows (the polar window is modal to the analysis)
+    // show the values the notice names.
+    auto own = [modal](const QWidget* w) { return w && w->window()->windowHandle() == modal; };
+    if (own(dialog))
+        return nullptr;
+    for (const QPointer<QWidget>& w : heldWindows)
+        if (own(w.data()))
+            return nullptr;
+    return modal;
+}
+
 void DraftSession::tellReplaced()
 {
+    if (replacedUntold.isEmpty())
+        return;
+    // A box raised while another window is modal (an editor, a question, a
+    // file chooser) would take the keyboard from the window the user is
+    // typing in: told once that window has gone.
+    if (QWindow* modal = blockingWindow()) {
+        auto later = [this] { QTimer::singleShot(0, this, &DraftSession::tellReplaced); };
+        connect(modal, &QWindow::visibleChanged, this, later, Qt::SingleShotConnection);
+        connect(modal, &QObject::destroyed, this, later, Qt::SingleShotConnection);
+        return;
+    }
     QList<ReplacedValue> replaced;
     for (const auto& [name, pending] : std::exchange(replacedUntold, {}))
         for (const PartValue& v : part.values)

@@ -22,25 +22,32 @@
 //     into the live design only the values of the editor's part, and
 //     applies them (Apply_Edit).
 //
-// When the live design changes under the open editor (another editor's OK,
-// a new cell count), the draft follows it: it becomes the live design again,
-// which the recompute has brought up to date already, with the values of
-// the editor's part that the user changed in the draft since it last
-// followed; only when one of those values derives something is it derived
-// again (DesignPart::derive), on the wing as it now is. A value both the
-// draft and the other editor changed follows one rule:
+// When another editor keeps an edit while the editor is open (its OK, or
+// every close of an editor that keeps its edit however it closes, a project
+// opened), the draft follows it: it becomes the live design again, which
+// the recompute has brought up to date already, with the values of the
+// editor's part that the user changed in the draft since it last followed;
+// only when one of those values derives something is it derived again
+// (DesignPart::derive), on the wing as it now is. It follows what is kept,
+// not what another editor only shows while it is open: General data's new
+// cell count, Scale's preview, Billow compensation and Pilot position apply
+// their edit to the live design while open (core/designedit.h,
+// DesignEditHold), and reach the draft once, when their edit is kept; their
+// Cancel reaches it not at all. A value both the draft and the other editor
+// changed follows one rule:
 //
 //   the value kept stands. The draft changed it first and held it pending;
 //   the other editor's OK kept it later, so the draft takes the kept value,
 //   shows it, and the editor tells the user, naming each value, what it
-//   held and what was kept (Replaced_Values_Text). A value changed in the
-//   draft after another editor kept it is the draft's, which its keeping
-//   writes.
+//   held and what was kept (Replaced_Values_Text), once no window but its
+//   own is modal (the notice takes the keyboard from none being typed in).
+//   A value changed in the draft after another editor kept it is the
+//   draft's, which its keeping writes.
 //
 // So the editor's OK never brings back what another edit changed or removed.
 // Between two follows the live design is the one the draft last took (every
-// change of it is announced), so keeping writes the part as the draft holds
-// it.
+// change of it kept is announced, and an edit dropped writes back what was
+// kept), so keeping writes the part as the draft holds it.
 //
 // The session follows the dialog's show and hide events: the draft is taken
 // when the dialog is shown (a window restored from the task bar is the same
@@ -64,6 +71,7 @@ class DesignChangeWatch;
 struct DesignPart;
 class ParaStruct;
 class QWidget;
+class QWindow;
 
 class DraftSession : public QObject
 {
@@ -88,7 +96,8 @@ public:
     // open, else the live design.
     ParaStruct* design() const;
     ParaStruct* liveDesign() const { return live; }
-    // The live design as the draft last took it (nullptr outside a session).
+    // The live design's inputs as the draft last took it (nullptr outside a
+    // session); it holds no tables of the wing.
     const ParaStruct* base() const { return baseRecord.get(); }
     const DesignPart& designPart() const { return part; }
     // The editor as the user knows it (its window's title).
@@ -141,8 +150,10 @@ protected:
 
 private:
     void follow();
-    // Tells the user of the values replaced since the last telling.
+    // Tells the user of the values replaced since the last telling, once no
+    // window but the editor's own is modal.
     void tellReplaced();
+    QWindow* blockingWindow() const;
     void closeHeldWindows(bool store);
     void end();
 
@@ -155,6 +166,9 @@ private:
     std::unique_ptr<ParaStruct> baseRecord;
     std::unique_ptr<DesignChangeWatch> watch;
     QList<QPointer<QWidget>> heldWindows;
+    // The holds open on the live design when the draft last took it
+    // (core/designedit.h).
+    int heldWhenTaken = 0;
     // Values kept elsewhere that replaced pending ones, not told yet: each
     // value's name and what the draft held.
     QList<QPair<QString, QString>> replacedUntold;

@@ -3,6 +3,7 @@
 #include "core/designedit.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
+#include "core/userinteraction.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -23,13 +24,20 @@ void EditSession::begin()
 {
     // Showing the dialog again while it is open (restored from the task bar,
     // raised) is not a new session.
-    if (!saved)
-        saved = std::make_unique<ParaStruct>(*design);
+    if (saved)
+        return;
+    saved = std::make_unique<ParaStruct>(*design);
+    // What the editor applies while it is open is only shown until it is
+    // kept.
+    hold = std::make_unique<DesignEditHold>(design);
 }
 
-void EditSession::end()
+void EditSession::end(bool kept)
 {
     saved.reset();
+    if (hold)
+        hold->end(kept);
+    hold.reset();
 }
 
 void Leave_Dialog_Field(QWidget* dialog, bool store)
@@ -69,10 +77,9 @@ void EditSession::revert()
     // design after the copy: the field is left now, storing nothing.
     Leave_Dialog_Field(dialog, false);
     // The design as it was when the dialog opened is a change for the views
-    // that drew the edits made since.
+    // that drew the edits made since; the drafts took it as it is now.
     *design = *saved;
-    end();
-    Announce_Design_Change(design);
+    end(false);
 }
 
 namespace {
@@ -100,28 +107,68 @@ bool EditSession::changed() const
             || !sameLines(design->designSplines, saved->designSplines));
 }
 
+// ---------------------------------------------------------------- applied edit
+
+AppliedEditHold::AppliedEditHold(QWidget* dialog, ParaStruct* design)
+    : QObject(dialog), dialog(dialog), design(design ? design : GetDataStruct())
+{
+    dialog->installEventFilter(this);
+}
+
+AppliedEditHold::~AppliedEditHold() = default;
+
+bool AppliedEditHold::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dialog && !event->spontaneous()) {
+        if (event->type() == QEvent::Show && !hold) {
+            // What the project's files would hold, not a copy of the
+            // record: a copy would share the derived tables, which the
+            // first edit applied would then have to copy.
+            foundFile = Project_File_Bytes(*design);
+            foundLines = design->designSplines;
+            hold = std::make_unique<DesignEditHold>(design);
+        } else if (event->type() == QEvent::Hide && hold) {
+            const bool changed =
+                Project_File_Bytes(*design) != foundFile || !sameLines(design->designSplines, foundLines);
+            foundFile.clear();
+            foundLines.clear();
+            std::exchange(hold, nullptr)->end(changed);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 bool EditSession::keep()
 {
-    if (!saved)
-        return false;
-    takeTyping();
-    const bool edited = changed();
-    // Nothing to keep: the design the editor found, to the byte (what the
-    // editor derived or stored on the way included).
-    if (!edited)
-        revert();
-    // Ended before the edit is applied: a recompute then writes tables the
-    // design no longer shares with a copy.
-    end();
-    return edited;
+    return finish(std::nullopt);
 }
 
 bool EditSession::apply(DesignEdit what)
 {
-    const bool edited = keep();
-    if (edited)
-        Apply_Edit(design, what);
-    return edited;
+    return finish(what);
+}
+
+bool EditSession::finish(std::optional<DesignEdit> what)
+{
+    if (!saved)
+        return false;
+    // From the OK to the windows drawn.
+    const UserWait wait;
+    takeTyping();
+    // Nothing to keep: the design the editor found, to the byte (what the
+    // editor derived or stored on the way included).
+    if (!changed()) {
+        revert();
+        return false;
+    }
+    // The copy goes before the edit is applied: a recompute then writes
+    // tables the design no longer shares with it.
+    saved.reset();
+    if (what)
+        Apply_Edit(design, *what);
+    // Announced kept once, what the editor applied while open included.
+    end(true);
+    return true;
 }
 
 bool EditSession::eventFilter(QObject* watched, QEvent* event)

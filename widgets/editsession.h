@@ -16,7 +16,11 @@
 //             byte for byte, and nothing is recomputed.
 //
 // So an editor cannot leave the design holding an edit that was neither
-// applied nor undone. The copy holds the design's inputs (about 1 MB); the
+// applied nor undone. What the editor applies to the design while it is open
+// (a preview, a count accepted) is only shown (a DesignEditHold,
+// core/designedit.h): the drafts of the editors open beside it
+// (widgets/draftsession.h) take the edit once, when it is kept, and never
+// when it is dropped. The copy holds the design's inputs (about 1 MB); the
 // tables the recompute derives are shared with the live design until it is
 // recomputed (core/derivedtable.h), so dropping brings back exactly what was
 // shown.
@@ -24,10 +28,16 @@
 // The session follows the dialog's show and hide events itself. A window
 // minimised to the task bar and restored is the same session.
 
+#include "core/designspline.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
+class DesignEditHold;
 class ParaStruct;
 class QWidget;
 enum class DesignEdit;
@@ -84,9 +94,36 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void end();
+    bool finish(std::optional<DesignEdit> what);
+    // Ends the session, the hold with it (core/designedit.h).
+    void end(bool kept);
 
     QWidget* dialog;
     ParaStruct* design;
     std::unique_ptr<ParaStruct> saved;
+    std::unique_ptr<DesignEditHold> hold;
+};
+
+// The protocol of a modal editor that applies each change to the design as
+// the user makes it and keeps whatever it applied however it is closed
+// (Pilot position, which has no Cancel). While the dialog is shown what it
+// applies is only shown (a DesignEditHold, core/designedit.h); when it is
+// hidden, a design whose project files would now differ from those it had
+// when the dialog was shown is announced as kept, once. Shown and closed
+// with the design as it was (a value typed and erased), nothing is kept.
+class AppliedEditHold : public QObject
+{
+public:
+    explicit AppliedEditHold(QWidget* dialog, ParaStruct* design = nullptr);
+    ~AppliedEditHold() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* dialog;
+    ParaStruct* design;
+    std::unique_ptr<DesignEditHold> hold;
+    QByteArray foundFile;
+    QList<Spline> foundLines;
 };

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QTimer>
 
 namespace {
 QWidget* parentWindow()
@@ -19,11 +20,43 @@ QWidget* parentWindow()
 
 // A question asked while the program shows the wait cursor is answered with
 // the ordinary pointer; the wait cursor comes back with the answer.
+// The wait cursor of the waits (UserWait): it stands from the first wait's
+// beginning until the windows have drawn what the last one's work changed.
+struct WaitCursorState {
+    int waits = 0;      // waits begun and not ended
+    bool shown = false; // the wait cursor is set
+    int asking = 0;     // questions standing, the pointer over the wait cursor
+    bool owed = false;  // the windows drew while a question stood
+};
+
+WaitCursorState& waitState()
+{
+    static WaitCursorState state;
+    return state;
+}
+
+// Takes the wait cursor away once no wait stands; a question standing over
+// it takes its own pointer away first.
+void endWaitCursor()
+{
+    WaitCursorState& s = waitState();
+    if (s.waits > 0 || !s.shown)
+        return;
+    if (s.asking > 0) {
+        s.owed = true;
+        return;
+    }
+    s.owed = false;
+    s.shown = false;
+    QApplication::restoreOverrideCursor();
+}
+
 class PointerWhileAsked
 {
 public:
     PointerWhileAsked() : busy(QApplication::overrideCursor() != nullptr)
     {
+        ++waitState().asking;
         if (busy)
             QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
@@ -31,6 +64,8 @@ public:
     {
         if (busy)
             QApplication::restoreOverrideCursor();
+        if (--waitState().asking == 0 && waitState().owed)
+            endWaitCursor();
     }
     PointerWhileAsked(const PointerWhileAsked&) = delete;
     PointerWhileAsked& operator=(const PointerWhileAsked&) = delete;
@@ -221,12 +256,31 @@ QAction* WidgetInteraction::menu(QMenu* menu, const QList<QAction*>&, const QPoi
 
 void WidgetInteraction::waitBegins()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursorState& s = waitState();
+    ++s.waits;
+    s.owed = false;
+    if (!s.shown) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        s.shown = true;
+    }
 }
 
 void WidgetInteraction::waitEnds()
 {
-    QApplication::restoreOverrideCursor();
+    WaitCursorState& s = waitState();
+    if (s.waits > 0)
+        --s.waits;
+    if (s.waits > 0 || !s.shown)
+        return;
+    // The work is done, but the windows draw what it changed only when the
+    // event loop turns (a large wing's 3-D view takes longer than its
+    // recompute): the wait cursor stands until they have drawn it.
+    QTimer::singleShot(0, [] {
+        if (waitState().waits > 0)
+            return;
+        QCoreApplication::sendPostedEvents();
+        endWaitCursor();
+    });
 }
 
 QAction* Popup_Menu(QMenu* menu, const QPoint& globalPos)

@@ -56,6 +56,8 @@ public:
     QColor color(const QColor& initial, const QString& title) override;
     bool print(QPrinter* printer, const QString& title) override;
     QAction* menu(QMenu* menu, const QList<QAction*>& entries, const QPoint& globalPos) override;
+    // The wait cursor stands from the first wait's beginning until the
+    // windows have drawn what the last one's work changed.
     void waitBegins() override;
     void waitEnds() override;
 

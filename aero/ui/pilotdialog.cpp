@@ -6,6 +6,7 @@
 #include "core/designedit.h"
 #include "core/designvalues.h"
 #include "core/parastruct.h"
+#include "widgets/editsession.h"
 #include "widgets/numberfield.h"
 #include "widgets/screenroom.h"
 
@@ -27,6 +28,7 @@ PilotDialog::PilotDialog(QWidget* parent) : QDialog(parent)
     Keep_Inside_Screen(this);
     move(0, 0);
     design = GetDataStruct();
+    new AppliedEditHold(this);
 }
 
 void PilotDialog::showEvent(QShowEvent* event)

@@ -957,7 +957,7 @@ private slots:
         WAIT_FOR_EXPOSED(polar.data());
         QLineEdit* edit = polar->*f.edit;
         edit->setFocus();
-        typeKeyByKeyTurningTheLoop(edit, f.typed);
+        typeKeyByKeyTurning(edit, f.typed);
         if (way == "Exit")
             QTest::mouseClick(polar->exitButton, Qt::LeftButton);
         else if (way == "title bar")

@@ -269,7 +269,7 @@ private slots:
             typed.replace('.', ',');
         if (how == "a neighbour")
             typed = QString::number(shown.toDouble() + 0.01, 'f', 2);
-        typeKeyByKeyTurningTheLoop(field, typed);
+        typeKeyByKeyTurning(field, typed);
         emit field->editingFinished();
         if (how == "a neighbour") {
             QCOMPARE(d->pilotShiftPercent, typed.toDouble());

@@ -770,7 +770,7 @@ private slots:
                                 w.pilotCdEdit, w.oswaldEdit, w.pilotshiftprocEdit}) {
             const QString shown = edit->text();
             edit->setFocus();
-            typeKeyByKeyTurningTheLoop(edit, QString(shown).replace('.', separator));
+            typeKeyByKeyTurning(edit, QString(shown).replace('.', separator));
             emit edit->editingFinished();
             QCOMPARE(edit->text(), shown);
         }

@@ -4,6 +4,7 @@
 // of typed texts: the texts no field takes, and what the user must be told
 // when a field refuses one.
 
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QList>
@@ -49,14 +50,22 @@ inline void typeKeyByKey(QLineEdit* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
-// The same with the event loop turning after every key, as between a
-// user's keys: what a key starts (a recompute announced, a timer, a box)
-// runs before the next key comes.
-inline void typeKeyByKeyTurningTheLoop(QLineEdit* field, const QString& text)
+// Types the text key by key as a user does, the event loop turning after
+// every key: what a key sets off (a timer, a window raised) happens before
+// the next key comes, as it does for a user. The field's text is selected
+// first where it has one.
+inline void typeKeyByKeyTurning(QWidget* field, const QString& text)
 {
-    field->selectAll();
+    field->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(field))
+        line->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+        spin->selectAll();
     for (const QChar c : text) {
-        QTest::keyClick(field, c.toLatin1());
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClick(field, c.toLatin1());
         QCoreApplication::processEvents();
     }
 }

@@ -149,6 +149,42 @@ private slots:
         QCOMPARE(std::as_const(*backup).inflatedGrid[4][20][500], QVector3D(1, 2, 3));
     }
 
+    // Storage a table gave up serves the next table of its kind: a new
+    // table reads as zeros wherever it was not written, and a copy on write
+    // holds what the shared table held, whatever that storage held before.
+    void storageGivenUpServesAgain()
+    {
+        const auto fill = [](ParaStruct* d, float v) {
+            for (int k = 0; k < 9; ++k)
+                for (int j = 0; j < kAirfoilPoints; j += 97)
+                    d->flatGrid[k][3][j] = d->inflatedGrid[k][3][j] = QVector3D(v, v, v);
+        };
+        for (int round = 0; round < 3; ++round) {
+            auto a = std::make_unique<ParaStruct>();
+            auto b = std::make_unique<ParaStruct>();
+            fill(a.get(), 7);
+            fill(b.get(), 8);
+            // Both given up: their storage is kept for the next tables.
+            a.reset();
+            b.reset();
+            auto fresh = std::make_unique<ParaStruct>();
+            fresh->inflatedGrid[0][0][0] = QVector3D(1, 1, 1);
+            fresh->flatGrid[0][0][0] = QVector3D(2, 2, 2);
+            const ParaStruct& seen = *fresh;
+            QCOMPARE(seen.inflatedGrid[4][3][97], QVector3D(0, 0, 0));
+            QCOMPARE(seen.flatGrid[8][3][0], QVector3D(0, 0, 0));
+            QCOMPARE(seen.inflatedGrid[0][0][0], QVector3D(1, 1, 1));
+
+            auto shared = std::make_unique<ParaStruct>(*fresh);
+            fill(shared.get(), 9);
+            fresh->inflatedGrid[0][0][1] = QVector3D(3, 3, 3);
+            QCOMPARE(seen.inflatedGrid[0][0][0], QVector3D(1, 1, 1));
+            QCOMPARE(seen.inflatedGrid[4][3][97], QVector3D(0, 0, 0));
+            QCOMPARE(std::as_const(*shared).inflatedGrid[4][3][97], QVector3D(9, 9, 9));
+            QCOMPARE(std::as_const(*shared).inflatedGrid[0][0][1], QVector3D(0, 0, 0));
+        }
+    }
+
     // Millimetres reach the plan at the record's own scale, half its span
     // being 1000 units, whatever span the live design has: a copy of the
     // design with another span lays out its seams and hole webs by its own.

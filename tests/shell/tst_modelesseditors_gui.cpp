@@ -26,12 +26,14 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QOpenGLWidget>
 #include <QWindow>
 
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTimer>
 
 #include <csignal>
@@ -50,6 +52,8 @@
 #include "lines/ui/bridledialog.h"
 #include "shape/ui/datadialog.h"
 #include "shape/ui/frontviewdialog.h"
+#include "shape/ui/skintdialog.h"
+#include "shell/scaledialog.h"
 #include "shell/glwidget.h"
 #include "shell/shellservices.h"
 #include "shell/terminationsignal.h"
@@ -58,7 +62,9 @@
 #include "lines/ui/ropeswidget.h"
 #include "widgets/draftsession.h"
 #include "widgets/widgetinteraction.h"
+#include "ui_scaledialog.h"
 #include "tests/common/projectfields.h"
+#include "tests/common/typednumbers.h"
 #include "tests/common/viewdrag.h"
 #include "tests/shell/fixedpoint.h"
 #include "tests/shell/mainwindowstart.h"
@@ -350,6 +356,15 @@ class TestModelessEditors : public QObject
             polar->windowHandle()->close();
         }
         WAIT_FOR_STATE(!window || !window->isVisible());
+    }
+
+    // How many notices the user was given under the title.
+    int toldTimes(const QString& title) const
+    {
+        int n = 0;
+        for (const AskedEntry& a : desk.user.asked)
+            n += a.kind == "information" && a.title == title;
+        return n;
     }
 
     // What the user was told under the title, joined.
@@ -652,6 +667,227 @@ private slots:
         checkFile(save(), {});
     }
 
+    // An editor that applies its edit to the live design while it is open
+    // (General data's cell count accepted, Scale's preview, Billow
+    // compensation's slider, Pilot position at every key) only shows it: the
+    // modeless editor's draft, with an edit of its own pending (the bridle
+    // manager's L2 cleared, the CFD analysis's pilot displacement 30 typed
+    // in the polar window), takes none of it while that editor is open and
+    // nobody is told anything. Kept (OK, Pilot position's Exit), it reaches
+    // the draft once, after the editor closed: a pending value it replaced
+    // is told then, once; dropped (Cancel, or Pilot position left as it
+    // was), it reaches nothing. Typed key by key, the event loop turning
+    // between keys; judged by what is pending, what was told and what Save
+    // writes once the modeless editor is closed by its OK.
+    void editorsApplyingWhileOpen_data()
+    {
+        QTest::addColumn<QString>("modeless");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("typed");    // Pilot position's keys ('\b' erases, then the field is left)
+        QTest::addColumn<bool>("kept");        // the other editor closed keeping its edit
+        QTest::addColumn<QString>("replaced"); // what the modeless editor is told then ("": nothing)
+        for (const QString& modeless : {kBridle, kCfd}) {
+            const QString groupTold = modeless == kBridle ? QStringLiteral("line group L2: now ") : QString();
+            for (bool kept : {true, false}) {
+                QTest::addRow("%s, cell count %s", qPrintable(modeless), kept ? "kept" : "cancelled")
+                    << modeless << "Cell count" << "" << kept << (kept ? groupTold : QString());
+                QTest::addRow("%s, Billow compensation %s", qPrintable(modeless), kept ? "kept" : "cancelled")
+                    << modeless << "Billow compensation" << "" << kept << "";
+            }
+            // Its OK saves a scaled copy and gives the design back: the
+            // preview stands while the copy's name is asked.
+            QTest::addRow("%s, Scale's preview cancelled", qPrintable(modeless))
+                << modeless << "Scale" << "" << false << "";
+            QTest::addRow("%s, Pilot position 33.5", qPrintable(modeless))
+                << modeless << "Pilot position" << "33.5" << true
+                << (modeless == kCfd ? QStringLiteral("pilot displacement: now 33.5 % (was 30 % here)") : QString());
+        }
+        // The very value pending: nothing replaced.
+        QTest::newRow("CFD analysis, Pilot position 30") << kCfd << "Pilot position" << "30" << true << "";
+        // Nothing kept.
+        QTest::newRow("CFD analysis, Pilot position 3 typed and erased")
+            << kCfd << "Pilot position" << "3\b" << false << "";
+    }
+    void editorsApplyingWhileOpen()
+    {
+        QFETCH(QString, modeless);
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        QFETCH(bool, kept);
+        QFETCH(QString, replaced);
+        startOver();
+        ParaStruct* design = GetDataStruct();
+        openModeless(modeless, false);
+        // The modeless editor's own edit, pending.
+        std::function<bool(const ParaStruct&)> pendingIn;
+        if (modeless == kBridle) {
+            clearGroup(3);
+            // (A new cell count leaves every group without lines.)
+            pendingIn = [](const ParaStruct& d) {
+                return d.bridle.groups[2].lineCount == 0 && d.bridle.groups[2].idCount > 0
+                    && d.bridle.groups[1].lineCount > 0;
+            };
+        } else {
+            QPointer<WPolar> polar = openPolar();
+            QVERIFY(polar);
+            typeKeyByKeyTurning(polar->pilotshiftprocEdit, "30");
+            QTest::mouseClick(polar->exitButton, Qt::LeftButton);
+            WAIT_FOR_STATE(!polar);
+            pendingIn = [](const ParaStruct& d) { return d.pilotShiftPercent == 30; };
+        }
+        const ParaStruct* draft = draftOf(modeless);
+        QVERIFY(pendingIn(*draft));
+        checkStatus(false, modeless);
+        desk.user.asked.clear();
+
+        // What the other editor applies, and whether a record holds it.
+        std::function<bool(const ParaStruct&)> applied;
+        // While it is open: the draft holds only what was kept, its own
+        // edit still pending, and nobody was told.
+        auto whileOpen = [&] {
+            QVERIFY2(!applied(*draft), "the draft took what another editor only shows");
+            QVERIFY(pendingIn(*draft));
+            QCOMPARE(told(modeless), QString());
+        };
+        QDialog* open = nullptr;
+        if (other == "Cell count") {
+            trigger("actionGeneral_data");
+            DataDialog* d = w->dataDialog();
+            open = d;
+            WAIT_FOR_EXPOSED(d);
+            applied = [](const ParaStruct& r) { return r.cells == kFewerCells; };
+            typeKeyByKeyTurning(d->findChild<QSpinBox*>("cellsspinBox"), QString::number(kFewerCells));
+            QTest::mouseClick(d->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
+            QCoreApplication::processEvents();
+            QVERIFY(applied(*design));
+            whileOpen();
+            QTest::mouseClick(kept ? d->okButton : d->cancelButton, Qt::LeftButton);
+        } else if (other == "Billow compensation") {
+            trigger("actionBillow_compensation");
+            SkintDialog* d = w->skintDialog();
+            open = d;
+            WAIT_FOR_EXPOSED(d);
+            auto* slider = d->findChild<QSlider*>("reduct_slider_up_Box");
+            const int was = int(made->billowReductionUp);
+            const int to = was + 20;
+            applied = [to](const ParaStruct& r) { return r.billowReductionUp == to; };
+            slider->setFocus();
+            slider->setSliderDown(true);
+            for (int v = was + 5; v <= to; v += 5) {
+                slider->setSliderPosition(v);
+                QCoreApplication::processEvents();
+            }
+            slider->setSliderDown(false);
+            QVERIFY(applied(*design));
+            whileOpen();
+            QTest::mouseClick(d->findChild<QPushButton*>(kept ? "acceptButton" : "cancelButton"), Qt::LeftButton);
+        } else if (other == "Scale") {
+            trigger("actionGenerate_scaled_model");
+            ScaleDialog* d = w->scaleDialog();
+            open = d;
+            WAIT_FOR_EXPOSED(d);
+            const double span = made->span;
+            applied = [span](const ParaStruct& r) { return r.span != span; };
+            typeKeyByKeyTurning(d->form()->squareEdit, "20");
+            // The copy's name is asked with the preview standing; not given,
+            // the dialog stays open with it.
+            bool asked = false;
+            bool previewAlone = false;
+            const auto chooser = desk.user.onSaveFile;
+            desk.user.onSaveFile = [&](const QString&, const QString&, const QString&) {
+                asked = true;
+                QCoreApplication::processEvents();
+                previewAlone = applied(*design) && !applied(*draft) && pendingIn(*draft) && told(modeless).isEmpty();
+                return QString();
+            };
+            QTest::mousePress(d->form()->okButton, Qt::LeftButton);
+            QTest::mouseRelease(d->form()->okButton, Qt::LeftButton);
+            desk.user.onSaveFile = chooser;
+            QVERIFY(asked);
+            QVERIFY2(previewAlone, "the draft took the preview while the copy's name was asked");
+            QVERIFY(d->isVisible());
+            QVERIFY(applied(*design));
+            whileOpen();
+            QTest::mouseClick(d->form()->cancelButton, Qt::LeftButton);
+        } else {
+            trigger("actionPilot_position");
+            PilotDialog* d = w->pilotDialog();
+            open = d;
+            WAIT_FOR_EXPOSED(d);
+            const QString text = QString(typed).remove('\b');
+            const double value = text.toDouble();
+            applied = [value, modeless](const ParaStruct& r) {
+                return r.pilotShiftPercent == value && (modeless == kBridle || value != 30);
+            };
+            typeKeyByKeyTurning(d->pilotdisplacementEdit, typed);
+            if (typed.contains('\b')) {
+                // Left empty: the pilot hangs where he was.
+                QTest::keyClick(d->pilotdisplacementEdit, Qt::Key_Tab);
+                QCoreApplication::processEvents();
+                applied = [](const ParaStruct& r) { return r.pilotShiftPercent == 3; };
+            } else {
+                QCOMPARE(design->pilotShiftPercent, value);
+            }
+            whileOpen();
+            QTest::mouseClick(d->findChild<QPushButton*>("exitButton"), Qt::LeftButton);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!open->isVisible());
+        const bool replacing = !replaced.isEmpty();
+        if (replacing) {
+            // Told once, now that the other editor is closed.
+            WAIT_FOR_STATE(!told(modeless).isEmpty());
+            QVERIFY2(told(modeless).contains(replaced), qPrintable(told(modeless)));
+        }
+        // The draft took the kept edit, and its own pending value unless
+        // that was replaced.
+        if (typed != "30")
+            QCOMPARE(applied(*draft), kept);
+        QCOMPARE(pendingIn(*draft), !replacing);
+        const bool stillPending = !replacing && typed != "30";
+        checkStatus(kept, stillPending ? modeless : QString());
+        closeModeless(modeless, "OK");
+        QCoreApplication::processEvents();
+        QCOMPARE(toldTimes(modeless), replacing ? 1 : 0);
+        const QByteArray file = save();
+        const std::unique_ptr<ParaStruct> read = fixedpoint::opened(file);
+        QVERIFY(read);
+        QCOMPARE(pendingIn(*read), !replacing);
+        if (typed != "30")
+            QCOMPARE(applied(*read), kept);
+        checkFile(file, {});
+    }
+
+    // A notice of a replaced value waits while another window is modal (a
+    // question being answered, a file chooser being typed in): raised then,
+    // it would take the keyboard from that window. It comes once that
+    // window has gone.
+    void aNoticeWaitsForTheModalWindow()
+    {
+        startOver();
+        openModeless(kCfd, true);
+        QDialog standing(w);
+        standing.setWindowModality(Qt::ApplicationModal);
+        standing.show();
+        WAIT_FOR_EXPOSED(&standing);
+        desk.user.asked.clear();
+        // Kept elsewhere meanwhile (as a keep asked for on leaving the
+        // project, before its chooser opens).
+        ParaStruct* design = GetDataStruct();
+        design->maxTwistAngle = 8;
+        Apply_Edit(design, DesignEdit::Wing);
+        QCOMPARE(draftOf(kCfd)->maxTwistAngle, 8.0);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(told(kCfd), QString());
+        standing.hide();
+        WAIT_FOR_STATE(!told(kCfd).isEmpty());
+        QVERIFY2(told(kCfd).contains("twist angle: now 8"), qPrintable(told(kCfd)));
+        closeModeless(kCfd, "OK");
+        QCOMPARE(toldTimes(kCfd), 1);
+    }
+
     // A value no field was typed in is stored as it was, however the polar
     // window and the analysis close: the weight and the tow force General
     // data kept as typed, with three decimals, stay as they are, every field
@@ -950,6 +1186,91 @@ private slots:
             closeModeless(open, open == kBridle ? "Cancel" : "OK");
     }
 
+    // The wait the user sees lasts from the OK until the windows are drawn:
+    // the main window's 3-D view draws the kept edit, and the modeless
+    // editor its draft that followed it, under the wait cursor, which goes
+    // once they have. The waits as the program's windows show them
+    // (widgets/widgetinteraction.h).
+    void waitCursorUntilTheWindowsAreDrawn_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("no modeless editor") << QString() << false;
+        for (const QString& editor : {kBridle, kCfd})
+            for (bool own : {false, true})
+                QTest::addRow("%s, %s", qPrintable(editor), own ? "its edit pending" : "nothing pending")
+                    << editor << own;
+    }
+    void waitCursorUntilTheWindowsAreDrawn()
+    {
+        QFETCH(QString, open);
+        QFETCH(bool, own);
+        startOver();
+        struct ProgramWaits : ScriptedUser {
+            WidgetInteraction windows;
+            void waitBegins() override
+            {
+                ++waitsShown;
+                windows.waitBegins();
+            }
+            void waitEnds() override { windows.waitEnds(); }
+        } user;
+        user.answerQuestions(true);
+        if (!open.isEmpty())
+            openModeless(open, own);
+        ParaStruct* design = GetDataStruct();
+        const unsigned long long before = design->geometryChanged.revision();
+        auto waiting = [] {
+            const QCursor* c = QGuiApplication::overrideCursor();
+            return c && c->shape() == Qt::WaitCursor;
+        };
+        // The first frame of the 3-D view that shows the edit, and the
+        // modeless editor's first paint after the OK: whether the wait
+        // cursor stood. (The window uncovered where General data stood is
+        // drawn again after, from what was drawn.)
+        QList<bool> frames, editorPaints;
+        const QMetaObject::Connection frame = connect(w->openglwidget, &QOpenGLWidget::frameSwapped, this, [&] {
+            if (frames.isEmpty() && w->openglwidget->builtFromRevision().value_or(0) != before)
+                frames << waiting();
+        });
+        struct PaintsOf : QObject {
+            QWidget* window;
+            std::function<void()> painted;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint && o->isWidgetType() && window
+                    && static_cast<QWidget*>(o)->window() == window)
+                    painted();
+                return false;
+            }
+        } paints;
+        paints.window = open.isEmpty() ? nullptr : modeless(open);
+        bool ok = false;
+        paints.painted = [&] {
+            if (ok && editorPaints.isEmpty())
+                editorPaints << waiting();
+        };
+        qApp->installEventFilter(&paints);
+        trigger("actionGeneral_data");
+        DataDialog* d = w->dataDialog();
+        WAIT_FOR_EXPOSED(d);
+        d->tableWidget->setFocus();
+        d->tableWidget->item(0, 1)->setText("9.0");
+        ok = true;
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
+        WAIT_FOR_STATE(!waiting());
+        ok = false;
+        qApp->removeEventFilter(&paints);
+        disconnect(frame);
+        QVERIFY(design->geometryChanged.revision() != before);
+        QVERIFY2(!frames.isEmpty(), "the 3-D view did not draw the edit before the wait ended");
+        QVERIFY2(!frames.contains(false), "the 3-D view drew the edit under the arrow");
+        QVERIFY2(!editorPaints.contains(false), qPrintable(open + " drew under the arrow"));
+        QCOMPARE(user.waitsShown > 0, true);
+        if (!open.isEmpty())
+            closeModeless(open, open == kBridle ? "Cancel" : "OK");
+    }
+
     // SIGTERM, as at a logout, ends the program with exit code 0 whatever
     // window of a modeless editor is open, with an edit pending or not: the
     // editor, its 2-D and 3-D windows, the polar window, with its message
@@ -961,7 +1282,7 @@ private slots:
         QTest::addColumn<QString>("windows");
         for (const char* windows : {"bridle", "bridle edit", "bridle 2D", "bridle 3D", "bridle 2D 3D edit", "cfd",
                                     "cfd edit", "cfd polar", "cfd polar edit", "cfd polar box",
-                                    "bridle 2D 3D edit cfd polar box"})
+                                    "bridle 2D 3D edit cfd polar box", "bridle edit cells", "cfd edit pilot"})
             QTest::newRow(windows) << QString(windows);
     }
     void terminatedWithWindowsOpen()
@@ -1008,7 +1329,9 @@ bool turnUntil(Ready ready)
 // Opens the windows `windows` names in the program's main window, as a user
 // does ("bridle", "2D", "3D", "cfd", "polar", "box": the polar window's
 // message box left standing; "edit": an edit typed in the editor opened
-// before), then says so on standard error.
+// before; "cells", "pilot": General data with a new cell count accepted,
+// Pilot position with a displacement typed, each left open), then says so
+// on standard error.
 void openWindows(MainWindow* window, const QStringList& windows, std::unique_ptr<ScriptedUser>& user)
 {
     auto said = [](const char* what) {
@@ -1041,6 +1364,20 @@ void openWindows(MainWindow* window, const QStringList& windows, std::unique_ptr
             action("actionCFD_analysis");
             if (!turnUntil([window] { return statewait::windowExposed(window->apameDialog()); }))
                 return;
+        } else if (name == "cells") {
+            // General data with a new cell count accepted, shown while
+            // the editor is open.
+            action("actionGeneral_data");
+            if (!turnUntil([window] { return statewait::windowExposed(window->dataDialog()); }))
+                return;
+            window->dataDialog()->findChild<QSpinBox*>("cellsspinBox")->setValue(kFewerCells);
+            QTest::mouseClick(window->dataDialog()->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
+        } else if (name == "pilot") {
+            // Pilot position with a displacement typed, applied as typed.
+            action("actionPilot_position");
+            if (!turnUntil([window] { return statewait::windowExposed(window->pilotDialog()); }))
+                return;
+            typeKeyByKeyTurning(window->pilotDialog()->pilotdisplacementEdit, "33");
         } else if (name == "edit") {
             if (last == "polar")
                 typeInto(window->apameDialog()->polarWindow()->oswaldEdit, "1.3");

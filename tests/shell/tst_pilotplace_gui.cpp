@@ -84,7 +84,7 @@ class TestPilotPlace : public QObject
         const QString shown = d->pilotdisplacementEdit->text();
         if (!typed.isEmpty()) {
             d->pilotdisplacementEdit->setFocus();
-            typeKeyByKeyTurningTheLoop(d->pilotdisplacementEdit, typed);
+            typeKeyByKeyTurning(d->pilotdisplacementEdit, typed);
         }
         QTest::mouseClick(d->exitButton, Qt::LeftButton);
         return shown;
@@ -110,7 +110,7 @@ class TestPilotPlace : public QObject
         const QString shown = polar->pilotshiftprocEdit->text();
         if (!typed.isEmpty()) {
             polar->pilotshiftprocEdit->setFocus();
-            typeKeyByKeyTurningTheLoop(polar->pilotshiftprocEdit, typed);
+            typeKeyByKeyTurning(polar->pilotshiftprocEdit, typed);
         }
         QTest::mouseClick(polar->exitButton, Qt::LeftButton);
         statewait::waitUntil([&polar] { return !polar; }, "the polar window gone", __FILE__, __LINE__);
@@ -241,7 +241,7 @@ private slots:
         ScaleDialog* s = w->scaleDialog();
         WAIT_FOR_EXPOSED(s);
         s->form()->squareEdit->setFocus();
-        typeKeyByKeyTurningTheLoop(s->form()->squareEdit, QString::number(1.21 * d->flatArea, 'f', 2));
+        typeKeyByKeyTurning(s->form()->squareEdit, QString::number(1.21 * d->flatArea, 'f', 2));
         const double factor = s->factor();
         QVERIFY(factor > 1.05);
         QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
