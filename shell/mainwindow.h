@@ -13,14 +13,14 @@
 #include <memory>
 #include <optional>
 
-#include "core/filesave.h"
-#include "core/savefailure.h"
 #include "core/userinteraction.h"
 #include "ui_mainwindow.h"
 
 class ApameDialog;
 class DesignChangeWatch;
 class DraftSession;
+struct FileContent;
+struct ProjectSaveWords;
 class QLabel;
 class BridleDialog;
 class CrossLabDialog;
