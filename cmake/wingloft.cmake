@@ -148,7 +148,8 @@ function(wl_add_test name)
   # fails a test whose dialog nobody answers.
   if(NOT TARGET wl_testsupport)
     add_library(wl_testsupport OBJECT ${CMAKE_SOURCE_DIR}/tests/common/testsupport.cpp)
-    target_link_libraries(wl_testsupport PUBLIC Qt6::Test Qt6::Gui wl_geom)
+    # xcb: the shared display held from the start (testsupport.cpp).
+    target_link_libraries(wl_testsupport PUBLIC Qt6::Test Qt6::Gui wl_geom xcb)
     wl_warnings(wl_testsupport)
     _wl_use_pch(wl_testsupport model)
   endif()

@@ -5,6 +5,7 @@
 #include "aero/ui/apamedialog.h"
 #include "aero/ui/pilotdialog.h"
 #include "core/designedit.h"
+#include "core/designpart.h"
 #include "core/filesave.h"
 #include "core/notify.h"
 #include "core/openfile.h"
@@ -53,6 +54,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 #ifdef __GLIBC__
@@ -86,6 +88,24 @@ bool ribBookkeepingFits(const ParaStruct& d)
 {
     return (d.firstRib == 0 || d.firstRib == 1) && d.lastRib >= 1 && d.lastRib <= kMaxLastRib
         && d.lastRib == d.sideCells + d.firstRib;
+}
+
+// What File > Save tells of a failed save, and a save on leaving the project.
+ProjectSaveWords saveWords()
+{
+    return {"The project was not saved", "To save the design, use File > Save as and give it another name",
+            "save again"};
+}
+
+// Whether two paths name one file: the same file once links are followed,
+// or, for a file not there yet, the same path.
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo one(a), other(b);
+    const QString x = one.canonicalFilePath(), y = other.canonicalFilePath();
+    if (!x.isEmpty() && !y.isEmpty())
+        return x == y;
+    return one.absoluteFilePath() == other.absoluteFilePath();
 }
 
 } // namespace
@@ -390,8 +410,9 @@ void MainWindow::showProjectState(bool designChanged)
 void MainWindow::Quit()
 {
     const std::optional<LeaveWay> way = askToLeave();
-    if (!way || !leaveProject(*way))
+    if (!way || (*way == LeaveWay::Save && !saveOnLeaving({}, saveWords())))
         return;
+    closeEditors(*way);
     closingConfirmed = true;
     close();
     closingConfirmed = false;
@@ -401,10 +422,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!closingConfirmed) {
         const std::optional<LeaveWay> way = askToLeave();
-        if (!way || !leaveProject(*way)) {
+        if (!way || (*way == LeaveWay::Save && !saveOnLeaving({}, saveWords()))) {
             event->ignore();
             return;
         }
+        closeEditors(*way);
     }
     event->accept();
 }
@@ -442,7 +464,64 @@ void MainWindow::SavePreviousFile()
     leaveAnswer = User().saveChanges(text, informative);
 }
 
-bool MainWindow::leaveProject(LeaveWay way)
+std::unique_ptr<ParaStruct> MainWindow::designWithPendingEdits() const
+{
+    // Each editor's OK writes into the design the values of its part that
+    // its draft changed, derived on the wing (the rule a draft follows the
+    // design by): the same, into a copy, leaves the editors as they are
+    // until the save is done.
+    auto kept = std::make_unique<ParaStruct>(*design);
+    for (const DraftSession* session : draftSessions()) {
+        if (!session->pending())
+            continue;
+        const PartMerge merged = Merge_Part(session->designPart(), kept.get(), *session->design(), *session->base());
+        if (merged.derive)
+            session->designPart().derive(kept.get());
+    }
+    return kept;
+}
+
+bool MainWindow::saveOnLeaving(const QList<FileContent>& alongside, const ProjectSaveWords& words)
+{
+    if (!hasProjectFile())
+        return false;
+    std::unique_ptr<ParaStruct> record = designWithPendingEdits();
+    record->projectName = strippedName(currentFile);
+    // What could not be opened again is not saved, as with File > Save.
+    QString refusal;
+    const QByteArray bytes = Checked_Project_File_Bytes(*record, &refusal);
+    if (bytes.isEmpty()) {
+        Show_Warning("Save", "The project could not be saved:\n" + currentFile + "\n\nThe design could not be opened "
+                                 "again from the file: " + refusal + ".\n\nNothing was written; every file of the "
+                                 "project on disk is as it was.");
+        return false;
+    }
+    // A file of the project that the files alongside replace (a new project
+    // made under the open one's name) is written once, as the new one.
+    QList<FileContent> files;
+    for (const FileContent& file : QList<FileContent>{{glob->dsgPath, Spline_File_Bytes(record->designSplines)},
+                                                      {currentFile, bytes}}) {
+        const bool replaced = std::any_of(alongside.begin(), alongside.end(),
+                                          [&file](const FileContent& other) { return sameFile(file.path, other.path); });
+        if (!replaced)
+            files.append(file);
+    }
+    files += alongside;
+    const FileSaveResult result = Save_Files(files);
+    if (!result.ok()) {
+        Show_Warning(alongside.isEmpty() ? "Save" : "New", Project_Save_Failure_Text(words, result));
+        return false;
+    }
+    // On disk now, with the pending edits, which the editors keep as they
+    // close.
+    savedRecord = Project_File_Bytes(*record);
+    savedLines = Spline_File_Bytes(record->designSplines);
+    savedHow = "saved file:  ";
+    showProjectState(true);
+    return true;
+}
+
+void MainWindow::closeEditors(LeaveWay way)
 {
     // The editors open beside the window end their sessions as the user
     // answered: a pending edit kept as its OK keeps it, or dropped.
@@ -459,10 +538,6 @@ bool MainWindow::leaveProject(LeaveWay way)
     for (QDialog* editor : findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
         if (editor != m_TermsDialog && editor->isVisible())
             editor->close();
-    if (way != LeaveWay::Save)
-        return true;
-    // A project that could not be saved is not left.
-    return hasProjectFile() && JustSaveFile(currentFile);
 }
 
 // ---------------------------------------------------------------- saving
@@ -526,11 +601,7 @@ bool MainWindow::saveProject(const QString& path, const QString& cnpSource, bool
 
     const FileSaveResult result = Save_Files(files);
     if (!result.ok()) {
-        Show_Warning("Save", Project_Save_Failure_Text({"The project was not saved",
-                                                        "To save the design, use File > Save as and give it "
-                                                        "another name",
-                                                        "save again"},
-                                                       result));
+        Show_Warning("Save", Project_Save_Failure_Text(saveWords(), result));
         design->projectName = oldName;
         return false;
     }
@@ -592,12 +663,11 @@ void MainWindow::MakeDxfDirectory()
 
 void MainWindow::MakeNewFile()
 {
-    const std::optional<LeaveWay> way = askToLeave();
-    if (!way)
-        return;
-
-    // Nothing is left yet: a chooser cancelled, or a new project that
-    // cannot be made, leaves every window as it was.
+    // The new project's name first, and what becomes of the open project
+    // last, when the new one is sure to be made: every answer then holds.
+    // Nothing is written or closed before that answer, and a chooser
+    // cancelled, or a new project that cannot be made, leaves every window
+    // as it was.
     const QString name = openFile->DialogNewFile(projectsDir);
     if (name.isEmpty())
         return;
@@ -626,17 +696,36 @@ void MainWindow::MakeNewFile()
                                 "be opened again from the file: " + refusal + ". Nothing was written.");
         return;
     }
-    const FileSaveResult written = Save_Files({{Project_Companion_Path(name, ".dsg"), Spline_File_Bytes(lines)},
-                                               {Project_Companion_Path(name, ".cnp"), Canopy_File_Bytes({})},
-                                               {name, record}});
-    if (!written.ok()) {
-        Show_Warning("New", Project_Save_Failure_Text(
-                                {"No new project was made", "Choose another name for the new project", "try again"},
-                                written));
+    const QList<FileContent> newProject = {{Project_Companion_Path(name, ".dsg"), Spline_File_Bytes(lines)},
+                                           {Project_Companion_Path(name, ".cnp"), Canopy_File_Bytes({})},
+                                           {name, record}};
+    const std::optional<LeaveWay> way = askToLeave();
+    if (!way)
         return;
+    if (*way == LeaveWay::Save) {
+        // The open project saved and the new one written in one save: both,
+        // or neither and every editor as it was. A read-only file of the new
+        // name is gone round by another name, one of the open project's by
+        // saving the project elsewhere.
+        const bool newReadOnly = std::any_of(newProject.begin(), newProject.end(), [](const FileContent& file) {
+            return Is_Read_Only_File(file.path);
+        });
+        const QString otherName = newReadOnly ? "Choose another name for the new project"
+                                              : "To keep the changes, save the project under another name with "
+                                                "File > Save as";
+        if (!saveOnLeaving(newProject,
+                           {"The project was not saved and no new project was made", otherName, "choose File > New again"}))
+            return;
+    } else {
+        const FileSaveResult written = Save_Files(newProject);
+        if (!written.ok()) {
+            Show_Warning("New", Project_Save_Failure_Text(
+                                    {"No new project was made", "Choose another name for the new project", "try again"},
+                                    written));
+            return;
+        }
     }
-    if (!leaveProject(*way))
-        return;
+    closeEditors(*way);
     *design = *fresh;
     fresh.reset();
 
@@ -670,11 +759,9 @@ void MainWindow::OpenMyFile()
             emit forcedQuit();
         return;
     }
-    const std::optional<LeaveWay> way = askToLeave();
-    if (!way)
-        return;
-
-    // Nothing is left until the chosen project is read and accepted.
+    // The project to open first, and what becomes of the open project last,
+    // once the chosen one is read and accepted: nothing is written or closed
+    // before that answer.
     const QString name = openFile->DialogReadFromFile(projectsDir);
     if (name.isEmpty())
         return;
@@ -700,8 +787,13 @@ void MainWindow::OpenMyFile()
                                  + "\n\nIts rib bookkeeping does not fit the design tables.");
         return;
     }
-    if (!leaveProject(*way))
+    // The question is no work to wait for.
+    busy.reset();
+    const std::optional<LeaveWay> way = askToLeave();
+    if (!way || (*way == LeaveWay::Save && !saveOnLeaving({}, saveWords())))
         return;
+    busy = std::make_unique<WaitCursor>();
+    closeEditors(*way);
 
     *design = *read;
     read.reset();
@@ -749,13 +841,7 @@ void MainWindow::OpenMyFile()
 
 bool MainWindow::isOpenNow(const QString& path) const
 {
-    if (!hasProjectFile())
-        return false;
-    const QFileInfo asked(path), open(currentFile);
-    const QString a = asked.canonicalFilePath(), b = open.canonicalFilePath();
-    if (!a.isEmpty() && !b.isEmpty())
-        return a == b;
-    return asked.absoluteFilePath() == open.absoluteFilePath();
+    return hasProjectFile() && sameFile(path, currentFile);
 }
 
 void MainWindow::explainRefusal(const QString& path)

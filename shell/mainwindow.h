@@ -19,6 +19,8 @@
 class ApameDialog;
 class DesignChangeWatch;
 class DraftSession;
+struct FileContent;
+struct ProjectSaveWords;
 class QLabel;
 class BridleDialog;
 class CrossLabDialog;
@@ -148,16 +150,24 @@ private slots:
 
 private:
     // How the project is left: with nothing to save, saved (a pending edit
-    // kept first), or as it is (a pending edit dropped).
+    // kept), or as it is (a pending edit dropped).
     enum class LeaveWay { Quietly, Save, Discard };
     // Asks, when the project holds changes not saved or an editor an edit
     // pending, how to leave it; nothing when the user chose to stay. Nothing
-    // closes here.
+    // closes here. New and Open ask it last, once the project to make or
+    // open is known, so that every answer holds.
     std::optional<LeaveWay> askToLeave();
-    // Leaves the project as the user answered: the editors close (a pending
-    // edit kept or dropped), and with Save the project is saved. False when
-    // it could not be saved: the project is not left.
-    bool leaveProject(LeaveWay way);
+    // The design as the editors open beside the window keep their pending
+    // edits: what Save writes on leaving, while they are still open.
+    std::unique_ptr<ParaStruct> designWithPendingEdits() const;
+    // Saves the project on leaving, with every pending edit, and in the same
+    // save the files `alongside` (the new project of New): all of them or
+    // none. Nothing closes here: a save that fails leaves every editor open
+    // with its edit, and the user is told in `words`.
+    bool saveOnLeaving(const QList<FileContent>& alongside, const ProjectSaveWords& words);
+    // Closes the editors as the user answered, once the project is left: a
+    // pending edit is kept (Save, after the save) or dropped.
+    void closeEditors(LeaveWay way);
     // The sessions of the editors that stay open beside the window.
     QList<DraftSession*> draftSessions() const;
     // The editors that hold an edit pending, by name.

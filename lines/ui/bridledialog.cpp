@@ -607,17 +607,18 @@ void BridleDialog::on_okButton_pressed()
     const UserWait wait;
     Refresh_Risers();
     // The groups are stored again from the editor; stored as they were, the
-    // live design stays as it is, to the byte.
+    // live design stays as it is, to the byte. Either way the risers hang
+    // from the lines as they are now placed.
     session->keep([](ParaStruct* live, const ParaStruct& draft, const ParaStruct&) {
         auto kept = std::make_unique<ParaStruct>(*live);
         Take_Bridle_Part(kept.get(), draft);
-        if (Project_File_Bytes(*kept) == Project_File_Bytes(*live))
-            return false;
-        Take_Bridle_Part(live, draft);
-        Apply_Edit(live, DesignEdit::Lines);
-        // The risers hang from the lines as they are now placed.
+        const bool changed = Project_File_Bytes(*kept) != Project_File_Bytes(*live);
+        if (changed) {
+            Take_Bridle_Part(live, draft);
+            Apply_Edit(live, DesignEdit::Lines);
+        }
         live->linesOutdated = false;
-        return true;
+        return changed;
     });
     accept();
 }

@@ -15,6 +15,16 @@
 //   Qt unloads it when the last GL context goes, and LeakSanitizer then
 //   cannot name the driver in its report of the driver's own leaks, so the
 //   suppressions (tests/lsan.supp) could not match them.
+// Before the application object, a program that opens its windows on an X
+// display (the one Xvfb the whole suite shares) waits until that display
+// takes a connection of its own, and holds it until the process ends. An X
+// server resets when its last client leaves, and drops a client whose
+// connection it is still setting up: a test starting as another ends would
+// find no display, and Qt ends a program without one by abort(). A
+// connection dropped so is made again while the server still listens (the
+// wait is named once a minute, as every wait of the tests is); held, it
+// keeps the display from resetting under the test and the programs it
+// starts.
 
 #include "tests/common/scripteduser.h"
 
@@ -28,7 +38,19 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include "tests/common/statewait.h"
+
+#include <xcb/xcb.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,6 +117,73 @@ void installTestSupport()
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         new DialogWatchdog;
 }
+
+// Whether an X server listens on the display of this machine that
+// `display` names (":99", ":99.0", "unix:99"): its socket takes a
+// connection. False for a display elsewhere, which is not waited for.
+bool localServerListens(const char* display)
+{
+    const char* number = std::strncmp(display, "unix:", 5) == 0 ? display + 5 : display[0] == ':' ? display + 1 : nullptr;
+    if (!number || !*number)
+        return false;
+    const std::string socketPath = "/tmp/.X11-unix/X" + std::string(number, std::strcspn(number, "."));
+    // The server's socket in the file system, and in the abstract namespace.
+    for (bool abstract : {false, true}) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), socketPath.c_str(), socketPath.size());
+        const socklen_t size = socklen_t(offsetof(sockaddr_un, sun_path) + (abstract ? 1 : 0) + socketPath.size());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        const bool taken = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0;
+        ::close(fd);
+        if (taken)
+            return true;
+    }
+    return false;
+}
+
+// The X display this program opens its windows on, connected to and held
+// (see above); nothing where the platform is another or no display is set.
+xcb_connection_t* holdDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM").split(';').first().split(':').first().trimmed();
+    const char* display = std::getenv("DISPLAY");
+    if ((!platform.isEmpty() && platform != "xcb") || !display || !*display)
+        return nullptr;
+    statewait::LongWaitNotice notice("the X display to take a connection", __FILE__, __LINE__);
+    while (true) {
+        xcb_connection_t* connection = xcb_connect(display, nullptr);
+        if (xcb_connection_has_error(connection) == 0)
+            return connection;
+        xcb_disconnect(connection);
+        // No server there: Qt says so itself.
+        if (!localServerListens(display))
+            return nullptr;
+        notice.tick();
+        QThread::msleep(10);
+    }
+}
+
+class HeldDisplay
+{
+public:
+    HeldDisplay() : connection(holdDisplay()) {}
+    ~HeldDisplay()
+    {
+        if (connection)
+            xcb_disconnect(connection);
+    }
+    HeldDisplay(const HeldDisplay&) = delete;
+    HeldDisplay& operator=(const HeldDisplay&) = delete;
+
+private:
+    xcb_connection_t* connection;
+};
+
+// Let go after main, once the application and its windows are gone.
+const HeldDisplay heldDisplay;
 
 } // namespace
 

@@ -384,14 +384,20 @@ private slots:
         QVERIFY(w->isProjectOpen());
         QCOMPARE(GetGlobClass()->prgPath, projects() + "/first.prg");
 
-        // Cancel in the save prompt stops New before the file dialog.
+        // The save prompt comes once the new project's name is given; its
+        // Cancel writes nothing and changes nothing.
         asked.clear();
         promptAnswer = UserInteraction::SaveAnswer::Cancel;
+        fileAnswers << projects() + "/second";
         w->actionNew->trigger();
-        QCOMPARE(asked.size(), 1);
-        QCOMPARE(asked[0].kind, QString("prompt"));
-        QCOMPARE(asked[0].text, QString("Paraglider data are (maybe) modified ?"));
-        QCOMPARE(asked[0].more, QString("Do you want to save changes?"));
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0].kind, QString("save"));
+        QCOMPARE(asked[1].kind, QString("prompt"));
+        QCOMPARE(asked[1].text, QString("Paraglider data are (maybe) modified ?"));
+        QCOMPARE(asked[1].more, QString("Do you want to save changes?"));
+        QVERIFY(!QFile::exists(projects() + "/second.prg"));
+        QCOMPARE(GetDataStruct()->span, 12.5);
+        QCOMPARE(w->currentFileName(), projects() + "/first.prg");
     }
 
     // Without "template.dsg" the default design has no design lines, and
@@ -587,8 +593,8 @@ private slots:
         QVERIFY(QDir(home + "/Desktop/WL9work/Dxfopened").exists());
         QVERIFY(w->menuActions->isEnabled());
 
-        // The same file again: the prompt, then nothing is read, and the
-        // user is told why.
+        // The same file again: nothing is read, nothing asked about the
+        // change, and the user is told why.
         GetDataStruct()->span = 3.0;
         promptAnswer = UserInteraction::SaveAnswer::Discard;
         fileAnswers << path;
@@ -596,6 +602,7 @@ private slots:
         w->actionOpen->trigger();
         QCOMPARE(GetDataStruct()->span, 3.0);
         QVERIFY(w->isProjectOpen());
+        QCOMPARE(user.count("saveChanges"), 0);
         QCOMPARE(user.count("information"), 1);
         QCOMPARE(user.asked.last().title, QString("Open"));
         QCOMPARE(user.asked.last().text, "This project is open already:\n" + path);
@@ -1542,12 +1549,15 @@ private slots:
         QVERIFY(statusTexts().contains("modified:  earlier.prg  (changes not saved)"));
         QCOMPARE(fileBytes(path), before);
 
-        // Leaving asks about the change.
+        // Leaving for another project asks about the change.
+        const QString other = projects() + "/later.prg";
+        QVERIFY(myOpenFile().WriteParaStream(other, *defaultDesign()));
         asked.clear();
         promptAnswer = UserInteraction::SaveAnswer::Cancel;
-        fileAnswers << path;
+        fileAnswers << other;
         w->actionOpen->trigger();
-        QCOMPARE(asked.first().kind, QString("prompt"));
+        QCOMPARE(asked.last().kind, QString("prompt"));
+        QCOMPARE(w->currentFileName(), path);
         QCOMPARE(fileBytes(path), before);
         fileAnswers.clear();
 

@@ -447,6 +447,14 @@ private slots:
         QVERIFY2(Project_File_Bytes(design) == file,
                  qPrintable(projectfields::differences(found, projectfields::of(design)).join('\n')));
         QVERIFY(Spline_File_Bytes(design.designSplines) == lines);
+        // The bridle manager's OK hangs the risers from the lines as they
+        // are placed: the riser flag, up since the design's recompute, goes
+        // down, and nothing else changes.
+        if (editor == "Bridle manager" && button == "okButton") {
+            QVERIFY(shipped->linesOutdated);
+            QVERIFY(!design.linesOutdated);
+            GetDataStruct()->linesOutdated = true;
+        }
         QVERIFY2(recordImage(design) == record, qPrintable(firstDifference(recordImage(design), record)));
     }
 

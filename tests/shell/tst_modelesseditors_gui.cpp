@@ -18,6 +18,7 @@
 
 #include <QTest>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <functional>
 #include <memory>
 
@@ -47,6 +49,7 @@
 #include "airfoils/ui/importairfoildialog.h"
 #include "core/calcul3d.h"
 #include "core/designedit.h"
+#include "core/filesave.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
 #include "lines/ui/bridledialog.h"
@@ -1035,8 +1038,9 @@ private slots:
     // Open, the main window's close): the status line says so, also right
     // after a Save that writes the project without it; the question comes
     // before anything closes, naming the editor; Save keeps the edit and
-    // saves it, Discard drops it, Cancel (or New's file chooser cancelled)
-    // leaves every editor open with its edit as it was.
+    // saves it, Discard drops it, Cancel leaves every editor open with its
+    // edit as it was. New's file chooser cancelled asks nothing and leaves
+    // everything as it was too.
     void leavingWithAnEditPending_data()
     {
         QTest::addColumn<QString>("editor"); // the bridle manager, the CFD analysis or its polar window
@@ -1113,11 +1117,15 @@ private slots:
         desk.user.onSaveChanges = [](const QString&) { return UserInteraction::SaveAnswer::Discard; };
         desk.fileAnswers.clear();
 
-        QCOMPARE(desk.user.count("saveChanges"), 1);
-        QVERIFY2(desk.user.all("saveChanges").contains("pending in the " + modelessName),
-                 qPrintable(desk.user.all("saveChanges")));
-        QVERIFY(openAtQuestion);
-        QVERIFY(editAtQuestion);
+        if (answer == "chooser cancelled") {
+            QCOMPARE(desk.user.count("saveChanges"), 0);
+        } else {
+            QCOMPARE(desk.user.count("saveChanges"), 1);
+            QVERIFY2(desk.user.all("saveChanges").contains("pending in the " + modelessName),
+                     qPrintable(desk.user.all("saveChanges")));
+            QVERIFY(openAtQuestion);
+            QVERIFY(editAtQuestion);
+        }
         if (answer == "Cancel" || answer == "chooser cancelled") {
             // Where the user was: every editor open, its edit as it was.
             QVERIFY(w->isVisible());
@@ -1152,6 +1160,196 @@ private slots:
             w->actionOpen->trigger();
             QCOMPARE(w->currentFileName(), project);
         }
+    }
+
+    // New and Open choose the project first and ask about the work not
+    // saved last, once the project is sure to be left: a chooser cancelled,
+    // a replace refused, the project open already or a file refused asks
+    // nothing, writes nothing and closes nothing, whatever the question
+    // would have been answered. New given the open project's own name, its
+    // replace agreed, makes the new project under it, whether the old one
+    // was saved first or not: the new one replaces it, as agreed.
+    void leavingForAChosenProject_data()
+    {
+        QTest::addColumn<QString>("how");    // "New" or "Open"
+        QTest::addColumn<QString>("target"); // what the chooser gives
+        QTest::addColumn<QString>("answer"); // the answer the question gets, if it comes
+        const QStringList targets[] = {{"cancelled", "replace refused", "own name"},
+                                       {"cancelled", "refused", "own name"}};
+        const char* hows[] = {"New", "Open"};
+        for (int h = 0; h < 2; ++h)
+            for (const QString& target : targets[h])
+                for (const char* answer : {"Save", "Discard", "Cancel"})
+                    QTest::addRow("%s, %s, %s", hows[h], qPrintable(target), answer)
+                        << QString(hows[h]) << target << QString(answer);
+    }
+    void leavingForAChosenProject()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, target);
+        QFETCH(QString, answer);
+        startOver();
+        // A change not saved, and an edit pending in the bridle manager.
+        keepGeneralData(kTwistRow, "5");
+        QCOMPARE(GetDataStruct()->maxTwistAngle, 5.0);
+        openModeless(kBridle, false);
+        QSpinBox* spin = w->bridleDialog()->A_spin;
+        spin->setFocus();
+        spin->setValue(45);
+        QCOMPARE(draftOf(kBridle)->lineWeights[0], 45);
+        const QByteArray lines = fileBytes(Project_Companion_Path(project, ".dsg"));
+        const QStringList filesBefore = QDir(desk.projects()).entryList(QDir::Files | QDir::Hidden);
+        const QString refused = desk.projects() + "/notaproject.prg";
+        if (target == "refused")
+            QVERIFY(Save_File(refused, "not a project").ok());
+
+        desk.user.asked.clear();
+        desk.user.onSaveChanges = [&answer](const QString&) {
+            return answer == "Save"     ? UserInteraction::SaveAnswer::Save
+                   : answer == "Cancel" ? UserInteraction::SaveAnswer::Cancel
+                                        : UserInteraction::SaveAnswer::Discard;
+        };
+        desk.user.answerQuestions(target != "replace refused");
+        desk.fileAnswers << (target == "cancelled" ? QString() : target == "refused" ? refused : project);
+        (how == "New" ? w->actionNew : w->actionOpen)->trigger();
+        desk.user.onSaveChanges = [](const QString&) { return UserInteraction::SaveAnswer::Discard; };
+        desk.user.answerQuestions(true);
+        desk.fileAnswers.clear();
+        QFile::remove(refused);
+
+        QStringList kinds;
+        for (const AskedEntry& a : desk.user.asked)
+            kinds << a.kind;
+        const bool leaves = how == "New" && target == "own name";
+        if (!leaves || answer == "Cancel") {
+            // Where the user was: nothing written, the change and the edit
+            // as they were, the bridle manager open with it.
+            QCOMPARE(kinds.count("saveChanges"), leaves ? 1 : 0);
+            QCOMPARE(w->currentFileName(), project);
+            QVERIFY(fileOnDisk() == madeFile);
+            QCOMPARE(fileBytes(Project_Companion_Path(project, ".dsg")), lines);
+            QCOMPARE(QDir(desk.projects()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+            QCOMPARE(GetDataStruct()->maxTwistAngle, 5.0);
+            checkStatus(true, kBridle);
+            QVERIFY(w->bridleDialog()->isVisible());
+            QCOMPARE(draftOf(kBridle)->lineWeights[0], 45);
+            QCOMPARE(spin->value(), 45);
+            closeModeless(kBridle, "Cancel");
+            return;
+        }
+        // Asked once the new project's name and its replace were given.
+        QCOMPARE(kinds, (QStringList{"saveFile", "question", "saveChanges"}));
+        QVERIFY(!w->bridleDialog()->isVisible());
+        QCOMPARE(w->currentFileName(), project);
+        QVERIFY(w->isProjectOpen());
+        // The new project, on disk and in the window.
+        QVERIFY(fileOnDisk() == fileBytes(templatePath()));
+        QCOMPARE(fileBytes(Project_Companion_Path(project, ".dsg")), fileBytes(templateLinesPath()));
+        QCOMPARE(GetDataStruct()->maxTwistAngle, made->maxTwistAngle);
+        QCOMPARE(GetDataStruct()->lineWeights[0], made->lineWeights[0]);
+        QVERIFY(statusText().contains("new file:  twoeditors.prg"));
+    }
+
+    // Leaving with Save when the project cannot be saved (its design lines
+    // read-only) and edits pending in both modeless editors: nothing is
+    // written (no new project either), the user is told, and every editor
+    // stays open with its edit; nothing is left. Saved once the file may be
+    // written, the project holds both edits as the editors' OKs keep them.
+    void leavingWithAFailedSave_data()
+    {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"New", "Open", "close"})
+            QTest::newRow(how) << QString(how);
+    }
+    void leavingWithAFailedSave()
+    {
+        QFETCH(QString, how);
+        startOver();
+        openModeless(kBridle, true);
+        openModeless(kCfd, true);
+        QVERIFY(w->bridleDialog()->draftSession()->pending());
+        QVERIFY(w->apameDialog()->draftSession()->pending());
+        const QString dsg = Project_Companion_Path(project, ".dsg");
+        const QString left = desk.projects() + "/left.prg";
+        for (const char* ending : {".prg", ".dsg", ".cnp"})
+            QFile::remove(Project_Companion_Path(left, ending));
+        const QByteArray lines = fileBytes(dsg);
+        QCOMPARE(::chmod(QFile::encodeName(dsg).constData(), 0444), 0);
+
+        auto leave = [&] {
+            desk.user.asked.clear();
+            desk.user.onSaveChanges = [](const QString&) { return UserInteraction::SaveAnswer::Save; };
+            if (how != "close")
+                desk.fileAnswers << (how == "New" ? left : otherProject);
+            if (how == "New")
+                w->actionNew->trigger();
+            else if (how == "Open")
+                w->actionOpen->trigger();
+            else
+                w->close();
+            desk.user.onSaveChanges = [](const QString&) { return UserInteraction::SaveAnswer::Discard; };
+            desk.fileAnswers.clear();
+        };
+        leave();
+        ::chmod(QFile::encodeName(dsg).constData(), 0644);
+        QCOMPARE(desk.user.count("saveChanges"), 1);
+        QCOMPARE(desk.user.count("warning"), 1);
+        const QString warned = desk.user.all("warning");
+        QVERIFY2(warned.contains("twoeditors.dsg is read-only") && warned.contains("every file on disk is as it was"),
+                 qPrintable(warned));
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->currentFileName(), project);
+        QVERIFY(fileOnDisk() == madeFile);
+        QCOMPARE(fileBytes(dsg), lines);
+        for (const char* ending : {".prg", ".dsg", ".cnp"})
+            QVERIFY(!QFile::exists(Project_Companion_Path(left, ending)));
+        for (const QString& editor : {kBridle, kCfd}) {
+            QVERIFY2(modeless(editor)->isVisible(), qPrintable(editor));
+            QVERIFY2(holds(*draftOf(editor), editor), qPrintable(editor));
+            QVERIFY2(!holds(*GetDataStruct(), editor), qPrintable(editor));
+        }
+        QCOMPARE(w->apameDialog()->maxtwistangleEdit->text(), QString("5.50"));
+        QVERIFY(statusText().contains("edit pending in the " + kBridle + " and the " + kCfd));
+
+        leave();
+        QCOMPARE(desk.user.count("warning"), 0);
+        QVERIFY(!w->bridleDialog()->isVisible());
+        QVERIFY(!w->apameDialog()->isVisible());
+        checkFile(fileOnDisk(), {{kBridle, true}, {kCfd, true}});
+        if (how == "close") {
+            // What was saved is what the editors kept.
+            QVERIFY(!w->isVisible());
+            QVERIFY(Project_File_Bytes(*GetDataStruct()) == fileOnDisk());
+            QVERIFY2(statusText().contains("saved file:  twoeditors.prg"), qPrintable(statusText()));
+            w->show();
+            WAIT_FOR_EXPOSED(w);
+        } else {
+            QCOMPARE(w->currentFileName(), how == "New" ? left : otherProject);
+            desk.fileAnswers << project;
+            w->actionOpen->trigger();
+            QCOMPARE(w->currentFileName(), project);
+        }
+    }
+
+    // The bridle manager's OK hangs the risers from the lines as they are
+    // placed: after an edit of the wing, which moves the lines, its riser
+    // page says that OK updates the risers, and once it is pressed no more,
+    // whether the OK changed the design's bytes or not.
+    void bridleOkUpdatesTheRisers()
+    {
+        startOver();
+        keepGeneralData(0, "9.5");
+        QVERIFY(GetDataStruct()->linesOutdated);
+        openModeless(kBridle, false);
+        BridleDialog* b = w->bridleDialog();
+        b->tabWidget->setCurrentIndex(2);
+        QVERIFY(draftOf(kBridle)->linesOutdated);
+        closeModeless(kBridle, "OK");
+        QVERIFY(!GetDataStruct()->linesOutdated);
+        openModeless(kBridle, false);
+        QCOMPARE(b->tabWidget->currentIndex(), 2);
+        QVERIFY(!draftOf(kBridle)->linesOutdated);
+        closeModeless(kBridle, "Cancel");
     }
 
     // A kept edit's recompute shows the wait cursor, with a modeless editor
