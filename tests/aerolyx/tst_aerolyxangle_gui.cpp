@@ -9,6 +9,7 @@
 #include "tests/common/foilgen.h"
 #include "tests/common/scripteduser.h"
 #include "tests/common/statewait.h"
+#include "tests/common/typednumbers.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -32,12 +33,7 @@ class TestAerolyxAngle : public QObject {
     // Each key on its own, the event loop turning between them, then Return.
     void Type(const QString& text)
     {
-        w->attangleEdit->setFocus();
-        w->attangleEdit->selectAll();
-        for (const QChar c : text) {
-            QTest::keyClick(w->attangleEdit, c.toLatin1());
-            QCoreApplication::processEvents();
-        }
+        typeKeyByKeyTurning(w->attangleEdit, text);
         QTest::keyClick(w->attangleEdit, Qt::Key_Return);
         QCoreApplication::processEvents();
     }

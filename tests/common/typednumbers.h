@@ -6,6 +6,7 @@
 
 #include <QAbstractSpinBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QList>
 #include <QPair>
@@ -50,12 +51,35 @@ inline void typeKeyByKey(QLineEdit* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
+// Keeps a field's editing going while another program's window takes the
+// keyboard. The suite's programs share one X display, and a window another
+// test shows takes the keyboard from this one: the field would end its
+// editing halfway through the text, as it does when the user leaves the
+// window, which a user typing in one window never does.
+class KeepsEditingWhileTyping : public QObject
+{
+public:
+    explicit KeepsEditingWhileTyping(QWidget* field) : field(field) { field->installEventFilter(this); }
+    ~KeepsEditingWhileTyping() override { field->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+    }
+
+private:
+    QWidget* field;
+};
+
 // Types the text key by key as a user does, the event loop turning after
 // every key: what a key sets off (a timer, a window raised) happens before
 // the next key comes, as it does for a user. The field's text is selected
 // first where it has one.
 inline void typeKeyByKeyTurning(QWidget* field, const QString& text)
 {
+    const KeepsEditingWhileTyping typing(field);
     field->setFocus();
     if (auto* line = qobject_cast<QLineEdit*>(field))
         line->selectAll();
