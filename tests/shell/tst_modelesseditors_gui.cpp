@@ -380,6 +380,18 @@ class TestModelessEditors : public QObject
         return texts.join('\n');
     }
 
+    // Leaves the project as `how` names it: File > New, File > Open, or the
+    // window's close.
+    void leaveBy(const QString& how)
+    {
+        if (how == "New")
+            w->actionNew->trigger();
+        else if (how == "Open")
+            w->actionOpen->trigger();
+        else
+            w->close();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1108,12 +1120,7 @@ private slots:
         const QString other = how == "Open" ? otherProject : desk.projects() + "/left.prg";
         if (how != "close")
             desk.fileAnswers << (answer == "chooser cancelled" ? QString() : other);
-        if (how == "New")
-            w->actionNew->trigger();
-        else if (how == "Open")
-            w->actionOpen->trigger();
-        else
-            w->close();
+        leaveBy(how);
         desk.user.onSaveChanges = [](const QString&) { return UserInteraction::SaveAnswer::Discard; };
         desk.fileAnswers.clear();
 
@@ -1281,12 +1288,7 @@ private slots:
             desk.user.onSaveChanges = [](const QString&) { return UserInteraction::SaveAnswer::Save; };
             if (how != "close")
                 desk.fileAnswers << (how == "New" ? left : otherProject);
-            if (how == "New")
-                w->actionNew->trigger();
-            else if (how == "Open")
-                w->actionOpen->trigger();
-            else
-                w->close();
+            leaveBy(how);
             desk.user.onSaveChanges = [](const QString&) { return UserInteraction::SaveAnswer::Discard; };
             desk.fileAnswers.clear();
         };
