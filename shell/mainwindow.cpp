@@ -97,6 +97,14 @@ ProjectSaveWords saveWords()
             "save again"};
 }
 
+// What a save refused tells: the design written to path could not be
+// opened again, for the reason given.
+QString unopenableSaveText(const QString& path, const QString& refusal)
+{
+    return "The project could not be saved:\n" + path + "\n\nThe design could not be opened again from the file: "
+           + refusal + ".\n\nNothing was written; every file of the project on disk is as it was.";
+}
+
 // Whether two paths name one file: the same file once links are followed,
 // or, for a file not there yet, the same path.
 bool sameFile(const QString& a, const QString& b)
@@ -360,8 +368,13 @@ void MainWindow::ClearStatusLabel(StatusKind kind)
 
 void MainWindow::takeAsSaved(const QString& how)
 {
-    savedRecord = Project_File_Bytes(*design);
-    savedLines = Spline_File_Bytes(design->designSplines);
+    takeAsSaved(how, *design);
+}
+
+void MainWindow::takeAsSaved(const QString& how, const ParaStruct& saved)
+{
+    savedRecord = Project_File_Bytes(saved);
+    savedLines = Spline_File_Bytes(saved.designSplines);
     savedHow = how;
     showProjectState(true);
 }
@@ -491,9 +504,7 @@ bool MainWindow::saveOnLeaving(const QList<FileContent>& alongside, const Projec
     QString refusal;
     const QByteArray bytes = Checked_Project_File_Bytes(*record, &refusal);
     if (bytes.isEmpty()) {
-        Show_Warning("Save", "The project could not be saved:\n" + currentFile + "\n\nThe design could not be opened "
-                                 "again from the file: " + refusal + ".\n\nNothing was written; every file of the "
-                                 "project on disk is as it was.");
+        Show_Warning("Save", unopenableSaveText(currentFile, refusal));
         return false;
     }
     // A file of the project that the files alongside replace (a new project
@@ -514,10 +525,7 @@ bool MainWindow::saveOnLeaving(const QList<FileContent>& alongside, const Projec
     }
     // On disk now, with the pending edits, which the editors keep as they
     // close.
-    savedRecord = Project_File_Bytes(*record);
-    savedLines = Spline_File_Bytes(record->designSplines);
-    savedHow = "saved file:  ";
-    showProjectState(true);
+    takeAsSaved("saved file:  ", *record);
     return true;
 }
 
@@ -572,9 +580,7 @@ bool MainWindow::saveProject(const QString& path, const QString& cnpSource, bool
     const QByteArray record = Checked_Project_File_Bytes(*design, &refusal);
     if (record.isEmpty()) {
         design->projectName = oldName;
-        Show_Warning("Save", "The project could not be saved:\n" + path + "\n\nThe design could not be opened again "
-                                 "from the file: " + refusal + ".\n\nNothing was written; every file of the project "
-                                 "on disk is as it was.");
+        Show_Warning("Save", unopenableSaveText(path, refusal));
         return false;
     }
     // The project file last: of the renames that replace the old files it is

@@ -186,8 +186,11 @@ private:
     bool isOpenNow(const QString& path) const;
     QLabel* statusLabel(StatusKind kind);
     // The design as it now is on disk (after New, Open or Save): what the
-    // status bar and the leave question compare the design against.
+    // status bar and the leave question compare the design against. `saved`
+    // is the record written where it is not the design itself (the design
+    // with the pending edits the editors keep as they close).
     void takeAsSaved(const QString& how);
+    void takeAsSaved(const QString& how, const ParaStruct& saved);
     // Whether the design differs from its files on disk, byte for byte.
     bool isModified() const;
     // The project's name in the status bar, with whether it is saved and
