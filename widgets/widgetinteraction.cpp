@@ -18,8 +18,6 @@ QWidget* parentWindow()
     return QApplication::activeWindow();
 }
 
-// A question asked while the program shows the wait cursor is answered with
-// the ordinary pointer; the wait cursor comes back with the answer.
 // The wait cursor of the waits (UserWait): it stands from the first wait's
 // beginning until the windows have drawn what the last one's work changed.
 struct WaitCursorState {
@@ -51,6 +49,8 @@ void endWaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
+// A question asked while the program shows the wait cursor is answered with
+// the ordinary pointer; the wait cursor comes back with the answer.
 class PointerWhileAsked
 {
 public:
