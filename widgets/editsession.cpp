@@ -73,6 +73,13 @@ void EditSession::revert()
 {
     if (!saved)
         return;
+    // Written back over an edit the editor applied while open (a cell count
+    // accepted, a preview), the design is one the views drew before: they
+    // build it again, a wait as long as the edit's own on a large wing,
+    // shown as the edit's is until they have drawn it.
+    std::optional<UserWait> wait;
+    if (design->geometryChanged.revision() != saved->geometryChanged.revision())
+        wait.emplace();
     // Whatever a field would store once the dialog is gone would land in the
     // design after the copy: the field is left now, storing nothing.
     Leave_Dialog_Field(dialog, false);

@@ -291,14 +291,20 @@ void ImportAirFoilDialog::on_importButton_pressed()
     if (path.isEmpty())
         return;
     QString why;
-    const QPolygonF airfoil = Import_Airfoil_File(path, &why);
-    if (airfoil.isEmpty()) {
-        Show_Warning("Import airfoil", " nothing imported: " + strippedName(path) + "\n" + why);
-        return;
+    QPolygonF airfoil;
+    {
+        // A long file is read, checked and drawn in a moment the user waits
+        // for: the wait cursor stands until the work view has drawn it.
+        const UserWait wait;
+        airfoil = Import_Airfoil_File(path, &why);
+        if (!airfoil.isEmpty()) {
+            workName = strippedName(path);
+            working = airfoil;
+            foil_work->Setworkingfoil(9, "imported", working);
+        }
     }
-    workName = strippedName(path);
-    working = airfoil;
-    foil_work->Setworkingfoil(9, "imported", working);
+    if (airfoil.isEmpty())
+        Show_Warning("Import airfoil", " nothing imported: " + strippedName(path) + "\n" + why);
 }
 
 void ImportAirFoilDialog::assignTo(int designAirfoil)

@@ -13,6 +13,7 @@
 #include "tests/common/xfoilrun.h"
 #include "tests/common/statewait.h"
 #include "tests/common/typednumbers.h"
+#include "tests/common/waitcursorlog.h"
 #include "widgets/screenroom.h"
 #include "apps/aerolyx/ui/mapviews.h"
 #include "apps/aerolyx/ui/cpview.h"
@@ -426,6 +427,38 @@ private slots:
         QCOMPARE(button.paints, 0);
         w->conmapButton->removeEventFilter(&button);
         w->cpwidget->removeEventFilter(&chart);
+        w->hide();
+        w->tabWidget->setCurrentIndex(0);
+        QVERIFY(w->Open_Airfoil(foil));
+    }
+
+    // Reading, mapping and drawing a file is a wait the user sees: the wait
+    // cursor stands from Open until the view shown has drawn the analysis.
+    void openWaitsUntilDrawn()
+    {
+        w->tabWidget->setCurrentWidget(w->cpwidget->parentWidget());
+        w->show();
+        WAIT_FOR_EXPOSED(w.get());
+        PaintCounter chart;
+        w->cpwidget->installEventFilter(&chart);
+        w->cpwidget->update();
+        WAIT_FOR_STATE(chart.paints > 0);
+        w->cpwidget->removeEventFilter(&chart);
+        const QString other = foilgen::writeFile(dir.path(), "waited.dat",
+                                                 foilgen::plainTable(foilgen::naca4({0.04, 0.4, 0.14, true}, 81)));
+        ProgramWaits waits;
+        WaitCursorLog log;
+        waits.onOpenFile = [&](const QString&, const QString&, const QString&) {
+            log.noteNextTurn("the event loop's first turn after the file was chosen");
+            return other;
+        };
+        log.shows = [this](const QWidget* painted) { return painted == w->cpwidget; };
+        log.start();
+        w->actionOpen->trigger();
+        WAIT_FOR_STATE(log.done() && !Wait_Cursor_Shown());
+        log.stop();
+        QCOMPARE(w->Current_File(), QString("waited.dat"));
+        QVERIFY2(log.fault().isEmpty(), qPrintable(log.fault()));
         w->hide();
         w->tabWidget->setCurrentIndex(0);
         QVERIFY(w->Open_Airfoil(foil));

@@ -28,8 +28,11 @@
 #include "airfoils/ui/editairfoildialog.h"
 #include "tests/common/airfoilfiletable.h"
 #include "tests/common/foilgen.h"
+#include "tests/common/paintcounter.h"
 #include "airfoils/ui/importairfoildialog.h"
 #include "tests/common/scripteduser.h"
+#include "tests/common/statewait.h"
+#include "tests/common/waitcursorlog.h"
 #include "tests/common/windowgrowth.h"
 #include "core/notify.h"
 #include "core/parastruct.h"
@@ -281,6 +284,33 @@ private slots:
         dialog->as_p1->click(); // nothing to assign
         QCOMPARE(live->designAirfoils[1], fixture::standardAirfoil(0.16, 0.025));
         QCOMPARE(live->designAirfoilNames[1], QString("design 1"));
+    }
+
+    // Reading, checking and drawing a file of many points is a wait the
+    // user sees: the wait cursor stands from the press of Import until the
+    // work view has drawn the airfoil read.
+    void importWaitsUntilDrawn()
+    {
+        WAIT_FOR_EXPOSED(dialog.get());
+        PaintCounter drawn;
+        dialog->foil_work->installEventFilter(&drawn);
+        dialog->foil_work->update();
+        WAIT_FOR_STATE(drawn.paints > 0);
+        dialog->foil_work->removeEventFilter(&drawn);
+        ProgramWaits waits;
+        WaitCursorLog log;
+        waits.onOpenFile = [&](const QString&, const QString&, const QString&) {
+            log.noteNextTurn("the event loop's first turn after the file was chosen");
+            return plainFile;
+        };
+        log.shows = [this](const QWidget* painted) { return painted == dialog->foil_work; };
+        log.start();
+        QTest::mouseClick(dialog->importButton, Qt::LeftButton);
+        WAIT_FOR_STATE(log.done() && !Wait_Cursor_Shown());
+        log.stop();
+        QCOMPARE(dialog->workingName(), QString("gen2415.dat"));
+        QVERIFY2(log.fault().isEmpty(), qPrintable(log.fault()));
+        QVERIFY(waits.waitsShown > 0);
     }
 
     void clickingAPreviewSelectsItsAirfoil()

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QOpenGLWidget>
 #include <QObject>
 #include <QPushButton>
 #include <QSlider>
@@ -53,6 +54,7 @@
 #include "tests/common/projectfields.h"
 #include "tests/common/recordimage.h"
 #include "tests/common/viewdrag.h"
+#include "tests/common/waitcursorlog.h"
 #include "tests/shell/fixedpoint.h"
 #include "tests/shell/mainwindowstart.h"
 #include "ui_scaledialog.h"
@@ -400,6 +402,69 @@ private slots:
         }
         // The 3-D view draws the design as it now is.
         QCOMPARE(drawnRevision(), design->geometryChanged.revision());
+    }
+
+    // A close that writes back a design the editor changed while open (a
+    // cell count accepted, a billow compensation, a scaled preview) gives
+    // the 3-D view the design it drew before to build again, as long a wait
+    // on a large wing as the edit's own: the wait cursor stands from the
+    // click or the key until the view has drawn it, as after OK.
+    void droppedEditWaitsUntilDrawn_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"Cancel", "Escape", "title bar"})
+            QTest::addRow("General data, cell count accepted, span typed, %s", way)
+                << QString("General data") << QString(way);
+        for (const char* way : {"Cancel", "Escape"})
+            QTest::addRow("Billow compensation, %s", way) << QString("Billow compensation") << QString(way);
+        QTest::newRow("Generate scaled model, Cancel") << QString("Generate scaled model") << QString("Cancel");
+    }
+    void droppedEditWaitsUntilDrawn()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, way);
+        startOver();
+        ParaStruct* design = GetDataStruct();
+        const unsigned long long found = design->geometryChanged.revision();
+        ProgramWaits user;
+        user.answerQuestions(true);
+        const Editor& e = *editorNamed(editor);
+        QDialog* d = e.dialog(w);
+        show(e);
+        if (editor == "General data") {
+            d->findChild<QSpinBox*>("cellsspinBox")->setValue(30);
+            QTest::mouseClick(d->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
+        }
+        e.edit(d);
+        // The edit's own wait is over, and the view shows the edit.
+        WAIT_FOR_STATE(!Wait_Cursor_Shown());
+        QVERIFY2(drawnRevision() != found, "the editor applied nothing while open");
+
+        glWidget* view = w->openglwidget;
+        WaitCursorLog log;
+        const QMetaObject::Connection frame = connect(view, &QOpenGLWidget::frameSwapped, this, [&] {
+            log.note("the 3-D view's frame", view->builtFromRevision().value_or(0) == found);
+        });
+        const DesignChangeWatch watch([&](const ParaStruct* changed, DesignChange) {
+            if (changed == design)
+                log.noteWork("the design written back");
+        });
+        log.start();
+        if (way == "Cancel") {
+            QTest::mouseClick(buttonNamed(d, e.cancel), Qt::LeftButton);
+        } else if (way == "Escape") {
+            QWidget* focus = d->focusWidget();
+            QTest::keyClick(focus ? focus : d, Qt::Key_Escape);
+        } else {
+            d->windowHandle()->close();
+        }
+        QVERIFY(!d->isVisible());
+        WAIT_FOR_STATE(log.done() && !Wait_Cursor_Shown());
+        log.stop();
+        disconnect(frame);
+        QCOMPARE(design->geometryChanged.revision(), found);
+        QVERIFY2(log.fault().isEmpty(), qPrintable(log.fault()));
     }
 
     // The bridle manager is not modal: left open with an edit when another

@@ -185,7 +185,14 @@ void MainWindow::OpenAirfoilFile()
     if (path.isEmpty())
         return;
     QString why;
-    if (!Open_Airfoil(path, &why))
+    bool opened = false;
+    {
+        // Reading, mapping and drawing a long file take a moment: the wait
+        // cursor stands until the views have drawn the analysis.
+        const UserWait wait;
+        opened = Open_Airfoil(path, &why);
+    }
+    if (!opened)
         User().warning(tr("Select airfoil"), tr("The airfoil \"%1\" cannot be analysed.").arg(strippedName(path))
                                                  + (why.isEmpty() ? QString() : "\n" + why));
     else if (!record->notice.isEmpty())
