@@ -23,8 +23,11 @@
 // again when the table it replaced goes.
 
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <type_traits>
 
 template <typename Array>
@@ -45,7 +48,7 @@ public:
     Array& values()
     {
         if (!storage)
-            storage = boxOf(zeros());
+            storage = zeroBox();
         else if (storage.use_count() > 1)
             storage = boxOf(*storage);
         return storage->values;
@@ -57,20 +60,44 @@ public:
     void clear() { storage.reset(); }
 
 private:
+    // The values and nothing else, so that storage is plain memory: a copy
+    // is a copy of its bytes, and memory the system hands out cleared holds
+    // a table of zeros as it comes.
     struct Box {
-        Array values{};
+        Array values;
     };
+    static_assert(std::is_trivially_copyable_v<Box> && std::is_trivially_destructible_v<Box>,
+                  "a derived table holds plain numbers");
+
+    // What a table nobody has written reads. Writable, so that the program
+    // keeps it among the memory it clears at its start, which costs nothing
+    // until read and then maps the system's page of zeros: a constant one
+    // would be as large in the program file and read from it.
     static const Box& zeros()
     {
-        static const Box none{};
+        static Box none;
         return none;
+    }
+
+    struct Release {
+        void operator()(Box* box) const { std::free(box); }
+    };
+    using Owned = std::unique_ptr<Box, Release>;
+
+    // Plain memory for a table (not cleared); throws as new does.
+    static Owned allocate(bool cleared)
+    {
+        void* memory = cleared ? std::calloc(1, sizeof(Box)) : std::malloc(sizeof(Box));
+        if (!memory)
+            throw std::bad_alloc();
+        return Owned(static_cast<Box*>(memory));
     }
 
     // The storage tables of this kind gave up last. Never destroyed: a
     // table may go after the program's statics.
     struct Spare {
         std::mutex lock;
-        std::unique_ptr<Box> boxes[2];
+        Owned boxes[2];
     };
     static Spare& spare()
     {
@@ -81,31 +108,44 @@ private:
     {
         Spare& s = spare();
         const std::lock_guard<std::mutex> held(s.lock);
-        for (std::unique_ptr<Box>& b : s.boxes)
+        for (Owned& b : s.boxes)
             if (!b) {
                 b.reset(box);
                 return;
             }
-        delete box;
+        Release()(box);
+    }
+    static Owned takeSpare()
+    {
+        Spare& s = spare();
+        const std::lock_guard<std::mutex> held(s.lock);
+        for (Owned& b : s.boxes)
+            if (b)
+                return std::move(b);
+        return nullptr;
+    }
+    static std::shared_ptr<Box> shared(Owned box) { return std::shared_ptr<Box>(box.release(), &giveUp); }
+
+    // Storage of a first write, all zeros: storage given up, cleared, or
+    // new memory the system clears, of which only the pages the table
+    // writes ever take room.
+    static std::shared_ptr<Box> zeroBox()
+    {
+        Owned box = takeSpare();
+        if (box)
+            std::memset(static_cast<void*>(box.get()), 0, sizeof(Box));
+        else
+            box = allocate(true);
+        return shared(std::move(box));
     }
     // Storage holding a copy of `from`.
     static std::shared_ptr<Box> boxOf(const Box& from)
     {
-        std::unique_ptr<Box> box;
-        {
-            Spare& s = spare();
-            const std::lock_guard<std::mutex> held(s.lock);
-            for (std::unique_ptr<Box>& b : s.boxes)
-                if (b) {
-                    box = std::move(b);
-                    break;
-                }
-        }
-        if (box)
-            *box = from;
-        else
-            box = std::make_unique<Box>(from);
-        return std::shared_ptr<Box>(box.release(), &giveUp);
+        Owned box = takeSpare();
+        if (!box)
+            box = allocate(false);
+        std::memcpy(static_cast<void*>(box.get()), &from, sizeof(Box));
+        return shared(std::move(box));
     }
 
     std::shared_ptr<Box> storage;
