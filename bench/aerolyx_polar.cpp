@@ -35,11 +35,16 @@
 //  - the same file opened again, which the analyser's window takes back
 //    from its last analysis (a reuse, no analysis; its pressure plots are
 //    drawn again) while xfoil loads and panels it again.
-// Each figure is the median, with the quartiles beside it; each ratio is
-// aerolyx's time over xfoil's, said in words. The cores the bench runs on
-// are what both programs get: run it on cores nothing else uses, on a
-// display of its own and with a session bus, as a desktop has one (without
-// one, Qt's start looks for one in vain):
+// aerolyx analyses the 128 points it resamples a file to, xfoil the panels
+// it lays on it: xfoil runs twice over, at its default 160 panels and at
+// aerolyx's 128 (a settings file beside it says so). Each figure is the
+// median, with the quartiles beside it; each ratio is aerolyx's time over
+// xfoil's, said in words, at each program's own count and at the same
+// count. A program that does not do as told is named with what it was
+// doing, how it ended and what it wrote on its error output. The cores the
+// bench runs on are what the programs get: run it on cores nothing else
+// uses, on a display of its own and with a session bus, as a desktop has
+// one (without one, Qt's start looks for one in vain):
 //   xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session --
 //       taskset -c 0,1 aerolyx_polar --vs-xfoil
 // The display server's processor time for each analysis of another file is
@@ -59,6 +64,7 @@
 #include "widgets/widgetinteraction.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -192,39 +198,61 @@ int Window_Program(int argc, char** argv)
 // Driving a program through its standard input.
 
 // A program started with pipes on its standard input and output, given
-// commands and waited for until it says what it says when done.
+// commands and waited for until it says what it says when done. What it
+// writes on its error output is kept in a file of its own, so that a
+// program that does not do as told can be shown with its reason.
 class Driven {
 public:
     Driven() = default;
     Driven(const Driven&) = delete;
     Driven& operator=(const Driven&) = delete;
-    ~Driven() { Stop(); }
+    ~Driven()
+    {
+        Stop();
+        if (!errorPath.empty())
+            unlink(errorPath.c_str());
+    }
 
     bool Start(const std::vector<std::string>& argv, const std::string& dir)
     {
         int toChild[2], fromChild[2];
         if (pipe(toChild) != 0 || pipe(fromChild) != 0)
             return false;
+        char name[] = "/tmp/aerolyx_polar_stderr_XXXXXX";
+        const int errors = mkstemp(name);
+        if (errors >= 0)
+            errorPath = name;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
         posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
-            posix_spawn_file_actions_addclose(&actions, fd);
+        if (errors >= 0)
+            posix_spawn_file_actions_adddup2(&actions, errors, 2);
+        else
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1], errors})
+            if (fd >= 0)
+                posix_spawn_file_actions_addclose(&actions, fd);
         posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
         std::vector<char*> args;
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        const bool started = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
+        const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(toChild[0]);
         close(fromChild[1]);
+        if (errors >= 0)
+            close(errors);
         in = toChild[1];
         out = fromChild[0];
-        if (!started || clock_getcpuclockid(pid, &clock) != 0) {
+        if (spawned != 0) {
+            startError = std::string("cannot be started: ") + std::strerror(spawned);
             pid = -1;
+            return false;
+        }
+        if (clock_getcpuclockid(pid, &clock) != 0) {
+            startError = "its processor time cannot be read";
             return false;
         }
         return true;
@@ -234,22 +262,70 @@ public:
     // false when it ended or said refusal first.
     bool Run(const std::string& commands, const std::string& marker, const std::string& refusal = {})
     {
-        if (pid < 0 || write(in, commands.data(), commands.size()) != ssize_t(commands.size()))
+        if (pid < 0 || outputClosed)
             return false;
+        // A program that ended takes no commands (the write fails instead
+        // of ending the bench): what it said last is read to its end.
+        const sighandler_t before = signal(SIGPIPE, SIG_IGN);
+        const bool written = write(in, commands.data(), commands.size()) == ssize_t(commands.size());
+        signal(SIGPIPE, before);
         for (;;) {
-            const size_t at = said.find(marker);
+            const size_t at = written ? said.find(marker) : std::string::npos;
             if (at != std::string::npos) {
                 said.erase(0, at + marker.size());
                 return true;
             }
-            if (!refusal.empty() && said.find(refusal) != std::string::npos)
+            if (!refusal.empty() && said.find(refusal) != std::string::npos) {
+                refused = true;
                 return false;
+            }
             char chunk[4096];
             const ssize_t got = read(out, chunk, sizeof chunk);
-            if (got <= 0)
+            if (got <= 0) {
+                outputClosed = true;
                 return false;
+            }
             said.append(chunk, size_t(got));
         }
+    }
+
+    // Why the program did not do as told: how it ended (or that it refused
+    // the file, or could not be started) and what it wrote on its error
+    // output.
+    std::string Why()
+    {
+        std::string why;
+        if (!startError.empty()) {
+            why = startError;
+        } else if (refused) {
+            why = "it refused the file";
+        } else if (pid >= 0 && outputClosed) {
+            // Its output closed: it is ending.
+            int status = 0;
+            if (waitpid(pid, &status, 0) == pid) {
+                pid = -1;
+                why = WIFEXITED(status)     ? "it ended with exit code " + std::to_string(WEXITSTATUS(status))
+                      : WIFSIGNALED(status) ? "it was ended by signal " + std::to_string(WTERMSIG(status)) + " ("
+                                                  + strsignal(WTERMSIG(status)) + ")"
+                                            : "it ended";
+            } else {
+                why = "its output closed";
+            }
+        } else {
+            why = "it did not answer";
+        }
+        std::string errors;
+        if (!errorPath.empty()) {
+            QFile file(QString::fromStdString(errorPath));
+            if (file.open(QIODevice::ReadOnly))
+                errors = file.readAll().right(4000).trimmed().toStdString();
+        }
+        if (!errors.empty())
+            return why + "; its error output:\n" + errors;
+        // (xfoil tells on its standard output)
+        const std::string last = said.size() > 2000 ? said.substr(said.size() - 2000) : said;
+        return why + "; it wrote nothing on its error output"
+               + (last.empty() ? std::string() : "; the last it said:\n" + last);
     }
 
     // The processor time of the process so far, ms: user and system, every
@@ -280,19 +356,27 @@ public:
     // Writes quit (if any), ends its input and waits for the end.
     void Stop(const std::string& quit = {})
     {
-        if (pid < 0)
-            return;
-        if (!quit.empty() && write(in, quit.data(), quit.size()) != ssize_t(quit.size()))
-            kill(pid, SIGTERM);
-        close(in);
-        // What it still says is read, so that it never waits on a full pipe.
-        char chunk[4096];
-        while (read(out, chunk, sizeof chunk) > 0) {
+        if (in >= 0) {
+            const sighandler_t before = signal(SIGPIPE, SIG_IGN);
+            if (pid >= 0 && !quit.empty() && write(in, quit.data(), quit.size()) != ssize_t(quit.size()))
+                kill(pid, SIGTERM);
+            signal(SIGPIPE, before);
+            close(in);
+            in = -1;
         }
-        close(out);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = -1;
+        if (out >= 0) {
+            // What it still says is read, so that it never waits on a full pipe.
+            char chunk[4096];
+            while (read(out, chunk, sizeof chunk) > 0) {
+            }
+            close(out);
+            out = -1;
+        }
+        if (pid >= 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            pid = -1;
+        }
     }
 
 private:
@@ -300,6 +384,10 @@ private:
     int in = -1, out = -1;
     clockid_t clock{};
     std::string said;
+    std::string errorPath;
+    std::string startError;
+    bool outputClosed = false;
+    bool refused = false;
 };
 
 // The processor time (ms) of the display server, which draws what xfoil
@@ -340,6 +428,10 @@ struct Program {
     std::string marker, refusal, quit;
     // What it is told and says once it has started and is shown.
     std::string shown, shownMarker;
+    // What it is told first, before anything else (its start's question).
+    std::string atStart;
+    // The folder it runs in, below the files' (empty: theirs).
+    std::string folder;
 };
 
 std::string Number(double v)
@@ -385,6 +477,18 @@ struct Measured {
     bool ok = true;
 };
 
+// A program that did not do as told: said at once, with its reason.
+void Failed(const Program& p, const char* step, Driven& run, Measured* m)
+{
+    std::fprintf(stderr, "%s did not do as told (%s): %s\n", p.name, step, run.Why().c_str());
+    m->ok = false;
+}
+
+std::string Folder_Of(const Program& p, const std::string& dir)
+{
+    return p.folder.empty() ? dir : dir + "/" + p.folder;
+}
+
 // The first analysis of a started program: the processor time of a
 // process started, shown and idle, from the file opened to its analysis
 // drawn; and from the start of the process to that analysis drawn.
@@ -392,14 +496,14 @@ void Measure_First(const Program& p, const std::string& dir, const std::string& 
                    const std::vector<double>& angles, Measured* m)
 {
     Driven run;
-    if (!run.Start(p.argv, dir) || !run.Run(p.shown, p.shownMarker)) {
-        m->ok = false;
+    if (!run.Start(p.argv, Folder_Of(p, dir)) || !run.Run(p.atStart + p.shown, p.shownMarker)) {
+        Failed(p, "started, to show itself", run, m);
         return;
     }
     run.Wait_Idle();
     const double before = run.Cpu_Ms();
     if (!run.Run(p.analysis(file, angles), p.marker, p.refusal)) {
-        m->ok = false;
+        Failed(p, ("its first analysis, of " + file).c_str(), run, m);
         return;
     }
     const double after = run.Cpu_Ms();
@@ -416,8 +520,8 @@ void Measure_Running(const Program& p, const std::string& dir, const std::string
                      Measured* m)
 {
     Driven run;
-    if (!run.Start(p.argv, dir) || !run.Run(p.analysis(files[0], angles), p.marker, p.refusal)) {
-        m->ok = false;
+    if (!run.Start(p.argv, Folder_Of(p, dir)) || !run.Run(p.atStart + p.analysis(files[0], angles), p.marker, p.refusal)) {
+        Failed(p, ("started, its first analysis, of " + files[0]).c_str(), run, m);
         return;
     }
     int last = 0;
@@ -433,26 +537,26 @@ void Measure_Running(const Program& p, const std::string& dir, const std::string
     };
     for (int k = 1; k <= count; ++k)
         if (!one(k % 2, &m->another, &m->anotherServer)) {
-            m->ok = false;
+            Failed(p, ("an analysis of another file, " + files[k % 2]).c_str(), run, m);
             return;
         }
     for (int k = 0; k < again; ++k)
         if (!one(last, &m->again, nullptr)) {
-            m->ok = false;
+            Failed(p, ("the same file again, " + files[last]).c_str(), run, m);
             return;
         }
     run.Stop(p.quit);
 }
 
-// "aerolyx / xfoil R" and what R says, in words.
-void Print_Ratio(double ours, double theirs)
+// "aerolyx / xfoil R" and what R says, in words, after what is compared.
+void Print_Ratio(const char* compared, double ours, double theirs)
 {
     const double r = ours / theirs;
     if (!std::isfinite(r)) {
-        std::printf("    not timed\n");
+        std::printf("    %s: not timed\n", compared);
         return;
     }
-    std::printf("    aerolyx / xfoil %.2f: %s\n", r,
+    std::printf("    %s: aerolyx / xfoil %.2f: %s\n", compared, r,
                 r < 1   ? "aerolyx takes less processor time than xfoil (below 1 aerolyx is faster)"
                 : r > 1 ? "aerolyx takes more processor time than xfoil (above 1 aerolyx is slower)"
                         : "both take the same processor time");
@@ -461,7 +565,7 @@ void Print_Ratio(double ours, double theirs)
 // What = what each time is of, as many as were timed ("analyses").
 void Print_Times(const char* program, const Times& t, const char* what = "analyses")
 {
-    std::printf("    %-8s %8.2f ms  (quartiles %.2f-%.2f, %zu %s)\n", program, t.Median(), t.Quartile(1),
+    std::printf("    %-10s %8.2f ms  (quartiles %.2f-%.2f, %zu %s)\n", program, t.Median(), t.Quartile(1),
                 t.Quartile(3), t.ms.size(), what);
 }
 
@@ -494,6 +598,7 @@ int Versus_Xfoil(const QString& self, const std::vector<double>& angles, int sta
                      xfoilrun::program().isEmpty() ? "xfoil installed" : "a display: xvfb-run -a");
         return 1;
     }
+    const std::string xfoil = xfoilrun::program().toStdString();
     // The two files as xfoil saves them, points only.
     QTemporaryDir made;
     const std::string dir = made.path().toStdString();
@@ -502,39 +607,61 @@ int Versus_Xfoil(const QString& self, const std::vector<double>& angles, int sta
         const std::string naca = f.substr(4, 4);
         Driven maker;
         const std::string script = "NACA " + naca + "\nPPAR\nN\n160\n\n\nPSAV " + f + "\n\nDONE\n";
-        if (!made.isValid() || !maker.Start({xfoilrun::program().toStdString()}, dir)
-            || !maker.Run(script, "DONE") || (maker.Stop("QUIT\n"), !QFileInfo::exists(made.filePath(QString::fromStdString(f))))) {
-            std::fprintf(stderr, "xfoil did not make NACA %s\n", naca.c_str());
+        if (!made.isValid() || !maker.Start({xfoil}, dir) || !maker.Run(script, "DONE")
+            || (maker.Stop("QUIT\n"), !QFileInfo::exists(made.filePath(QString::fromStdString(f))))) {
+            std::fprintf(stderr, "xfoil did not make NACA %s: %s\n", naca.c_str(), maker.Why().c_str());
+            return 1;
+        }
+    }
+    // aerolyx analyses the 128 points it resamples the file to, xfoil the
+    // panels it lays on it, 160 unless told otherwise: xfoil is timed both
+    // at its own count and at aerolyx's, the second in a folder of its own
+    // whose settings file (xfoil.def, which xfoil offers to read as it
+    // starts) gives it 128 panels.
+    const std::string at128 = "128panels";
+    {
+        QDir(made.path()).mkdir(QString::fromStdString(at128));
+        for (const std::string& f : files)
+            QFile::copy(made.filePath(QString::fromStdString(f)),
+                        made.filePath(QString::fromStdString(at128 + "/" + f)));
+        Driven maker;
+        const std::string script = "LOAD " + files[0] + "\nfoil\nPPAR\nN\n128\n\n\nWDEF xfoil.def\n\nDONE\n";
+        if (!maker.Start({xfoil}, dir + "/" + at128) || !maker.Run(script, "DONE")
+            || (maker.Stop("QUIT\n"), !QFileInfo::exists(made.filePath(QString::fromStdString(at128 + "/xfoil.def"))))) {
+            std::fprintf(stderr, "xfoil did not write its settings for 128 panels: %s\n", maker.Why().c_str());
             return 1;
         }
     }
 
-    const Program programs[2] = {
-        {"aerolyx", {self.toStdString(), "--window"}, Window_Analysis, "drawn\n", "refused", "", "", "shown\n"},
+    const Program programs[3] = {
+        {"aerolyx", {self.toStdString(), "--window"}, Window_Analysis, "drawn\n", "refused", "", "", "shown\n", "", ""},
         // (at its prompt it answers that it does not know DONE)
-        {"xfoil", {xfoilrun::program().toStdString()}, Xfoil_Analysis, "DONE", "", "QUIT\n", "DONE\n", "DONE"},
+        {"xfoil", {xfoil}, Xfoil_Analysis, "DONE", "", "QUIT\n", "DONE\n", "DONE", "", ""},
+        // (it asks first whether to read its settings file)
+        {"xfoil 128", {xfoil}, Xfoil_Analysis, "DONE", "", "QUIT\n", "DONE\n", "DONE", "Y\n", at128},
     };
-    Measured measured[2];
+    constexpr int kPrograms = 3;
+    Measured measured[kPrograms];
     const Display_Server server;
     Print_Conditions();
     // The programs and the files in turn, so that what else the machine
-    // does falls on both alike.
+    // does falls on all alike.
     for (int r = 0; r < starts; ++r)
-        for (int k = 0; k < 2; ++k) {
-            const int p = (r + k) % 2;
+        for (int k = 0; k < kPrograms; ++k) {
+            const int p = (r + k) % kPrograms;
             Measure_First(programs[p], dir, files[(r / 2) % 2], angles, &measured[p]);
         }
-    // The two programs take turns, each process making a few analyses, so
-    // that what else the machine does falls on both alike. (Not side by
-    // side: a window the other covers is not drawn.)
+    // The programs take turns, each process making a few analyses, so that
+    // what else the machine does falls on all alike. (Not side by side: a
+    // window the other covers is not drawn.)
     for (int r = 0; r < processes; ++r)
-        for (int k = 0; k < 2; ++k) {
-            const int p = (r + k) % 2;
+        for (int k = 0; k < kPrograms; ++k) {
+            const int p = (r + k) % kPrograms;
             Measure_Running(programs[p], dir, files, angles, count, std::max(2, count / 4), server, &measured[p]);
         }
     for (const Measured& m : measured)
         if (!m.ok) {
-            std::fprintf(stderr, "a program did not analyse the files as told\n");
+            std::fprintf(stderr, "a program did not analyse the files as told (which, and why, above)\n");
             return 1;
         }
 
@@ -543,32 +670,38 @@ int Versus_Xfoil(const QString& self, const std::vector<double>& angles, int sta
         typed << QString::number(a);
     std::printf("aerolyx against xfoil: NACA 2412 and 4415 as xfoil saves them (160 points), angles %s, each "
                 "angle's pressure plot drawn; processor time of each program's process (user and system, all "
-                "threads), medians\n",
+                "threads), medians. aerolyx analyses the 128 points it resamples each file to; \"xfoil\" lays "
+                "its default 160 panels on it, \"xfoil 128\" 128 panels, aerolyx's count\n",
                 qPrintable(typed.join(' ')));
     const Measured& ours = measured[0];
     const Measured& theirs = measured[1];
+    const Measured& theirs128 = measured[2];
+    auto compare = [&](Times Measured::*times) {
+        Print_Times("aerolyx", ours.*times);
+        Print_Times("xfoil", theirs.*times);
+        Print_Times("xfoil 128", theirs128.*times);
+        Print_Ratio("at each program's own count (aerolyx 128 points, xfoil 160 panels)", (ours.*times).Median(),
+                    (theirs.*times).Median());
+        Print_Ratio("at the same count (128 points, 128 panels)", (ours.*times).Median(),
+                    (theirs128.*times).Median());
+    };
     std::printf("  first analysis of a started program (started, shown and idle), from the file opened to the "
                 "analysis drawn:\n");
-    Print_Times("aerolyx", ours.first);
-    Print_Times("xfoil", theirs.first);
-    Print_Ratio(ours.first.Median(), theirs.first.Median());
+    compare(&Measured::first);
     std::printf("  from the start of the program to its first analysis drawn (its start, window or prompt, and "
                 "that analysis):\n");
-    Print_Times("aerolyx", ours.fromStart);
-    Print_Times("xfoil", theirs.fromStart);
-    Print_Ratio(ours.fromStart.Median(), theirs.fromStart.Median());
+    compare(&Measured::fromStart);
     std::printf("  analysis of another file in a running program (the two files in turn):\n");
-    Print_Times("aerolyx", ours.another);
-    Print_Times("xfoil", theirs.another);
-    Print_Ratio(ours.another.Median(), theirs.another.Median());
-    if (!ours.anotherServer.ms.empty() && !theirs.anotherServer.ms.empty())
+    compare(&Measured::another);
+    if (!ours.anotherServer.ms.empty() && !theirs.anotherServer.ms.empty() && !theirs128.anotherServer.ms.empty())
         std::printf("    the display server meanwhile (drawing what xfoil sends, copying what aerolyx drew): "
-                    "aerolyx %.2f ms, xfoil %.2f ms\n",
-                    ours.anotherServer.Median(), theirs.anotherServer.Median());
+                    "aerolyx %.2f ms, xfoil %.2f ms, xfoil 128 %.2f ms\n",
+                    ours.anotherServer.Median(), theirs.anotherServer.Median(), theirs128.anotherServer.Median());
     std::printf("  the same file opened again: aerolyx takes its last analysis back (a reuse, not an analysis; "
                 "the plots drawn again), xfoil loads and panels it again (an analysis):\n");
     Print_Times("aerolyx", ours.again, "reuses");
     Print_Times("xfoil", theirs.again);
+    Print_Times("xfoil 128", theirs128.again);
     Print_Conditions();
     return 0;
 }
