@@ -1,6 +1,7 @@
 #include "shell/glwidget.h"
 
 #include "core/calcul3d.h"
+#include "core/userinteraction.h"
 #include "widgets/colorclass.h"
 #include "shell/colordialog.h"
 #include "airfoils/foilunfold.h"
@@ -263,6 +264,10 @@ void glWidget::holdUntilDrawn(std::unique_ptr<WaitCursor> busy)
 
 void glWidget::ReInit_GL()
 {
+    // The lists of a large wing take as long to build as an edit's
+    // recompute (a click in the view, a surface switched, the inflated or
+    // the ghost view): the wait cursor stands until the view has drawn them.
+    const UserWait wait;
     Create_All_Lists();
     // A new design (a project opened) shows whole while the user has not
     // moved the view.

@@ -6,6 +6,7 @@
 
 #include "tests/common/recordimage.h"
 #include "tests/common/statewait.h"
+#include "tests/common/waitcursorlog.h"
 #include <QColor>
 #include <QCoreApplication>
 #include <QEvent>
@@ -15,6 +16,7 @@
 #include <QRectF>
 #include <QMouseEvent>
 #include <QObject>
+#include <QOpenGLWidget>
 #include <QPoint>
 #include <QPointF>
 #include <QRgb>
@@ -368,6 +370,30 @@ private slots:
         QTest::mouseClick(view->inflateIcon(), Qt::LeftButton);
         QVERIFY(!view->viewState().inflatedView);
         QCOMPARE(view->inflateIcon()->maximumSize(), QSize(20, 20));
+    }
+
+    // The lists of a large wing take a moment to build: switching the
+    // inflated view shows the wait cursor from the click until the view has
+    // drawn what it built.
+    void rebuildWaitsUntilDrawn()
+    {
+        frame();
+        ProgramWaits waits;
+        WaitCursorLog log;
+        const int before = view->rebuildCount();
+        const QMetaObject::Connection drawn = connect(view.get(), &QOpenGLWidget::frameSwapped, this, [&] {
+            log.note("the 3-D view's frame", view->rebuildCount() > before);
+        });
+        log.start();
+        QTest::mouseClick(view->inflateIcon(), Qt::LeftButton);
+        WAIT_FOR_STATE(log.done() && !Wait_Cursor_Shown());
+        log.stop();
+        disconnect(drawn);
+        QVERIFY(view->viewState().inflatedView);
+        QVERIFY2(log.fault().isEmpty(), qPrintable(log.fault()));
+        QTest::mouseClick(view->inflateIcon(), Qt::LeftButton);
+        WAIT_FOR_STATE(!Wait_Cursor_Shown());
+        QVERIFY(!view->viewState().inflatedView);
     }
 
     // Ghost view: no cloth whatever the inflated switch says, the rib
