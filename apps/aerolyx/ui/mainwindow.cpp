@@ -186,10 +186,10 @@ void MainWindow::OpenAirfoilFile()
         return;
     QString why;
     if (!Open_Airfoil(path, &why))
-        User().warning(tr("Select airfoil"), tr("The airfoil \"%1\" cannot be analysed.").arg(strippedName(path))
+        User().warning(tr("Open airfoil"), tr("The airfoil \"%1\" cannot be analysed.").arg(strippedName(path))
                                                  + (why.isEmpty() ? QString() : "\n" + why));
     else if (!record->notice.isEmpty())
-        User().information(tr("Select airfoil"),
+        User().information(tr("Open airfoil"),
                            tr("The airfoil \"%1\" is analysed.").arg(curFile) + "\n" + record->notice);
 }
 
