@@ -2,15 +2,17 @@
 
 #include "core/parastruct.h"
 
+#include <QLocale>
 #include <QStringList>
 
 namespace {
 
-// A number as the record holds it, with its unit: nothing rounded away, so
-// that two values the user tells apart read apart.
+// A number as the record holds it, with its unit: the shortest text that
+// reads back as that number, so that two values read apart whenever they
+// differ, and a value typed reads as typed.
 QString numberText(double v, const char* unit)
 {
-    const QString number = QString::number(v, 'g', 15);
+    const QString number = QString::number(v, 'g', QLocale::FloatingPointShortest);
     return *unit ? number + QLatin1Char(' ') + QString::fromUtf8(unit) : number;
 }
 
@@ -90,6 +92,11 @@ QString Replaced_Values_Text(const QList<ReplacedValue>& replaced)
 {
     QStringList lines;
     for (const ReplacedValue& r : replaced)
-        lines << QStringLiteral("%1: now %2 (was %3 here)").arg(r.name, r.kept, r.pending);
+        // Two drawings whose words are alike (as many lines, as long) still
+        // differ: said so, not the same words twice.
+        lines << (r.kept == r.pending
+                      ? QStringLiteral("%1: now the one kept there, %2 (here another one, also %3)")
+                      : QStringLiteral("%1: now %2 (was %3 here)"))
+                     .arg(r.name, r.kept, r.pending);
     return lines.join(QLatin1Char('\n'));
 }

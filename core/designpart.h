@@ -85,5 +85,6 @@ QStringList Pending_Values(const DesignPart& part, const ParaStruct& draft, cons
 void Take_Part(const DesignPart& part, ParaStruct* into, const ParaStruct& from);
 
 // What the user is told when kept values replaced pending ones, one line a
-// value.
+// value: what stands and what the draft held, never the same words as if
+// nothing had changed.
 QString Replaced_Values_Text(const QList<ReplacedValue>& replaced);

@@ -486,9 +486,15 @@ void takePilotPlace(ParaStruct& d, QList<BroughtIntoRange>& changed)
     }
     const double meant = Pilot_Shift_For(d.legaX, chord);
     percent = std::clamp(meant, input.range.lo, input.range.hi);
+    // Named and shown as Pilot position and the polar window show it (two
+    // decimals), with the place in metres the file held, which no window
+    // shows: the percent in the file is another.
+    auto twoDecimals = [](double v) { return QString::number(v, 'f', 2); };
     const BroughtIntoRange told{
-        QStringLiteral("pilotShiftPercent (from legaX, %1 m)").arg(Shortest_Number(d.legaX)), shown(meant),
-        shown(percent), &input, meant};
+        QStringLiteral("%1 (the pilot %2 m %3 the leading edge in the file)")
+            .arg(QString::fromUtf8(input.name), twoDecimals(std::fabs(d.legaX)),
+                 d.legaX < 0 ? QStringLiteral("ahead of") : QStringLiteral("behind")),
+        twoDecimals(meant), twoDecimals(percent), &input, meant};
     if (percent != meant)
         d.legaX = Pilot_Distance(percent, Centre_Chord(d));
     if (brought == changed.end()) {
@@ -648,8 +654,12 @@ QString Brought_Into_Range_Text(const QList<BroughtIntoRange>& changed)
         else if (l.fields.size() > 2)
             where += QStringLiteral(" and %1 more of its kind, up to %2").arg(l.fields.size() - 1).arg(l.fields.last());
         QString line = QStringLiteral("%1: %2%4, now %3%4").arg(where, l.was, l.now, unit);
-        if (l.input)
-            line += QStringLiteral(" (the %1, %2)").arg(QString::fromUtf8(l.input->name), Input_Range_Text(*l.input));
+        // A field the reader names as the windows do needs no second name.
+        const QString name = l.input ? QString::fromUtf8(l.input->name) : QString();
+        if (l.input && where.startsWith(name + QStringLiteral(" (")))
+            line += QStringLiteral(" (%1)").arg(Input_Range_Text(*l.input));
+        else if (l.input)
+            line += QStringLiteral(" (the %1, %2)").arg(name, Input_Range_Text(*l.input));
         out << line;
     }
     return out.join(QLatin1Char('\n'));

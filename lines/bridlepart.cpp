@@ -1,6 +1,7 @@
 #include "lines/bridlepart.h"
 
 #include "core/parastruct.h"
+#include "core/transf.h"
 #include "lines/lineplan.h"
 #include "lines/linetree.h"
 
@@ -12,9 +13,14 @@ namespace {
 // Two groups as the user drew them: their nodes, the tree, each line's
 // length and diameter and where it is fastened. Where the placement put the
 // nodes and the lines' ends, and the loads it found, follow from these and
-// the wing.
+// the wing. Two groups without lines are alike, whatever nodes they carry:
+// nothing is drawn in either, and the nodes of such a group are none (a
+// group a new cell count erased) or the frame's, which the tree editors give
+// it for the wing it is edited on (a group cleared in the bridle manager).
 bool sameDrawing(const BridleGroup& a, const BridleGroup& b)
 {
+    if (a.lineCount == 0 && b.lineCount == 0)
+        return true;
     if (a.idCount != b.idCount || a.pointCount != b.pointCount || a.pairCount != b.pairCount
         || a.lineCount != b.lineCount || a.attachmentCount != b.attachmentCount)
         return false;
@@ -31,9 +37,17 @@ bool sameDrawing(const BridleGroup& a, const BridleGroup& b)
         && std::equal(a.attachArray, a.attachArray + within(a.attachmentCount), b.attachArray, sameEnd);
 }
 
-QString linesText(const BridleGroup& g)
+// A group in the words of the bridle manager's tables: its lines and their
+// length on both halves of the wing, as the record holds them placed. Two
+// drawings of as many lines read apart by their length.
+QString linesText(const ParaStruct& d, const BridleGroup& g)
 {
-    return g.lineCount > 0 ? QStringLiteral("%1 lines").arg(g.lineCount) : QStringLiteral("no lines");
+    if (g.lineCount <= 0 || g.lineCount > kLineEntries)
+        return QStringLiteral("no lines");
+    double length = 0;
+    for (int i = 0; i < g.lineCount; ++i)
+        length += d.R_X(Dist3(g.lineArray[i].q2, g.lineArray[i].q1));
+    return QStringLiteral("%1 lines, %2 m in all").arg(g.lineCount).arg(2 * length, 0, 'f', 2);
 }
 
 PartValue groupValue(int slot)
@@ -48,7 +62,7 @@ PartValue groupValue(int slot)
         return sameDrawing(a.bridle.groups[slot], b.bridle.groups[slot]);
     };
     v.take = [slot](ParaStruct* into, const ParaStruct& from) { into->bridle.groups[slot] = from.bridle.groups[slot]; };
-    v.text = [slot](const ParaStruct& d) { return linesText(d.bridle.groups[slot]); };
+    v.text = [slot](const ParaStruct& d) { return linesText(d, d.bridle.groups[slot]); };
     return v;
 }
 
@@ -66,7 +80,7 @@ PartValue riserValue()
         into->bridle.riserGroup = from.bridle.riserGroup;
         std::copy(from.bridle.riserFrames, from.bridle.riserFrames + kRiserFrames, into->bridle.riserFrames);
     };
-    v.text = [](const ParaStruct& d) { return linesText(d.bridle.riserGroup); };
+    v.text = [](const ParaStruct& d) { return linesText(d, d.bridle.riserGroup); };
     return v;
 }
 

@@ -6,7 +6,8 @@
 // of line groups with their load shares, the line-row weights, the brake
 // settings, each line group and the riser tree (with its frame), each group
 // compared as the user drew it (its nodes, lines, lengths, diameters and
-// canopy ends), not as its placement on the wing left it. A new cell count
+// canopy ends; without lines, nothing is drawn), not as its placement on the
+// wing left it. A new cell count
 // erases the line groups: the draft's rule for a value both change is
 // DraftSession's.
 

@@ -36,7 +36,7 @@ GLfloat knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
 
 // The panel's check boxes, left to right after the three icons.
 const char* const kBoxTexts[] = {"L1  ", "L2  ", "L3  ", "L4  ", "Br  ", "Diags", "Strap",
-                                 "Front", "Rear ", "Risers", "Top surf.", "Bott.surf.", "Ribs "};
+                                 "Front", "Rear ", "Risers", "Top surf.", "Bottom surf.", "Ribs "};
 
 void vertex(const QVector3D& p)
 {
@@ -410,14 +410,14 @@ void glWidget::Create_All_Lists()
 void glWidget::Create_FlatQuadList()
 {
     flatOpenings.clear();
-    flatQuadList = Create_QuadList(design, false, {boxChecked("Top surf."), boxChecked("Bott.surf.")},
+    flatQuadList = Create_QuadList(design, false, {boxChecked("Top surf."), boxChecked("Bottom surf.")},
                                    canopyColor, &flatOpenings);
 }
 
 void glWidget::Create_InfQuadList()
 {
     infOpenings.clear();
-    infQuadList = Create_QuadList(design, true, {boxChecked("Top surf."), boxChecked("Bott.surf.")},
+    infQuadList = Create_QuadList(design, true, {boxChecked("Top surf."), boxChecked("Bottom surf.")},
                                   canopyColor, &infOpenings);
 }
 

@@ -468,7 +468,7 @@ std::optional<MainWindow::LeaveWay> MainWindow::askToLeave()
 
 void MainWindow::SavePreviousFile()
 {
-    const QString text = "Paraglider data are (maybe) modified ?";
+    const QString text = "The project has changes not saved.";
     QString informative = "Do you want to save changes?";
     if (!pendingAtQuestion.isEmpty())
         informative += QStringLiteral("\n\nAn edit is pending in the %1, not yet kept: Save keeps it and saves it "

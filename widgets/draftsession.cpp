@@ -9,10 +9,12 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include <memory>
 #include <utility>
 
 DraftSession::DraftSession(QWidget* dialog, const DesignPart& part, std::function<void(ParaStruct*)> setDesign,
@@ -153,7 +155,7 @@ void DraftSession::follow()
     for (const ReplacedValue& r : merged.replaced)
         replacedUntold.append({r.name, r.pending});
     if (!queued)
-        QTimer::singleShot(0, this, &DraftSession::tellReplaced);
+        QTimer::singleShot(0, this, [this] { tellWhenFree(this, [this] { tellReplaced(); }); });
 }
 
 QWindow* DraftSession::blockingWindow() const
@@ -172,19 +174,32 @@ QWindow* DraftSession::blockingWindow() const
     return modal;
 }
 
-void DraftSession::tellReplaced()
+void DraftSession::tellWhenFree(QObject* context, std::function<void()> notice)
 {
-    if (replacedUntold.isEmpty())
-        return;
-    // A box raised while another window is modal (an editor, a question, a
-    // file chooser) would take the keyboard from the window the user is
-    // typing in: told once that window has gone.
-    if (QWindow* modal = blockingWindow()) {
-        auto later = [this] { QTimer::singleShot(0, this, &DraftSession::tellReplaced); };
-        connect(modal, &QWindow::visibleChanged, this, later, Qt::SingleShotConnection);
-        connect(modal, &QObject::destroyed, this, later, Qt::SingleShotConnection);
+    QWindow* modal = blockingWindow();
+    if (!modal) {
+        notice();
         return;
     }
+    // Looked at again once that window has gone (another may stand under
+    // it): once, whether it was hidden, destroyed or both.
+    const QPointer<DraftSession> self(this);
+    const QPointer<QObject> guard(context);
+    auto waiting = std::make_shared<bool>(true);
+    auto later = [self, guard, notice, waiting] {
+        if (!std::exchange(*waiting, false) || !self)
+            return;
+        QTimer::singleShot(0, self, [self, guard, notice] {
+            if (self && guard)
+                self->tellWhenFree(guard, notice);
+        });
+    };
+    connect(modal, &QWindow::visibleChanged, context, later, Qt::SingleShotConnection);
+    connect(modal, &QObject::destroyed, context, later, Qt::SingleShotConnection);
+}
+
+void DraftSession::tellReplaced()
+{
     QList<ReplacedValue> replaced;
     for (const auto& [name, pending] : std::exchange(replacedUntold, {}))
         for (const PartValue& v : part.values)

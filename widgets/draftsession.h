@@ -132,6 +132,14 @@ public:
     // their own show event (the event filter takes it otherwise).
     void begin();
 
+    // Tells the user something that following an edit kept elsewhere
+    // brought about (a notice of the editor's or of a window it holds): at
+    // once when no window but the editor's own is modal, else once none is.
+    // A box raised over another window that is modal (the editor whose OK
+    // is still running, a question, a file chooser) would take the keyboard
+    // from the window the user is typing in. Nothing once `context` is gone.
+    void tellWhenFree(QObject* context, std::function<void()> notice);
+
 public slots:
     // The editor wrote into its draft: whether an edit is pending may have
     // changed.
@@ -150,8 +158,7 @@ protected:
 
 private:
     void follow();
-    // Tells the user of the values replaced since the last telling, once no
-    // window but the editor's own is modal.
+    // Tells the user of the values replaced since the last telling.
     void tellReplaced();
     QWindow* blockingWindow() const;
     void closeHeldWindows(bool store);

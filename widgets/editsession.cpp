@@ -133,12 +133,18 @@ bool AppliedEditHold::eventFilter(QObject* watched, QEvent* event)
             // first edit applied would then have to copy.
             foundFile = Project_File_Bytes(*design);
             foundLines = design->designSplines;
+            foundLinesOutdated = design->linesOutdated;
             hold = std::make_unique<DesignEditHold>(design);
         } else if (event->type() == QEvent::Hide && hold) {
             const bool changed =
                 Project_File_Bytes(*design) != foundFile || !sameLines(design->designSplines, foundLines);
             foundFile.clear();
             foundLines.clear();
+            // Each change applied raised the riser flag; the design back as
+            // the dialog found it, the lines hang where they hung when the
+            // risers were last hung from them, or not.
+            if (!changed)
+                design->linesOutdated = foundLinesOutdated;
             std::exchange(hold, nullptr)->end(changed);
         }
     }

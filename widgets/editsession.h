@@ -113,7 +113,9 @@ private:
 // applies is only shown (a DesignEditHold, core/designedit.h); when it is
 // hidden, a design whose project files would now differ from those it had
 // when the dialog was shown is announced as kept, once. Shown and closed
-// with the design as it was (a value typed and erased), nothing is kept.
+// with the design as it was (a value typed and erased, or typed back),
+// nothing is kept, and the riser flag (core/designedit.h) is as the dialog
+// found it: the lines hang where they hung.
 class AppliedEditHold : public QObject
 {
 public:
@@ -129,4 +131,5 @@ private:
     std::unique_ptr<DesignEditHold> hold;
     QByteArray foundFile;
     QList<Spline> foundLines;
+    bool foundLinesOutdated = false;
 };

@@ -215,6 +215,11 @@ void ApameDialog::on_polarButton_pressed()
     // session.
     session->holdWindow(window);
     connect(window, &WPolar::edited, session, &DraftSession::noteEdit);
+    // What it tells when the draft followed an edit kept in another window
+    // waits until that window has closed.
+    window->tellBy([this, window](const QString& title, const QString& text) {
+        session->tellWhenFree(window, [title, text] { Show_Warning(title, text); });
+    });
     // A window that gave up while it was built (no wing to compute) is gone.
     if (window->isUsable())
         window->show();

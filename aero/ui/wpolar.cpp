@@ -189,13 +189,19 @@ void WPolar::RefreshAll()
     // Without a polar no chart: its tables hold nothing of these results.
     showChart(problem.isEmpty() ? results->chartKind : 0);
     // Told once per window; the table says it on every refresh.
+    auto tell = [this](const QString& text) {
+        if (teller)
+            teller(QLatin1String(kTitle), text);
+        else
+            Show_Warning(QLatin1String(kTitle), text);
+    };
     if (!problem.isEmpty() && !problemShown) {
         problemShown = true;
-        Show_Warning(QLatin1String(kTitle), problem);
+        tell(problem);
     }
     if (const QString note = Polar_Lines_Note(polar); !note.isEmpty() && !linesNoteShown) {
         linesNoteShown = true;
-        Show_Warning(QLatin1String(kTitle), note);
+        tell(note);
     }
 }
 

@@ -54,6 +54,14 @@ public:
     // Escape, the close button and Exit store the fields first.
     void reject() override;
 
+    // How a refresh tells the user what its table says in place of rows
+    // (results of another state of the design, a design without lines): a
+    // box at once, unless the window's owner gives its own way. The CFD
+    // analysis, whose draft follows edits kept in other windows, tells them
+    // once no other window is modal (widgets/draftsession.h).
+    using Teller = std::function<void(const QString& title, const QString& text)>;
+    void tellBy(Teller how) { teller = std::move(how); }
+
 signals:
     // A field stored a value in the design.
     void edited();
@@ -88,4 +96,5 @@ private:
     bool usable = true;
     bool problemShown = false;
     bool linesNoteShown = false;
+    Teller teller;
 };

@@ -282,7 +282,9 @@ private slots:
     }
 
     // A moved pilot raises the flags (the views rebuild, the risers follow);
-    // the dialog closed or left without a move raises none.
+    // the dialog closed or left without a move raises none, nor does one
+    // closed with the pilot moved back where he hung: the risers hang from
+    // the lines as they did.
     void aMoveRaisesTheFlags()
     {
         ParaStruct* d = GetDataStruct();
@@ -297,6 +299,19 @@ private slots:
             QVERIFY(!dialog->isVisible());
             QVERIFY(!d->linesOutdated);
             QCOMPARE(d->geometryChanged.revision(), revision);
+        }
+        for (const QString& back : {QStringLiteral("25.00"), QStringLiteral("25")}) {
+            dialog->show();
+            d->linesOutdated = false;
+            const QByteArray file = Project_File_Bytes(*d);
+            typeKeyByKeyTurning(dialog->pilotdisplacementEdit, "40");
+            QCOMPARE(d->pilotShiftPercent, 40.0);
+            QVERIFY(d->linesOutdated);
+            typeKeyByKeyTurning(dialog->pilotdisplacementEdit, back);
+            QTest::mouseClick(dialog->exitButton, Qt::LeftButton);
+            QVERIFY(!dialog->isVisible());
+            QVERIFY(Project_File_Bytes(*d) == file);
+            QVERIFY2(!d->linesOutdated, qPrintable(back));
         }
         dialog->show();
         const unsigned long long revision = d->geometryChanged.revision();

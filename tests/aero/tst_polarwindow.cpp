@@ -19,6 +19,7 @@
 #include "tests/common/typednumbers.h"
 #include "tests/core/designfixture.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -142,6 +143,14 @@ private slots:
         QCOMPARE(w.sumropeslenEdit->text(), QStringLiteral("0.00"));
         QCOMPARE(w.pilotshiftprocEdit->text(), QStringLiteral("30.00"));
         QVERIFY(warnings.isEmpty());
+        // The labels name the values as the rest of the program does, and
+        // say what becomes of the displacement: the analysis keeps it in the
+        // design, whose lines then hang from it.
+        QCOMPARE(w.label_7->text(), QStringLiteral("Total weight [kg]:"));
+        QCOMPARE(w.label_8->text(), QStringLiteral("Tow force [kg]:"));
+        QCOMPARE(w.label->text().simplified(),
+                 QStringLiteral("the design and its lines take the pilot displacement when the CFD analysis closes. "
+                                "Pilot displacement [%]:"));
     }
 
     // The window is laid out: at the form's size its parts stand side by
@@ -168,6 +177,9 @@ private slots:
         };
         QString problem = laidOut();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        // The labels the window names its values by show their whole text.
+        for (QLabel* label : {w.label, w.label_7, w.label_8})
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
         const QSize chart = w.grafclasswidget->size();
         const QSize table = w.baseTable->size();
         w.resize(1600, 1000);

@@ -580,6 +580,8 @@ private slots:
         QCOMPARE(w->currentFileLabel->text(), QString("open.dat"));
         QCOMPARE(user.count("information"), 1);
         QCOMPARE(user.texts, QStringList());
+        // Named after what the user did, as the program's other boxes are.
+        QCOMPARE(user.asked.last().title, QString("Open airfoil"));
         const QString told = user.asked.last().text;
         QVERIFY2(told.startsWith("The airfoil \"open.dat\" is analysed.\n") && told.contains(GetMyData()->notice)
                      && told.contains("open by 1.00 % of the chord"),
@@ -614,6 +616,8 @@ private slots:
         w->actionOpen->trigger();
         user.chooseFile(QString());
         QCOMPARE(user.texts.size(), 1);
+        QCOMPARE(user.asked.last().kind, QString("warning"));
+        QCOMPARE(user.asked.last().title, QString("Open airfoil"));
         const QString text = user.texts.first();
         QVERIFY2(text.startsWith(QString("The airfoil \"%1\" cannot be analysed.\n").arg(QFileInfo(path).fileName())),
                  qPrintable(text));

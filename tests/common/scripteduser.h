@@ -47,6 +47,8 @@ public:
     std::function<QAction*(const QList<QAction*>& entries)> onMenu;
     // Called for every warning besides recording it.
     std::function<void(const QString& title, const QString& text)> onWarning;
+    // Called for every notice (information) besides recording it.
+    std::function<void(const QString& title, const QString& text)> onInformation;
 
     QList<AskedEntry> asked;
     // The texts of the warnings alone: what computations told the user
@@ -103,6 +105,8 @@ public:
     void information(const QString& title, const QString& text) override
     {
         asked.append({"information", title, text});
+        if (onInformation)
+            onInformation(title, text);
     }
     void about(const QString& title, const QString& text, const QString& informative, const QImage&) override
     {

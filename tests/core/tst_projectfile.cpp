@@ -1269,7 +1269,9 @@ private slots:
     // where its lines hang, and nothing is told; where they agree up to
     // rounding, the percent stays as typed. A distance beyond the range
     // brings the percent onto its bound, told as any value brought into its
-    // range, and the distance follows. Saved, each opens as saved.
+    // range, and the distance follows: named and shown (two decimals) as
+    // Pilot position and the polar window show the displacement, with the
+    // distance the file held. Saved, each opens as saved.
     void earlierPilotPlaceOpensWhereItsLinesHang_data()
     {
         QTest::addColumn<double>("legaX");
@@ -1280,7 +1282,16 @@ private slots:
         QTest::newRow("ahead of the leading edge") << -0.25 << -10.0 << "";
         QTest::newRow("far behind")
             << 4.0 << 150.0
-            << "pilotShiftPercent (from legaX, 4 m): 160 %, now 150 % (the pilot displacement, from -50 to 150 %)";
+            << "pilot displacement (the pilot 4.00 m behind the leading edge in the file): 160.00 %, now 150.00 % "
+               "(from -50 to 150 %)";
+        QTest::newRow("far behind, to the micrometre")
+            << 4.123456 << 150.0
+            << "pilot displacement (the pilot 4.12 m behind the leading edge in the file): 164.94 %, now 150.00 % "
+               "(from -50 to 150 %)";
+        QTest::newRow("far ahead")
+            << -1.5 << -50.0
+            << "pilot displacement (the pilot 1.50 m ahead of the leading edge in the file): -60.00 %, now -50.00 % "
+               "(from -50 to 150 %)";
     }
     void earlierPilotPlaceOpensWhereItsLinesHang()
     {

@@ -129,21 +129,33 @@ private slots:
     // The cell count changed under the draft: the groups the draft did not
     // touch stay erased without a word; a group the draft edited was erased
     // by the kept cell count after the draft drew it: erased it stays, and
-    // it is named as replaced (the session tells the user).
+    // it is named as replaced (the session tells the user). A group the
+    // draft cleared (left with the frame nodes the bridle manager gives it)
+    // has no lines, as the erased one: nothing of it was replaced.
     void groupsOfTheOldWingStayErased_data()
     {
-        QTest::addColumn<bool>("editGroup");
-        QTest::newRow("a share typed") << false;
-        QTest::newRow("L2 edited") << true;
+        QTest::addColumn<QString>("group"); // what the draft did to L2
+        QTest::newRow("a share typed") << "";
+        QTest::newRow("L2 edited") << "edited";
+        QTest::newRow("L2 cleared") << "cleared";
     }
     void groupsOfTheOldWingStayErased()
     {
-        QFETCH(bool, editGroup);
+        QFETCH(QString, group);
+        const bool editGroup = group == "edited";
         const ParaStruct& base = *shipped;
         auto draft = std::make_unique<ParaStruct>(base);
         draft->lineGroupShares[0] = 0.45;
         if (editGroup)
             lengthen(draft.get(), 2);
+        if (group == "cleared") {
+            BridleGroup& g = draft->bridle.groups[2];
+            Init_Line_Group(draft.get(), draft->bridle.frame, &g);
+            QVERIFY(Store_Group_Lists(&g));
+            QCOMPARE(g.lineCount, 0);
+            QVERIFY(g.idCount > 0);
+            QVERIFY(Pending_Values(Bridle_Part(), *draft, base).contains("line group L2"));
+        }
         auto live = std::make_unique<ParaStruct>(base);
         QVERIFY(Change_Cell_Count(live.get(), 30));
         user.asked.clear();
@@ -157,7 +169,8 @@ private slots:
         QCOMPARE(replacedNames(m), editGroup ? QStringList{"line group L2"} : QStringList());
         if (editGroup) {
             QCOMPARE(m.replaced.first().kept, QStringLiteral("no lines"));
-            QCOMPARE(m.replaced.first().pending, QStringLiteral("%1 lines").arg(linesOf(*draft, 2)));
+            QVERIFY2(m.replaced.first().pending.startsWith(QStringLiteral("%1 lines, ").arg(linesOf(*draft, 2))),
+                     qPrintable(m.replaced.first().pending));
         }
         QVERIFY2(user.asked.isEmpty(), qPrintable(user.texts.join('\n')));
         // What the recompute makes of it is what the merge made.
@@ -235,8 +248,15 @@ private slots:
             QCOMPARE(m.replaced.first().name, name);
             QCOMPARE(m.replaced.first().pending, pending);
             QCOMPARE(m.replaced.first().kept, kept);
-            QVERIFY2(Replaced_Values_Text(m.replaced).contains(name + ": now " + kept + " (was " + pending + " here)"),
-                     qPrintable(Replaced_Values_Text(m.replaced)));
+            // Told as a difference: what stands and what the draft held, in
+            // other words (a group lengthened reads longer), or saying that
+            // the two differ where their words are alike (a riser frame moved).
+            const QString told = Replaced_Values_Text(m.replaced);
+            if (pending != kept)
+                QCOMPARE(told, name + ": now " + kept + " (was " + pending + " here)");
+            else
+                QCOMPARE(told, name + ": now the one kept there, " + kept + " (here another one, also " + pending + ")");
+            QCOMPARE(pending != kept, name != "riser tree");
         } else {
             QCOMPARE(m.taken, 1);
             QVERIFY(m.replaced.isEmpty());

@@ -393,7 +393,7 @@ private slots:
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked[0].kind, QString("save"));
         QCOMPARE(asked[1].kind, QString("prompt"));
-        QCOMPARE(asked[1].text, QString("Paraglider data are (maybe) modified ?"));
+        QCOMPARE(asked[1].text, QString("The project has changes not saved."));
         QCOMPARE(asked[1].more, QString("Do you want to save changes?"));
         QVERIFY(!QFile::exists(projects() + "/second.prg"));
         QCOMPARE(GetDataStruct()->span, 12.5);

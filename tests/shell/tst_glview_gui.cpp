@@ -218,7 +218,7 @@ private slots:
     void init()
     {
         view->viewState() = GlViewState();
-        for (const char* text : {"Top surf.", "Bott.surf.", "Ribs "})
+        for (const char* text : {"Top surf.", "Bottom surf.", "Ribs "})
             view->panelBox(text)->setChecked(true);
         view->ReInit_GL();
     }
@@ -226,7 +226,7 @@ private slots:
     void panel()
     {
         const QStringList texts = {"L1  ", "L2  ", "L3  ", "L4  ", "Br  ", "Diags", "Strap",
-                                   "Front", "Rear ", "Risers", "Top surf.", "Bott.surf.", "Ribs "};
+                                   "Front", "Rear ", "Risers", "Top surf.", "Bottom surf.", "Ribs "};
         const QList<QCheckBox*> boxes = view->findChildren<QCheckBox*>();
         QCOMPARE(boxes.size(), 13);
         for (const QString& t : texts) {
@@ -264,7 +264,7 @@ private slots:
         const double before = count(frame()).canopy;
         view->panelBox("Top surf.")->click();
         const double upperOff = count(frame()).canopy;
-        view->panelBox("Bott.surf.")->click();
+        view->panelBox("Bottom surf.")->click();
         const Counts none = count(frame());
         QVERIFY(upperOff < before);
         QVERIFY(view->flatQuads().isEmpty());

@@ -34,6 +34,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTimer>
 
@@ -42,6 +43,7 @@
 #include <sys/stat.h>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "aero/ui/apamedialog.h"
 #include "aero/ui/pilotdialog.h"
@@ -222,7 +224,7 @@ class TestModelessEditors : public QObject
                 d->tableWidget->setFocus();
                 d->tableWidget->item(0, 1)->setText(QString::number(kSpan, 'f', 1));
             } else {
-                d->findChild<QSpinBox*>("cellsspinBox")->setValue(kFewerCells);
+                typeKeyByKeyTurning(d->findChild<QSpinBox*>("cellsspinBox"), QString::number(kFewerCells));
                 QTest::mouseClick(d->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
             }
             QTest::mouseClick(keep ? d->okButton : d->cancelButton, Qt::LeftButton);
@@ -312,6 +314,18 @@ class TestModelessEditors : public QObject
         QTest::mouseClick(radios[selection - 2], Qt::LeftButton);
         QCOMPARE(b->selection(), selection);
         QTest::mouseClick(b->clearbridleButton, Qt::LeftButton);
+    }
+
+    // The lines of notices that name no difference: a value "now" what it
+    // "was here", in the same words.
+    static QStringList sameWords(const QString& told)
+    {
+        static const QRegularExpression same(QStringLiteral("^(.*): now (.*) \\(was \\2 here\\)$"));
+        QStringList lines;
+        for (const QString& line : told.split('\n'))
+            if (same.match(line).hasMatch())
+                lines << line;
+        return lines;
     }
 
     // General data: the value of `row` typed, OK.
@@ -572,28 +586,35 @@ private slots:
     // A value both a modeless editor and another editor change. Changed in
     // the modeless editor first (pending) and kept in the other after: the
     // kept value stands, the modeless editor shows it and says which of its
-    // values it replaced, and closing it keeps the kept value. Kept in the
-    // other first: the modeless editor's later change is its own, which
-    // closing it keeps, without a word. Every value of the two parts that
-    // another editor sets too.
+    // values it replaced, what it held and what stands, and closing it keeps
+    // the kept value. Where the kept value is what the modeless editor's
+    // change made of it (L2 cleared, a new cell count erasing every group),
+    // nothing was replaced and nothing is told. Kept in the other first: the
+    // modeless editor's later change is its own, which closing it keeps,
+    // without a word. Every value of the two parts that another editor sets
+    // too.
     void bothChangeAValue_data()
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("modelessFirst");
+        QTest::addColumn<QString>("toldLine"); // told when the modeless editor changed it first ("": nothing)
         for (const char* value : {"twist angle", "profile alignment point", "total weight", "tow force",
-                                  "pilot displacement", "line group L2"})
-            for (bool modelessFirst : {true, false})
+                                  "pilot displacement", "line group L2 cleared"})
+            for (bool modelessFirst : {true, false}) {
+                const QString told = QString(value) == "line group L2 cleared" ? QString() : value + QString(": now ");
                 QTest::addRow("%s, %s", value, modelessFirst ? "changed in the modeless editor first"
                                                              : "kept elsewhere first")
-                    << QString(value) << modelessFirst;
+                    << QString(value) << modelessFirst << told;
+            }
     }
     void bothChangeAValue()
     {
         QFETCH(QString, value);
         QFETCH(bool, modelessFirst);
+        QFETCH(QString, toldLine);
         startOver();
         ParaStruct* design = GetDataStruct();
-        const QString editor = value == "line group L2" ? kBridle : kCfd;
+        const QString editor = value.startsWith("line group L2") ? kBridle : kCfd;
         const bool inPolar = value == "total weight" || value == "tow force" || value == "pilot displacement";
         openModeless(editor, false);
         QPointer<WPolar> polar;
@@ -660,9 +681,9 @@ private slots:
         QVERIFY(stands.in(*draftOf(editor)));
         if (field)
             QCOMPARE(field->text().trimmed(), stands.shown);
-        if (modelessFirst) {
+        if (modelessFirst && !toldLine.isEmpty()) {
             WAIT_FOR_STATE(!told(editor).isEmpty());
-            QVERIFY2(told(editor).contains(value + ": now "), qPrintable(told(editor)));
+            QVERIFY2(told(editor).contains(toldLine), qPrintable(told(editor)));
             // For looking at: the message as the program's box shows it.
             if (const QString shots = qEnvironmentVariable("WL_SHOTS"); !shots.isEmpty()) {
                 auto box = WidgetInteraction::messageBox(w, QMessageBox::Information, editor, told(editor));
@@ -674,8 +695,9 @@ private slots:
             closePolar(polar, "Exit");
         closeModeless(editor, "OK");
         QCoreApplication::processEvents();
-        if (!modelessFirst)
+        if (!modelessFirst || toldLine.isEmpty())
             QCOMPARE(told(editor), QString());
+        QCOMPARE(sameWords(told(editor)), QStringList());
         QVERIFY(stands.in(*design));
         if (modelessFirst && editor == kCfd)
             QVERIFY(!own.in(*design));
@@ -702,7 +724,9 @@ private slots:
         QTest::addColumn<bool>("kept");        // the other editor closed keeping its edit
         QTest::addColumn<QString>("replaced"); // what the modeless editor is told then ("": nothing)
         for (const QString& modeless : {kBridle, kCfd}) {
-            const QString groupTold = modeless == kBridle ? QStringLiteral("line group L2: now ") : QString();
+            // (A new cell count erases L2 as the bridle manager cleared it:
+            // nothing replaced, nothing told, nothing pending.)
+            const QString groupTold;
             for (bool kept : {true, false}) {
                 QTest::addRow("%s, cell count %s", qPrintable(modeless), kept ? "kept" : "cancelled")
                     << modeless << "Cell count" << "" << kept << (kept ? groupTold : QString());
@@ -850,6 +874,8 @@ private slots:
             return;
         QVERIFY(!open->isVisible());
         const bool replacing = !replaced.isEmpty();
+        // The kept edit made of the pending value what the draft made of it.
+        const bool overtaken = modeless == kBridle && other == "Cell count" && kept;
         if (replacing) {
             // Told once, now that the other editor is closed.
             WAIT_FOR_STATE(!told(modeless).isEmpty());
@@ -859,16 +885,17 @@ private slots:
         // that was replaced.
         if (typed != "30")
             QCOMPARE(applied(*draft), kept);
-        QCOMPARE(pendingIn(*draft), !replacing);
-        const bool stillPending = !replacing && typed != "30";
+        QCOMPARE(pendingIn(*draft), !replacing && !overtaken);
+        const bool stillPending = !replacing && !overtaken && typed != "30";
         checkStatus(kept, stillPending ? modeless : QString());
         closeModeless(modeless, "OK");
         QCoreApplication::processEvents();
         QCOMPARE(toldTimes(modeless), replacing ? 1 : 0);
+        QCOMPARE(sameWords(told(modeless)), QStringList());
         const QByteArray file = save();
         const std::unique_ptr<ParaStruct> read = fixedpoint::opened(file);
         QVERIFY(read);
-        QCOMPARE(pendingIn(*read), !replacing);
+        QCOMPARE(pendingIn(*read), !replacing && !overtaken);
         if (typed != "30")
             QCOMPARE(applied(*read), kept);
         checkFile(file, {});
@@ -901,6 +928,48 @@ private slots:
         QVERIFY2(told(kCfd).contains("twist angle: now 8"), qPrintable(told(kCfd)));
         closeModeless(kCfd, "OK");
         QCOMPARE(toldTimes(kCfd), 1);
+    }
+
+    // What the polar window tells when the analysis's draft follows an edit
+    // kept in another window waits, as the notice of values replaced does,
+    // until that window has gone: General data's new cell count (typed key
+    // by key, accepted, OK) erases the lines, and the polar's note that it
+    // leaves out their drag comes once General data has closed, not over it
+    // while its OK runs, beside the polar window it belongs to; once, with
+    // the bridle manager's edit pending beside it.
+    void polarNoticeWaitsForTheModalWindow()
+    {
+        startOver();
+        openModeless(kBridle, true);
+        openModeless(kCfd, false);
+        QPointer<WPolar> polar = openPolar();
+        QVERIFY(polar);
+        DataDialog* data = w->dataDialog();
+        // Each box, with the windows that stood when it came.
+        QStringList boxes;
+        auto box = [&](const QString& title, const QString& text) {
+            boxes << QString(data->isVisible() ? "[General data] " : "") + (polar && polar->isVisible() ? "[polar] " : "")
+                         + title + ": " + text.section(' ', 0, 5);
+        };
+        const auto warned = std::exchange(desk.user.onWarning, box);
+        const auto informed = std::exchange(desk.user.onInformation, box);
+        trigger("actionGeneral_data");
+        WAIT_FOR_EXPOSED(data);
+        typeKeyByKeyTurning(data->findChild<QSpinBox*>("cellsspinBox"), QString::number(kFewerCells));
+        QTest::mouseClick(data->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
+        QCOMPARE(boxes, QStringList());
+        QTest::mouseClick(data->okButton, Qt::LeftButton);
+        QVERIFY(!data->isVisible());
+        QCOMPARE(GetDataStruct()->cells, kFewerCells);
+        WAIT_FOR_STATE(!boxes.isEmpty());
+        closePolar(polar, "Exit");
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+        desk.user.onWarning = warned;
+        desk.user.onInformation = informed;
+        QCOMPARE(boxes, QStringList{"[polar] aerodynamics - flow analysis: The design has no suspension lines"});
+        closeModeless(kCfd, "OK");
+        closeModeless(kBridle, "Cancel");
     }
 
     // A value no field was typed in is stored as it was, however the polar

@@ -4,10 +4,12 @@
 // design, typing key by key with the event loop turning between keys:
 // Pilot position, the polar window of the CFD analysis and the side view
 // show the place the design holds, alike; retyping what they show changes
-// nothing; a new span keeps the percent and moves the pilot with the chord;
-// a project an earlier version wrote (which kept the place twice, in metres
-// and a percent that disagreed) opens with the place its lines were placed
-// for and saves as a fixed point.
+// nothing, nor does typing another place and then the shown one back (the
+// risers need no update); a new span keeps the percent and moves the pilot
+// with the chord; a project an earlier version wrote (which kept the place
+// twice, in metres and a percent that disagreed) opens with the place its
+// lines were placed for and saves as a fixed point, and one whose place lies
+// beyond the range is told as the windows name and show the displacement.
 
 #include <QTest>
 #include <QAction>
@@ -30,6 +32,7 @@
 #include "core/openfile.h"
 #include "core/parastruct.h"
 #include "core/pilotplace.h"
+#include "lines/ui/bridledialog.h"
 #include "shape/ui/datadialog.h"
 #include "shell/scaledialog.h"
 #include "tests/common/typednumbers.h"
@@ -184,6 +187,64 @@ private slots:
         QVERIFY(save() == made);
     }
 
+    // Another displacement typed key by key in Pilot position, then the one
+    // it showed typed back (over the field's text, or after erasing it with
+    // Backspace), Exit: the pilot hangs where he hung, so nothing was kept
+    // and nothing is raised. The file is as it was, nothing counts as
+    // changed, and the bridle manager's riser page, whose risers were just
+    // hung from the lines, does not ask for them to be updated.
+    void typedBackRaisesNothing_data()
+    {
+        QTest::addColumn<QStringList>("typed"); // each typed over the field's text
+        QTest::newRow("40, then the shown value") << QStringList{"40", "31.35"};
+        QTest::newRow("40, Backspace, the shown value") << QStringList{"40\b\b31.35"};
+        QTest::newRow("40, 40.5, then the shown value") << QStringList{"40", "40.5", "31.35"};
+    }
+    void typedBackRaisesNothing()
+    {
+        QFETCH(QStringList, typed);
+        newProject("typedback");
+        BridleDialog* bridle = w->bridleDialog();
+        // The risers hung from the lines as they are: the bridle manager's OK.
+        trigger("actionBridle");
+        WAIT_FOR_EXPOSED(bridle);
+        QTest::mouseClick(bridle->okButton, Qt::LeftButton);
+        QVERIFY(!bridle->isVisible());
+        ParaStruct* d = GetDataStruct();
+        QVERIFY(!d->linesOutdated);
+        const QByteArray made = save();
+        const double percent = d->pilotShiftPercent;
+
+        trigger("actionPilot_position");
+        PilotDialog* pilot = w->pilotDialog();
+        WAIT_FOR_EXPOSED(pilot);
+        QCOMPARE(pilot->pilotdisplacementEdit->text(), QStringLiteral("31.35"));
+        for (const QString& text : typed) {
+            typeKeyByKeyTurning(pilot->pilotdisplacementEdit, text);
+            // Moved as typed, on the way.
+            if (text != typed.last())
+                QCOMPARE(d->pilotShiftPercent, text.toDouble());
+        }
+        QTest::mouseClick(pilot->exitButton, Qt::LeftButton);
+        QVERIFY(!pilot->isVisible());
+
+        QVERIFY(d->pilotShiftPercent == percent);
+        QVERIFY2(!statusText().contains("modified"), qPrintable(statusText()));
+        QVERIFY(save() == made);
+        QVERIFY2(!d->linesOutdated, "nothing was kept, and the risers are to be updated");
+        // What the riser page reads.
+        trigger("actionBridle");
+        WAIT_FOR_EXPOSED(bridle);
+        bridle->tabWidget->setCurrentIndex(2);
+        QVERIFY(!bridle->editedDesign()->linesOutdated);
+        QTest::mouseClick(bridle->cancelButton, Qt::LeftButton);
+        QVERIFY(!bridle->isVisible());
+
+        // A place kept is told there, as ever.
+        pilotPosition("40");
+        QVERIFY(d->linesOutdated);
+    }
+
     // The displacement typed in Pilot position is what the design holds and
     // what every view shows; a new span keeps it and moves the pilot with
     // the chord; saved, the project is a fixed point.
@@ -298,6 +359,62 @@ private slots:
         QVERIFY(read->pilotShiftPercent == d->pilotShiftPercent);
         QCOMPARE(read->legaX, 0.8);
         QVERIFY(fixedpoint::reopenedAndSaved(saved) == saved);
+    }
+
+    // The project an earlier version wrote, its pilot 5 m behind the
+    // leading edge as its lines were placed: beyond the range, he hangs at
+    // 150 % of the centre chord, and Open says so as the windows name and
+    // show the displacement (two decimals), with the place the file held.
+    // The file is the earlier version's, its distance in metres set to 5 m.
+    void earlierProjectBeyondTheRangeIsTold()
+    {
+        const QString fixture =
+            qEnvironmentVariable("WL_SOURCE_DIR") + "/tests/fuzz/corpus/prg/template-34.prg";
+        const QByteArray written = fileOnDisk(fixture);
+        QVERIFY(!written.isEmpty());
+        // Where the file holds the distance: the one place the bytes of the
+        // design differ when only it does.
+        const std::unique_ptr<ParaStruct> read = fixedpoint::opened(written);
+        QVERIFY(read);
+        QCOMPARE(read->legaX, 0.8);
+        const QByteArray at08 = Project_File_Bytes(*read);
+        read->legaX = 5.0;
+        const QByteArray at5 = Project_File_Bytes(*read);
+        QCOMPARE(at08.size(), at5.size());
+        qsizetype offset = 0;
+        while (offset < at08.size() && at08[offset] == at5[offset])
+            ++offset;
+        QVERIFY(offset + 8 <= written.size());
+        QCOMPARE(written.mid(offset, 8), at08.mid(offset, 8));
+        QCOMPARE(at5.mid(offset + 8), at08.mid(offset + 8));
+        QByteArray behind = written;
+        behind.replace(offset, 8, at5.mid(offset, 8));
+        const QString copy = desk.projects() + "/earlier-5m.prg";
+        QFile::remove(copy);
+        {
+            QFile f(copy);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(behind), behind.size());
+        }
+
+        desk.user.asked.clear();
+        desk.fileAnswers << copy;
+        w->actionOpen->trigger();
+        QCOMPARE(w->currentFileName(), copy);
+        QStringList said;
+        for (const AskedEntry& a : desk.user.asked)
+            if (a.kind == "warning" && a.title == "Open" && a.text.contains("earlier version"))
+                said << a.text;
+        QCOMPARE(said.size(), 1);
+        const QString line = said.first().section('\n', 2, 2);
+        QCOMPARE(line.section(": ", 0, 0),
+                 QStringLiteral("pilot displacement (the pilot 5.00 m behind the leading edge in the file)"));
+        QVERIFY2(said.first().contains("pilot displacement (the pilot 5.00 m behind the leading edge in the file): "
+                                       "195.92 %, now 150.00 % (from -50 to 150 %)"),
+                 qPrintable(said.first()));
+        // The field that shows it, and what it shows.
+        QCOMPARE(pilotPosition(), QStringLiteral("150.00"));
+        QCOMPARE(GetDataStruct()->pilotShiftPercent, 150.0);
     }
 };
 

@@ -193,10 +193,10 @@ void MainWindow::OpenAirfoilFile()
         opened = Open_Airfoil(path, &why);
     }
     if (!opened)
-        User().warning(tr("Select airfoil"), tr("The airfoil \"%1\" cannot be analysed.").arg(strippedName(path))
+        User().warning(tr("Open airfoil"), tr("The airfoil \"%1\" cannot be analysed.").arg(strippedName(path))
                                                  + (why.isEmpty() ? QString() : "\n" + why));
     else if (!record->notice.isEmpty())
-        User().information(tr("Select airfoil"),
+        User().information(tr("Open airfoil"),
                            tr("The airfoil \"%1\" is analysed.").arg(curFile) + "\n" + record->notice);
 }
 
