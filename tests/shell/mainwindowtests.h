@@ -23,6 +23,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QTimer>
+#include <QMap>
+#include <cmath>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -2131,6 +2134,89 @@ private slots:
         PieceColouring copyColouring(GetDataStruct());
         QCOMPARE(copyColouring.Show(), QString());
         QCOMPARE(copyColouring.colours.mid(0, colours.size()), colours);
+    }
+
+    // The scaled model is never written over a file of the open project:
+    // the window would go on showing the design from before the scaling,
+    // as saved, while the disk held the copy, and Exit would end it asking
+    // nothing. The project's own file, or a name whose design lines and
+    // coloured pieces are the project's ("wing.PRG"), is refused before any
+    // question (no replace is agreed that would not be carried out), saying
+    // which file and how the project becomes the scaled one; nothing is
+    // written and the dialog stays open with the area typed, so that OK
+    // with another name saves the copy. The window and the disk agree all
+    // along: the status is the new project's, and Exit asks nothing.
+    void scaledModelLeavesTheOpenProject_data()
+    {
+        QTest::addColumn<QString>("typed"); // the name given to the chooser
+        QTest::addColumn<QString>("named"); // the project's file the refusal names
+        QTest::newRow("the project's own file") << "wing.prg" << "wing.prg";
+        QTest::newRow("the project's own name") << "wing" << "wing.prg";
+        QTest::newRow("its name with the ending in capitals") << "wing.PRG" << "wing.dsg";
+    }
+    void scaledModelLeavesTheOpenProject()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        acceptTerms();
+        const QString dir = projects() + "/";
+        for (const char* name : {"wing.PRG", "wing-20.prg", "wing-20.dsg", "wing-20.cnp"})
+            QFile::remove(dir + name);
+        newProjectNamed("wing");
+        ParaStruct* d = GetDataStruct();
+        const double span = d->span;
+        const double area = d->flatArea;
+        const QByteArray record = Project_File_Bytes(*d);
+        const QStringList files = QDir(projects()).entryList(QDir::Files | QDir::Hidden);
+        QMap<QString, QByteArray> onDisk;
+        for (const QString& f : files)
+            onDisk[f] = fileBytes(dir + f);
+        QVERIFY(onDisk.contains("wing.prg") && onDisk.contains("wing.dsg") && onDisk.contains("wing.cnp"));
+        const QStringList status = statusTexts();
+        QVERIFY2(status.contains("new file:  wing.prg"), qPrintable(status.join('|')));
+
+        w->actionGenerate_scaled_model->trigger();
+        ScaleDialog* s = w->scaleDialog();
+        WAIT_FOR_EXPOSED(s);
+        typeKeyByKeyTurning(s->form()->squareEdit, "20");
+        asked.clear();
+        questionAnswer = true; // a replace question would be agreed to
+        fileAnswers << dir + typed;
+        QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+        QStringList kinds;
+        for (const Asked& a : asked)
+            kinds << a.kind;
+        QCOMPARE(kinds, (QStringList{"save", "warning"}));
+        const QString refusal = asked.last().more;
+        QCOMPARE(asked.last().text, QString("Generate scaled model"));
+        for (const QString& part : {QDir::toNativeSeparators(dir + named), QString("open now"),
+                                    QString("File > Open"), QString("File > Save as"),
+                                    QString("Choose another name")})
+            QVERIFY2(refusal.contains(part), qPrintable(part + " not in: " + refusal));
+        // Nothing written, the dialog open as it was left.
+        QCOMPARE(QDir(projects()).entryList(QDir::Files | QDir::Hidden), files);
+        for (const QString& f : files)
+            QVERIFY2(fileBytes(dir + f) == onDisk[f], qPrintable(f + " was written"));
+        QVERIFY(s->isVisible());
+        QCOMPARE(s->form()->squareEdit->text(), QString("20"));
+
+        // Another name saves the copy; the project is as it was.
+        fileAnswers << dir + "wing-20";
+        QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+        QVERIFY(!s->isVisible());
+        QVERIFY2(toldOf(asked).size() == 1, qPrintable(toldOf(asked).last().more));
+        auto copy = std::make_unique<ParaStruct>();
+        QVERIFY(myOpenFile().ReadParaStream(dir + "wing-20.prg", copy.get()));
+        QVERIFY2(qAbs(copy->span / (span * std::sqrt(20 / area)) - 1) < 1e-9, qPrintable(QString::number(copy->span)));
+        for (const QString& f : files)
+            QVERIFY2(fileBytes(dir + f) == onDisk[f], qPrintable(f + " was written"));
+        QCOMPARE(w->currentFileName(), dir + "wing.prg");
+        QVERIFY(Project_File_Bytes(*d) == record);
+        QCOMPARE(statusTexts(), status);
+        asked.clear();
+        w->actionExit->trigger();
+        QVERIFY(!w->isVisible());
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.value(0).text));
     }
 
     void scaledModelNameKeepsFolders()
