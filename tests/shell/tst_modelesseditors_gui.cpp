@@ -326,6 +326,40 @@ class TestModelessEditors : public QObject
         QVERIFY(!d->isVisible());
     }
 
+    // General data: the value of `row` typed key by key in its cell, as a
+    // user types (Return ends the typing), OK.
+    void keepGeneralDataTyped(int row, const QString& text)
+    {
+        trigger("actionGeneral_data");
+        DataDialog* d = w->dataDialog();
+        WAIT_FOR_EXPOSED(d);
+        QTableWidget* table = d->tableWidget;
+        table->setFocus();
+        table->setCurrentCell(row, 1);
+        table->editItem(table->item(row, 1));
+        QLineEdit* cell = nullptr;
+        for (QLineEdit* editor : table->viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible())
+                cell = editor;
+        QVERIFY2(cell, "no field to type in");
+        typeKeyByKeyTurning(cell, text);
+        // The table takes the cell's text once the key is handled, as the
+        // event loop turns.
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(!cell->isVisible());
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+    }
+
+    // Types into a field key by key, the event loop turning, and leaves it
+    // as the focus moving on does.
+    void typeLeaving(QLineEdit* field, const QString& text)
+    {
+        typeKeyByKeyTurning(field, text);
+        emit field->editingFinished();
+    }
+
     // Pilot position: the displacement typed, Exit.
     void keepPilotPosition(const QString& text)
     {
@@ -1173,16 +1207,14 @@ private slots:
     // saved last, once the project is sure to be left: a chooser cancelled,
     // a replace refused, the project open already or a file refused asks
     // nothing, writes nothing and closes nothing, whatever the question
-    // would have been answered. New given the open project's own name, its
-    // replace agreed, makes the new project under it, whether the old one
-    // was saved first or not: the new one replaces it, as agreed.
+    // would have been answered. (New given the open project's own name:
+    // newUnderTheOpenProjectsName.)
     void leavingForAChosenProject_data()
     {
         QTest::addColumn<QString>("how");    // "New" or "Open"
         QTest::addColumn<QString>("target"); // what the chooser gives
         QTest::addColumn<QString>("answer"); // the answer the question gets, if it comes
-        const QStringList targets[] = {{"cancelled", "replace refused", "own name"},
-                                       {"cancelled", "refused", "own name"}};
+        const QStringList targets[] = {{"cancelled", "replace refused"}, {"cancelled", "refused", "own name"}};
         const char* hows[] = {"New", "Open"};
         for (int h = 0; h < 2; ++h)
             for (const QString& target : targets[h])
@@ -1227,34 +1259,124 @@ private slots:
         QStringList kinds;
         for (const AskedEntry& a : desk.user.asked)
             kinds << a.kind;
-        const bool leaves = how == "New" && target == "own name";
-        if (!leaves || answer == "Cancel") {
-            // Where the user was: nothing written, the change and the edit
-            // as they were, the bridle manager open with it.
-            QCOMPARE(kinds.count("saveChanges"), leaves ? 1 : 0);
+        // Where the user was: nothing written, the change and the edit as
+        // they were, the bridle manager open with it.
+        QCOMPARE(kinds.count("saveChanges"), 0);
+        QCOMPARE(w->currentFileName(), project);
+        QVERIFY(fileOnDisk() == madeFile);
+        QCOMPARE(fileBytes(Project_Companion_Path(project, ".dsg")), lines);
+        QCOMPARE(QDir(desk.projects()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+        QCOMPARE(GetDataStruct()->maxTwistAngle, 5.0);
+        checkStatus(true, kBridle);
+        QVERIFY(w->bridleDialog()->isVisible());
+        QCOMPARE(draftOf(kBridle)->lineWeights[0], 45);
+        QCOMPARE(spin->value(), 45);
+        closeModeless(kBridle, "Cancel");
+    }
+
+    // New given the open project's own name, its replace agreed, makes the
+    // new project under it: the new one replaces the old, as agreed. The
+    // work not saved then has no file left to be saved in, so no question
+    // offers to save it: once the name is given, the user is asked with
+    // what is lost (the changes not saved, the edit pending in the bridle
+    // manager and in the CFD analysis, each named), and each answer is
+    // carried out: OK makes the new project without that work, on disk and
+    // in the window, which then has nothing to save; Cancel makes nothing
+    // and leaves every editor open with its edit. Without work to lose the
+    // replace agreed is the only question.
+    void newUnderTheOpenProjectsName_data()
+    {
+        QTest::addColumn<QString>("work"); // "General data", "pending" (both editors), "both", "none"
+        QTest::addColumn<bool>("agreed");  // the answer to the question about the work
+        for (const char* work : {"General data", "pending", "both"})
+            for (const bool agreed : {true, false})
+                QTest::addRow("%s, %s", work, agreed ? "OK" : "Cancel") << QString(work) << agreed;
+        QTest::newRow("none") << "none" << true;
+    }
+    void newUnderTheOpenProjectsName()
+    {
+        QFETCH(QString, work);
+        QFETCH(bool, agreed);
+        startOver();
+        const bool changed = work == "General data" || work == "both";
+        const bool pending = work == "pending" || work == "both";
+        if (changed) {
+            keepGeneralDataTyped(kTwistRow, "5");
+            QCOMPARE(GetDataStruct()->maxTwistAngle, 5.0);
+        }
+        if (pending) {
+            openModeless(kBridle, false);
+            typeLeaving(w->bridleDialog()->pL1Edit, QString::number(kShare));
+            openModeless(kCfd, false);
+            typeLeaving(w->apameDialog()->maxtwistangleEdit, QString::number(kTwist));
+            QVERIFY(w->bridleDialog()->draftSession()->pending());
+            QVERIFY(w->apameDialog()->draftSession()->pending());
+        }
+        const QString status = statusText();
+        const QString dsg = Project_Companion_Path(project, ".dsg");
+        const QByteArray lines = fileBytes(dsg);
+
+        desk.user.asked.clear();
+        int questions = 0;
+        desk.user.onQuestion = [&](const QString&, const QString&) { return ++questions == 1 || agreed; };
+        desk.fileAnswers << project;
+        w->actionNew->trigger();
+        desk.user.answerQuestions(true);
+        desk.fileAnswers.clear();
+
+        QStringList kinds;
+        for (const AskedEntry& a : desk.user.asked)
+            kinds << a.kind;
+        const QStringList expected =
+            work == "none" ? QStringList{"saveFile", "question"} : QStringList{"saveFile", "question", "question"};
+        QCOMPARE(kinds, expected);
+        if (work != "none") {
+            const AskedEntry& asked = desk.user.asked.last();
+            const QString both = asked.title + '\n' + asked.text;
+            QVERIFY2(asked.title.contains(QDir::toNativeSeparators(project)) && asked.title.contains("will be lost"),
+                     qPrintable(both));
+            QVERIFY2(asked.title.contains("changes not saved") == changed, qPrintable(both));
+            QVERIFY2(asked.title.contains("edit pending in the " + kBridle + " and in the " + kCfd) == pending,
+                     qPrintable(both));
+            QVERIFY2(asked.text.contains("OK makes the new project") && asked.text.contains("Cancel makes nothing")
+                         && asked.text.contains("File > Save as"),
+                     qPrintable(both));
+        }
+        if (!agreed) {
+            // Where the user was.
             QCOMPARE(w->currentFileName(), project);
             QVERIFY(fileOnDisk() == madeFile);
-            QCOMPARE(fileBytes(Project_Companion_Path(project, ".dsg")), lines);
-            QCOMPARE(QDir(desk.projects()).entryList(QDir::Files | QDir::Hidden), filesBefore);
-            QCOMPARE(GetDataStruct()->maxTwistAngle, 5.0);
-            checkStatus(true, kBridle);
-            QVERIFY(w->bridleDialog()->isVisible());
-            QCOMPARE(draftOf(kBridle)->lineWeights[0], 45);
-            QCOMPARE(spin->value(), 45);
-            closeModeless(kBridle, "Cancel");
+            QCOMPARE(fileBytes(dsg), lines);
+            QCOMPARE(statusText(), status);
+            QCOMPARE(GetDataStruct()->maxTwistAngle, changed ? 5.0 : made->maxTwistAngle);
+            if (pending) {
+                QVERIFY(w->bridleDialog()->isVisible() && w->apameDialog()->isVisible());
+                QCOMPARE(draftOf(kBridle)->lineGroupShares[0], kShare);
+                QCOMPARE(draftOf(kCfd)->maxTwistAngle, kTwist);
+                closeModeless(kBridle, "Cancel");
+                closeModeless(kCfd, "OK");
+            }
             return;
         }
-        // Asked once the new project's name and its replace were given.
-        QCOMPARE(kinds, (QStringList{"saveFile", "question", "saveChanges"}));
-        QVERIFY(!w->bridleDialog()->isVisible());
+        // The new project, on disk and in the window, which has nothing to
+        // save: the window says what the disk holds.
+        QVERIFY(!w->bridleDialog()->isVisible() && !w->apameDialog()->isVisible());
         QCOMPARE(w->currentFileName(), project);
-        QVERIFY(w->isProjectOpen());
-        // The new project, on disk and in the window.
         QVERIFY(fileOnDisk() == fileBytes(templatePath()));
-        QCOMPARE(fileBytes(Project_Companion_Path(project, ".dsg")), fileBytes(templateLinesPath()));
+        QCOMPARE(fileBytes(dsg), fileBytes(templateLinesPath()));
         QCOMPARE(GetDataStruct()->maxTwistAngle, made->maxTwistAngle);
-        QCOMPARE(GetDataStruct()->lineWeights[0], made->lineWeights[0]);
-        QVERIFY(statusText().contains("new file:  twoeditors.prg"));
+        QCOMPARE(GetDataStruct()->lineGroupShares[0], made->lineGroupShares[0]);
+        QVERIFY2(statusText().contains("new file:  twoeditors.prg"), qPrintable(statusText()));
+        checkStatus(false);
+        // Leaving asks nothing.
+        desk.user.asked.clear();
+        desk.fileAnswers << otherProject;
+        w->actionOpen->trigger();
+        QCOMPARE(w->currentFileName(), otherProject);
+        QCOMPARE(desk.user.count("saveChanges") + desk.user.count("question"), 0);
+        desk.fileAnswers << project;
+        w->actionOpen->trigger();
+        QCOMPARE(w->currentFileName(), project);
     }
 
     // Leaving with Save when the project cannot be saved (its design lines
