@@ -27,6 +27,7 @@
 #include "lines/ui/linemorphdialog.h"
 #include "lines/ui/midlinedialog.h"
 #include "structure/ui/stripesdialog.h"
+#include "shell/companionprogram.h"
 #include "shell/glwidget.h"
 #include "shell/scaledialog.h"
 #include "shell/termsdialog.h"
@@ -48,7 +49,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -972,11 +972,12 @@ void MainWindow::Home_site()
 
 void MainWindow::QtProgLauncher(const QString& name)
 {
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    QProcess process;
-    process.start("./" + name, QStringList(), QIODevice::ReadWrite);
-    process.waitForFinished(-1);
-    QApplication::restoreOverrideCursor();
+    const QString program = appDir + "/" + name;
+    const QString problem = Run_Companion_Program(program, appDir);
+    if (!problem.isEmpty())
+        Show_Warning("Airfoil programs", name + " could not be started:\n" + QDir::toNativeSeparators(program)
+                                             + "\n\n" + problem + "\n\nThe companion programs belong beside "
+                                               "wingloft, in its folder.");
 }
 
 void MainWindow::ShowScaleDialog()

@@ -75,6 +75,9 @@ public:
     // Brings a design just read from its project file up to date.
     void takeReadDesign();
     void mainwidget_show();
+    // Runs the companion program of that name from the program's folder and
+    // waits for it (shell/companionprogram.h); one that cannot be started is
+    // told.
     void QtProgLauncher(const QString& name);
 
     // State a caller (and the tests) may look at.

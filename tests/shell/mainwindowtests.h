@@ -1843,6 +1843,10 @@ private slots:
             QVERIFY2(user.aboutMore.contains(program), qPrintable(user.aboutMore));
     }
 
+    // The main window waits for the companion program it starts, under the
+    // wait cursor, its event loop turning meanwhile: what it is sent is
+    // handled (it is drawn, a signal ends the program). Then it goes on. A
+    // companion that cannot be started is told, and nothing waits.
     void companionProgramIsAwaited()
     {
         const QString appDir = QCoreApplication::applicationDirPath();
@@ -1860,29 +1864,37 @@ private slots:
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
 
-        std::atomic<int> shapeSeen{-1};
-        std::atomic<bool> returned{false};
-        std::thread watcher([&] {
-            // Once the companion runs, the GUI thread is blocked in the wait:
-            // the cursor stack holds still.
-            while (!QFile::exists(started) && !returned)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Looks, from the event loop of the waiting window, once the
+        // companion runs.
+        int shapeSeen = -1;
+        bool looked = false;
+        QTimer look;
+        connect(&look, &QTimer::timeout, &look, [&] {
+            if (!QFile::exists(started))
+                return;
+            look.stop();
+            looked = true;
             if (const QCursor* c = QGuiApplication::overrideCursor())
                 shapeSeen = c->shape();
             QFile(go).open(QIODevice::WriteOnly);
         });
+        look.start(10);
         w->actionFoil_analysis->trigger();
-        returned = true;
-        watcher.join();
+        QVERIFY(looked);
         QVERIFY(QFile::exists(marker));
-        QCOMPARE(shapeSeen.load(), int(Qt::WaitCursor));
+        QCOMPARE(shapeSeen, int(Qt::WaitCursor));
         QVERIFY(!QGuiApplication::overrideCursor());
 
         QFile::remove(appDir + "/aerolyx");
         QFile::remove(started);
         QFile::remove(go);
+        asked.clear();
         w->actionFoil_analysis->trigger();     // missing: returns at once
         QVERIFY(!QGuiApplication::overrideCursor());
+        const QList<Asked> told = toldOf(asked);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].more.contains(appDir + "/aerolyx") && told[0].more.contains("could not be started"),
+                 qPrintable(told[0].more));
     }
 
     void scaledModel()
