@@ -24,6 +24,7 @@
 #include "core/designvalues.h"
 #include "core/filesave.h"
 #include "core/notify.h"
+#include "core/outputfolder.h"
 #include "core/userinteraction.h"
 #include "core/parastruct.h"
 #include "core/pilotplace.h"
@@ -698,9 +699,10 @@ QString nameTooLong(const QString& path)
         .arg(file.fileName(), QString::number(bytes), more, QString::number(most));
 }
 
-QString chooseProjectFile(const QString& caption, const QString& dir)
+QString chooseProjectFile(const QString& caption, const QString& dir,
+                          const std::function<bool(const QString& path)>& mayWrite = {})
 {
-    const QString path = Choose_Save_File(caption, dir, kProjectFilter, ".prg");
+    const QString path = Choose_Save_File(caption, dir, kProjectFilter, ".prg", SaveEnding::Required, mayWrite);
     if (path.isEmpty())
         return path;
     if (const QString why = nameTooLong(path); !why.isEmpty()) {
@@ -812,9 +814,9 @@ QString myOpenFile::DialogReadFromFile(const QString& dir)
     return User().openFileName(QStringLiteral("Open File in work directory"), dir, kProjectFilter);
 }
 
-QString myOpenFile::DialogWriteToFile(const QString& dir)
+QString myOpenFile::DialogWriteToFile(const QString& dir, const std::function<bool(const QString& path)>& mayWrite)
 {
-    return chooseProjectFile(QStringLiteral("Save File [as .. select a name]"), dir);
+    return chooseProjectFile(QStringLiteral("Save File [as .. select a name]"), dir, mayWrite);
 }
 
 QString myOpenFile::DialogNewFile(const QString& dir)
@@ -828,6 +830,16 @@ QString Project_Companion_Path(const QString& prg, const QString& ending)
     if (path.endsWith(QLatin1String(".prg"), Qt::CaseInsensitive))
         path.chop(4);
     return path + ending;
+}
+
+QString Shared_Project_File(const QString& prg, const QStringList& openFiles)
+{
+    for (const QString& file :
+         {prg, Project_Companion_Path(prg, QStringLiteral(".dsg")), Project_Companion_Path(prg, QStringLiteral(".cnp"))})
+        for (const QString& open : openFiles)
+            if (Same_Project_File(file, open))
+                return open;
+    return {};
 }
 
 void WriteLogFile(const QString& text)

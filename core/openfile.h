@@ -8,6 +8,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 #include "core/filesave.h"
 
@@ -119,7 +122,10 @@ public:
     // too long to be saved in its folder is refused with the reason and the
     // longest name the folder takes, and gives an empty string.
     static QString DialogReadFromFile(const QString& dir);
-    static QString DialogWriteToFile(const QString& dir);
+    // `mayWrite` refuses names before any question, as Choose_Save_File
+    // says.
+    static QString DialogWriteToFile(const QString& dir,
+                                     const std::function<bool(const QString& path)>& mayWrite = {});
     static QString DialogNewFile(const QString& dir);
 
 private:
@@ -139,6 +145,13 @@ private:
 // the choosers take "D3.PRG" as a project file's name. A path without that
 // ending gets `ending` added.
 QString Project_Companion_Path(const QString& prg, const QString& ending);
+
+// The file of the project at `openFiles` (the open project's project file,
+// design lines and coloured pieces) that a project written at prg would
+// replace with one of its own files, the project file named first; an empty
+// string when it would replace none. "D3.PRG" shares "D3.dsg" and "D3.cnp"
+// with "D3.prg", and a link is the file it leads to.
+QString Shared_Project_File(const QString& prg, const QStringList& openFiles);
 
 // Appends " \n" and the text to "wingloft.log" in the project's output
 // directory (GlobClass::dxfDir), writing the log whole (Save_File). Nothing

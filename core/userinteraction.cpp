@@ -94,7 +94,7 @@ bool Matches_Filter(const QString& path, const QString& filter)
 } // namespace
 
 QString Choose_Save_File(const QString& caption, const QString& dir, const QString& filter, const QString& ending,
-                         SaveEnding rule)
+                         SaveEnding rule, const std::function<bool(const QString& path)>& mayWrite)
 {
     const QString chosen = User().saveFileName(caption, dir, filter);
     if (chosen.isEmpty())
@@ -102,6 +102,8 @@ QString Choose_Save_File(const QString& caption, const QString& dir, const QStri
     const bool asTyped =
         Matches_Filter(chosen, filter) || (rule == SaveEnding::Default && !QFileInfo(chosen).suffix().isEmpty());
     const QString path = asTyped ? chosen : chosen + ending;
+    if (mayWrite && !mayWrite(path))
+        return {};
     // A folder of that name is not replaced: the write fails and says so.
     const QFileInfo file(path);
     if ((!file.exists() && !file.isSymLink()) || file.isDir())

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -97,6 +98,11 @@ enum class SaveEnding { Required, Default };
 // an empty string when the user cancelled. A chosen name gets `ending` added
 // as `rule` says. When the file to write exists already, the user is asked
 // about that file, by its name, before anything replaces it; Cancel gives
-// the empty string.
+// the empty string. A caller that cannot take every name (a copy is not
+// written over the open project's own files) gives `mayWrite`: it is asked
+// about the path first and tells the user why it refuses one; a path it
+// refuses gives the empty string with no question asked, so that no answer
+// is given that would not be carried out.
 QString Choose_Save_File(const QString& caption, const QString& dir, const QString& filter, const QString& ending,
-                         SaveEnding rule = SaveEnding::Required);
+                         SaveEnding rule = SaveEnding::Required,
+                         const std::function<bool(const QString& path)>& mayWrite = {});

@@ -27,6 +27,7 @@
 #include "lines/ui/linemorphdialog.h"
 #include "lines/ui/midlinedialog.h"
 #include "structure/ui/stripesdialog.h"
+#include "shell/companionprogram.h"
 #include "shell/glwidget.h"
 #include "shell/scaledialog.h"
 #include "shell/termsdialog.h"
@@ -48,7 +49,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -444,15 +444,32 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-std::optional<MainWindow::LeaveWay> MainWindow::askToLeave()
+std::optional<MainWindow::LeaveWay> MainWindow::askToLeave(const QString& replaced)
 {
     // Asked before anything closes: an editor open beside the window (the
     // bridle manager and the CFD analysis are not modal) stays as it is
     // until the answer, and with Cancel after it.
     const QStringList editors = editorsWithPendingEdit();
     // A design as it is on disk, with no edit pending, has nothing to save.
-    if (!projectOpen || (!isModified() && editors.isEmpty()))
+    const bool modified = isModified();
+    if (!projectOpen || (!modified && editors.isEmpty()))
         return LeaveWay::Quietly;
+    if (!replaced.isEmpty()) {
+        // Saved, the work would be replaced at once by the new project: no
+        // answer offers what cannot be carried out.
+        QStringList work;
+        if (modified)
+            work << "its changes not saved";
+        if (!editors.isEmpty())
+            work << QStringLiteral("the edit pending in the %1").arg(editors.join(" and in the "));
+        const bool agreed = User().question(
+            "The new project replaces " + QDir::toNativeSeparators(replaced) + ", a file of the project open now: "
+                + work.join(" and ") + " will be lost.",
+            "OK makes the new project and drops that work; Cancel makes nothing and leaves every window as it is. "
+            "To keep it, choose Cancel, keep a pending edit with its editor's OK, and save the project under another "
+            "name with File > Save as.");
+        return agreed ? std::optional<LeaveWay>(LeaveWay::Discard) : std::nullopt;
+    }
     leaveAnswer = UserInteraction::SaveAnswer::Cancel;
     pendingAtQuestion = editors;
     emit fileStillOpened();
@@ -507,16 +524,7 @@ bool MainWindow::saveOnLeaving(const QList<FileContent>& alongside, const Projec
         Show_Warning("Save", unopenableSaveText(currentFile, refusal));
         return false;
     }
-    // A file of the project that the files alongside replace (a new project
-    // made under the open one's name) is written once, as the new one.
-    QList<FileContent> files;
-    for (const FileContent& file : QList<FileContent>{{glob->dsgPath, Spline_File_Bytes(record->designSplines)},
-                                                      {currentFile, bytes}}) {
-        const bool replaced = std::any_of(alongside.begin(), alongside.end(),
-                                          [&file](const FileContent& other) { return sameFile(file.path, other.path); });
-        if (!replaced)
-            files.append(file);
-    }
+    QList<FileContent> files = {{glob->dsgPath, Spline_File_Bytes(record->designSplines)}, {currentFile, bytes}};
     files += alongside;
     const FileSaveResult result = Save_Files(files);
     if (!result.ok()) {
@@ -553,6 +561,13 @@ void MainWindow::closeEditors(LeaveWay way)
 bool MainWindow::hasProjectFile() const
 {
     return projectFileKnown && !currentFile.isEmpty();
+}
+
+QStringList MainWindow::projectFiles() const
+{
+    if (!hasProjectFile())
+        return {};
+    return {currentFile, glob->dsgPath, glob->cnpPath};
 }
 
 void MainWindow::setProjectPaths(const QString& prg)
@@ -705,7 +720,10 @@ void MainWindow::MakeNewFile()
     const QList<FileContent> newProject = {{Project_Companion_Path(name, ".dsg"), Spline_File_Bytes(lines)},
                                            {Project_Companion_Path(name, ".cnp"), Canopy_File_Bytes({})},
                                            {name, record}};
-    const std::optional<LeaveWay> way = askToLeave();
+    // A new project under the open one's name replaces it, as its replace
+    // was agreed; its work not saved goes with it, and is asked about as
+    // such.
+    const std::optional<LeaveWay> way = askToLeave(Shared_Project_File(name, projectFiles()));
     if (!way)
         return;
     if (*way == LeaveWay::Save) {
@@ -954,11 +972,12 @@ void MainWindow::Home_site()
 
 void MainWindow::QtProgLauncher(const QString& name)
 {
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    QProcess process;
-    process.start("./" + name, QStringList(), QIODevice::ReadWrite);
-    process.waitForFinished(-1);
-    QApplication::restoreOverrideCursor();
+    const QString program = appDir + "/" + name;
+    const QString problem = Run_Companion_Program(program, appDir);
+    if (!problem.isEmpty())
+        Show_Warning("Airfoil programs", name + " could not be started:\n" + QDir::toNativeSeparators(program)
+                                             + "\n\n" + problem + "\n\nThe companion programs belong beside "
+                                               "wingloft, in its folder.");
 }
 
 void MainWindow::ShowScaleDialog()

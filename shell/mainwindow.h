@@ -75,6 +75,9 @@ public:
     // Brings a design just read from its project file up to date.
     void takeReadDesign();
     void mainwidget_show();
+    // Runs the companion program of that name from the program's folder and
+    // waits for it (shell/companionprogram.h); one that cannot be started is
+    // told.
     void QtProgLauncher(const QString& name);
 
     // State a caller (and the tests) may look at.
@@ -155,13 +158,20 @@ private:
     // Asks, when the project holds changes not saved or an editor an edit
     // pending, how to leave it; nothing when the user chose to stay. Nothing
     // closes here. New and Open ask it last, once the project to make or
-    // open is known, so that every answer holds.
-    std::optional<LeaveWay> askToLeave();
+    // open is known, so that every answer holds. `replaced`, when given, is
+    // the file of the open project that the new project to make replaces:
+    // the work not saved has no file left to be saved in, and the question
+    // says that it is lost (OK) or that nothing is made (Cancel).
+    std::optional<LeaveWay> askToLeave(const QString& replaced = QString());
+    // The open project's files: its project file, design lines and coloured
+    // pieces; none before a project has a file.
+    QStringList projectFiles() const;
     // The design as the editors open beside the window keep their pending
     // edits: what Save writes on leaving, while they are still open.
     std::unique_ptr<ParaStruct> designWithPendingEdits() const;
     // Saves the project on leaving, with every pending edit, and in the same
-    // save the files `alongside` (the new project of New): all of them or
+    // save the files `alongside` (the new project of New, which replaces no
+    // file of the project: askToLeave offers no save then): all of them or
     // none. Nothing closes here: a save that fails leaves every editor open
     // with its edit, and the user is told in `words`.
     bool saveOnLeaving(const QList<FileContent>& alongside, const ProjectSaveWords& words);

@@ -5,6 +5,7 @@
 #include "core/designvalues.h"
 #include "core/filesave.h"
 #include "core/openfile.h"
+#include "core/outputfolder.h"
 #include "core/savefailure.h"
 #include "graphics/canopyfile.h"
 #include "graphics/pattspline.h"
@@ -65,6 +66,26 @@ void ScaleDialog::revert()
         *view = *viewFound;
     viewFound.reset();
 }
+
+namespace {
+
+// What the user is told when the scaled model is to be saved at prg, one of
+// whose files is `shared`, a file of the project open now: why nothing is
+// written, and how the project becomes the scaled one.
+QString Scaled_Model_Refusal(const QString& prg, const QString& shared)
+{
+    const QString which = Same_Project_File(prg, shared)
+                              ? QStringLiteral("That is the project file of the project open now.")
+                              : "Its files would replace " + QDir::toNativeSeparators(shared)
+                                    + ", a file of the project open now.";
+    return "The scaled model was not saved:\n" + QDir::toNativeSeparators(prg) + "\n\n" + which
+           + " The scaled copy would replace the project on disk, while this window would go on showing the "
+             "design as it was before the scaling.\n\nChoose another name for the scaled model. To make the "
+             "scaled design this project, save the scaled model under another name, open it with File > Open "
+             "and save it under this project's name with File > Save as.";
+}
+
+} // namespace
 
 void ScaleDialog::initScaleDialog()
 {
@@ -171,7 +192,17 @@ void ScaleDialog::Accept_Changes()
     // The project's name without its ending, then the new area.
     const QString proposal =
         Project_Companion_Path(GetGlobClass()->prgPath, QString("-%1.prg").arg(newArea, 0, 'f', 0));
-    const QString name = myOpenFile::DialogWriteToFile(proposal);
+    // The open project's own files are refused before any question: the
+    // window would go on showing the design from before the scaling, as
+    // saved, while the disk held the copy.
+    const GlobClass* glob = GetGlobClass();
+    const QStringList openFiles = {glob->prgPath, glob->dsgPath, glob->cnpPath};
+    const QString name = myOpenFile::DialogWriteToFile(proposal, [&openFiles](const QString& path) {
+        const QString shared = Shared_Project_File(path, openFiles);
+        if (!shared.isEmpty())
+            Show_Warning("Generate scaled model", Scaled_Model_Refusal(path, shared));
+        return shared.isEmpty();
+    });
     if (name.isEmpty())
         return;
 

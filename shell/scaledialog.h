@@ -17,7 +17,8 @@ namespace Ui { class ScaleDialog; }
 
 // "Generate scaled model": saves a copy of the design scaled to a new flat
 // area with the same aspect ratio, as a whole project (its project file,
-// design lines and coloured pieces); the open design stays the unscaled one.
+// design lines and coloured pieces), never over a file of the open project;
+// the open design stays the unscaled one.
 // While the scaled design is being saved the 3-D view shows it inflated;
 // afterwards the view is as it was.
 class ScaleDialog : public QDialog

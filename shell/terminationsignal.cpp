@@ -48,4 +48,7 @@ void Quit_On_Termination_Signal()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
+    struct sigaction found = {};
+    if (::sigaction(SIGHUP, nullptr, &found) == 0 && found.sa_handler != SIG_IGN)
+        ::sigaction(SIGHUP, &action, nullptr);
 }

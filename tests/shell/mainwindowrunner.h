@@ -10,7 +10,8 @@ inline const QStringList kStartupTests = {
     "startUp", "termsDialogForm", "menusAndToolbar", "iconsLoad", "openWithTermsRefused",
     "companionProgramIsAwaited", "scaledModel", "scaledModelNameKeepsFolders",
     "saveWithoutProjectAsksForAName", "failedScaledSaveIsOneMessage", "scaledModelTakesOnlyAreasOfAWing",
-    "homeSiteWithoutABrowserSaysSo", "aboutNamesEveryProgram", "scaledModelTypedKeyByKey", "scaledModelWritesAWholeProject"};
+    "homeSiteWithoutABrowserSaysSo", "aboutNamesEveryProgram", "scaledModelTypedKeyByKey", "scaledModelWritesAWholeProject",
+    "scaledModelLeavesTheOpenProject"};
 inline const QStringList kProjectTests = {
     "newProject", "newCancelledChangesNothing", "templateWithoutDesignLines", "newWithoutTemplateWarns",
     "openAcceptedProject", "openWaitsForTheDrawing", "openAfterSaveAs", "openTellsOfUnreadBytes", "openRefusals", "openRefusesNonFiniteNumbers", "openUnreadableKeepsProgram",

@@ -23,6 +23,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <QTimer>
+#include <QMap>
+#include <cmath>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -1840,6 +1843,10 @@ private slots:
             QVERIFY2(user.aboutMore.contains(program), qPrintable(user.aboutMore));
     }
 
+    // The main window waits for the companion program it starts, under the
+    // wait cursor, its event loop turning meanwhile: what it is sent is
+    // handled (it is drawn, a signal ends the program). Then it goes on. A
+    // companion that cannot be started is told, and nothing waits.
     void companionProgramIsAwaited()
     {
         const QString appDir = QCoreApplication::applicationDirPath();
@@ -1857,29 +1864,37 @@ private slots:
         script.close();
         script.setPermissions(script.permissions() | QFile::ExeOwner);
 
-        std::atomic<int> shapeSeen{-1};
-        std::atomic<bool> returned{false};
-        std::thread watcher([&] {
-            // Once the companion runs, the GUI thread is blocked in the wait:
-            // the cursor stack holds still.
-            while (!QFile::exists(started) && !returned)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Looks, from the event loop of the waiting window, once the
+        // companion runs.
+        int shapeSeen = -1;
+        bool looked = false;
+        QTimer look;
+        connect(&look, &QTimer::timeout, &look, [&] {
+            if (!QFile::exists(started))
+                return;
+            look.stop();
+            looked = true;
             if (const QCursor* c = QGuiApplication::overrideCursor())
                 shapeSeen = c->shape();
             QFile(go).open(QIODevice::WriteOnly);
         });
+        look.start(10);
         w->actionFoil_analysis->trigger();
-        returned = true;
-        watcher.join();
+        QVERIFY(looked);
         QVERIFY(QFile::exists(marker));
-        QCOMPARE(shapeSeen.load(), int(Qt::WaitCursor));
+        QCOMPARE(shapeSeen, int(Qt::WaitCursor));
         QVERIFY(!QGuiApplication::overrideCursor());
 
         QFile::remove(appDir + "/aerolyx");
         QFile::remove(started);
         QFile::remove(go);
+        asked.clear();
         w->actionFoil_analysis->trigger();     // missing: returns at once
         QVERIFY(!QGuiApplication::overrideCursor());
+        const QList<Asked> told = toldOf(asked);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].more.contains(appDir + "/aerolyx") && told[0].more.contains("could not be started"),
+                 qPrintable(told[0].more));
     }
 
     void scaledModel()
@@ -2131,6 +2146,89 @@ private slots:
         PieceColouring copyColouring(GetDataStruct());
         QCOMPARE(copyColouring.Show(), QString());
         QCOMPARE(copyColouring.colours.mid(0, colours.size()), colours);
+    }
+
+    // The scaled model is never written over a file of the open project:
+    // the window would go on showing the design from before the scaling,
+    // as saved, while the disk held the copy, and Exit would end it asking
+    // nothing. The project's own file, or a name whose design lines and
+    // coloured pieces are the project's ("wing.PRG"), is refused before any
+    // question (no replace is agreed that would not be carried out), saying
+    // which file and how the project becomes the scaled one; nothing is
+    // written and the dialog stays open with the area typed, so that OK
+    // with another name saves the copy. The window and the disk agree all
+    // along: the status is the new project's, and Exit asks nothing.
+    void scaledModelLeavesTheOpenProject_data()
+    {
+        QTest::addColumn<QString>("typed"); // the name given to the chooser
+        QTest::addColumn<QString>("named"); // the project's file the refusal names
+        QTest::newRow("the project's own file") << "wing.prg" << "wing.prg";
+        QTest::newRow("the project's own name") << "wing" << "wing.prg";
+        QTest::newRow("its name with the ending in capitals") << "wing.PRG" << "wing.dsg";
+    }
+    void scaledModelLeavesTheOpenProject()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        acceptTerms();
+        const QString dir = projects() + "/";
+        for (const char* name : {"wing.PRG", "wing-20.prg", "wing-20.dsg", "wing-20.cnp"})
+            QFile::remove(dir + name);
+        newProjectNamed("wing");
+        ParaStruct* d = GetDataStruct();
+        const double span = d->span;
+        const double area = d->flatArea;
+        const QByteArray record = Project_File_Bytes(*d);
+        const QStringList files = QDir(projects()).entryList(QDir::Files | QDir::Hidden);
+        QMap<QString, QByteArray> onDisk;
+        for (const QString& f : files)
+            onDisk[f] = fileBytes(dir + f);
+        QVERIFY(onDisk.contains("wing.prg") && onDisk.contains("wing.dsg") && onDisk.contains("wing.cnp"));
+        const QStringList status = statusTexts();
+        QVERIFY2(status.contains("new file:  wing.prg"), qPrintable(status.join('|')));
+
+        w->actionGenerate_scaled_model->trigger();
+        ScaleDialog* s = w->scaleDialog();
+        WAIT_FOR_EXPOSED(s);
+        typeKeyByKeyTurning(s->form()->squareEdit, "20");
+        asked.clear();
+        questionAnswer = true; // a replace question would be agreed to
+        fileAnswers << dir + typed;
+        QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+        QStringList kinds;
+        for (const Asked& a : asked)
+            kinds << a.kind;
+        QCOMPARE(kinds, (QStringList{"save", "warning"}));
+        const QString refusal = asked.last().more;
+        QCOMPARE(asked.last().text, QString("Generate scaled model"));
+        for (const QString& part : {QDir::toNativeSeparators(dir + named), QString("open now"),
+                                    QString("File > Open"), QString("File > Save as"),
+                                    QString("Choose another name")})
+            QVERIFY2(refusal.contains(part), qPrintable(part + " not in: " + refusal));
+        // Nothing written, the dialog open as it was left.
+        QCOMPARE(QDir(projects()).entryList(QDir::Files | QDir::Hidden), files);
+        for (const QString& f : files)
+            QVERIFY2(fileBytes(dir + f) == onDisk[f], qPrintable(f + " was written"));
+        QVERIFY(s->isVisible());
+        QCOMPARE(s->form()->squareEdit->text(), QString("20"));
+
+        // Another name saves the copy; the project is as it was.
+        fileAnswers << dir + "wing-20";
+        QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+        QVERIFY(!s->isVisible());
+        QVERIFY2(toldOf(asked).size() == 1, qPrintable(toldOf(asked).last().more));
+        auto copy = std::make_unique<ParaStruct>();
+        QVERIFY(myOpenFile().ReadParaStream(dir + "wing-20.prg", copy.get()));
+        QVERIFY2(qAbs(copy->span / (span * std::sqrt(20 / area)) - 1) < 1e-9, qPrintable(QString::number(copy->span)));
+        for (const QString& f : files)
+            QVERIFY2(fileBytes(dir + f) == onDisk[f], qPrintable(f + " was written"));
+        QCOMPARE(w->currentFileName(), dir + "wing.prg");
+        QVERIFY(Project_File_Bytes(*d) == record);
+        QCOMPARE(statusTexts(), status);
+        asked.clear();
+        w->actionExit->trigger();
+        QVERIFY(!w->isVisible());
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.value(0).text));
     }
 
     void scaledModelNameKeepsFolders()

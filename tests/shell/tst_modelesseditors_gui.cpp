@@ -12,13 +12,13 @@
 // which leaving the project asks about before anything closes. A value both
 // a modeless editor and another editor change: the value kept last stands,
 // and the modeless editor shows it and says which of its values it
-// replaced. The windows the editors open end with them, and the program
-// ends with exit code 0 at SIGTERM with any of them open (a program of its
-// own, started from this one).
+// replaced. The windows the editors open end with them (the program ended
+// by a signal with any of them open: tst_terminated_gui).
 
 #include <QTest>
 #include <QAction>
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,16 +30,11 @@
 #include <QOpenGLWidget>
 #include <QWindow>
 
-#include <QEventLoop>
 #include <QMessageBox>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
-#include <QTimer>
 
-#include <csignal>
-#include <cstdio>
 #include <sys/stat.h>
 #include <functional>
 #include <memory>
@@ -60,8 +55,6 @@
 #include "shape/ui/skintdialog.h"
 #include "shell/scaledialog.h"
 #include "shell/glwidget.h"
-#include "shell/shellservices.h"
-#include "shell/terminationsignal.h"
 #include "lines/ui/brwidget.h"
 #include "lines/ui/graphixwidget.h"
 #include "lines/ui/ropeswidget.h"
@@ -101,11 +94,6 @@ void typeInto(QLineEdit* field, const QString& text)
     // shared with other tests.
     emit field->editingFinished();
 }
-
-// The argument that starts this program as the program with windows open
-// (for the SIGTERM rows), and what it says once they are.
-constexpr const char* kOpenWindows = "--run-with-windows-open";
-constexpr const char* kWindowsOpen = "windows open: ready for the signal";
 
 int linesOf(const ParaStruct& d)
 {
@@ -338,6 +326,40 @@ class TestModelessEditors : public QObject
         d->tableWidget->item(row, 1)->setText(text);
         QTest::mouseClick(d->okButton, Qt::LeftButton);
         QVERIFY(!d->isVisible());
+    }
+
+    // General data: the value of `row` typed key by key in its cell, as a
+    // user types (Return ends the typing), OK.
+    void keepGeneralDataTyped(int row, const QString& text)
+    {
+        trigger("actionGeneral_data");
+        DataDialog* d = w->dataDialog();
+        WAIT_FOR_EXPOSED(d);
+        QTableWidget* table = d->tableWidget;
+        table->setFocus();
+        table->setCurrentCell(row, 1);
+        table->editItem(table->item(row, 1));
+        QLineEdit* cell = nullptr;
+        for (QLineEdit* editor : table->viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible())
+                cell = editor;
+        QVERIFY2(cell, "no field to type in");
+        typeKeyByKeyTurning(cell, text);
+        // The table takes the cell's text once the key is handled, as the
+        // event loop turns.
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(!cell->isVisible());
+        QTest::mouseClick(d->okButton, Qt::LeftButton);
+        QVERIFY(!d->isVisible());
+    }
+
+    // Types into a field key by key, the event loop turning, and leaves it
+    // as the focus moving on does.
+    void typeLeaving(QLineEdit* field, const QString& text)
+    {
+        typeKeyByKeyTurning(field, text);
+        emit field->editingFinished();
     }
 
     // Pilot position: the displacement typed, Exit.
@@ -1242,16 +1264,14 @@ private slots:
     // saved last, once the project is sure to be left: a chooser cancelled,
     // a replace refused, the project open already or a file refused asks
     // nothing, writes nothing and closes nothing, whatever the question
-    // would have been answered. New given the open project's own name, its
-    // replace agreed, makes the new project under it, whether the old one
-    // was saved first or not: the new one replaces it, as agreed.
+    // would have been answered. (New given the open project's own name:
+    // newUnderTheOpenProjectsName.)
     void leavingForAChosenProject_data()
     {
         QTest::addColumn<QString>("how");    // "New" or "Open"
         QTest::addColumn<QString>("target"); // what the chooser gives
         QTest::addColumn<QString>("answer"); // the answer the question gets, if it comes
-        const QStringList targets[] = {{"cancelled", "replace refused", "own name"},
-                                       {"cancelled", "refused", "own name"}};
+        const QStringList targets[] = {{"cancelled", "replace refused"}, {"cancelled", "refused", "own name"}};
         const char* hows[] = {"New", "Open"};
         for (int h = 0; h < 2; ++h)
             for (const QString& target : targets[h])
@@ -1296,34 +1316,124 @@ private slots:
         QStringList kinds;
         for (const AskedEntry& a : desk.user.asked)
             kinds << a.kind;
-        const bool leaves = how == "New" && target == "own name";
-        if (!leaves || answer == "Cancel") {
-            // Where the user was: nothing written, the change and the edit
-            // as they were, the bridle manager open with it.
-            QCOMPARE(kinds.count("saveChanges"), leaves ? 1 : 0);
+        // Where the user was: nothing written, the change and the edit as
+        // they were, the bridle manager open with it.
+        QCOMPARE(kinds.count("saveChanges"), 0);
+        QCOMPARE(w->currentFileName(), project);
+        QVERIFY(fileOnDisk() == madeFile);
+        QCOMPARE(fileBytes(Project_Companion_Path(project, ".dsg")), lines);
+        QCOMPARE(QDir(desk.projects()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+        QCOMPARE(GetDataStruct()->maxTwistAngle, 5.0);
+        checkStatus(true, kBridle);
+        QVERIFY(w->bridleDialog()->isVisible());
+        QCOMPARE(draftOf(kBridle)->lineWeights[0], 45);
+        QCOMPARE(spin->value(), 45);
+        closeModeless(kBridle, "Cancel");
+    }
+
+    // New given the open project's own name, its replace agreed, makes the
+    // new project under it: the new one replaces the old, as agreed. The
+    // work not saved then has no file left to be saved in, so no question
+    // offers to save it: once the name is given, the user is asked with
+    // what is lost (the changes not saved, the edit pending in the bridle
+    // manager and in the CFD analysis, each named), and each answer is
+    // carried out: OK makes the new project without that work, on disk and
+    // in the window, which then has nothing to save; Cancel makes nothing
+    // and leaves every editor open with its edit. Without work to lose the
+    // replace agreed is the only question.
+    void newUnderTheOpenProjectsName_data()
+    {
+        QTest::addColumn<QString>("work"); // "General data", "pending" (both editors), "both", "none"
+        QTest::addColumn<bool>("agreed");  // the answer to the question about the work
+        for (const char* work : {"General data", "pending", "both"})
+            for (const bool agreed : {true, false})
+                QTest::addRow("%s, %s", work, agreed ? "OK" : "Cancel") << QString(work) << agreed;
+        QTest::newRow("none") << "none" << true;
+    }
+    void newUnderTheOpenProjectsName()
+    {
+        QFETCH(QString, work);
+        QFETCH(bool, agreed);
+        startOver();
+        const bool changed = work == "General data" || work == "both";
+        const bool pending = work == "pending" || work == "both";
+        if (changed) {
+            keepGeneralDataTyped(kTwistRow, "5");
+            QCOMPARE(GetDataStruct()->maxTwistAngle, 5.0);
+        }
+        if (pending) {
+            openModeless(kBridle, false);
+            typeLeaving(w->bridleDialog()->pL1Edit, QString::number(kShare));
+            openModeless(kCfd, false);
+            typeLeaving(w->apameDialog()->maxtwistangleEdit, QString::number(kTwist));
+            QVERIFY(w->bridleDialog()->draftSession()->pending());
+            QVERIFY(w->apameDialog()->draftSession()->pending());
+        }
+        const QString status = statusText();
+        const QString dsg = Project_Companion_Path(project, ".dsg");
+        const QByteArray lines = fileBytes(dsg);
+
+        desk.user.asked.clear();
+        int questions = 0;
+        desk.user.onQuestion = [&](const QString&, const QString&) { return ++questions == 1 || agreed; };
+        desk.fileAnswers << project;
+        w->actionNew->trigger();
+        desk.user.answerQuestions(true);
+        desk.fileAnswers.clear();
+
+        QStringList kinds;
+        for (const AskedEntry& a : desk.user.asked)
+            kinds << a.kind;
+        const QStringList expected =
+            work == "none" ? QStringList{"saveFile", "question"} : QStringList{"saveFile", "question", "question"};
+        QCOMPARE(kinds, expected);
+        if (work != "none") {
+            const AskedEntry& asked = desk.user.asked.last();
+            const QString both = asked.title + '\n' + asked.text;
+            QVERIFY2(asked.title.contains(QDir::toNativeSeparators(project)) && asked.title.contains("will be lost"),
+                     qPrintable(both));
+            QVERIFY2(asked.title.contains("changes not saved") == changed, qPrintable(both));
+            QVERIFY2(asked.title.contains("edit pending in the " + kBridle + " and in the " + kCfd) == pending,
+                     qPrintable(both));
+            QVERIFY2(asked.text.contains("OK makes the new project") && asked.text.contains("Cancel makes nothing")
+                         && asked.text.contains("File > Save as"),
+                     qPrintable(both));
+        }
+        if (!agreed) {
+            // Where the user was.
             QCOMPARE(w->currentFileName(), project);
             QVERIFY(fileOnDisk() == madeFile);
-            QCOMPARE(fileBytes(Project_Companion_Path(project, ".dsg")), lines);
-            QCOMPARE(QDir(desk.projects()).entryList(QDir::Files | QDir::Hidden), filesBefore);
-            QCOMPARE(GetDataStruct()->maxTwistAngle, 5.0);
-            checkStatus(true, kBridle);
-            QVERIFY(w->bridleDialog()->isVisible());
-            QCOMPARE(draftOf(kBridle)->lineWeights[0], 45);
-            QCOMPARE(spin->value(), 45);
-            closeModeless(kBridle, "Cancel");
+            QCOMPARE(fileBytes(dsg), lines);
+            QCOMPARE(statusText(), status);
+            QCOMPARE(GetDataStruct()->maxTwistAngle, changed ? 5.0 : made->maxTwistAngle);
+            if (pending) {
+                QVERIFY(w->bridleDialog()->isVisible() && w->apameDialog()->isVisible());
+                QCOMPARE(draftOf(kBridle)->lineGroupShares[0], kShare);
+                QCOMPARE(draftOf(kCfd)->maxTwistAngle, kTwist);
+                closeModeless(kBridle, "Cancel");
+                closeModeless(kCfd, "OK");
+            }
             return;
         }
-        // Asked once the new project's name and its replace were given.
-        QCOMPARE(kinds, (QStringList{"saveFile", "question", "saveChanges"}));
-        QVERIFY(!w->bridleDialog()->isVisible());
+        // The new project, on disk and in the window, which has nothing to
+        // save: the window says what the disk holds.
+        QVERIFY(!w->bridleDialog()->isVisible() && !w->apameDialog()->isVisible());
         QCOMPARE(w->currentFileName(), project);
-        QVERIFY(w->isProjectOpen());
-        // The new project, on disk and in the window.
         QVERIFY(fileOnDisk() == fileBytes(templatePath()));
-        QCOMPARE(fileBytes(Project_Companion_Path(project, ".dsg")), fileBytes(templateLinesPath()));
+        QCOMPARE(fileBytes(dsg), fileBytes(templateLinesPath()));
         QCOMPARE(GetDataStruct()->maxTwistAngle, made->maxTwistAngle);
-        QCOMPARE(GetDataStruct()->lineWeights[0], made->lineWeights[0]);
-        QVERIFY(statusText().contains("new file:  twoeditors.prg"));
+        QCOMPARE(GetDataStruct()->lineGroupShares[0], made->lineGroupShares[0]);
+        QVERIFY2(statusText().contains("new file:  twoeditors.prg"), qPrintable(statusText()));
+        checkStatus(false);
+        // Leaving asks nothing.
+        desk.user.asked.clear();
+        desk.fileAnswers << otherProject;
+        w->actionOpen->trigger();
+        QCOMPARE(w->currentFileName(), otherProject);
+        QCOMPARE(desk.user.count("saveChanges") + desk.user.count("question"), 0);
+        desk.fileAnswers << project;
+        w->actionOpen->trigger();
+        QCOMPARE(w->currentFileName(), project);
     }
 
     // Leaving with Save when the project cannot be saved (its design lines
@@ -1539,178 +1649,7 @@ private slots:
         if (!open.isEmpty())
             closeModeless(open, open == kBridle ? "Cancel" : "OK");
     }
-
-    // SIGTERM, as at a logout, ends the program with exit code 0 whatever
-    // window of a modeless editor is open, with an edit pending or not: the
-    // editor, its 2-D and 3-D windows, the polar window, with its message
-    // box standing. The program runs as a process of its own: this test
-    // program started again, which runs as the program's main does, opens
-    // the windows as a user does and then says so.
-    void terminatedWithWindowsOpen_data()
-    {
-        QTest::addColumn<QString>("windows");
-        for (const char* windows : {"bridle", "bridle edit", "bridle 2D", "bridle 3D", "bridle 2D 3D edit", "cfd",
-                                    "cfd edit", "cfd polar", "cfd polar edit", "cfd polar box",
-                                    "bridle 2D 3D edit cfd polar box", "bridle edit cells", "cfd edit pilot"})
-            QTest::newRow(windows) << QString(windows);
-    }
-    void terminatedWithWindowsOpen()
-    {
-        QFETCH(QString, windows);
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // The program unloads the software GL driver at its end, after which
-        // the leak check cannot name the driver's blocks; the program's own
-        // leaks are the other tests' to find.
-        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
-        program.setProcessEnvironment(env);
-        program.start(QCoreApplication::applicationFilePath(), {QString(kOpenWindows), windows});
-        QVERIFY(program.waitForStarted(-1));
-        QString said;
-        const bool ready = Runs_Until(program, [&] {
-            said += QString::fromLocal8Bit(program.readAllStandardError());
-            return said.contains(QLatin1String(kWindowsOpen));
-        });
-        QVERIFY2(ready, qPrintable("the program ended before its windows were open:\n" + said.right(3000)));
-        QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
-        QVERIFY(program.waitForFinished(-1));
-        said += QString::fromLocal8Bit(program.readAllStandardError());
-        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
-                 qPrintable(QString("ended %1 with code %2:\n%3")
-                                .arg(program.exitStatus() == QProcess::NormalExit ? "normally" : "by a crash")
-                                .arg(program.exitCode())
-                                .arg(said.right(3000))));
-    }
 };
 
-namespace {
-
-// Turns the event loop until ready() holds; false when the program is
-// ending.
-template <typename Ready>
-bool turnUntil(Ready ready)
-{
-    statewait::waitUntil([&] { return ready() || QCoreApplication::closingDown(); }, "windows of the program",
-                         __FILE__, __LINE__);
-    return ready();
-}
-
-// Opens the windows `windows` names in the program's main window, as a user
-// does ("bridle", "2D", "3D", "cfd", "polar", "box": the polar window's
-// message box left standing; "edit": an edit typed in the editor opened
-// before; "cells", "pilot": General data with a new cell count accepted,
-// Pilot position with a displacement typed, each left open), then says so
-// on standard error.
-void openWindows(MainWindow* window, const QStringList& windows, std::unique_ptr<ScriptedUser>& user)
-{
-    auto said = [](const char* what) {
-        std::fprintf(stderr, "%s\n", what);
-        std::fflush(stderr);
-    };
-    auto action = [window](const char* name) { window->findChild<QAction*>(name)->trigger(); };
-    if (!turnUntil([window] { return statewait::windowExposed(window); }))
-        return;
-    QTest::mouseClick(window->termsDialog()->form()->wingloftButton, Qt::LeftButton);
-    action("actionNew");
-    if (!window->isProjectOpen()) {
-        said("no project was made");
-        QCoreApplication::exit(3);
-        return;
-    }
-    QString last;
-    for (const QString& name : windows) {
-        if (name == "bridle") {
-            action("actionBridle");
-            if (!turnUntil([window] { return statewait::windowExposed(window->bridleDialog()); }))
-                return;
-        } else if (name == "2D") {
-            window->bridleDialog()->ropeswindow_checkBox->click();
-        } else if (name == "3D") {
-            window->bridleDialog()->brwindow_checkBox->click();
-            if (!turnUntil([window] { return statewait::windowExposed(window->bridleDialog()->brWindow()); }))
-                return;
-        } else if (name == "cfd") {
-            action("actionCFD_analysis");
-            if (!turnUntil([window] { return statewait::windowExposed(window->apameDialog()); }))
-                return;
-        } else if (name == "cells") {
-            // General data with a new cell count accepted, shown while
-            // the editor is open.
-            action("actionGeneral_data");
-            if (!turnUntil([window] { return statewait::windowExposed(window->dataDialog()); }))
-                return;
-            window->dataDialog()->findChild<QSpinBox*>("cellsspinBox")->setValue(kFewerCells);
-            QTest::mouseClick(window->dataDialog()->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
-        } else if (name == "pilot") {
-            // Pilot position with a displacement typed, applied as typed.
-            action("actionPilot_position");
-            if (!turnUntil([window] { return statewait::windowExposed(window->pilotDialog()); }))
-                return;
-            typeKeyByKeyTurning(window->pilotDialog()->pilotdisplacementEdit, "33");
-        } else if (name == "edit") {
-            if (last == "polar")
-                typeInto(window->apameDialog()->polarWindow()->oswaldEdit, "1.3");
-            else if (last == "cfd")
-                typeInto(window->apameDialog()->maxtwistangleEdit, "5.5");
-            else
-                typeInto(window->bridleDialog()->pL1Edit, "0.3");
-        } else if (name == "polar" && !windows.contains("box")) {
-            QTest::mouseClick(window->apameDialog()->polarButton, Qt::LeftButton);
-            if (!turnUntil([window] {
-                    return window->apameDialog()->polarWindow()
-                        && statewait::windowExposed(window->apameDialog()->polarWindow());
-                }))
-                return;
-        } else if (name == "polar") {
-            // The box the polar window shows while it is built, standing:
-            // the script answers it as a modal box does, turning the events
-            // in a loop of its own until the program ends.
-            user->onWarning = [said](const QString&, const QString&) {
-                said(kWindowsOpen);
-                QEventLoop standing;
-                standing.exec();
-            };
-            QTest::mouseClick(window->apameDialog()->polarButton, Qt::LeftButton);
-            return;
-        }
-        if (name != "edit")
-            last = name;
-    }
-    said(kWindowsOpen);
-}
-
-// The program as its main runs it (shell/main.cpp), in a home of its own,
-// with `windows` opened; it runs until it is ended.
-int runWithWindowsOpen(int argc, char** argv, const QString& windows)
-{
-    QApplication app(argc, argv);
-    Quit_On_Termination_Signal();
-    Install_Shell_Services();
-    const QString home = useFreshHome();
-    if (!writeTemplate())
-        return 4;
-    // New's file chooser and the question before the CFD analysis answered
-    // by a script; what the windows then show, by the program's own boxes.
-    auto user = std::make_unique<ScriptedUser>();
-    user->answerQuestions(true);
-    user->chooseFile(home + "/Desktop/WL9work/Paragliders/ended.prg");
-    MainWindow window;
-    window.show();
-    QTimer::singleShot(0, &window, [&window, &user, windows] {
-        openWindows(&window, windows.split(' ', Qt::SkipEmptyParts), user);
-    });
-    return app.exec();
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    if (argc > 2 && QByteArray(argv[1]) == kOpenWindows)
-        return runWithWindowsOpen(argc, argv, QString::fromLocal8Bit(argv[2]));
-    QApplication app(argc, argv);
-    TestModelessEditors tests;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tests, argc, argv);
-}
+QTEST_MAIN(TestModelessEditors)
 #include "tst_modelesseditors_gui.moc"
