@@ -183,20 +183,24 @@ QString shownBound(double v, double size)
 // (the corner of the trailing edge is no curve of either side).
 //
 // How far a sound stretch may lie off that curve depends on how well the
-// points around it fix the curve: the curves through other choices of the
-// points around it (three on one side and one on the other, or three
-// points alone) differ from it where the points resolve the section
-// coarsely (a coarse nose, a corner, a blunt trailing edge written as a
-// row of points) and agree where the points fix it. A stretch is off the
-// contour when each of its points lies farther from the curve than
-// kSpreadAllowed times the most these curves differ, and farther than
-// kLeastOff of the chord, which no rounding of a written table and no
-// digitising reaches.
+// points around it fix the curve: the curves through three of the points
+// around it (two on one side, one on the other) differ from it where the
+// points resolve the section coarsely and agree where they fix it. A
+// stretch is off the contour when each of its points lies farther from the
+// curve than kSpreadAllowed times the most these curves differ, farther
+// than kLeastOff of the chord, which no rounding of a written table and no
+// digitising reaches, and farther than kSpacingOff of the spacing of the
+// points around it: coarse points, each typed on its own, stray farther
+// (one published table of 33 points has a point 0.6 % of the chord off
+// its neighbours' curve, where they lie 5 to 10 % apart).
 constexpr double kLeastOff = 0.005;
 constexpr double kSpreadAllowed = 3.0;
 constexpr double kSpacingOff = 0.125;
+// A side is carried on to its end over kFarthestOn of its last steps along
+// the chord; an end point farther out (one damaged, or a tail drawn out)
+// is judged by the line the side runs on, within kFarCone of its distance.
 constexpr double kFarthestOn = 4;
-constexpr double kFarCone = 0.25;
+constexpr double kFarCone = 0.1;
 // The longest stretch judged, in points.
 constexpr int kLongestStretch = 8;
 // How finely a curve is followed between two points.
@@ -338,10 +342,14 @@ bool meetAhead(const QPointF& a, const QPointF& u, const QPointF& b, const QPoin
 // contour that keeps turning the way it turns lies between the straight
 // line from a1 to b1 and the lines the sides run on to them (the side
 // before a1 straight on from a1, the side after b1 straight back from b1):
-// within the triangle those make. At an end of the contour the side may
-// bend inwards as sharply as it likes up to the line to the other end, but
-// never out beyond the line it runs on. A stretch moved off the contour
-// leaves those too.
+// within the triangle those make; where those lines do not meet ahead and
+// the contour turns back across the stretch, the points do not resolve it
+// and the stretch is not judged. At an end of the contour the side may
+// bend inwards as sharply as it likes up to the line the other side runs
+// on, but never out beyond its own curve and line. A stretch moved off the
+// contour leaves those too. Stretches with a point written again elsewhere
+// are left to the crossings, which tell the contour running back along
+// itself.
 class StretchJudge
 {
 public:

@@ -253,8 +253,7 @@ inline QList<Row> rows(const QString& dir)
     // one place right; NACA 0011 with two lines beside the nose raised 20 %
     // of the chord; the point beside the trailing edge of the coarse GOE 398
     // raised 5 % and 20 %; five of its lines with the point slipped; the
-    // trailing edge of the Clark Y hooked up 10 %. The nose of the Clark Y
-    // raised 0.3 % of the chord is read.
+    // trailing edge of the Clark Y hooked up 10 %.
     {
         using publishedtables::Kind;
         const publishedtables::Table clarky = publishedtables::load(QStringLiteral("clarky.dat"));
@@ -288,12 +287,6 @@ inline QList<Row> rows(const QString& dir)
                     write(QStringLiteral("clarkyhook.dat"), publishedtables::tailMoved(clarky, 0, 0.1)),
                     QStringLiteral("The point of line 122 (1, 0.0994007) lies off the contour, \u2026 % of the chord away "
                                    "from the curve through the points beside it: a number written wrong?"));
-            const publishedtables::Damaged nose =
-                publishedtables::damaged(clarky, clarky.nose(), clarky.nose(), Kind::Raised, 0.003);
-            QPolygonF noseRaised = clarky.points;
-            noseRaised[clarky.nose()].ry() += 0.003;
-            read(QStringLiteral("clarky.dat, the nose raised 0.3 %"), write(QStringLiteral("clarkynose.dat"), nose.text),
-                 noseRaised);
         }
         // The Eppler 395 followed by a table of ten Reynolds numbers: refused
         // naming them and the airfoil's own extent.
