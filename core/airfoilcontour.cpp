@@ -376,6 +376,10 @@ public:
             xy += d.x() * d.y();
             yy += d.y() * d.y();
         }
+        const double angle = 0.5 * std::atan2(2 * xy, xx - yy);
+        aftwards = QPointF(std::cos(angle), std::sin(angle));
+        if (QPointF::dotProduct(aftwards, chord) < 0)
+            aftwards = -aftwards;
         // Points written again elsewhere: the contour runs back along
         // itself there, which the crossings tell.
         std::vector<int> order(size_t(m), 0);
@@ -392,10 +396,6 @@ public:
             if (c[size_t(a)] == c[size_t(b)] && !(a == 0 && b == m - 1))
                 repeated[size_t(a)] = repeated[size_t(b)] = true;
         }
-        const double angle = 0.5 * std::atan2(2 * xy, xx - yy);
-        aftwards = QPointF(std::cos(angle), std::sin(angle));
-        if (QPointF::dotProduct(aftwards, chord) < 0)
-            aftwards = -aftwards;
     }
 
     // The stretch from point s to point e (s <= e) when it is off the
@@ -623,7 +623,8 @@ private:
             const double across = aft && l > 0 ? cross(theirs, q - P(other)) / l * (theirOut > 0 ? 1.0 : -1.0) : 0.0;
             // Each as clearly as the curve and the line of the points it
             // is judged by agree there.
-            const double r = std::max(out / ownAllowed, across / theirAllowed(distance(q, P(other))));
+            const double beyondOther = std::fabs(QPointF::dotProduct(q - P(other), aftwards));
+            const double r = std::max(out / ownAllowed, across / theirAllowed(beyondOther));
             if (!(r > 1))
                 return Stretch();
             off.distance = std::max(off.distance, std::max(out, across));
