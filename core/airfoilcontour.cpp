@@ -718,7 +718,7 @@ Stretch offStretch(const std::vector<QPointF>& c, const QPointF& chord, Stretch*
         return Stretch();
     const int m = int(c.size());
     std::sort(found.begin(), found.end(), [](const Stretch& a, const Stretch& b) { return a.clearly > b.clearly; });
-    constexpr size_t kTried = 24;
+    constexpr size_t kTried = 8;
     if (found.size() > kTried)
         found.resize(kTried);
     Stretch start, end;
