@@ -8,21 +8,26 @@
 //
 // An airfoil's points run from a trailing edge over one side round a nose
 // and back over the other side to the trailing edge (either way round),
-// each on the curve the points beside it make. The check judges the shape
-// they make, not only where they lie: a damaged point may stay among the
-// others. What is refused, each with one sentence that says why:
-// - a point far outside the rest (a name or a count read as a point, a
-//   number with its point lost): the line is named, with the range of the
-//   other points;
+// making a smooth curve. The check judges the shape they make, not only
+// where they lie: damaged points may stay among the others. What is
+// refused, each with one sentence that says why:
+// - points far outside the rest (a name or a count read as a point, a
+//   number with its point lost, a table of other figures after the
+//   points): the line, or the first and last line of the stretch, is
+//   named, with the range of the other points;
 // - points on one straight line, which enclose nothing;
-// - a point off the contour (a digit slipped, x and y swapped): farther
-//   from the curve through the two points before and the two after it than
-//   those points' spacing and turn allow, and than half a percent of the
-//   chord. The line is named, and whether x and y seem swapped. The
-//   contour is closed over the trailing edge for this, so that the points
-//   beside it are judged alike. A corner where both sides run straight on
-//   from the points beside it, a sharp trailing edge or nose some percent
-//   of the chord beyond coarse points, is on the contour;
+// - a stretch of one to eight neighbouring points off the contour (a digit
+//   slipped, a sign lost, lines moved, x and y swapped): each of its points
+//   farther from the curve the points before and after it make than those
+//   points fix that curve, than the sharpest turn they allow between them,
+//   than half a percent of the chord and than an eighth of their spacing.
+//   At the ends of the contour, the trailing edge, each side is carried on
+//   from its own points: an end point lies off when it lies outwards of
+//   its side's curve, or beyond the other side (a hook, a spike). The
+//   stretch is named by its first and last line, a single point with its
+//   coordinates and whether x and y seem swapped; where points beside a
+//   stretch seem off only for the curve the stretch bends, the stretch
+//   whose points taken away leave the contour sound is named;
 // - a first or last point away from the trailing edge (one side only, a
 //   table cut short, a contour that starts at the nose);
 // - points that go round the nose more than once (a table written twice);
@@ -35,7 +40,11 @@
 //   without crossing, named as a crossing is.
 // A repeated point counts once. Real sections pass: thin and thick ones,
 // reflexed and cusped ones, blunt trailing edges (also written as a row of
-// points), tables of 20 to 100 000 points, rounded to four digits.
+// points), coarse tables of a few dozen points whose sharp noses and
+// trailing edges lie beyond their neighbours, tables of up to 100 000
+// points, rounded to four digits. A coarse table tells less: between points
+// some percent of the chord apart the check cannot tell a point moved by
+// less than an eighth of that spacing from one where the section runs.
 
 #include <QList>
 #include <QPolygonF>
@@ -52,8 +61,13 @@ struct MiddleBox {
     double xlo = 0, xhi = 0, ylo = 0, yhi = 0;
 
     static MiddleBox Of(const QPolygonF& points);
+    // The same from the quarter to the three quarters: the middle half.
+    static MiddleBox Quartiles(const QPolygonF& points);
     // True when q lies farther from the box than the box is large: where no
     // point of an airfoil lies, however its table is written. False when the
     // box has no extent.
     bool Far_Outside(const QPointF& q) const;
+
+private:
+    static MiddleBox Between(const QPolygonF& points, double from, double to);
 };

@@ -663,7 +663,28 @@ AirfoilTable layTwoColumns(const QList<Row>& rows, int halfCount, const FileLine
         if (counted(c.x) && counted(c.y)) {
             const qsizetype upper = qsizetype(c.x), lower = qsizetype(c.y);
             if (upper + lower == n - 1) {
-                appendSides(&t, rows.mid(1, upper), rows.mid(1 + upper));
+                // The sides as the counts part them, each from the leading
+                // edge; where they do not run so, the sides the table holds
+                // (its two blocks, or its points up to where x falls back)
+                // tell what the counts should have been.
+                const QList<Row> first = rows.mid(1, upper), second = rows.mid(1 + upper);
+                qsizetype held = 0;
+                if (!fromLeadingEdge(first) || !fromLeadingEdge(second))
+                    for (qsizetype k = 2; k < n && held == 0; ++k)
+                        if (rows[k].block != rows[k - 1].block || rows[k].x < rows[k - 1].x)
+                            held = k - 1;
+                if (held == 0 || held == upper) {
+                    appendSides(&t, first, second);
+                    return t;
+                }
+                t.refusal = QObject::tr("Line %1 (\"%2\") gives the point counts of the two sides, %3 and %4, but "
+                                        "the sides below it hold %5 and %6 points.")
+                                .arg(c.line)
+                                .arg(shownLine(file.raw(firstLine)))
+                                .arg(upper)
+                                .arg(lower)
+                                .arg(held)
+                                .arg(n - 1 - held);
                 return t;
             }
             // Alone between blank lines it is no point but the counts.
@@ -729,6 +750,10 @@ std::pair<double, double> xRange(const QList<Row>& rows)
     return {lo->x, hi->x};
 }
 
+// How far x of a table of stations may run back, in parts of the chord:
+// none of it does, beyond rounding.
+constexpr double kTurnBackStations = 0.05;
+
 // How far apart the two sides of a three-column table may end, in parts of
 // the chord: at the nose they meet, and a trailing edge, blunt as it may
 // be, is thinner than the sides are apart over most of the chord.
@@ -754,6 +779,40 @@ QString threeColumnsCutShort(const QList<Row>& rows)
                        "trailing edge. Its sides are cut short.")
         .arg(last.line)
         .arg(QString::number(apart / chord * 100.0, 'f', 1));
+}
+
+// Why a table of three columns is no table of stations, or nothing: its
+// x runs one way, from the nose to the trailing edge or back, one station
+// a line. Where x runs to the nose and back the first two columns are the
+// whole contour, and the third no second side.
+QString threeColumnsNoStations(const QList<Row>& rows)
+{
+    if (rows.size() < 3)
+        return QString();
+    const auto [xlo, xhi] = xRange(rows);
+    const double turn = kTurnBackStations * (xhi - xlo);
+    // Follow x: the first turn by more than a good part of the chord.
+    qsizetype extreme = 0;
+    int direction = 0;
+    for (qsizetype k = 1; k < rows.size(); ++k) {
+        const double x = rows[k].x, at = rows[extreme].x;
+        if (direction == 0) {
+            if (std::fabs(x - rows[0].x) > turn) {
+                direction = x > rows[0].x ? 1 : -1;
+                extreme = k;
+            }
+            continue;
+        }
+        if (direction > 0 ? x >= at : x <= at)
+            extreme = k;
+        else if (std::fabs(x - at) > turn)
+            return QObject::tr("The lines hold three numbers, x, y and y2, one station a line, but x runs to the %1 "
+                               "at line %2 and back: its first two numbers are the whole contour, and the third "
+                               "column is no second side.")
+                .arg(direction > 0 ? QObject::tr("trailing edge") : QObject::tr("nose"))
+                .arg(rows[extreme].line);
+    }
+    return QString();
 }
 
 AirfoilTable refused(const QString& why)
@@ -905,6 +964,9 @@ AirfoilTable readTable(const QByteArray& bytes)
     }
 
     if (columns == 3) {
+        const QString stations = threeColumnsNoStations(rows);
+        if (!stations.isEmpty())
+            return refused(stations);
         const QString cut = threeColumnsCutShort(rows);
         if (!cut.isEmpty())
             return refused(cut);
@@ -965,12 +1027,16 @@ AirfoilTable readTable(const QString& path)
     return readTable(bytes);
 }
 
-// The contour check on what was read.
+// The contour check on what was read, as it was written: a point beside
+// the trailing edge moved off the contour makes the stretch to the closing
+// point look like one across a blunt trailing edge, and is judged beside
+// that edge only where it is kept.
 QPolygonF checkedContour(AirfoilTable t, QString* why)
 {
     if (t.refusal.isEmpty()) {
-        openClosedOutline(&t);
         t.refusal = Airfoil_Contour_Refusal(t.points, t.lines);
+        if (t.refusal.isEmpty())
+            openClosedOutline(&t);
     }
     if (why)
         *why = t.refusal;

@@ -19,6 +19,7 @@
 #include "core/airfoilcontour.h"
 #include "tests/common/airfoilfiletable.h"
 #include "tests/common/foilgen.h"
+#include "tests/common/publishedtables.h"
 #include "tests/common/xfoilrun.h"
 
 #include <cmath>
@@ -1023,6 +1024,156 @@ private slots:
         QString why;
         QVERIFY(Read_Airfoil_File(path, &why).size() > 20);
         QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    // Published files damaged over one to five neighbouring lines, the way
+    // retyped files are, at the nose, along each side and beside the
+    // trailing edge, in fine tables and coarse ones (publishedtables.h):
+    // every damage the reader vouches for (each damaged point moved off
+    // the contour by 2 % of the chord in a fine table, 5 % in a coarse one)
+    // is refused naming the first and the last damaged line; a smaller one
+    // may be read (beside a thin trailing edge a side moved by a percent of
+    // the chord crosses the other, and either may be named).
+    void damagedPublishedTables()
+    {
+        const QList<publishedtables::Damaged> all = publishedtables::table(publishedtables::kept());
+        QStringList wrong;
+        int vouched = 0, refused = 0;
+        for (const publishedtables::Damaged& d : all) {
+            QString why;
+            const bool read = !Read_Airfoil_Bytes(d.text.toUtf8(), &why).isEmpty();
+            refused += read ? 0 : 1;
+            if (d.vouched) {
+                ++vouched;
+                if (read || !why.contains(publishedtables::linesNamed(d.firstLine, d.lastLine)))
+                    wrong << QStringLiteral("%1 (moved %2 % of the chord): %3")
+                                 .arg(d.row)
+                                 .arg(d.moved * 100, 0, 'f', 1)
+                                 .arg(read ? QStringLiteral("read") : why);
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        QVERIFY(all.size() > 1500);
+        QVERIFY(vouched > 600);
+        QVERIFY(refused > vouched);
+    }
+
+    // A point moved by 0.3 % of the chord (below what the check vouches
+    // for), each point of each fine kept table in turn, up and down, is read
+    // unless the move makes the contour cross itself (beside a thin
+    // trailing edge, at a sharp nose).
+    void smallMovesRead()
+    {
+        for (const QString& name : publishedtables::kept()) {
+            const publishedtables::Table t = publishedtables::load(name);
+            QVERIFY2(t.points.size() > 20, qPrintable(name));
+            if (t.coarse())
+                continue;
+            for (int i = 0; i < t.points.size(); ++i)
+                for (const double by : {0.003, -0.003}) {
+                    const publishedtables::Damaged d =
+                        publishedtables::damaged(t, i, i, publishedtables::Kind::Raised, by);
+                    QString why;
+                    if (Read_Airfoil_Bytes(d.text.toUtf8(), &why).isEmpty())
+                        QVERIFY2(why.startsWith(QStringLiteral("The contour crosses itself at ")),
+                                 qPrintable(d.row + QStringLiteral(": ") + why));
+                }
+        }
+    }
+
+    // Both trailing-edge points moved together: a hook up or down, and a
+    // spike aft where the sides meet at an angle. Refused naming the line
+    // of the first or of the last point, or both.
+    void trailingEdgeMoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("dy");
+        for (const char* name : {"clarky.dat", "sd7037.dat", "ag18.dat", "naca0011.dat", "goe398.dat", "usa31.dat"})
+            for (const double by : {0.05, 0.1, 0.15}) {
+                QTest::addRow("%s, up %g", name, by) << QString(name) << 0.0 << by;
+                QTest::addRow("%s, down %g", name, by) << QString(name) << 0.0 << -by;
+            }
+        for (const char* name : {"clarky.dat", "sd7037.dat", "goe398.dat"})
+            for (const double by : {0.05, 0.1})
+                QTest::addRow("%s, aft %g", name, by) << QString(name) << by << 0.0;
+    }
+    void trailingEdgeMoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, dx);
+        QFETCH(double, dy);
+        const publishedtables::Table t = publishedtables::load(name);
+        QVERIFY(t.points.size() > 20);
+        QString why;
+        QVERIFY(Read_Airfoil_Bytes(publishedtables::tailMoved(t, dx, dy).toUtf8(), &why).isEmpty());
+        const int first = t.pointLine.first() + 1, last = t.pointLine.last() + 1;
+        QVERIFY2(why.startsWith(QStringLiteral("The point of line %1 (").arg(first))
+                     || why.startsWith(QStringLiteral("The point of line %1 (").arg(last))
+                     || why.startsWith(QStringLiteral("The points of lines %1 and %2, where the contour ends at its "
+                                                      "trailing edge, lie off the contour")
+                                           .arg(first)
+                                           .arg(last)),
+                 qPrintable(why));
+    }
+
+    // The published files the tests keep are read; so is every file of the
+    // published collection beside the source tree, where it lies there
+    // (WL_PUBLISHED_AIRFOILS names another folder).
+    void publishedFilesRead()
+    {
+        for (const QString& name : publishedtables::kept()) {
+            QString why;
+            QVERIFY2(!Read_Airfoil_File(publishedtables::folder() + name, &why).isEmpty(), qPrintable(name + ": " + why));
+        }
+        QString folder = qEnvironmentVariable("WL_PUBLISHED_AIRFOILS");
+        if (folder.isEmpty())
+            folder = qEnvironmentVariable("WL_SOURCE_DIR") + QStringLiteral("/../shared/data/published-airfoils");
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files);
+        if (files.isEmpty())
+            QSKIP("The published collection is not beside the source tree.");
+        QStringList refused;
+        for (const QString& name : files) {
+            QString why;
+            if (Read_Airfoil_File(QDir(folder).filePath(name), &why).isEmpty())
+                refused << name + QStringLiteral(": ") + why;
+        }
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));
+        QVERIFY(files.size() > 100);
+    }
+
+    // What the table (airfoilfiletable.h) does not hold of the figures
+    // after a table and of count lines: a single pair far from the airfoil
+    // after it, refused naming it and the airfoil's own extent; a count
+    // line whose counts part two sides without a blank line between them
+    // otherwise than x does.
+    void tablesOfOtherFigures()
+    {
+        const publishedtables::Table e395 = publishedtables::load(QStringLiteral("e395.dat"));
+        QVERIFY(e395.points.size() > 60);
+        const QString table = e395.lines.join(u'\n') + u'\n';
+        const int after = int(e395.lines.size()) + 1;
+        QString why;
+        QVERIFY(Read_Airfoil_Bytes((table + QStringLiteral("200000 0.5\n")).toUtf8(), &why).isEmpty());
+        QCOMPARE(why, QStringLiteral("The point of line %1 (200000, 0.5) lies far outside the other points, which lie "
+                                     "within x 0 .. 1 and y -0.0275 .. 0.1091.")
+                          .arg(after));
+
+        QStringList upper, lower;
+        for (const double x : foilgen::stations(66)) {
+            upper << airfoilfiletable::pointLine(QPointF(x, foilgen::halfThickness(x, 0.12)));
+            lower << airfoilfiletable::pointLine(QPointF(x, -foilgen::halfThickness(x, 0.12)));
+        }
+        const auto sides = [&](const QString& counts, const QString& between) {
+            return QStringLiteral("NACA 0012\n") + counts + QStringLiteral("\n") + upper.join(u'\n') + between
+                   + lower.join(u'\n') + u'\n';
+        };
+        QCOMPARE(Read_Airfoil_Bytes(sides(QStringLiteral(" 66. 66."), QStringLiteral("\n\n")).toUtf8(), &why).size(), 131);
+        QCOMPARE(why, QString());
+        QCOMPARE(Read_Airfoil_Bytes(sides(QStringLiteral(" 66. 66."), QStringLiteral("\n")).toUtf8(), &why).size(), 131);
+        QVERIFY(Read_Airfoil_Bytes(sides(QStringLiteral(" 60. 72."), QStringLiteral("\n")).toUtf8(), &why).isEmpty());
+        QCOMPARE(why, QStringLiteral("Line 2 (\"60. 72.\") gives the point counts of the two sides, 60 and 72, but "
+                                     "the sides below it hold 66 and 66 points."));
     }
 
     // The check names the line of the file a point comes from.

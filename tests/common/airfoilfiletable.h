@@ -21,6 +21,7 @@
 
 #include "core/airfoil.h"
 #include "tests/common/foilgen.h"
+#include "tests/common/publishedtables.h"
 #include "tests/common/xfoilrun.h"
 
 #include <QDir>
@@ -244,6 +245,89 @@ inline QList<Row> rows(const QString& dir)
         }
         read(QStringLiteral("coarse table, sharp trailing edge 4 % behind its neighbours"), write("coarsete.dat", text),
              written);
+    }
+
+    // Published files (publishedtables.h) damaged over neighbouring lines:
+    // each refused naming its first and last line, the figure how far off
+    // left open. Two y values of the Clark Y retyped with the decimal point
+    // one place right; NACA 0011 with two lines beside the nose raised 20 %
+    // of the chord; the point beside the trailing edge of the coarse GOE 398
+    // raised 5 % and 20 %; five of its lines with the point slipped; the
+    // trailing edge of the Clark Y hooked up 10 %.
+    {
+        using publishedtables::Kind;
+        const publishedtables::Table clarky = publishedtables::load(QStringLiteral("clarky.dat"));
+        const publishedtables::Table naca0011 = publishedtables::load(QStringLiteral("naca0011.dat"));
+        const publishedtables::Table goe398 = publishedtables::load(QStringLiteral("goe398.dat"));
+        const auto at = [](const publishedtables::Table& t, int line) { return int(t.pointLine.indexOf(line - 1)); };
+        const auto stretch = [](const publishedtables::Damaged& d) {
+            return QStringLiteral("The points of %1lie off the contour, up to \u2026 % of the chord away from the curve "
+                                  "through the points before and after them: numbers written wrong?")
+                .arg(publishedtables::linesNamed(d.firstLine, d.lastLine));
+        };
+        const auto damagedRow = [&](const publishedtables::Damaged& d, const QString& file, const QString& told) {
+            refused(d.row, write(file, d.text), told);
+        };
+        if (clarky.points.size() == 121 && naca0011.points.size() == 69 && goe398.points.size() == 33) {
+            const publishedtables::Damaged slipped = publishedtables::damaged(clarky, at(clarky, 26), at(clarky, 27), Kind::Slipped);
+            damagedRow(slipped, QStringLiteral("clarkyslipped.dat"), stretch(slipped));
+            const publishedtables::Damaged raised =
+                publishedtables::damaged(naca0011, at(naca0011, 34), at(naca0011, 35), Kind::Raised, 0.2);
+            damagedRow(raised, QStringLiteral("naca0011raised.dat"), stretch(raised));
+            for (const double by : {0.05, 0.2}) {
+                const publishedtables::Damaged beside = publishedtables::damaged(goe398, 1, 1, Kind::Raised, by);
+                damagedRow(beside, QStringLiteral("goe398te%1.dat").arg(by * 100),
+                           QStringLiteral("The point of line 3 (0.95, %1) lies off the contour, \u2026 % of the chord "
+                                          "away from the curve through the points beside it: a number written wrong?")
+                               .arg(shown(0.0146 + by)));
+            }
+            const publishedtables::Damaged five = publishedtables::damaged(goe398, at(goe398, 8), at(goe398, 12), Kind::Slipped);
+            damagedRow(five, QStringLiteral("goe398slipped.dat"), stretch(five));
+            refused(QStringLiteral("clarky.dat, the trailing edge hooked up 10 %"),
+                    write(QStringLiteral("clarkyhook.dat"), publishedtables::tailMoved(clarky, 0, 0.1)),
+                    QStringLiteral("The point of line 122 (1, 0.0994007) lies off the contour, \u2026 % of the chord away "
+                                   "from the curve through the points beside it: a number written wrong?"));
+        }
+        // The Eppler 395 followed by a table of ten Reynolds numbers: refused
+        // naming them and the airfoil's own extent.
+        const publishedtables::Table e395 = publishedtables::load(QStringLiteral("e395.dat"));
+        if (e395.points.size() > 60) {
+            QString reynolds;
+            for (int k = 1; k <= 10; ++k)
+                reynolds += QStringLiteral("%1 %2\n").arg(k * 100000).arg(0.01 * (k - 1));
+            const int after = int(e395.lines.size()) + 1;
+            refused(QStringLiteral("e395.dat followed by ten Reynolds numbers"),
+                    write(QStringLiteral("e395reynolds.dat"), e395.lines.join(u'\n') + u'\n' + reynolds),
+                    QStringLiteral("The points of lines %1 to %2 lie far outside the other points, which lie within x 0 "
+                                   ".. 1 and y -0.0275 .. 0.1091.")
+                        .arg(after)
+                        .arg(after + 9));
+        }
+    }
+    // NACA 0012 as two blocks from the nose, 66 points each, after a count
+    // line that parts them otherwise; the contour with a third column of
+    // zeros.
+    {
+        QStringList upper, lower, zeros;
+        for (const double x : foilgen::stations(66)) {
+            upper << pointLine(QPointF(x, foilgen::halfThickness(x, 0.12)));
+            lower << pointLine(QPointF(x, -foilgen::halfThickness(x, 0.12)));
+        }
+        refused(QStringLiteral("two blocks, the count line wrong"),
+                write(QStringLiteral("countswrong.dat"), QStringLiteral("NACA 0012 AIRFOILS\n       65.       67.\n\n")
+                                                             + upper.join(u'\n') + QStringLiteral("\n\n")
+                                                             + lower.join(u'\n') + u'\n'),
+                QStringLiteral("Line 2 (\"65. 67.\") gives the point counts of the two sides, 65 and 67, but the sides "
+                               "below it hold 66 and 66 points."));
+        for (qsizetype k = upper.size() - 1; k >= 0; --k)
+            zeros << upper[k] + QStringLiteral("  0.000000");
+        for (qsizetype k = 1; k < lower.size(); ++k)
+            zeros << lower[k] + QStringLiteral("  0.000000");
+        refused(QStringLiteral("a third column of zeros"),
+                write(QStringLiteral("zeros.dat"), QStringLiteral("NACA 0012\n") + zeros.join(u'\n') + u'\n'),
+                QStringLiteral("The lines hold three numbers, x, y and y2, one station a line, but x runs to the nose "
+                               "at line 67 and back: its first two numbers are the whole contour, and the third column "
+                               "is no second side."));
     }
 
     Section s2412, s4412;

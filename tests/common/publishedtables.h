@@ -1,0 +1,227 @@
+#pragma once
+
+// Published airfoil files, as their authors wrote them, and copies damaged
+// the way hand-edited and retyped files are: a digit slipped (the decimal
+// point one place right), a sign lost, and lines raised by 1, 2, 5 and 20 %
+// of the chord, over one to five neighbouring lines, at the nose, a quarter
+// and three quarters along each side and beside the trailing edge; both
+// trailing-edge points moved together. Header only.
+//
+// The files (tests/airfoils/data/published) are kept as the public
+// collections give them: fine tables of 61 to 160 points and coarse ones of
+// 33. What each damaged copy must do follows from how far its damaged points
+// moved off the sound contour (the polyline of the file's own points), not
+// from the check: the reader vouches for a stretch of up to five lines whose
+// every point moved off the contour by kVouchedFine of the chord in a table
+// of more than kCoarsest points, kVouchedCoarse in a coarser one, and
+// refuses it naming its first and last line. A smaller move may be read,
+// or refused naming lines of the stretch or beside it: within a coarse
+// table's spacing a point moved by a percent of the chord may be where the
+// section runs (a single point of a 33-point table mistyped by 0.6 % of the
+// chord is in one of the published files).
+
+#include "tests/common/foilgen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QPolygonF>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace publishedtables {
+
+constexpr double kVouchedFine = 0.02;
+constexpr double kVouchedCoarse = 0.05;
+constexpr int kCoarsest = 40;
+
+inline QString folder()
+{
+    return qEnvironmentVariable("WL_SOURCE_DIR") + QStringLiteral("/tests/airfoils/data/published/");
+}
+
+// A published file: its lines, and its points with the line each is on.
+struct Table {
+    QString name;
+    QStringList lines;       // as the file has them, without their ends
+    QList<int> pointLine;    // the index in lines of each point
+    QPolygonF points;
+    double chord = 1;
+
+    bool coarse() const { return points.size() <= kCoarsest; }
+    int nose() const
+    {
+        int k = 0;
+        for (int i = 1; i < points.size(); ++i)
+            if (points[i].x() < points[k].x())
+                k = i;
+        return k;
+    }
+    // The point of the side (from point `from` to point `to`) nearest x.
+    int nearX(int from, int to, double x) const
+    {
+        int best = from;
+        for (int i = std::min(from, to); i <= std::max(from, to); ++i)
+            if (std::fabs(points[i].x() - x) < std::fabs(points[best].x() - x))
+                best = i;
+        return best;
+    }
+};
+
+// The file of that name in folder(): every line of two numbers is a point
+// (the kept files are written as plain tables).
+inline Table load(const QString& name)
+{
+    Table t;
+    t.name = name;
+    QFile f(folder() + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return t;
+    t.lines = QString::fromLatin1(f.readAll()).remove(u'\r').split(u'\n');
+    while (!t.lines.isEmpty() && t.lines.last().trimmed().isEmpty())
+        t.lines.removeLast();
+    for (int i = 0; i < t.lines.size(); ++i) {
+        const QStringList w = t.lines[i].simplified().split(u' ', Qt::SkipEmptyParts);
+        bool okX = false, okY = false;
+        const double x = w.value(0).toDouble(&okX), y = w.value(1).toDouble(&okY);
+        if (w.size() == 2 && okX && okY) {
+            t.pointLine.append(i);
+            t.points.append(QPointF(x, y));
+        }
+    }
+    double xlo = 1e300, xhi = -1e300;
+    for (const QPointF& q : t.points) {
+        xlo = std::min(xlo, q.x());
+        xhi = std::max(xhi, q.x());
+    }
+    t.chord = xhi - xlo;
+    return t;
+}
+
+enum class Kind { Slipped, SignLost, Raised };
+
+// A damaged copy of a table.
+struct Damaged {
+    QString row;
+    QString text;       // the file
+    int firstLine = 0;  // the damaged lines, from 1
+    int lastLine = 0;
+    double moved = 0;   // the least distance of a damaged point from the sound contour, in chords
+    bool vouched = false;
+};
+
+inline QString pointLine(double x, double y)
+{
+    return QString::number(x, 'f', 7) + QStringLiteral("  ") + QString::number(y, 'f', 7);
+}
+
+// The table with its points from `first` to `last` damaged.
+inline Damaged damaged(const Table& t, int first, int last, Kind kind, double by = 0)
+{
+    Damaged d;
+    QStringList lines = t.lines;
+    d.moved = 1e300;
+    for (int k = first; k <= last; ++k) {
+        const QPointF q = t.points[k];
+        const double y = kind == Kind::Slipped ? q.y() * 10 : kind == Kind::SignLost ? -q.y() : q.y() + by * t.chord;
+        lines[t.pointLine[k]] = pointLine(q.x(), y);
+        d.moved = std::min(d.moved, foilgen::distanceTo(t.points, QPointF(q.x(), y)) / t.chord);
+    }
+    d.text = lines.join(u'\n') + u'\n';
+    d.firstLine = t.pointLine[first] + 1;
+    d.lastLine = t.pointLine[last] + 1;
+    d.vouched = d.moved >= (t.coarse() ? kVouchedCoarse : kVouchedFine);
+    const QString what = kind == Kind::Slipped    ? QStringLiteral("a digit slipped")
+                         : kind == Kind::SignLost ? QStringLiteral("the sign lost")
+                                                  : QStringLiteral("raised %1 %").arg(by * 100);
+    d.row = QStringLiteral("%1, lines %2-%3, %4").arg(t.name).arg(d.firstLine).arg(d.lastLine).arg(what);
+    return d;
+}
+
+// How a refusal names the damaged lines: "line 9 (" for one,
+// "lines 9 and 10 " for two, "lines 9 to 12 " for more.
+inline QString linesNamed(int first, int last)
+{
+    if (first == last)
+        return QStringLiteral("line %1 (").arg(first);
+    if (last == first + 1)
+        return QStringLiteral("lines %1 and %2 ").arg(first).arg(last);
+    return QStringLiteral("lines %1 to %2 ").arg(first).arg(last);
+}
+
+// Where the damage goes: the first point of a stretch of `count` points at
+// the nose (about it), a quarter and three quarters along each side (about
+// the point there) and beside the trailing edge (from the point beside it
+// on towards the nose).
+struct Place {
+    const char* name;
+    int first;
+};
+
+inline QList<Place> places(const Table& t, int count)
+{
+    const int n = int(t.points.size()), nose = t.nose();
+    const auto about = [count](int k) { return k - (count - 1) / 2; };
+    const double xlo = t.points[nose].x();
+    QList<Place> all = {
+        {"at the nose", about(nose)},
+        {"a quarter along the first side", about(t.nearX(0, nose, xlo + 0.25 * t.chord))},
+        {"three quarters along the first side", about(t.nearX(0, nose, xlo + 0.75 * t.chord))},
+        {"a quarter along the second side", about(t.nearX(nose, n - 1, xlo + 0.25 * t.chord))},
+        {"three quarters along the second side", about(t.nearX(nose, n - 1, xlo + 0.75 * t.chord))},
+        {"beside the first trailing edge point", 1},
+        {"beside the last trailing edge point", n - 1 - count},
+    };
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [n, count](const Place& p) { return p.first < 1 || p.first + count > n - 1; }),
+              all.end());
+    return all;
+}
+
+// Every damage of every kind over one to five lines at every place, of each
+// of the tables named.
+inline QList<Damaged> table(const QStringList& names)
+{
+    QList<Damaged> all;
+    for (const QString& name : names) {
+        const Table t = load(name);
+        if (t.points.size() < 20)
+            continue;
+        for (int count = 1; count <= 5; ++count)
+            for (const Place& place : places(t, count)) {
+                const int first = place.first, last = place.first + count - 1;
+                all.append(damaged(t, first, last, Kind::Slipped));
+                all.append(damaged(t, first, last, Kind::SignLost));
+                for (const double by : {0.01, 0.02, 0.05, 0.2})
+                    all.append(damaged(t, first, last, Kind::Raised, by));
+                for (qsizetype k = all.size() - 6; k < all.size(); ++k)
+                    all[k].row += QStringLiteral(" (") + QLatin1String(place.name) + u')';
+            }
+    }
+    return all;
+}
+
+// The kept files, fine and coarse.
+inline QStringList kept()
+{
+    return {QStringLiteral("clarky.dat"),  QStringLiteral("sd7037.dat"),  QStringLiteral("naca0011.dat"),
+            QStringLiteral("ag18.dat"),    QStringLiteral("goe398.dat"),  QStringLiteral("nacam12.dat"),
+            QStringLiteral("usa31.dat"),   QStringLiteral("e395.dat")};
+}
+
+// Both trailing-edge points (the first and the last) moved together by
+// (dx, dy) of the chord: a spike, a hook.
+inline QString tailMoved(const Table& t, double dx, double dy)
+{
+    QStringList lines = t.lines;
+    for (const int k : {0, int(t.points.size()) - 1}) {
+        const QPointF q = t.points[k];
+        lines[t.pointLine[k]] = pointLine(q.x() + dx * t.chord, q.y() + dy * t.chord);
+    }
+    return lines.join(u'\n') + u'\n';
+}
+
+} // namespace publishedtables
