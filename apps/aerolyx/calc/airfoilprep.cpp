@@ -847,10 +847,13 @@ constexpr double kWakeClosure = 3.0;
 // times the angle in radians): no need to measure.
 constexpr double kTurnMeasured = 1.0;
 
-// A change below this counts as none where the notice names what strains
-// the mapping; a lift that may differ by no more than kLiftTold goes
-// without a notice (the accuracy the analysis holds to on sound sections).
-constexpr double kStrainNamed = 0.005;
+// A strain that cannot move the lift by this much is not measured; one
+// that moves it by less than kStrainNamed is not named in the notice (but
+// the one that moves it most); a lift that may differ by no more than
+// kLiftTold goes without a notice (the accuracy the analysis holds to on
+// sound sections).
+constexpr double kStrainMeasured = 0.005;
+constexpr double kStrainNamed = 0.01;
 constexpr double kLiftTold = 0.02;
 
 // The lift of a mapped record at incidence alpha (degrees), per unit of a
@@ -1287,7 +1290,7 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
                               "of the chord, more sharply than the conformal mapping's points resolve.")
                       .arg(turn, 0, 'f', 0),
             Lift_Change(next, outline, Without_Trailing_Turn(outline, chord), work)));
-    if (departs > kStrainNamed) {
+    if (departs > kStrainMeasured) {
         // Two other curves through the points: one as smooth, and one
         // straight at the ends.
         const double other = Lift_Change(next, outline, Centripetal_Curve(outline), work);
@@ -1299,7 +1302,7 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
     }
     double strayWeighs = 0, stray = 0, strayAt = 0;
     const QPolygonF pushed = Pushed_Beyond_Image(outline, Map_Image(next, work), &strayWeighs, &stray, &strayAt);
-    if (strayWeighs > kStrainNamed) {
+    if (strayWeighs > kStrainMeasured) {
         const int near = int(std::lround(strayAt * (kFoilPoints - 1)));
         strains.push_back(Measured(QObject::tr("%1 the outline turns more sharply than the conformal mapping's %2 "
                                                "points follow: its map passes %3 % of the chord from it.")
