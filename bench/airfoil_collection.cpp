@@ -10,9 +10,9 @@
 // file's bytes, then Load_Airfoil_Bytes into a record of its own) and
 // splinora's background airfoil (airfoil_Read). A file is read alike when
 // all three read it and refused alike when all three refuse it in the same
-// words (each listed with the reason); a file the reader reads and
-// aerolyx's analysis refuses is told apart, with its reason; every other
-// file is a disagreement, each program's verdict listed.
+// words (each listed with the reason); every other file is a disagreement,
+// each program's verdict listed: among them, counted apart too, each file
+// the reader reads and aerolyx's analysis refuses.
 //
 // For each section aerolyx analyses, its lift at 0 and 4 degrees (as its
 // lift chart shows it) is set beside xfoil 6.99's inviscid lift of the
@@ -23,7 +23,10 @@
 // panellings agree within 0.01. A lift of aerolyx more than 0.02 from both
 // is listed (file, angle, aerolyx, xfoil PANE, xfoil own points, and what
 // aerolyx told with its analysis), and the
-// sections counted by the largest such distance at either angle.
+// sections counted by the largest such distance at either angle. Each
+// listed lift is counted by what aerolyx told with it: a notice whose figure
+// (how far the lift may differ) reaches the distance, one whose figure falls
+// short, one that states no figure, or nothing.
 //
 // xfoil runs one session a section, P at a time (4), on the display: it
 // opens its plot window when it solves, and with its plotting switched off
@@ -93,6 +96,7 @@ struct Section {
     std::array<double, 2> cl{}; // aerolyx, at kAngles
     double zeroLift = 0;        // aerolyx, degrees
     QString notice;             // what aerolyx tells with its analysis, or empty
+    double toldBy = 0;          // how far the notice says the lift may differ (NaN: no figure)
     XfoilRun pane, own;
 };
 
@@ -112,6 +116,7 @@ Verdict Aerolyx_Open(const QString& path, Section* s, AnalysisWorkspace& work)
     if (v.read) {
         s->zeroLift = record->zeroLiftAngle * 180.0 / M_PI;
         s->notice = record->notice;
+        s->toldBy = record->liftUncertainty;
         for (size_t k = 0; k < kAngles.size(); ++k)
             s->cl[k] = f_Clift(record.get(), kAngles[k] - s->zeroLift);
     }
@@ -278,18 +283,18 @@ int main(int argc, char** argv)
             alike.append(&s);
         else if (!s.wingloft.read && s.wingloft == s.aerolyx && s.wingloft == s.splinora)
             refusedAlike.append(&s);
-        else if (s.wingloft.read && s.splinora.read && s.readerReads && !s.aerolyx.read)
-            aerolyxRefuses.append(&s);
         else
             apart.append(&s);
+        if (s.wingloft.read && s.splinora.read && s.readerReads && !s.aerolyx.read)
+            aerolyxRefuses.append(&s);
     }
     std::printf("%lld files in %s, opened by wingloft's Airfoils > Import, aerolyx's Files > Open and splinora's "
                 "background airfoil\n",
                 qlonglong(sections.size()), qPrintable(folder.absolutePath()));
     std::printf("  read alike by all three:    %5lld\n", qlonglong(alike.size()));
     std::printf("  refused alike by all three: %5lld\n", qlonglong(refusedAlike.size()));
-    std::printf("  read, refused by aerolyx's analysis: %lld\n", qlonglong(aerolyxRefuses.size()));
-    std::printf("  disagreements:              %5lld\n", qlonglong(apart.size()));
+    std::printf("  disagreements:              %5lld, of them read and refused by aerolyx's analysis: %lld\n",
+                qlonglong(apart.size()), qlonglong(aerolyxRefuses.size()));
     if (!apart.isEmpty()) {
         std::printf("\ndisagreements:\n");
         for (const Section* s : apart) {
@@ -303,11 +308,6 @@ int main(int argc, char** argv)
         std::printf("\nrefused alike:\n");
         for (const Section* s : refusedAlike)
             std::printf("  %s: %s\n", qPrintable(s->name), qPrintable(QString(s->wingloft.why).replace('\n', ' ')));
-    }
-    if (!aerolyxRefuses.isEmpty()) {
-        std::printf("\nread, refused by aerolyx's analysis:\n");
-        for (const Section* s : aerolyxRefuses)
-            std::printf("  %s: %s\n", qPrintable(s->name), qPrintable(QString(s->aerolyx.why).replace('\n', ' ')));
     }
 
     int analysed = 0;
@@ -367,13 +367,23 @@ int main(int argc, char** argv)
     std::printf("  sections by aerolyx's largest distance from xfoil: within %.2f %d, 0.02-0.05 %d, 0.05-0.10 %d, "
                 "more %d\n",
                 kListed, buckets[0], buckets[1], buckets[2], buckets[3]);
-    int told = 0, toldListed = 0;
+    int told = 0, toldTrue = 0, toldShort = 0, toldNoFigure = 0;
     for (const Section& s : sections)
         told += s.aerolyx.read && s.readerReads && !s.notice.isEmpty();
-    for (const Listed& l : listed)
-        toldListed += !l.s->notice.isEmpty();
-    std::printf("  lifts of aerolyx beyond %.2f of both of xfoil's: %lld, told with the analysis: %d\n", kListed,
-                qlonglong(listed.size()), toldListed);
+    for (const Listed& l : listed) {
+        if (l.s->notice.isEmpty())
+            continue;
+        if (!std::isfinite(l.s->toldBy))
+            ++toldNoFigure;
+        else if (l.by <= l.s->toldBy)
+            ++toldTrue;
+        else
+            ++toldShort;
+    }
+    std::printf("  lifts of aerolyx beyond %.2f of both of xfoil's: %lld; told with a figure that reaches the "
+                "distance: %d, with one that falls short: %d, with no figure: %d, not told: %lld\n",
+                kListed, qlonglong(listed.size()), toldTrue, toldShort, toldNoFigure,
+                qlonglong(listed.size()) - toldTrue - toldShort - toldNoFigure);
     std::printf("  sections analysed with a notice: %d\n", told);
     if (!listed.isEmpty()) {
         std::printf("\n%-28s %5s %9s %11s %10s %9s  %s\n", "file", "angle", "aerolyx", "xfoil PANE", "xfoil own",

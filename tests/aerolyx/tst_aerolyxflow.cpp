@@ -690,10 +690,11 @@ private slots:
     }
 
     // Where the mapping cannot reach the lift of the outline as given, the
-    // analysis says so with its results: a trailing edge open wider than
-    // half a percent of the chord, which the mapping closes, or one that
-    // bends more sharply than the mapping's points resolve. A flap it
-    // resolves, and an edge open less widely, are analysed without a word.
+    // analysis says so with its results, with how far the lift may differ:
+    // a trailing edge open by a percent of the chord, which the mapping
+    // closes, or one that bends more sharply than the mapping's points
+    // resolve. A flap it resolves, and an edge open less widely, are
+    // analysed without a word.
     void toldWithTheAnalysis_data()
     {
         QTest::addColumn<QPolygonF>("points");
@@ -713,30 +714,46 @@ private slots:
         const std::unique_ptr<myData> d = Load("told.dat", points);
         QVERIFY(d);
         QVERIFY2(told.isEmpty() ? d->notice.isEmpty() : d->notice.contains(told), qPrintable(d->notice));
+        QVERIFY2(told.isEmpty() ? d->liftUncertainty == 0 : d->liftUncertainty > 0.02, qPrintable(d->notice));
     }
 
-    // Outlines the mapping cannot follow are refused saying so, and leave
-    // the record as it was: one that, opened at its trailing edge, does not
-    // run once round its middle (a thin plate bent into a deep arc), and one
-    // on which the mapping does not settle (a thin plate bent into an S).
+    // Outlines the mapping cannot follow as they are, it smooths where it
+    // cannot (by less than half a percent of the chord) and analyses,
+    // telling where: a thin plate bent into a deep arc, whose near circle
+    // turned back at its nose, and one bent into an S, on which the mapping
+    // did not settle (both were refused). One it cannot follow even so (a
+    // thin plate bent into an arc as deep as nine tenths of its chord) is
+    // refused naming the place and the line, and leaves the record as it
+    // was.
     void outlinesTheMappingCannotFollow_data()
     {
         QTest::addColumn<QPolygonF>("points");
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("analysed");
         QTest::newRow("camber 40 %, 2 % thick") << foilgen::aftCambered(0.40, 0, 0.02, 101)
-                                                << QString("does not run once round its middle");
+                                                << QString("it smooths the outline there") << true;
         QTest::newRow("S-shaped, 1 % thick") << foilgen::aftCambered(0.08, -1.9, 0.01, 101)
-                                             << QString("does not settle");
+                                             << QString("it smooths the outline there") << true;
+        QTest::newRow("camber 90 %, 2 % thick")
+            << foilgen::aftCambered(0.90, 0, 0.02, 101)
+            << QString("does not run once round its middle, but turns back on itself at its nose, line 1") << false;
     }
 
     void outlinesTheMappingCannotFollow()
     {
         QFETCH(QPolygonF, points);
-        QFETCH(QString, reason);
+        QFETCH(QString, told);
+        QFETCH(bool, analysed);
         auto d = std::make_unique<myData>(*naca0012);
         QString why;
-        QVERIFY(!Load_Airfoil(d.get(), foilgen::writeFile(dir.path(), "unmapped.dat", foilgen::plainTable(points)), &why));
-        QVERIFY2(why.contains(reason), qPrintable(why));
+        QCOMPARE(Load_Airfoil(d.get(), foilgen::writeFile(dir.path(), "strained.dat", foilgen::plainTable(points)), &why),
+                 analysed);
+        if (analysed) {
+            QVERIFY2(d->notice.contains(told), qPrintable(d->notice));
+            QVERIFY(d->mapScale > 0);
+            return;
+        }
+        QVERIFY2(why.contains(told), qPrintable(why));
         QCOMPARE(d->workFoil, naca0012->workFoil);
         QCOMPARE(d->mapScale, naca0012->mapScale);
     }

@@ -296,8 +296,9 @@ private slots:
     // against xfoil's inviscid lift of the same points, listed as they are
     // and panelled anew: at 0 and 4 degrees, wherever xfoil's two solutions
     // agree within 0.01, the lift is within 0.02 of xfoil's; a section with
-    // a trailing edge open wider than half a percent of the chord is told
-    // so with its analysis (its lift may stray further). Before the mapping
+    // its trailing edge open by a percent of the chord or more is told so
+    // with its analysis, with a figure for how far its lift may stray that
+    // reaches xfoil's. Before the mapping
     // took its zero-lift angle from the map, the high-lift section lifted
     // 0.28 more than xfoil, the wedged one 0.16 more.
     void formulaSectionsAgainstXfoil_data()
@@ -339,7 +340,7 @@ private slots:
             ++sound;
             const double cl = Lift(d.get(), panelled[k].alpha);
             const double off = std::min(std::fabs(cl - listed[k].cl), std::fabs(cl - panelled[k].cl));
-            QVERIFY2(off <= 0.02 || told,
+            QVERIFY2(off <= 0.02 || (told && off <= d->liftUncertainty),
                      qPrintable(QString("CL %1 at %2, xfoil %3 and %4").arg(cl).arg(panelled[k].alpha)
                                     .arg(listed[k].cl).arg(panelled[k].cl)));
         }

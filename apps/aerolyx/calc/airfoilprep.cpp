@@ -3,6 +3,7 @@
 #include "core/airfoil.h"
 #include "apps/aerolyx/calc/conformalmap.h"
 #include "apps/aerolyx/calc/numutil.h"
+#include "apps/aerolyx/calc/outlineplace.h"
 #include "apps/aerolyx/calc/flow.h"
 #include "apps/aerolyx/calc/vectorstate.h"
 #include "core/gslsetup.h"
@@ -12,7 +13,9 @@
 #include <gsl/gsl_spline.h>
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
+#include <QLineF>
 #include <QObject>
 #include <QStringList>
 
@@ -216,6 +219,47 @@ bool Fill_ArcCos(int n, const double* x, double* t)
     return true;
 }
 
+namespace {
+// The cosine parameter taken along the outline instead of along x: u, each
+// side's length from the trailing edge over the side's whole length, at
+// acos(1 - 2u), the lower side's mirrored onto pi .. 2 pi. It spaces the
+// samples closely at both ends of each side as the parameter by x does, and
+// it rises wherever the outline goes on: also where the outline turns back
+// in x or runs along x at an end (a tail bent up or down at the trailing
+// edge, a spike behind it), where the parameter by x cannot be made to
+// rise. The nose is the point of least x.
+bool Fill_Side_Arcs(int n, const double* x, const double* y, double* t)
+{
+    if (n < 3)
+        return false;
+    int nose = 0;
+    for (int i = 1; i < n; ++i)
+        if (x[i] < x[nose])
+            nose = i;
+    if (nose < 1 || nose > n - 2)
+        return false;
+    std::vector<double> s(static_cast<size_t>(n));
+    s[0] = 0;
+    for (int i = 1; i < n; ++i)
+        s[size_t(i)] = s[size_t(i - 1)] + std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
+    const double upper = s[size_t(nose)], whole = s[size_t(n - 1)];
+    if (!(upper > 0) || !(whole > upper) || !std::isfinite(whole))
+        return false;
+    for (int i = 0; i < n; ++i) {
+        const double u = i <= nose ? s[size_t(i)] / upper : (whole - s[size_t(i)]) / (whole - upper);
+        const double c = std::acos(std::clamp(1.0 - 2.0 * u, -1.0, 1.0));
+        t[i] = i <= nose ? c : 2.0 * M_PI - c;
+    }
+    t[0] = 0;
+    t[nose] = M_PI;
+    t[n - 1] = 2.0 * M_PI;
+    for (int i = 1; i < n; ++i)
+        if (!(t[i] > t[i - 1]))
+            return false;
+    return true;
+}
+} // namespace
+
 QPolygonF Finterpol(int n, const QPolygonF& p)
 {
     AnalysisWorkspace work;
@@ -240,7 +284,7 @@ QPolygonF Finterpol(int n, const QPolygonF& p, AnalysisWorkspace& work)
     }
     x[N - 1] = x[0];
     y[N - 1] = y[0];
-    if (!Fill_ArcCos(N, x.data(), t.data()))
+    if (!Fill_ArcCos(N, x.data(), t.data()) && !Fill_Side_Arcs(N, x.data(), y.data(), t.data()))
         return QPolygonF();
     // The series below takes its N samples as one period: sampled at 2pi j/N
     // the closed outline's mirror points stay mirror images, so a symmetric
@@ -478,7 +522,23 @@ private:
 
 } // namespace
 
-bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why)
+namespace {
+// The point of the contour that circle angle j reaches now: the one whose
+// polar angle in the near circle lies nearest to theta[j].
+int Contour_Point_Of(const myData* data, int j)
+{
+    const double* begin = data->nearAngle;
+    const double* end = data->nearAngle + kFoilPoints;
+    const double* at = std::lower_bound(begin, end, data->theta[j]);
+    if (at == end)
+        return kFoilPoints - 1;
+    if (at > begin && data->theta[j] - at[-1] < *at - data->theta[j])
+        --at;
+    return int(at - begin);
+}
+} // namespace
+
+bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, int* unsettledAt)
 {
     if (data->zeroFoil.size() != kFoilPoints)
         return false;
@@ -510,6 +570,13 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why)
     const bool settled = settledRun >= 2;
     if (!settled)
         qDebug() << "mapping: not settled after" << data->iterationCount << "iterations";
+    if (!settled && unsettledAt) {
+        int moved = 0;
+        for (int j = 1; j < n; ++j)
+            if (std::fabs(data->thetaStep[j]) > std::fabs(data->thetaStep[moved]))
+                moved = j;
+        *unsettledAt = Contour_Point_Of(data, moved);
+    }
     PerformIterations(data, 0.999999, n, work);
     const bool usable = settled && std::isfinite(data->mapScale) && data->mapScale > 0
                         && std::isfinite(data->mapShiftX) && std::isfinite(data->mapShiftY);
@@ -554,6 +621,18 @@ double Enclosed_Area(const QPolygonF& p)
     return sum;
 }
 
+// How far a stretch of the outline taken d (chord) away from where it lies,
+// E (chord) from the trailing edge, can move the lift: about 4 d / sqrt(E)
+// (a hump of height d and width E there turns the mean line by about d / E
+// over a stretch E, which thin-airfoil theory weighs by 2 / sqrt(E));
+// within the last tenth of a percent as though it lay there. Where no
+// stretch of an outline can move it by a figure shown, the analysis does
+// not measure it.
+double Stray_Weighs(double d, double e)
+{
+    return 4.0 * d / std::sqrt(std::max(e, 0.001));
+}
+
 // A file's points are samples of a smooth outline. Joined by straight lines,
 // a coarse file (a few dozen points) loses the round of its nose and its
 // camber between the points, and lift and zero-lift angle then depend on how
@@ -561,9 +640,14 @@ double Enclosed_Area(const QPolygonF& p)
 // the length along them, gives the curve between; the arc-length resampling
 // then walks that curve. Repeated points are dropped first; a file the
 // spline cannot take is walked as it is. The curve goes into the
-// workspace's outline; the result is either that or p.
-const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work)
+// workspace's outline; the result is either that or p. departs, when
+// given, receives how far the curve strays from the straight lines between
+// the points, in chords, each stray weighed by what it can move the lift
+// (Stray_Weighs; 0 where it takes no curve).
+const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, double* departs = nullptr)
 {
+    if (departs)
+        *departs = 0;
     QPolygonF& q = work.distinct;
     q.clear();
     for (const QPointF& v : p)
@@ -597,70 +681,463 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work)
     if (sx.Ready(n, 0) && sy.Ready(n, 0) && gsl_spline_init(sx.spline, s.data(), x.data(), n) == GSL_SUCCESS
         && gsl_spline_init(sy.spline, s.data(), y.data(), n) == GSL_SUCCESS) {
         out.reserve((n - 1) * between + 1);
+        double lo = x[0], hi = x[0];
+        for (int i = 1; i < n; ++i) {
+            lo = std::min(lo, x[i]);
+            hi = std::max(hi, x[i]);
+        }
+        const QPointF te = (q.first() + q.last()) / 2.0;
+        double most = 0;
         for (int i = 0; i + 1 < n; ++i) {
             out << q[i];
+            const QPointF chord = q[i + 1] - q[i];
+            const double length = s[i + 1] - s[i];
             for (int k = 1; k < between; ++k) {
-                const double t = s[i] + (s[i + 1] - s[i]) * k / between;
-                out << QPointF(gsl_spline_eval(sx.spline, t, sx.acc), gsl_spline_eval(sy.spline, t, sy.acc));
+                const double t = s[i] + length * k / between;
+                const QPointF v(gsl_spline_eval(sx.spline, t, sx.acc), gsl_spline_eval(sy.spline, t, sy.acc));
+                out << v;
+                const QPointF off = v - q[i];
+                const double stray = std::fabs(chord.x() * off.y() - chord.y() * off.x()) / length;
+                most = std::max(most, Stray_Weighs(stray / (hi - lo), QLineF(v, te).length() / (hi - lo)));
             }
         }
         out << q.last();
+        if (departs)
+            *departs = most;
     }
     for (const QPointF& v : std::as_const(out))
-        if (!std::isfinite(v.x()) || !std::isfinite(v.y()))
+        if (!std::isfinite(v.x()) || !std::isfinite(v.y())) {
+            if (departs)
+                *departs = 0;
             return p;
+        }
     return out.isEmpty() ? p : out;
 }
 } // namespace
 
 namespace {
-// How wide a trailing edge may be open, as a fraction of the chord, before
-// the analysis tells that it closed it. The mapping needs a closed contour
-// and closes an open edge at its middle; the flow leaving both corners of an
-// open edge lifts otherwise, by up to about three times the opening times
-// the lift on strongly loaded sections: beyond half a percent that can be
-// more than 0.02.
-constexpr double kOpenEdgeTold = 0.005;
+// Where the mapping cannot follow the contour (its near circle turns back
+// on itself, or its iteration does not settle), the contour is smoothed
+// there, a little further at each round, and mapped again; a contour still
+// not followed after this many rounds, or only by moving a point of it
+// farther than kReliefMost (chord: beyond that the smoothing would change
+// the airfoil rather than ease its mapping), is refused, naming the place.
+constexpr int kReliefRounds = 8;
+constexpr double kReliefMost = 0.005;
 
-// The sentence the analysis of an outline with its trailing edge open wider
-// than that comes with; empty for a closed or nearly closed one.
-QString Open_Edge_Notice(const QPolygonF& outline)
+// One smoothing of the contour around its point at: each point within
+// reach moved half way towards the middle of its two neighbours (the
+// trailing edge's ends stay).
+struct Relief {
+    int at = 0;
+    int reach = 0;
+};
+void Relieve(QPolygonF* contour, const Relief& r)
 {
-    double lo = outline.first().x(), hi = lo;
-    for (const QPointF& p : outline) {
-        lo = std::min(lo, p.x());
-        hi = std::max(hi, p.x());
-    }
-    const QPointF gap = outline.first() - outline.last();
-    const double open = std::hypot(gap.x(), gap.y()) / (hi - lo);
-    if (!(open > kOpenEdgeTold))
-        return QString();
-    return QObject::tr("Its trailing edge is open by %1 % of the chord. The conformal mapping needs a closed "
-                       "outline and closes it at its middle: the flow leaving both corners of an open edge is more "
-                       "than it can resolve, and the lift may differ from that of the open edge by some "
-                       "hundredths.")
-        .arg(100.0 * open, 0, 'f', 2);
+    const QPolygonF before = *contour;
+    const int n = before.size();
+    for (int i = std::max(1, r.at - r.reach); i <= std::min(n - 2, r.at + r.reach); ++i)
+        (*contour)[i] = 0.5 * before[i] + 0.25 * (before[i - 1] + before[i + 1]);
 }
 
-// How far the direction the trailing edge points in may turn over its last
-// hundredth of the chord (degrees) before the analysis tells so. The
-// mapping's points resolve the trailing edge to about a twentieth of a
-// percent of the chord; a sharper bend there sets the flow's leaving
-// direction, and with it the lift, by more than they follow.
-constexpr double kTrailingTurnTold = 5.0;
+// How one mapping of a contour went.
+struct Mapping {
+    bool mapped = false;
+    int failedAt = -1;      // not mapped: where it could not follow (-1: nowhere in particular)
+    bool turnsBack = false; // ... because the near circle turns back there; else the iteration did not settle
+    std::vector<Relief> reliefs; // where the contour was smoothed, in turn
+    double relievedBy = 0;  // how far that moved a point of the contour at most (chord)
+    int relievedAt = -1;    // ... which point
+};
 
-// The sentence the analysis of the contour (the analysed points, the first
-// and last at the trailing edge) comes with where its trailing edge bends
-// within its last hundredth of the chord; empty otherwise.
-QString Trailing_Turn_Notice(const QPolygonF& foil)
+// Prepares and maps foil into next, smoothing it where the mapping cannot
+// follow it (first by the reliefs of replay, when given, which a mapping
+// made before). Next's analysed contour is the one mapped.
+bool Map_Contour(myData* next, const QPolygonF& foil, AnalysisWorkspace& work, Mapping* m,
+                 const std::vector<Relief>* replay = nullptr)
+{
+    QPolygonF contour = foil;
+    if (replay)
+        for (const Relief& r : *replay)
+            Relieve(&contour, r);
+    const int n = contour.size();
+    for (int round = 0;; ++round) {
+        next->workFoil = contour;
+        next->inputFoil = contour;
+        int at = -1;
+        if (!PrepareRotateAirfoil(next, contour, work, &at))
+            m->turnsBack = true;
+        else if (!Perform_Conform_Map(next, work, nullptr, &at))
+            m->turnsBack = false;
+        else
+            break;
+        if (round >= kReliefRounds || at < 1 || at > n - 2) {
+            m->failedAt = at;
+            return false;
+        }
+        const Relief r{at, 2 + round / 4};
+        QPolygonF eased = contour;
+        Relieve(&eased, r);
+        for (int i = 0; i < n; ++i)
+            if (QLineF(eased[i], foil[i]).length() > kReliefMost) {
+                m->failedAt = at;
+                return false;
+            }
+        contour = eased;
+        m->reliefs.push_back(r);
+    }
+    m->mapped = true;
+    for (int i = 0; i < n; ++i) {
+        const double by = QLineF(contour[i], foil[i]).length();
+        if (by > m->relievedBy) {
+            m->relievedBy = by;
+            m->relievedAt = i;
+        }
+    }
+    return true;
+}
+
+// The analysis of an outline (counter-clockwise) up to its map in next:
+// the curve through its points, resampled by arc length, normalised,
+// smoothed to the contour's points and mapped. False, with why, when it has
+// no contour to map; else m tells how the mapping went, foil receives the
+// contour before any relief and departs how far the curve between the
+// points strays from the straight lines between them.
+bool Analyse_Outline(const QPolygonF& outline, myData* next, AnalysisWorkspace& work, Mapping* m, QPolygonF* foil,
+                     double* departs, QString* why)
+{
+    QPolygonF& normal = work.resampled;
+    Resample_By_Arc(kResamplePoints, Smooth_Outline(outline, work, departs), &normal, &work.arc);
+    Normalize_In_Place(&normal);
+    if (outline.size() < 3 || normal.isEmpty())
+        return Refuse(why, QObject::tr("The airfoil has too few points or no length along x."));
+    *foil = Finterpol(kFoilPoints, normal, work);
+    if (foil->size() != kFoilPoints)
+        return Refuse(why, QObject::tr("The conformal mapping cannot follow this outline: it cannot be traced from "
+                                       "its trailing edge round a nose and back."));
+    Map_Contour(next, *foil, work, m);
+    return true;
+}
+} // namespace
+
+namespace {
+// How far the lift shown may lie from that of the outline, the analysis
+// measures where the mapping is strained: it maps the outline again with
+// what strains it taken another way, and the lift changes by as much as
+// the way taken decides. Each way is one the mapping could as well have
+// taken; where several strain it, their changes add.
+
+// The angles of incidence (degrees) over which a change of the lift is
+// measured: the range where an airfoil's lift is of use.
+constexpr double kMeasuredIncidence = 10.0;
+
+// A trailing edge open by less than this (chord) moves the lift by less
+// than any figure shown, however it is closed.
+constexpr double kOpenEdgeMeasured = 0.001;
+
+// The flow behind a blunt trailing edge closes within a few times its
+// opening: the mapping, which closes the edge at its middle, is set beside a
+// mapping of the outline closed by a tail this many openings long, along
+// the direction of its mean line there.
+constexpr double kWakeClosure = 3.0;
+
+// Turning by less than this (degrees) over the last hundredth of the chord,
+// the direction of a trailing edge moves the lift by less than 0.015 (a flap
+// of a hundredth of the chord deflected by 1 degree moves it by 8 sqrt(0.01)
+// times the angle in radians): no need to measure.
+constexpr double kTurnMeasured = 1.0;
+
+// A strain that cannot move the lift by this much is not measured; one
+// that moves it by less than kStrainNamed is not named in the notice (but
+// the one that moves it most); a lift that may differ by no more than
+// kLiftTold goes without a notice (the accuracy the analysis holds to on
+// sound sections).
+constexpr double kStrainMeasured = 0.005;
+constexpr double kStrainNamed = 0.01;
+constexpr double kLiftTold = 0.02;
+
+// The lift of a mapped record at incidence alpha (degrees), per unit of a
+// chord scale times the record's own.
+double Lift_At(const myData& d, double alpha, double scale)
+{
+    return scale * 8.0 * M_PI * d.mapScale * std::sin(alpha * M_PI / 180.0 - d.zeroLiftAngle);
+}
+
+double X_Extent(const QPolygonF& p)
+{
+    double lo = p.first().x(), hi = lo;
+    for (const QPointF& q : p) {
+        lo = std::min(lo, q.x());
+        hi = std::max(hi, q.x());
+    }
+    return hi - lo;
+}
+
+// How far the lift of the record analysed from outline moves over the
+// measured incidences when the outline is mapped as variant instead; NaN
+// when the variant cannot be mapped.
+double Lift_Change(const myData& analysed, const QPolygonF& outline, const QPolygonF& variant, AnalysisWorkspace& work)
+{
+    auto other = std::make_unique<myData>();
+    Mapping m;
+    QPolygonF foil;
+    double departs = 0;
+    if (!Analyse_Outline(variant, other.get(), work, &m, &foil, &departs, nullptr) || !m.mapped)
+        return std::nan("");
+    const double scale = X_Extent(variant) / X_Extent(outline);
+    double most = 0;
+    for (double alpha = -kMeasuredIncidence; alpha <= kMeasuredIncidence; alpha += 1.0)
+        most = std::max(most, std::fabs(Lift_At(*other, alpha, scale) - Lift_At(analysed, alpha, 1.0)));
+    return most;
+}
+
+// The point of the side that starts at index from (and runs by step) where
+// it first lies reach or more from te; the side's last point (at the nose)
+// when none does.
+int Side_Point_Beyond(const QPolygonF& p, int from, int step, QPointF te, double reach)
+{
+    const int last = step > 0 ? p.size() / 2 : (p.size() - 1) / 2;
+    int i = from;
+    while (i != last && QLineF(p[i], te).length() < reach)
+        i += step;
+    return i;
+}
+
+// The outline closed by a tail behind its open trailing edge, kWakeClosure
+// openings long, along the mean line's direction there; or where the edge
+// lies along the mean line, by running on along it.
+QPolygonF Closed_By_Tail(const QPolygonF& outline, double chord)
+{
+    const QPointF te = (outline.first() + outline.last()) / 2.0;
+    const double gap = QLineF(outline.first(), outline.last()).length();
+    const double reach = std::max(0.03 * chord, 2.0 * gap);
+    const QPointF mean = (outline[Side_Point_Beyond(outline, 0, 1, te, reach)]
+                          + outline[Side_Point_Beyond(outline, outline.size() - 1, -1, te, reach)])
+                         / 2.0;
+    const QLineF along(mean, te);
+    if (!(along.length() > 0))
+        return QPolygonF();
+    const QPointF d = (te - mean) / along.length();
+    const QPointF half = (outline.first() - outline.last()) / 2.0;
+    const double back = half.x() * d.x() + half.y() * d.y(), across = half.x() * d.y() - half.y() * d.x();
+    QPolygonF p;
+    p.reserve(outline.size() + 2);
+    // An edge that lies more along the mean line than across it is a piece
+    // of surface the flow runs along, not a base it leaves: the side that
+    // ends farther forward runs on along it to the other's end.
+    if (std::fabs(back) > std::fabs(across)) {
+        p = outline;
+        if (back > 0)
+            p << outline.first();
+        else
+            p.prepend(outline.last());
+        return p;
+    }
+    const QPointF tail = te + d * (std::fabs(back) + kWakeClosure * gap);
+    p << tail << outline << tail;
+    return p;
+}
+
+// The outline without its last hundredth of the chord (or its opening,
+// where wider) at the trailing edge: both sides joined straight to the
+// middle of the edge from where they lie that far from it.
+QPolygonF Without_Trailing_Turn(const QPolygonF& outline, double chord)
+{
+    const QPointF te = (outline.first() + outline.last()) / 2.0;
+    const double reach = std::max(0.01 * chord, QLineF(outline.first(), outline.last()).length());
+    const int upper = Side_Point_Beyond(outline, 0, 1, te, reach);
+    const int lower = Side_Point_Beyond(outline, outline.size() - 1, -1, te, reach);
+    if (!(upper < lower))
+        return QPolygonF();
+    QPolygonF p;
+    p.reserve(lower - upper + 3);
+    p << te;
+    for (int i = upper; i <= lower; ++i)
+        p << outline[i];
+    p << te;
+    return p;
+}
+
+// The outline through its points by another curve as smooth as the one the
+// analysis takes: a natural cubic spline over the square roots of the
+// distances between the points (centripetal) instead of over the length
+// along them, which bends less beyond a point where the outline turns
+// sharply or the points' spacing changes; sampled finely enough that the
+// analysis follows it. Empty where the spline cannot be had.
+QPolygonF Centripetal_Curve(const QPolygonF& outline)
+{
+    QPolygonF q;
+    for (const QPointF& v : outline)
+        if (q.isEmpty() || v != q.last())
+            q << v;
+    const int n = q.size();
+    if (n < 4)
+        return QPolygonF();
+    std::vector<double> s(static_cast<size_t>(n)), x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        x[size_t(i)] = q[i].x();
+        y[size_t(i)] = q[i].y();
+        s[size_t(i)] = i ? s[size_t(i - 1)] + std::sqrt(QLineF(q[i - 1], q[i]).length()) : 0.0;
+    }
+    Gsl_Errors_Off();
+    gsl_interp_accel* acc = gsl_interp_accel_alloc();
+    gsl_spline* sx = gsl_spline_alloc(gsl_interp_cspline, size_t(n));
+    gsl_spline* sy = gsl_spline_alloc(gsl_interp_cspline, size_t(n));
+    QPolygonF out;
+    if (acc && sx && sy && gsl_spline_init(sx, s.data(), x.data(), size_t(n)) == GSL_SUCCESS
+        && gsl_spline_init(sy, s.data(), y.data(), size_t(n)) == GSL_SUCCESS) {
+        const int pieces = 16;
+        out.reserve((n - 1) * pieces + 1);
+        for (int i = 0; i + 1 < n; ++i)
+            for (int k = 0; k < pieces; ++k) {
+                const double t = s[size_t(i)] + (s[size_t(i + 1)] - s[size_t(i)]) * k / pieces;
+                out << QPointF(gsl_spline_eval(sx, t, acc), gsl_spline_eval(sy, t, acc));
+            }
+        out << q.last();
+    }
+    gsl_spline_free(sx);
+    gsl_spline_free(sy);
+    gsl_interp_accel_free(acc);
+    for (const QPointF& v : std::as_const(out))
+        if (!std::isfinite(v.x()) || !std::isfinite(v.y()))
+            return QPolygonF();
+    return out;
+}
+
+// The outline with its last piece at each end of the trailing edge taken
+// straight: so finely divided there that the curve through the points
+// follows the straight lines. How a curve through the points runs between
+// the point at the trailing edge and its neighbour, its end condition
+// decides rather than the points, and there the lift is most sensitive.
+QPolygonF Straight_Ends(const QPolygonF& outline)
+{
+    const int n = outline.size();
+    if (n < 4)
+        return QPolygonF();
+    const int pieces = 16;
+    QPolygonF p;
+    p.reserve(n + 2 * pieces);
+    for (int k = 0; k < pieces; ++k)
+        p << outline[0] + (outline[1] - outline[0]) * (double(k) / pieces);
+    for (int i = 1; i < n - 1; ++i)
+        p << outline[i];
+    for (int k = 1; k <= pieces; ++k)
+        p << outline[n - 2] + (outline[n - 1] - outline[n - 2]) * (double(k) / pieces);
+    return p;
+}
+
+// The curve the map makes of the unit circle at kImagePoints + 1 points
+// from the trailing edge round and back: the airfoil the lift belongs to,
+// in the frame of the analysed points.
+constexpr int kImagePoints = 1024;
+const CircleHarmonics& Image_Harmonics(AnalysisWorkspace& work)
+{
+    std::unique_ptr<CircleHarmonics>& at = work.image;
+    if (!at) {
+        std::vector<double> angles(kImagePoints + 1);
+        for (int j = 0; j <= kImagePoints; ++j)
+            angles[size_t(j)] = 2.0 * M_PI * j / kImagePoints;
+        at = std::make_unique<CircleHarmonics>(angles, kMapCoefs);
+    }
+    return *at;
+}
+
+QPolygonF Map_Image(const myData& d, AnalysisWorkspace& work)
+{
+    std::vector<double> x(kImagePoints + 1), y(kImagePoints + 1);
+    Map_Unit_Circle(Image_Harmonics(work), kMapCoefs, d.mapScale, d.mapShiftX, d.mapShiftY, d.mapCoefA, d.mapCoefB,
+                    x.data(), y.data());
+    // (turned about the trailing edge as the flow turns the map's image)
+    const Complex turn = C_set_P(1.0, -d.foilTurn);
+    QPolygonF image;
+    image.reserve(kImagePoints + 1);
+    for (int j = 0; j <= kImagePoints; ++j) {
+        const Complex z = C_sum(C_set(1, 0), C_mul(turn, C_sub(C_set(x[size_t(j)], y[size_t(j)]), C_set(1, 0))));
+        image << QPointF(z.real(), z.imag());
+    }
+    return image;
+}
+
+// The outline closed as the analysis closes it, each of its points pushed
+// on beyond where the map's image passes it, by as far again: mapped, that
+// gives an image nearer to the outline itself, since the mapping rounds off
+// what its points do not resolve by about as much again. weighs receives
+// the largest of the distances the image passes from the outline's points,
+// each weighed by what it can move the lift (Stray_Weighs), distance that
+// distance (chord) and at the fraction of the way round the image (0 .. 1
+// from the trailing edge over the upper side) where it passes there.
+QPolygonF Pushed_Beyond_Image(const QPolygonF& outline, const QPolygonF& image, double* weighs, double* distance,
+                              double* at)
+{
+    *weighs = 0;
+    *distance = 0;
+    *at = 0;
+    const QPolygonF closed = Normalize_airfoil(outline);
+    QPolygonF pushed;
+    pushed.reserve(closed.size());
+    // Each point is looked for near the nearest of every eighth point of
+    // the image on its own side (of a thin section the other side may lie
+    // nearer than that), among the pieces of the image within 16 of that.
+    const auto foremost = [](const QPolygonF& p) {
+        int at = 0;
+        for (int i = 1; i < p.size(); ++i)
+            if (p[i].x() < p[at].x())
+                at = i;
+        return at;
+    };
+    const int nose = foremost(closed), imageNose = foremost(image);
+    for (qsizetype k = 0; k < closed.size(); ++k) {
+        const QPointF c = closed[k];
+        const int first = k <= nose ? 0 : imageNose, last = k < nose ? imageNose : int(image.size()) - 1;
+        int coarse = first;
+        double coarseBest = -1;
+        for (int i = first; i <= last; i += 8) {
+            const QPointF off = c - image[i];
+            const double d2 = off.x() * off.x() + off.y() * off.y();
+            if (coarseBest < 0 || d2 < coarseBest) {
+                coarseBest = d2;
+                coarse = i;
+            }
+        }
+        QPointF nearest = image.first();
+        double best = -1, where = 0;
+        for (int i = std::max(0, coarse - 16); i <= std::min(int(image.size()) - 2, coarse + 16); ++i) {
+            const QPointF a = image[i], ab = image[i + 1] - a, ac = c - a;
+            const double length2 = ab.x() * ab.x() + ab.y() * ab.y();
+            const double f = length2 > 0 ? std::clamp((ac.x() * ab.x() + ac.y() * ab.y()) / length2, 0.0, 1.0) : 0.0;
+            const QPointF off = ac - f * ab;
+            const double d2 = off.x() * off.x() + off.y() * off.y();
+            if (best < 0 || d2 < best) {
+                best = d2;
+                nearest = a + f * ab;
+                where = i + f;
+            }
+        }
+        pushed << c + (c - nearest);
+        const double d = std::sqrt(best);
+        const double weight = Stray_Weighs(d, QLineF(c, QPointF(1.0, 0.0)).length());
+        if (weight > *weighs) {
+            *weighs = weight;
+            *distance = d;
+            *at = where / (image.size() - 1);
+        }
+    }
+    return pushed;
+}
+
+// How far the direction the trailing edge of the contour (the analysed
+// points, the first and last at the trailing edge) points in turns over
+// its last hundredth of the chord, in degrees: between the direction half
+// way between its two sides at the points beside the edge and at the
+// points a hundredth of the chord from it.
+double Trailing_Turn(const QPolygonF& foil)
 {
     const int n = foil.size();
     if (n < 7)
-        return QString();
+        return 0;
     const QPointF te = foil.first();
     const auto from = [&](int i) { return foil[i] - te; };
     const auto length = [](QPointF v) { return std::hypot(v.x(), v.y()); };
-    // The direction half way between the two sides, at the points i and j.
     const auto pointing = [&](int i, int j) {
         const QPointF a = from(i) / length(from(i)), b = from(j) / length(from(j));
         return std::atan2(a.y() + b.y(), a.x() + b.x());
@@ -671,19 +1148,81 @@ QString Trailing_Turn_Notice(const QPolygonF& foil)
     while (low > n / 2 + 1 && length(from(low)) < 0.01)
         --low;
     if (!(length(from(1)) > 0) || !(length(from(n - 2)) > 0) || up == 1)
+        return 0;
+    return std::fabs(std::remainder(pointing(1, n - 2) - pointing(up, low), 2 * M_PI)) * 180 / M_PI;
+}
+
+// One thing that strains the mapping of an outline: the sentence that
+// names it, how far taking it another way moves the lift, and whether that
+// could be measured (the outline taken the other way mapped too).
+struct Strain {
+    QString told;
+    double by = 0;
+    bool measured = true;
+    bool smoothed = false; // the mapping smoothed the outline: told whatever it moves
+};
+
+// The strain a variant of the outline measures: its change, or unmeasured
+// where the variant cannot be mapped.
+Strain Measured(const QString& told, double change)
+{
+    Strain s;
+    s.told = told;
+    s.measured = std::isfinite(change);
+    s.by = s.measured ? change : 0.0;
+    return s;
+}
+
+// A sentence whose first word is a place ("near 40.0 % of the chord ..."),
+// begun with a capital.
+QString Sentence(const QString& text)
+{
+    return text.left(1).toUpper() + text.mid(1);
+}
+
+// The notice an analysis comes with: what strains the mapping and how far
+// that may move the lift (the changes added); empty where all together
+// move it by no more than kLiftTold and nothing was smoothed or left
+// unmeasured. size receives the figure stated (NaN where none is), 0
+// without a notice.
+QString Strain_Notice(const std::vector<Strain>& strains, double* size)
+{
+    *size = 0;
+    double total = 0, most = 0;
+    bool measured = true, smoothed = false;
+    for (const Strain& s : strains) {
+        total += s.by;
+        most = std::max(most, s.by);
+        measured = measured && s.measured;
+        smoothed = smoothed || s.smoothed;
+    }
+    if (!(total > kLiftTold) && measured && !smoothed)
         return QString();
-    const double turn = std::fabs(std::remainder(pointing(1, n - 2) - pointing(up, low), 2 * M_PI)) * 180 / M_PI;
-    if (!(turn > kTrailingTurnTold))
-        return QString();
-    return QObject::tr("The direction its trailing edge points in turns by %1 degrees over the last hundredth of "
-                       "the chord, more sharply than the conformal mapping's points resolve: the lift may differ "
-                       "from that of the outline by some hundredths.")
-        .arg(turn, 0, 'f', 0);
+    // What strains it most is named in any case, the rest where it counts.
+    QStringList told;
+    for (const Strain& s : strains)
+        if (s.by >= kStrainNamed || (s.by > 0 && s.by == most) || !s.measured || s.smoothed)
+            told << s.told;
+    if (!measured) {
+        *size = std::nan("");
+        told << QObject::tr("How far that moves its lift the analysis could not measure (the outline taken another "
+                            "way there could not be mapped): the lift shown may differ from that of the outline by "
+                            "more than the analysis holds to elsewhere.");
+        return told.join(' ');
+    }
+    // Stated up to the next hundredth, and never below one.
+    *size = std::max(0.01, std::ceil(total * 100.0 - 1e-9) / 100.0);
+    told << QObject::tr("Mapped with that taken another way, its lift changes by up to %1 at angles of incidence "
+                        "within %2 degrees: the lift shown may differ from that of the outline by as much.")
+                .arg(*size, 0, 'f', 2)
+                .arg(kMeasuredIncidence, 0, 'f', 0);
+    return told.join(' ');
 }
 } // namespace
 
-bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& name, QString* why,
-                         AnalysisWorkspace& work)
+namespace {
+bool Load_Points(myData* data, const QPolygonF& points, const QString& name, const OutlineSource& source,
+                 QString* why, AnalysisWorkspace& work)
 {
     if (points.isEmpty())
         return Refuse(why, QObject::tr("The file holds no airfoil coordinates in a known layout."));
@@ -703,30 +1242,105 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
         counterClockwise = QPolygonF(points.rbegin(), points.rend());
     const QPolygonF& outline = counterClockwise.isEmpty() ? points : counterClockwise;
 
-    // Resampled by arc length and normalised in the workspace's room.
-    QPolygonF& normal = work.resampled;
-    Resample_By_Arc(kResamplePoints, Smooth_Outline(outline, work), &normal, &work.arc);
-    Normalize_In_Place(&normal);
-    if (points.size() < 3 || normal.isEmpty())
-        return Refuse(why, QObject::tr("The airfoil has too few points or no length along x."));
-    const QPolygonF foil = Finterpol(kFoilPoints, normal, work);
-    if (foil.size() != kFoilPoints)
-        return Refuse(why, QObject::tr("The conformal mapping of this airfoil failed."));
-
     // Work on a copy so that a refused airfoil leaves the record untouched.
     myData next(*data);
-    next.workFoil = foil;
-    next.inputFoil = foil;
     next.foilName = name;
-    if (!PrepareRotateAirfoil(&next, next.workFoil, work))
-        return Refuse(why, QObject::tr("The conformal mapping cannot follow this outline: opened at its trailing "
-                                       "edge, it does not run once round its middle."));
-    QString unsettled;
-    if (!Perform_Conform_Map(&next, work, &unsettled))
-        return Refuse(why, unsettled);
-    next.notice = QStringList{Open_Edge_Notice(outline), Trailing_Turn_Notice(foil)}.join(' ').trimmed();
+    Mapping m;
+    QPolygonF foil;
+    double departs = 0;
+    if (!Analyse_Outline(outline, &next, work, &m, &foil, &departs, why))
+        return false;
+    if (!m.mapped) {
+        const QString place = Place_On_Outline(next.workFoil, m.failedAt, points, source);
+        if (m.turnsBack)
+            return Refuse(why, place.isEmpty()
+                                   ? QObject::tr("The conformal mapping cannot follow this outline: opened at its "
+                                                 "trailing edge, it does not run once round its middle.")
+                                   : QObject::tr("The conformal mapping cannot follow this outline: opened at its "
+                                                 "trailing edge, it does not run once round its middle, but turns "
+                                                 "back on itself %1.")
+                                         .arg(place));
+        return Refuse(why, place.isEmpty()
+                               ? QObject::tr("The conformal mapping does not settle on this outline: it turns "
+                                             "somewhere more sharply than the mapping's %1 points round the circle "
+                                             "can follow.")
+                                     .arg(kFoilPoints - 1)
+                               : QObject::tr("The conformal mapping does not settle on this outline: it turns %1 "
+                                             "more sharply than the mapping's %2 points round the circle can follow.")
+                                     .arg(place)
+                                     .arg(kFoilPoints - 1));
+    }
+
+    // What strains the mapping, and how far each moves the lift.
+    const double chord = X_Extent(outline);
+    std::vector<Strain> strains;
+    const double open = QLineF(outline.first(), outline.last()).length() / chord;
+    if (open > kOpenEdgeMeasured)
+        strains.push_back(Measured(QObject::tr("Its trailing edge is open by %1 % of the chord; the conformal mapping "
+                                               "needs a closed outline and closes it at its middle.")
+                                       .arg(100.0 * open, 0, 'f', 2),
+                                   Lift_Change(next, outline, Closed_By_Tail(outline, chord), work)));
+    const double turn = Trailing_Turn(foil);
+    if (turn > kTurnMeasured)
+        strains.push_back(Measured(
+            std::round(turn) == 1.0
+                ? QObject::tr("The direction its trailing edge points in turns by 1 degree over the last hundredth of "
+                              "the chord, more sharply than the conformal mapping's points resolve.")
+                : QObject::tr("The direction its trailing edge points in turns by %1 degrees over the last hundredth "
+                              "of the chord, more sharply than the conformal mapping's points resolve.")
+                      .arg(turn, 0, 'f', 0),
+            Lift_Change(next, outline, Without_Trailing_Turn(outline, chord), work)));
+    if (departs > kStrainMeasured) {
+        // Two other curves through the points: one as smooth, and one
+        // straight at the ends.
+        const double other = Lift_Change(next, outline, Centripetal_Curve(outline), work);
+        const double ends = Lift_Change(next, outline, Straight_Ends(outline), work);
+        strains.push_back(Measured(QObject::tr("Its %1 points leave open how the outline runs between them, and the "
+                                               "conformal mapping takes one smooth curve through them of several.")
+                                       .arg(outline.size()),
+                                   std::isfinite(other) && std::isfinite(ends) ? std::max(other, ends) : std::nan("")));
+    }
+    double strayWeighs = 0, stray = 0, strayAt = 0;
+    const QPolygonF pushed = Pushed_Beyond_Image(outline, Map_Image(next, work), &strayWeighs, &stray, &strayAt);
+    if (strayWeighs > kStrainMeasured) {
+        const int near = int(std::lround(strayAt * (kFoilPoints - 1)));
+        strains.push_back(Measured(QObject::tr("%1 the outline turns more sharply than the conformal mapping's %2 "
+                                               "points follow: its map passes %3 % of the chord from it.")
+                                       .arg(Sentence(Place_On_Outline(next.workFoil, near, points, source)))
+                                       .arg(kFoilPoints - 1)
+                                       .arg(100.0 * stray, 0, 'f', 2),
+                                   Lift_Change(next, pushed, pushed, work)));
+    }
+    if (!m.reliefs.empty()) {
+        // Smoothed once more by as much, the contour moves its lift about
+        // as far again as the smoothing did.
+        auto again = std::make_unique<myData>(next);
+        Mapping twice;
+        double change = std::nan("");
+        if (Map_Contour(again.get(), next.workFoil, work, &twice, &m.reliefs)) {
+            change = 0;
+            for (double alpha = -kMeasuredIncidence; alpha <= kMeasuredIncidence; alpha += 1.0)
+                change = std::max(change, std::fabs(Lift_At(*again, alpha, 1.0) - Lift_At(next, alpha, 1.0)));
+        }
+        Strain smoothed = Measured(QObject::tr("%1 the outline turns more sharply than the conformal mapping can "
+                                               "follow; it smooths the outline there, moving it by up to %2 % of the "
+                                               "chord.")
+                                       .arg(Sentence(Place_On_Outline(foil, m.relievedAt, points, source)))
+                                       .arg(100.0 * m.relievedBy, 0, 'f', 2),
+                                   change);
+        smoothed.smoothed = true;
+        strains.push_back(smoothed);
+    }
+    next.notice = Strain_Notice(strains, &next.liftUncertainty);
     *data = next;
     return true;
+}
+} // namespace
+
+bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& name, QString* why,
+                         AnalysisWorkspace& work)
+{
+    return Load_Points(data, points, name, OutlineSource(), why, work);
 }
 
 void Prepare_Analysis(AnalysisWorkspace& work)
@@ -736,6 +1350,7 @@ void Prepare_Analysis(AnalysisWorkspace& work)
     Prepare_Series(kFoilPoints, kResamplePoints / 2, work);
     Prepare_Mapping(work);
     Prepare_Flow();
+    Image_Harmonics(work);
 }
 
 void Take_Load(myData* data, const myData& loaded)
@@ -765,7 +1380,9 @@ bool Load_Airfoil(myData* data, const QString& path, QString* why, AnalysisWorks
     const QPolygonF points = Read_Airfoil_File(path, &reason);
     if (points.isEmpty() && !reason.isEmpty())
         return Refuse(why, reason);
-    return Load_Airfoil_Points(data, points, info.fileName(), why, work);
+    OutlineSource source;
+    source.path = path;
+    return Load_Points(data, points, info.fileName(), source, why, work);
 }
 
 bool Load_Airfoil_Bytes(myData* data, const QByteArray& bytes, const QString& name, QString* why,
@@ -775,7 +1392,9 @@ bool Load_Airfoil_Bytes(myData* data, const QByteArray& bytes, const QString& na
     const QPolygonF points = Read_Airfoil_Bytes(bytes, &reason);
     if (points.isEmpty() && !reason.isEmpty())
         return Refuse(why, reason);
-    return Load_Airfoil_Points(data, points, name, why, work);
+    OutlineSource source;
+    source.bytes = &bytes;
+    return Load_Points(data, points, name, source, why, work);
 }
 
 } // namespace aerolyx

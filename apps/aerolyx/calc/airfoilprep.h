@@ -23,7 +23,8 @@ QPolygonF Natur_Airfoil(int n, const QPolygonF& p);
 // x-extent.
 QPolygonF Normalize_airfoil(const QPolygonF& p);
 // The closed outline p resampled to n points through its Fourier series in
-// the cosine parameter, normalised; empty when p cannot be parametrised.
+// the cosine parameter (of x, or where that cannot be made to rise, of the
+// length along each side), normalised; empty when p cannot be parametrised.
 // Without a workspace, in one of its own.
 QPolygonF Finterpol(int n, const QPolygonF& p, AnalysisWorkspace& work);
 QPolygonF Finterpol(int n, const QPolygonF& p);
@@ -60,10 +61,20 @@ QString WriteFftTable(int n, int every, const double* v, bool withSum);
 // normalising, Fourier smoothing to 128 points, the solver's preparation, the
 // zero-lift angle and the mapping run. Points listed clockwise (from the
 // lower trailing edge) are taken the other way round: the analysis is the
-// one of the same points in xfoil's order. A file that cannot be read or whose
-// outline cannot be mapped leaves the record as it was; why then receives the
-// reason, for the user. Whoever analyses one airfoil after another keeps a
-// workspace for them all; without one, the analysis makes its own.
+// one of the same points in xfoil's order. Where the mapping cannot follow
+// the outline (its near circle turns back, its iteration does not settle)
+// it smooths the outline there, by at most half a percent of the chord. A
+// file that cannot be read or whose outline cannot be mapped even so leaves
+// the record as it was; why then receives the reason, for the user, naming
+// the line of the file or the place on the outline where the mapping
+// fails. What strains the mapping (a trailing edge open or turning more
+// sharply than its points resolve, the curve between coarse points, a map
+// that passes away from the outline, a smoothing) the analysis measures by
+// mapping the outline again with that taken another way; where that moves
+// the lift by more than 0.02, or the outline was smoothed, the record's
+// notice tells it with the figure (liftUncertainty). Whoever analyses one
+// airfoil after another keeps a workspace for them all; without one, the
+// analysis makes its own.
 bool Load_Airfoil(myData* data, const QString& path, QString* why, AnalysisWorkspace& work);
 bool Load_Airfoil(myData* data, const QString& path, QString* why);
 // The same for the bytes of a file its caller has read (Read_Airfoil_Bytes);
@@ -75,7 +86,8 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
                          AnalysisWorkspace& work);
 // The tables every load takes that depend on nothing the file holds (the
 // smoothing series' angles, the mapping's tables of its grid, the flow's
-// tables of its stations), made ahead in the workspace as the first load
+// tables of its stations, the angles at which the map's image is set
+// beside the outline), made ahead in the workspace as the first load
 // would make them: a program that loads files as its user opens them makes
 // them while it waits for the first. A load gives the same record either
 // way.
@@ -95,7 +107,9 @@ constexpr int kMaxIterations = 1001;
 // settled (at most kMaxIterations, counted in iterationCount), then one
 // closing iteration, and what follows at the angle of attack
 // (Angle_Results). False when the map has not settled or is unusable (and
-// then no results); why then receives the reason, for the user.
-bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why = nullptr);
+// then no results); why then receives the reason, for the user, and
+// unsettledAt the point of the contour where the last iteration still moved
+// the map most.
+bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why = nullptr, int* unsettledAt = nullptr);
 
 } // namespace aerolyx

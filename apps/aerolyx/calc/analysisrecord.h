@@ -55,7 +55,9 @@ struct MapStations {
 // degrees.
 struct myData {
     QString foilName;     // opened file, without directory
-    QString notice;       // what the user is told with the analysis (an open trailing edge closed), or empty
+    QString notice;       // what the user is told with the analysis (what strains the mapping), or empty
+    double liftUncertainty = 0; // how far the notice says the lift may lie from the outline's:
+                                // 0 without a notice, not a number where it states no figure
     QPolygonF inputFoil;  // the opened airfoil resampled to 128 points
     QPolygonF workFoil;   // copy of inputFoil the solver is prepared from
     QPolygonF zeroFoil;   // workFoil turned into the zero position; empty until opened

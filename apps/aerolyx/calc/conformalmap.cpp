@@ -131,8 +131,10 @@ bool Contour_At(const myData* data, int n, double* x, double* y, AnalysisWorkspa
 constexpr double kWedgeSpan = 0.01;
 } // namespace
 
-bool Near_Circle(int n, const double* x, const double* y, double* angle, double* logRadius)
+bool Near_Circle(int n, const double* x, const double* y, double* angle, double* logRadius, int* turnsBack)
 {
+    if (turnsBack)
+        *turnsBack = 0;
     if (n < 7)
         return false;
     using C = std::complex<double>;
@@ -146,6 +148,9 @@ bool Near_Circle(int n, const double* x, const double* y, double* angle, double*
     for (int i = 2; i < n - 1; ++i)
         if (std::abs(z[size_t(i)] - te) > std::abs(z[size_t(nose)] - te))
             nose = i;
+    // Where it fails: the nose, unless a point of its own is found.
+    if (turnsBack)
+        *turnsBack = nose;
     if (nose < 2 || nose > n - 3)
         return false;
     const C a = z[size_t(nose - 1)], b = z[size_t(nose)], c = z[size_t(nose + 1)];
@@ -195,8 +200,11 @@ bool Near_Circle(int n, const double* x, const double* y, double* angle, double*
         const double length = std::log(std::abs(z[size_t(i)] - te) / std::abs(z[size_t(i)] - lead));
         const C q = std::exp(C(length, arg[size_t(i)]) / k);
         w[size_t(i)] = (1.0 + q) / (1.0 - q);
-        if (!std::isfinite(w[size_t(i)].real()) || !std::isfinite(w[size_t(i)].imag()))
+        if (!std::isfinite(w[size_t(i)].real()) || !std::isfinite(w[size_t(i)].imag())) {
+            if (turnsBack)
+                *turnsBack = i;
             return false;
+        }
     }
     // The near circle's centre: the centroid of the area it encloses.
     double area = 0;
@@ -217,17 +225,25 @@ bool Near_Circle(int n, const double* x, const double* y, double* angle, double*
         angle[i] = angle[i - 1] + std::remainder(now - last, 2.0 * M_PI);
         last = now;
         logRadius[i] = std::log(std::abs(w[size_t(i)] - centroid));
-        if (!(angle[i] > angle[i - 1]) || !std::isfinite(logRadius[i]))
+        if (!(angle[i] > angle[i - 1]) || !std::isfinite(logRadius[i])) {
+            // A near circle seen turning back beside the trailing edge has
+            // its centre drawn away by a nose the map's second singular
+            // point lies too near to: the nose is where it fails.
+            if (turnsBack)
+                *turnsBack = i < 3 || i > n - 4 ? nose : i;
             return false;
+        }
     }
     logRadius[0] = logRadius[n - 1];
     if (std::fabs(angle[n - 1] - 2.0 * M_PI) > 1e-9)
         return false;
     angle[n - 1] = 2.0 * M_PI;
+    if (turnsBack)
+        *turnsBack = 0;
     return true;
 }
 
-bool PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace& work)
+bool PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace& work, int* turnsBack)
 {
     const int n = foil.size();
     if (n < 3 || n > kFoilPoints)
@@ -247,7 +263,7 @@ bool PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace
     // The first guess: every circle angle reaches the same polar angle in
     // the near circle.
     std::copy(data->phiGrid, data->phiGrid + n, data->theta);
-    if (Near_Circle(n, data->foilX, data->foilY, data->nearAngle, data->nearLog)
+    if (Near_Circle(n, data->foilX, data->foilY, data->nearAngle, data->nearLog, turnsBack)
         && Contour_At(data, n, data->circleX, data->circleY, work))
         return true;
     std::fill(data->nearAngle, data->nearAngle + n, 0.0);

@@ -33,18 +33,23 @@ void Map_Grid(int n, double* phi);
 // into its first zero position (NON_Lift_Angle) and initialises every table
 // of the record: its near circle (Near_Circle) and the contour at the
 // uniform circle angles as the iteration's first guess. False, the near
-// circle left empty, when the contour has no near circle; nothing for fewer
-// than 3 or more than kFoilPoints points. Without a workspace, in one of
-// its own.
-bool PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace& work);
+// circle left empty, when the contour has no near circle (turnsBack, when
+// given, then receives the point of foil where it turns back); nothing for
+// fewer than 3 or more than kFoilPoints points. Without a workspace, in one
+// of its own.
+bool PrepareRotateAirfoil(myData* data, const QPolygonF& foil, AnalysisWorkspace& work, int* turnsBack = nullptr);
 bool PrepareRotateAirfoil(myData* data, const QPolygonF& foil);
 // The closed contour of n points (the last repeating the first, the
 // trailing edge) carried into its near circle by the Karman-Trefftz map
 // that opens its trailing edge: each point's polar angle about the near
 // circle's centre, from the trailing edge's (0 .. 2 pi), and the log of its
 // distance from the centre. False when the near circle is not seen once
-// round, point after point, from its centre.
-bool Near_Circle(int n, const double* x, const double* y, double* angle, double* logRadius);
+// round, point after point, from its centre; turnsBack, when given, then
+// receives the point where it fails: the first seen out of turn, or the
+// nose (the point farthest from the trailing edge) where no point of its
+// own is found.
+bool Near_Circle(int n, const double* x, const double* y, double* angle, double* logRadius,
+                 int* turnsBack = nullptr);
 // foil turned about (1, 0) so that its zero-lift line by the camber of its
 // points (NON_Lift_Angle) lies along the x axis; the turn is added to
 // foilTurn.

@@ -63,8 +63,9 @@ public:
     // of terms; and the sums over j.
     int period = 0, periodTerms = 0;
     std::vector<double> periodCos, periodSin, periodSumA, periodSumB;
-    // The harmonics of the uniform circle angles.
-    std::unique_ptr<CircleHarmonics> uniform;
+    // The harmonics of the uniform circle angles, and of the angles at
+    // which the analysis draws its map's image to set it beside the outline.
+    std::unique_ptr<CircleHarmonics> uniform, image;
 
     // Arrays of one analysis, kept with their room; the stages of the
     // preparation take them in turn.

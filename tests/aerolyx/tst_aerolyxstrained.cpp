@@ -1,0 +1,226 @@
+// Outlines that strain the flow analyser's conformal mapping, made in the
+// test run from published sections (tests/aerolyx/data: Clark Y, FX 80-080
+// and Dayton-Wright 6 as the public collections list them) changed as
+// hand-edited files are: both trailing-edge points moved together, one of
+// them moved aft, a point at the nose moved a little. Each goes through
+// aerolyx's load path (the file's bytes, then the analysis). Where it is
+// analysed, its lift at 0 and 4 degrees is set beside Debian's xfoil's
+// inviscid lift of the same points, at every angle where xfoil's two
+// panellings (the points themselves, and panelled anew) agree within 0.01:
+// within 0.02 of it, or told with a notice whose figure reaches the
+// distance. Where it is refused, the refusal names the line or the place
+// on the outline. Without xfoil the lifts are not compared.
+
+#include "apps/aerolyx/calc/airfoilprep.h"
+#include "apps/aerolyx/calc/flow.h"
+#include "apps/aerolyx/calc/workspace.h"
+#include "core/airfoil.h"
+#include "tests/common/xfoilrun.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QObject>
+#include <QPolygonF>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace aerolyx;
+
+namespace {
+
+// A point of a published file moved by (dx, dy) times its chord: the
+// point'th of the table, counted from its first point (from its last where
+// negative, -1 the last).
+struct Move {
+    int point = 0;
+    double dx = 0, dy = 0;
+};
+
+QByteArray Published(const QString& name)
+{
+    QFile file(qEnvironmentVariable("WL_SOURCE_DIR") + "/tests/aerolyx/data/" + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether a line of a table holds a point: two numbers.
+bool Is_Point(const QByteArray& line, double* x, double* y)
+{
+    const QList<QByteArray> words = line.simplified().split(' ');
+    bool okX = false, okY = false;
+    if (words.size() != 2)
+        return false;
+    *x = words[0].toDouble(&okX);
+    *y = words[1].toDouble(&okY);
+    return okX && okY;
+}
+
+// The published file with its points moved, written as the file writes
+// its numbers (seven decimals).
+QByteArray Moved(const QByteArray& bytes, const QList<Move>& moves)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    QList<int> points;
+    double lo = 1e300, hi = -1e300;
+    for (int i = 0; i < lines.size(); ++i) {
+        double x = 0, y = 0;
+        if (Is_Point(lines[i], &x, &y)) {
+            points << i;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    }
+    for (const Move& m : moves) {
+        const int line = points[m.point < 0 ? points.size() + m.point : m.point];
+        double x = 0, y = 0;
+        Is_Point(lines[line], &x, &y);
+        lines[line] = QByteArray::number(x + m.dx * (hi - lo), 'f', 7) + ' '
+                      + QByteArray::number(y + m.dy * (hi - lo), 'f', 7);
+    }
+    return lines.join('\n');
+}
+
+// The points as xfoil is given them: a name line, then the points
+// counter-clockwise, x from 0 to 1.
+QByteArray Xfoil_File(QPolygonF p)
+{
+    double lo = 1e300, hi = -1e300;
+    for (const QPointF& q : p) {
+        lo = std::min(lo, q.x());
+        hi = std::max(hi, q.x());
+    }
+    if (PolygonSquare(p) < 0)
+        std::reverse(p.begin(), p.end());
+    QByteArray text = "section\n";
+    for (const QPointF& q : p)
+        text += QByteArray::number((q.x() - lo) / (hi - lo), 'g', 10) + ' '
+                + QByteArray::number(q.y() / (hi - lo), 'g', 10) + '\n';
+    return text;
+}
+
+// A refusal that says where: a line of the file, or a place on the outline.
+bool Names_Where(const QString& why)
+{
+    return why.contains(QRegularExpression(QStringLiteral("line \\d+")))
+           || why.contains(QStringLiteral("% of the chord")) || why.contains(QStringLiteral("at its nose"))
+           || why.contains(QStringLiteral("at its trailing edge"));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Move>)
+
+class TestAerolyxStrained : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    AnalysisWorkspace work;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        for (const char* name : {"clarky.dat", "fx80080.dat", "daytonwright6.dat"})
+            QVERIFY2(!Published(name).isEmpty(), name);
+    }
+
+    void againstXfoil_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QList<Move>>("moves");
+        QTest::addColumn<bool>("mayRefuse");
+        const auto row = [](const char* name, const char* source, const QList<Move>& moves, bool mayRefuse) {
+            QTest::newRow(name) << QString(source) << moves << mayRefuse;
+        };
+        // Both trailing-edge points moved together, a spike or a hook of 5
+        // to 15 % of the chord: refused, where refused, naming the line or
+        // the place (before, three of them only "The conformal mapping of
+        // this airfoil failed.").
+        const struct {
+            const char* row;
+            double dx, dy;
+        } tails[] = {{"clarky, tail spike of 5 %", 0.05, 0},
+                     {"clarky, tail spike of 15 %", 0.15, 0},
+                     {"clarky, tail bent up by 5 %", 0, 0.05},
+                     {"clarky, tail bent up by 15 %", 0, 0.15},
+                     {"clarky, tail bent down by 10 %", 0, -0.10},
+                     {"clarky, tail hooked 3 % aft, 10 % up", 0.03, 0.10}};
+        for (const auto& t : tails)
+            row(t.row, "clarky.dat", {{0, t.dx, t.dy}, {-1, t.dx, t.dy}}, true);
+        // One trailing-edge point moved 2 % of the chord aft: read as an
+        // open trailing edge (told before that the lift may differ by some
+        // hundredths, where it differs by 0.05).
+        row("clarky, upper trailing-edge point 2 % aft", "clarky.dat", {{0, 0.02, 0}}, true);
+        row("clarky, lower trailing-edge point 2 % aft", "clarky.dat", {{-1, 0.02, 0}}, true);
+        // A point at the nose moved by a few tenths of a percent of the
+        // chord, less than the contour check takes for damage: analysed
+        // (refused before: "opened at its trailing edge, it does not run
+        // once round its middle").
+        row("clarky, nose point 0.3 % up", "clarky.dat", {{60, 0, 0.003}}, false);
+        row("clarky, point below the nose 0.3 % down", "clarky.dat", {{61, 0, -0.003}}, false);
+        row("clarky, point above the nose 0.2 % up", "clarky.dat", {{59, 0, 0.002}}, false);
+        // Published, with a trailing edge that turns more sharply than the
+        // mapping resolves (told before that the lift may differ by some
+        // hundredths, where it differs by 0.10).
+        row("fx80080 as published", "fx80080.dat", {}, false);
+        // A coarse table whose tail the mapping rounds off (0.10 from xfoil
+        // before, without a word).
+        row("daytonwright6, tail bent up by 5 %", "daytonwright6.dat", {{0, 0, 0.05}, {-1, 0, 0.05}}, false);
+        row("clarky as published", "clarky.dat", {}, false);
+    }
+
+    void againstXfoil()
+    {
+        QFETCH(QString, source);
+        QFETCH(QList<Move>, moves);
+        QFETCH(bool, mayRefuse);
+        const QByteArray bytes = Moved(Published(source), moves);
+        QString why;
+        const QPolygonF points = Read_Airfoil_Bytes(bytes, &why);
+        auto d = std::make_unique<myData>();
+        if (!Load_Airfoil_Bytes(d.get(), bytes, source, &why, work)) {
+            QVERIFY2(mayRefuse || points.isEmpty(), qPrintable("refused: " + why));
+            QVERIFY2(Names_Where(why), qPrintable(why));
+            return;
+        }
+        // A notice states a figure, or says it has none.
+        QVERIFY2(d->notice.isEmpty() == (d->liftUncertainty == 0), qPrintable(d->notice));
+        if (xfoilrun::program().isEmpty())
+            QSKIP("xfoil is not installed");
+        QFile file(dir.filePath("section.dat"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(Xfoil_File(points));
+        file.close();
+        QString log;
+        QVERIFY2(xfoilrun::runFileAsListed(dir.path(), "section.dat", "listed.pol", {0.0, 4.0}, &log),
+                 qPrintable(log.right(2000)));
+        QVERIFY2(xfoilrun::runFile(dir.path(), "section.dat", "panelled.pol", {0.0, 4.0}, &log),
+                 qPrintable(log.right(2000)));
+        const QList<xfoilrun::PolarPoint> listed = xfoilrun::readPolar(dir.filePath("listed.pol"));
+        const QList<xfoilrun::PolarPoint> panelled = xfoilrun::readPolar(dir.filePath("panelled.pol"));
+        for (const xfoilrun::PolarPoint& a : listed)
+            for (const xfoilrun::PolarPoint& b : panelled) {
+                if (a.alpha != b.alpha || std::fabs(a.cl - b.cl) > 0.01)
+                    continue;
+                const double cl = f_Clift(d.get(), a.alpha - d->zeroLiftAngle * 180 / M_PI);
+                const double off = std::min(std::fabs(cl - a.cl), std::fabs(cl - b.cl));
+                QVERIFY2(off <= 0.02 || off <= d->liftUncertainty,
+                         qPrintable(QString("CL %1 at %2, xfoil %3 and %4; told: %5")
+                                        .arg(cl)
+                                        .arg(a.alpha)
+                                        .arg(a.cl)
+                                        .arg(b.cl)
+                                        .arg(d->notice.isEmpty() ? "nothing" : d->notice)));
+            }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAerolyxStrained)
+#include "tst_aerolyxstrained.moc"
