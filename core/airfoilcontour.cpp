@@ -506,14 +506,25 @@ public:
         off.first = s;
         off.last = e;
         off.clearly = std::numeric_limits<double>::infinity();
+        // Beside an end of the contour the point next to the trailing edge
+        // lies so near it that damage hardly moves it: it may stay on the
+        // curve while the points after it leave it, and the stretch is then
+        // the points after it.
+        const int mayStay = s == e ? -1 : before == 1 ? s : after == 1 ? e : -1;
+        bool counted = false;
         for (int n = 0; n <= e - s; ++n) {
             const int k = n == 0 ? middle : s + n - (s + n <= middle ? 1 : 0);
             const double d = offBy(P(k));
+            if (d == 0 && k == mayStay) {
+                (k == s ? off.first : off.last) = k == s ? s + 1 : e - 1;
+                continue;
+            }
             if (!(d > 0))
                 return none;
             off.distance = std::max(off.distance, d);
             off.clearly = std::min(off.clearly, d / allowed);
-            off.fromSide = n == 0 ? d : std::min(off.fromSide, d);
+            off.fromSide = counted ? std::min(off.fromSide, d) : d;
+            counted = true;
         }
         if (s == e && before >= 2 && after >= 2)
             off.swapped = !(offBy(QPointF(P(s).y(), P(s).x())) > 0);

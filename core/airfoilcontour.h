@@ -20,7 +20,9 @@
 //   slipped, a sign lost, lines moved, x and y swapped): each of its points
 //   farther from the curve the points before and after it make than those
 //   points fix that curve, than the sharpest turn they allow between them,
-//   than half a percent of the chord and than an eighth of their spacing.
+//   than half a percent of the chord and than an eighth of their spacing
+//   (the point next to a trailing edge point excepted, which damage hardly
+//   moves: the stretch is then the points after it).
 //   At the ends of the contour, the trailing edge, each side is carried on
 //   from its own points: an end point lies off when it lies outwards of
 //   its side's curve, or beyond the other side (a hook, a spike). The

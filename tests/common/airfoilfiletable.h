@@ -253,7 +253,9 @@ inline QList<Row> rows(const QString& dir)
     // one place right; NACA 0011 with two lines beside the nose raised 20 %
     // of the chord; the point beside the trailing edge of the coarse GOE 398
     // raised 5 % and 20 %; five of its lines with the point slipped; the
-    // trailing edge of the Clark Y hooked up 10 %.
+    // trailing edge of the Clark Y hooked up 10 %; the five lines after the
+    // first trailing edge point of the SD7037 slipped, of which the first,
+    // beside the edge, hardly moves: the stretch named is the four after it.
     {
         using publishedtables::Kind;
         const publishedtables::Table clarky = publishedtables::load(QStringLiteral("clarky.dat"));
@@ -283,6 +285,12 @@ inline QList<Row> rows(const QString& dir)
             }
             const publishedtables::Damaged five = publishedtables::damaged(goe398, at(goe398, 8), at(goe398, 12), Kind::Slipped);
             damagedRow(five, QStringLiteral("goe398slipped.dat"), stretch(five));
+            const publishedtables::Table sd7037 = publishedtables::load(QStringLiteral("sd7037.dat"));
+            if (sd7037.points.size() == 61) {
+                const publishedtables::Damaged tail = publishedtables::damaged(sd7037, 1, 5, Kind::Slipped);
+                refused(tail.row, write(QStringLiteral("sd7037slipped.dat"), tail.text),
+                        stretch(publishedtables::damaged(sd7037, 2, 5, Kind::Slipped)));
+            }
             refused(QStringLiteral("clarky.dat, the trailing edge hooked up 10 %"),
                     write(QStringLiteral("clarkyhook.dat"), publishedtables::tailMoved(clarky, 0, 0.1)),
                     QStringLiteral("The point of line 122 (1, 0.0994007) lies off the contour, \u2026 % of the chord away "
