@@ -135,24 +135,6 @@ Section Open_Everywhere(const QString& path, AnalysisWorkspace& work)
     return s;
 }
 
-// The points as xfoil is given them: a name line, then the points
-// counter-clockwise (from the trailing edge over the upper side), x from
-// 0 to 1, neither turned nor sheared.
-QString Xfoil_File(QPolygonF p)
-{
-    double lo = 1e300, hi = -1e300;
-    for (const QPointF& q : p) {
-        lo = std::min(lo, q.x());
-        hi = std::max(hi, q.x());
-    }
-    if (PolygonSquare(p) < 0)
-        std::reverse(p.begin(), p.end());
-    QString text = QStringLiteral("section\n");
-    for (const QPointF& q : p)
-        text += QString::asprintf("%.10g %.10g\n", (q.x() - lo) / (hi - lo), q.y() / (hi - lo));
-    return text;
-}
-
 // One session: the points loaded, solved on themselves (PCOP), then
 // panelled anew (PANE) and solved again, each into a polar file of its own.
 // Where xfoil cannot take the points themselves, the commands up to PANE
@@ -198,7 +180,7 @@ void Run_Xfoil(const QString& dir, QList<Section>* sections, int processes)
     for (int i = 0; i < sections->size(); ++i)
         if ((*sections)[i].aerolyx.read && (*sections)[i].readerReads) {
             QFile f(QDir(dir).filePath(QStringLiteral("s%1.dat").arg(i)));
-            if (f.open(QIODevice::WriteOnly) && f.write(Xfoil_File((*sections)[i].points).toLatin1()) >= 0)
+            if (f.open(QIODevice::WriteOnly) && f.write(xfoilrun::sectionFile((*sections)[i].points)) >= 0)
                 jobs.append(i);
         }
     QEventLoop loop;

@@ -87,24 +87,6 @@ QByteArray Moved(const QByteArray& bytes, const QList<Move>& moves)
     return lines.join('\n');
 }
 
-// The points as xfoil is given them: a name line, then the points
-// counter-clockwise, x from 0 to 1.
-QByteArray Xfoil_File(QPolygonF p)
-{
-    double lo = 1e300, hi = -1e300;
-    for (const QPointF& q : p) {
-        lo = std::min(lo, q.x());
-        hi = std::max(hi, q.x());
-    }
-    if (PolygonSquare(p) < 0)
-        std::reverse(p.begin(), p.end());
-    QByteArray text = "section\n";
-    for (const QPointF& q : p)
-        text += QByteArray::number((q.x() - lo) / (hi - lo), 'g', 10) + ' '
-                + QByteArray::number(q.y() / (hi - lo), 'g', 10) + '\n';
-    return text;
-}
-
 // A refusal that says where: a line of the file, or a place on the outline.
 bool Names_Where(const QString& why)
 {
@@ -196,7 +178,7 @@ private slots:
             QSKIP("xfoil is not installed");
         QFile file(dir.filePath("section.dat"));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(Xfoil_File(points));
+        file.write(xfoilrun::sectionFile(points));
         file.close();
         QString log;
         QVERIFY2(xfoilrun::runFileAsListed(dir.path(), "section.dat", "listed.pol", {0.0, 4.0}, &log),

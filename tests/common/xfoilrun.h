@@ -8,19 +8,46 @@
 // run provides, else a virtual one started by xvfb-run (with the X fonts of
 // xfonts-base installed).
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QPolygonF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 
 namespace xfoilrun {
+
+// Points as xfoil is given them: a name line, then the points
+// counter-clockwise (from the trailing edge over the upper side), x from 0
+// to 1, neither turned nor sheared.
+inline QByteArray sectionFile(QPolygonF p)
+{
+    double lo = 1e300, hi = -1e300;
+    for (const QPointF& q : p) {
+        lo = std::min(lo, q.x());
+        hi = std::max(hi, q.x());
+    }
+    double twiceArea = 0;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const QPointF &a = p[i], &b = p[(i + 1) % p.size()];
+        twiceArea += a.x() * b.y() - b.x() * a.y();
+    }
+    if (twiceArea < 0)
+        std::reverse(p.begin(), p.end());
+    QByteArray text = "section\n";
+    for (const QPointF& q : p)
+        text += QByteArray::number((q.x() - lo) / (hi - lo), 'g', 10) + ' '
+                + QByteArray::number(q.y() / (hi - lo), 'g', 10) + '\n';
+    return text;
+}
 
 // Debian's xfoil, which the set-up installs; another one on the PATH only
 // where that is missing. Empty when there is none.
