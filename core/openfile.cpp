@@ -832,6 +832,11 @@ QString Project_Companion_Path(const QString& prg, const QString& ending)
     return path + ending;
 }
 
+QStringList Project_Files(const GlobClass& glob)
+{
+    return {glob.prgPath, glob.dsgPath, glob.cnpPath};
+}
+
 QString Shared_Project_File(const QString& prg, const QStringList& openFiles)
 {
     for (const QString& file :

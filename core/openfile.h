@@ -16,6 +16,7 @@
 
 class QDataStream;
 class QIODevice;
+class GlobClass;
 class ParaStruct;
 struct DesignInput;
 
@@ -145,6 +146,10 @@ private:
 // the choosers take "D3.PRG" as a project file's name. A path without that
 // ending gets `ending` added.
 QString Project_Companion_Path(const QString& prg, const QString& ending);
+
+// The files of the project at glob's paths: its project file, design lines
+// and coloured pieces.
+QStringList Project_Files(const GlobClass& glob);
 
 // The file of the project at `openFiles` (the open project's project file,
 // design lines and coloured pieces) that a project written at prg would

@@ -567,7 +567,7 @@ QStringList MainWindow::projectFiles() const
 {
     if (!hasProjectFile())
         return {};
-    return {currentFile, glob->dsgPath, glob->cnpPath};
+    return Project_Files(*glob);
 }
 
 void MainWindow::setProjectPaths(const QString& prg)

@@ -195,8 +195,7 @@ void ScaleDialog::Accept_Changes()
     // The open project's own files are refused before any question: the
     // window would go on showing the design from before the scaling, as
     // saved, while the disk held the copy.
-    const GlobClass* glob = GetGlobClass();
-    const QStringList openFiles = {glob->prgPath, glob->dsgPath, glob->cnpPath};
+    const QStringList openFiles = Project_Files(*GetGlobClass());
     const QString name = myOpenFile::DialogWriteToFile(proposal, [&openFiles](const QString& path) {
         const QString shared = Shared_Project_File(path, openFiles);
         if (!shared.isEmpty())
