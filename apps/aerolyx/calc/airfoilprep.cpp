@@ -863,16 +863,6 @@ double Lift_At(const myData& d, double alpha, double scale)
     return scale * 8.0 * M_PI * d.mapScale * std::sin(alpha * M_PI / 180.0 - d.zeroLiftAngle);
 }
 
-double X_Extent(const QPolygonF& p)
-{
-    double lo = p.first().x(), hi = lo;
-    for (const QPointF& q : p) {
-        lo = std::min(lo, q.x());
-        hi = std::max(hi, q.x());
-    }
-    return hi - lo;
-}
-
 // How far the lift of the record analysed from outline moves over the
 // measured incidences when the outline is mapped as variant instead; NaN
 // when the variant cannot be mapped.
@@ -884,7 +874,7 @@ double Lift_Change(const myData& analysed, const QPolygonF& outline, const QPoly
     double departs = 0;
     if (!Analyse_Outline(variant, other.get(), work, &m, &foil, &departs, nullptr) || !m.mapped)
         return std::nan("");
-    const double scale = X_Extent(variant) / X_Extent(outline);
+    const double scale = variant.boundingRect().width() / outline.boundingRect().width();
     double most = 0;
     for (double alpha = -kMeasuredIncidence; alpha <= kMeasuredIncidence; alpha += 1.0)
         most = std::max(most, std::fabs(Lift_At(*other, alpha, scale) - Lift_At(analysed, alpha, 1.0)));
@@ -1272,7 +1262,7 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
     }
 
     // What strains the mapping, and how far each moves the lift.
-    const double chord = X_Extent(outline);
+    const double chord = outline.boundingRect().width();
     std::vector<Strain> strains;
     const double open = QLineF(outline.first(), outline.last()).length() / chord;
     if (open > kOpenEdgeMeasured)

@@ -17,18 +17,14 @@ namespace {
 // middle of the trailing edge at (1, 0).
 QPolygonF Normalised_Points(const QPolygonF& points)
 {
-    double lo = points.first().x(), hi = lo;
-    for (const QPointF& q : points) {
-        lo = std::min(lo, q.x());
-        hi = std::max(hi, q.x());
-    }
+    const double chord = points.boundingRect().width();
     QPolygonF out;
-    if (!(hi > lo))
+    if (!(chord > 0))
         return out;
-    const QPointF shift = QPointF(1.0, 0.0) - (points.first() + points.last()) / (2.0 * (hi - lo));
+    const QPointF shift = QPointF(1.0, 0.0) - (points.first() + points.last()) / (2.0 * chord);
     out.reserve(points.size());
     for (const QPointF& q : points)
-        out << q / (hi - lo) + shift;
+        out << q / chord + shift;
     return out;
 }
 
