@@ -7,6 +7,7 @@
 // readers too.
 
 #include <QByteArray>
+#include <QList>
 #include <QPointF>
 #include <QtGlobal>
 #include <QPolygonF>
@@ -32,6 +33,24 @@ QPolygonF Read_Airfoil_File(const QString& path, QString* why = nullptr);
 // The same for the bytes of a file its caller has read: the points and
 // refusals Read_Airfoil_File gives for a file of those bytes.
 QPolygonF Read_Airfoil_Bytes(const QByteArray& bytes, QString* why = nullptr);
+
+// What reading an airfoil file gave, for a caller that can ask the person:
+// the contour and the file line of each of its points, or the refusal. A
+// refusal judged by the shape of the points alone (no letters, no cut
+// table, no crossing) can be wrong about a sound but unusual section:
+// askable is then true and asWritten holds the points as the file has them
+// (lines naming theirs), so that a window can put the refusal as a question
+// and read the file as written on the person's word. Without a window it
+// stays a refusal, as Read_Airfoil_File gives it.
+struct AirfoilRead {
+    QPolygonF points;     // the contour; empty when refused
+    QList<int> lines;     // the file line (from 1) of each point of points, or of asWritten
+    QString refusal;      // why the file is no airfoil; empty when read
+    bool askable = false; // refused by the points' shape alone
+    QPolygonF asWritten;  // when askable: the contour as written
+};
+AirfoilRead Read_Airfoil(const QString& path);
+AirfoilRead Read_Airfoil_From_Bytes(const QByteArray& bytes);
 
 // The points an airfoil file holds, in contour order and file units, before
 // the contour check; an empty polygon and the reason in why when the file

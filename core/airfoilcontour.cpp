@@ -909,8 +909,11 @@ bool MiddleBox::Far_Outside(const QPointF& q) const
     return std::hypot(dx, dy) > size;
 }
 
-QString Airfoil_Contour_Refusal(const QPolygonF& p, const QList<int>& lines)
+namespace {
+
+QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShape)
 {
+    *byShape = false;
     const int n = int(p.size());
     const auto lineOf = [&lines](int i) { return i < lines.size() ? lines[i] : i + 1; };
     if (n < 3)
@@ -1020,6 +1023,7 @@ QString Airfoil_Contour_Refusal(const QPolygonF& p, const QList<int>& lines)
     if (stray.first >= 0 && stray.first == stray.last && otherEnd.first < 0) {
         const int i = openAt[size_t(stray.first)];
         const QPointF& q = p[i];
+        *byShape = true;
         const QString where = QObject::tr("The point of line %1 (%2, %3) lies off the contour, %4 % of the chord "
                                           "away from the curve through the points beside it")
                                   .arg(lineOf(i))
@@ -1036,6 +1040,7 @@ QString Airfoil_Contour_Refusal(const QPolygonF& p, const QList<int>& lines)
             for (int k = off->first; off->first >= 0 && k <= off->last; ++k)
                 named.append(lineOf(openAt[size_t(k)]));
         const double most = std::max(stray.distance, otherEnd.distance) / length * 100.0;
+        *byShape = true;
         if (otherEnd.first >= 0)
             return QObject::tr("The points of %1, where the contour ends at its trailing edge, lie off the contour, up "
                                "to %2 % of the chord away from the curves of the sides they end: numbers written "
@@ -1125,4 +1130,18 @@ QString Airfoil_Contour_Refusal(const QPolygonF& p, const QList<int>& lines)
                                 "line %3 touches its stretch from line %4 to line %5."),
                     crossed.touching);
     return QString();
+}
+
+} // namespace
+
+ContourJudgement Airfoil_Contour_Judgement(const QPolygonF& points, const QList<int>& lines)
+{
+    ContourJudgement j;
+    j.refusal = contourRefusal(points, lines, &j.byShape);
+    return j;
+}
+
+QString Airfoil_Contour_Refusal(const QPolygonF& points, const QList<int>& lines)
+{
+    return Airfoil_Contour_Judgement(points, lines).refusal;
 }

@@ -57,6 +57,17 @@
 // refusal about one point names its line.
 QString Airfoil_Contour_Refusal(const QPolygonF& points, const QList<int>& lines = {});
 
+// The same with how it was judged: byShape is true when the refusal rests
+// on the shape of the points alone (points off the curve the others make),
+// which a person may overrule for a sound but unusual section; false for a
+// refusal that is certain (too few points, one straight line, a crossing,
+// a contour cut short or written twice).
+struct ContourJudgement {
+    QString refusal;
+    bool byShape = false;
+};
+ContourJudgement Airfoil_Contour_Judgement(const QPolygonF& points, const QList<int>& lines = {});
+
 // The middle of a set of points: their x and y from the tenth to the
 // ninetieth in order, so that one or two stray points do not widen it.
 struct MiddleBox {

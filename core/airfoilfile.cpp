@@ -1072,3 +1072,39 @@ QPolygonF Read_Airfoil_Bytes(const QByteArray& bytes, QString* why)
 {
     return checkedContour(readTable(bytes), why);
 }
+
+namespace {
+
+AirfoilRead judged(AirfoilTable t)
+{
+    AirfoilRead r;
+    if (!t.refusal.isEmpty()) {
+        r.refusal = t.refusal;
+        return r;
+    }
+    const ContourJudgement j = Airfoil_Contour_Judgement(t.points, t.lines);
+    openClosedOutline(&t);
+    r.refusal = j.refusal;
+    r.lines = t.lines;
+    if (r.refusal.isEmpty()) {
+        r.points = t.points;
+    } else if (j.byShape) {
+        r.askable = true;
+        r.asWritten = t.points;
+    } else {
+        r.lines.clear();
+    }
+    return r;
+}
+
+} // namespace
+
+AirfoilRead Read_Airfoil(const QString& path)
+{
+    return judged(readTable(path));
+}
+
+AirfoilRead Read_Airfoil_From_Bytes(const QByteArray& bytes)
+{
+    return judged(readTable(bytes));
+}
