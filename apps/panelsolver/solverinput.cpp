@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 namespace panelsolver {
 
@@ -206,6 +207,8 @@ public:
     bool run(std::string* why);
     // The line node k (from 0) was read from, counted from 1.
     int nodeLine(size_t k) const { return nodeLines_[k]; }
+    // The line panel k (from 0) was read from.
+    int panelLine(size_t k) const { return panelLines_[k]; }
 
 private:
     // The keywords that hold one value on their own line.
@@ -240,6 +243,7 @@ private:
     std::string* why_ = nullptr;
     int lineNo_ = 0;
     std::vector<int> nodeLines_;
+    std::vector<int> panelLines_;
     std::vector<std::string> fields_;
     std::string problem_;
 };
@@ -412,6 +416,7 @@ bool Parser::panelList(const std::string& line, size_t from)
     if (!count(line, from, "PANELS", std::min(kQuadValues, kTriangleValues), "panels", &n))
         return false;
     in_->panels.clear();
+    panelLines_.clear();
     std::string l;
     long long v[std::max(kQuadValues, kTriangleValues)];
     for (int k = 0; k < n; ++k) {
@@ -437,6 +442,7 @@ bool Parser::panelList(const std::string& line, size_t from)
             p.neighbours[c] = static_cast<int>(nb);
         }
         in_->panels.push_back(p);
+        panelLines_.push_back(lineNo_);
     }
     return true;
 }
@@ -544,10 +550,149 @@ std::string shortNumber(double v)
     return text;
 }
 
+// Signed volume the panels of `component` enclose about their middle, each
+// taken the way `way` says it faces (1: against its corner order), or
+// reversed throughout with `reversed`. Positive where they face out.
+double enclosedVolume(const SolverInput& in, const std::vector<int>& component, const std::vector<signed char>& way)
+{
+    Vec3 middle;
+    int corners = 0;
+    for (const int k : component)
+        for (int c = 0; c < in.panels[k].cornerCount(); ++c, ++corners)
+            middle += in.nodes[in.panels[k].nodes[c] - 1];
+    middle = middle / std::max(corners, 1);
+    double volume = 0;
+    for (const int k : component) {
+        const InputPanel& p = in.panels[k];
+        const auto corner = [&](int c) { return in.nodes[p.nodes[c] - 1] - middle; };
+        double v = 0;
+        for (int c = 1; c + 1 < p.cornerCount(); ++c)
+            v += dot(corner(0), cross(corner(c), corner(c + 1)));
+        volume += way[k] ? -v : v;
+    }
+    return volume / 6;
+}
+
+} // namespace
+
+std::vector<int> Turned_Panels(const SolverInput& in)
+{
+    const int count = static_cast<int>(in.panels.size());
+    // Nodes written at the same place are one corner: a converted mesh may
+    // give the upper and the lower surface trailing-edge nodes of their own.
+    struct PlaceHash {
+        size_t operator()(const std::array<double, 3>& p) const
+        {
+            const std::hash<double> h;
+            return h(p[0]) * 73856093ULL ^ h(p[1]) * 19349663ULL ^ h(p[2]) * 83492791ULL;
+        }
+    };
+    std::unordered_map<std::array<double, 3>, int, PlaceHash> nodeAt;
+    nodeAt.reserve(in.nodes.size());
+    std::vector<int> same(in.nodes.size());
+    for (size_t k = 0; k < in.nodes.size(); ++k) {
+        const Vec3& p = in.nodes[k];
+        // + 0.0: -0 and 0 are one place.
+        same[k] = nodeAt.emplace(std::array<double, 3>{p.x + 0.0, p.y + 0.0, p.z + 0.0}, static_cast<int>(k))
+                      .first->second;
+    }
+
+    // The surface panels on each edge, and which way each runs along it.
+    // Wake panels are no part of the surface: a wake shares the trailing
+    // edge with the upper and lower panels, which meet there as anywhere
+    // else.
+    struct Side {
+        int panel;
+        bool forward; // from the lower node number to the higher
+    };
+    struct Edge {
+        Side sides[2];
+        int uses = 0;
+    };
+    std::unordered_map<unsigned long long, Edge> edges;
+    edges.reserve(4 * in.panels.size());
+    for (int k = 0; k < count; ++k) {
+        const InputPanel& p = in.panels[k];
+        if (p.isWake())
+            continue;
+        for (int c = 0; c < p.cornerCount(); ++c) {
+            const int a = same[p.nodes[c] - 1], b = same[p.nodes[(c + 1) % p.cornerCount()] - 1];
+            if (a == b)
+                continue;
+            const auto key =
+                static_cast<unsigned long long>(std::min(a, b)) << 32 | static_cast<unsigned>(std::max(a, b));
+            Edge& e = edges[key];
+            if (e.uses < 2)
+                e.sides[e.uses] = {k, a < b};
+            ++e.uses;
+        }
+    }
+
+    // Two panels that face the same way run along the edge they share in
+    // opposite directions. An edge of three or more panels says nothing of
+    // which of them belong together.
+    struct Link {
+        int panel;
+        bool turned; // the two face opposite ways
+    };
+    std::vector<std::vector<Link>> links(count);
+    for (const auto& [key, e] : edges) {
+        if (e.uses != 2 || e.sides[0].panel == e.sides[1].panel)
+            continue;
+        const bool turned = e.sides[0].forward == e.sides[1].forward;
+        links[e.sides[0].panel].push_back({e.sides[1].panel, turned});
+        links[e.sides[1].panel].push_back({e.sides[0].panel, turned});
+    }
+
+    // Each connected piece of the surface splits into the panels that face
+    // as its first one does and those that face the other way; the fewer are
+    // the turned ones (on a tie, those that face into what the piece
+    // encloses). A piece whose edges contradict each other (a surface with
+    // no inside and outside) is not judged: which of its panels is wrong
+    // the mesh does not say.
+    std::vector<signed char> way(count, -1);
+    std::vector<int> turned, piece;
+    for (int start = 0; start < count; ++start) {
+        if (in.panels[start].isWake() || way[start] >= 0)
+            continue;
+        piece.assign(1, start);
+        way[start] = 0;
+        bool consistent = true;
+        int against = 0;
+        for (size_t q = 0; q < piece.size(); ++q) {
+            const int k = piece[q];
+            for (const Link& l : links[k]) {
+                const signed char w = static_cast<signed char>(way[k] ^ (l.turned ? 1 : 0));
+                if (way[l.panel] < 0) {
+                    way[l.panel] = w;
+                    against += w;
+                    piece.push_back(l.panel);
+                } else if (way[l.panel] != w) {
+                    consistent = false;
+                }
+            }
+        }
+        const int along = static_cast<int>(piece.size()) - against;
+        if (!consistent || against == 0)
+            continue;
+        const signed char wrong = against < along   ? 1
+                                  : along < against ? 0
+                                  : enclosedVolume(in, piece, way) > 0 ? 1 : 0;
+        for (const int k : piece)
+            if (way[k] == wrong)
+                turned.push_back(k);
+    }
+    std::sort(turned.begin(), turned.end());
+    return turned;
+}
+
+namespace {
+
 // Check_Solver_Input, with the node a refusal is about (from 0), or -1.
-bool checkInput(const SolverInput& in, std::string* why, int* node)
+bool checkInput(const SolverInput& in, std::string* why, int* node, int* panel)
 {
     *node = -1;
+    *panel = -1;
     auto fail = [why](const std::string& problem) {
         *why = problem;
         return false;
@@ -674,6 +819,23 @@ bool checkInput(const SolverInput& in, std::string* why, int* node)
     }
     if (surfaceCount == 0)
         return fail("the mesh has no surface panels");
+
+    // A panel listed the other way round has its normal into the wing:
+    // solved as written, its pressure pulls the wrong way and the wing's
+    // lift comes out short with nothing to show for it. A mesh whose
+    // panels all face inward is consistent and is solved turned.
+    const std::vector<int> turned = Turned_Panels(in);
+    if (!turned.empty()) {
+        *panel = turned.front();
+        std::string problem = "panel " + std::to_string(turned.front() + 1)
+                              + " faces the other way from its neighbours: its corners are listed the other way round";
+        if (turned.size() == 2)
+            problem += ", and so are those of panel " + std::to_string(turned.back() + 1);
+        else if (turned.size() > 2)
+            problem += ", and so are those of " + countText(turned.size() - 1) + " more panels up to panel "
+                       + std::to_string(turned.back() + 1);
+        return fail(problem);
+    }
     return true;
 }
 
@@ -704,8 +866,8 @@ int Wake_Edge_Corner(const SolverInput& in, const InputPanel& wake)
 
 bool Check_Solver_Input(const SolverInput& in, std::string* why)
 {
-    int node = -1;
-    return checkInput(in, why, &node);
+    int node = -1, panel = -1;
+    return checkInput(in, why, &node, &panel);
 }
 
 bool Parse_Solver_Input(const std::string& text, SolverInput* in, std::string* why)
@@ -714,12 +876,14 @@ bool Parse_Solver_Input(const std::string& text, SolverInput* in, std::string* w
     Parser parser(text, in);
     if (!parser.run(why))
         return false;
-    int node = -1;
-    if (checkInput(*in, why, &node))
+    int node = -1, panel = -1;
+    if (checkInput(*in, why, &node, &panel))
         return true;
-    // What is wrong with a node is told at its line.
+    // What is wrong with a node or a panel is told at its line.
     if (node >= 0)
         *why = "line " + std::to_string(parser.nodeLine(node)) + ": " + *why;
+    else if (panel >= 0)
+        *why = "line " + std::to_string(parser.panelLine(panel)) + ": " + *why;
     return false;
 }
 

@@ -78,9 +78,23 @@ bool Read_Solver_Input(const std::string& path, SolverInput* in, std::string* wh
 // wake panel leaving the two surface panels it names along a trailing-edge
 // segment (Wake_Edge_Corner) that lies across the flow, and running
 // downstream from it (its far end, the middle of its two other corners,
-// behind the segment's middle along x). Exposed for inputs built in
-// memory.
+// behind the segment's middle along x), and no surface panel facing the
+// other way from its neighbours (Turned_Panels; the first is named, told at
+// its line by the parser). Exposed for inputs built in memory.
 bool Check_Solver_Input(const SolverInput& in, std::string* why);
+
+// The surface panels (indexes from 0, ascending) that face the other way
+// from the rest of their piece of surface, judged across the edges they
+// share: two neighbours that face the same way run along their shared edge
+// in opposite directions. Nodes written at the same place count as one;
+// wake panels and edges of more than two surface panels are left out, so
+// that the trailing edge joins the upper and the lower surface as any other
+// edge does. In each connected piece the fewer of the two ways are the
+// turned panels (on a tie, those facing into what the piece encloses); a
+// piece whose edges contradict each other is not judged. Empty for a mesh
+// whose panels all face out, or all in. Linear in the panels. The panels
+// must name nodes that exist (Check_Solver_Input looks at that first).
+std::vector<int> Turned_Panels(const SolverInput& in);
 
 // The corner of a wake panel where its trailing-edge segment begins: the
 // segment runs from it to the next corner and is the edge the wake shares

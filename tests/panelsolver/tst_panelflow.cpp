@@ -8,6 +8,7 @@
 #include "tests/panelsolver/testmesh.h"
 
 #include <QTest>
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -227,19 +228,32 @@ private slots:
         }
     }
 
-    // One strip turned inside out, as where a mesh folds over itself: the
-    // solution would be nonsense everywhere, so the solver refuses it and
-    // names the first panel of the strip.
-    void foldedMeshIsRefused()
+    // One strip listed the other way round, its panels facing into the
+    // wing: refused before anything is solved, naming the strip's first
+    // panel, by the reader at that panel's line and by the solver given the
+    // mesh in memory. Solved, it would spoil the flow everywhere.
+    void turnedStripIsRefused()
     {
         testmesh::Mesh mesh = testmesh::Rectangular_Wing(testmesh::WingShape());
         const int perStrip = 32;
-        for (int k = 3 * perStrip; k < 4 * perStrip; ++k)
-            std::swap(mesh.panels[k].nodes[1], mesh.panels[k].nodes[3]);
         SolverInput in;
-        SolverResult res;
         std::string why;
         QVERIFY(Parse_Solver_Input(testmesh::Input_File(mesh).toStdString(), &in, &why));
+        for (int k = 3 * perStrip; k < 4 * perStrip; ++k) {
+            std::swap(mesh.panels[k].nodes[1], mesh.panels[k].nodes[3]);
+            std::swap(in.panels[k].nodes[1], in.panels[k].nodes[3]);
+        }
+        const QByteArray text = testmesh::Input_File(mesh);
+        const int line = int(text.left(text.indexOf(QByteArray("panelID: ") + QByteArray::number(3 * perStrip + 1)))
+                                 .count('\n'))
+                         + 1;
+        SolverInput edited;
+        QVERIFY(!Parse_Solver_Input(text.toStdString(), &edited, &why));
+        const QString told = QString("line %1: panel %2 faces the other way from its neighbours");
+        QVERIFY2(QString::fromStdString(why).startsWith(told.arg(line).arg(3 * perStrip + 1)), why.c_str());
+        QVERIFY2(QString::fromStdString(why).endsWith(QString("31 more panels up to panel %1").arg(4 * perStrip)),
+                 why.c_str());
+        SolverResult res;
         QVERIFY(!Solve_Cases(in, &res, &why));
         QVERIFY2(QString::fromStdString(why).startsWith(QString("panel %1 faces the other way").arg(3 * perStrip + 1)),
                  why.c_str());

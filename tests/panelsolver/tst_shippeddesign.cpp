@@ -4,9 +4,12 @@
 // It needs the analysis library; without it there is nothing to test.
 
 #include <QTest>
+#include <QByteArray>
 #include <QIODevice>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #ifdef WL_WITH_AERO
 
@@ -25,14 +28,15 @@
 #include "apps/panelsolver/panelsolver.h"
 #include "apps/panelsolver/solverinput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace {
 
-// "wings.inp" of the default design as the analysis writes it, read by the
-// solver's own reader.
-bool designInput(bool smooth, panelsolver::SolverInput* in, QString* problem)
+// "wings.inp" of the default design as the analysis writes it.
+bool designText(bool smooth, QByteArray* text, QString* problem)
 {
     QFile file(qEnvironmentVariable("WL_APP_DIR") + "/template.ini");
     auto design = std::make_unique<ParaStruct>();
@@ -47,12 +51,49 @@ bool designInput(bool smooth, panelsolver::SolverInput* in, QString* problem)
     glob.dxfDir = dir.path();
     if (!CreateApameInputFile(design.get(), &glob, 2, smooth, J, stations, problem))
         return false;
+    QFile written(dir.filePath("wings.inp"));
+    if (!written.open(QIODevice::ReadOnly)) {
+        *problem = "no wings.inp";
+        return false;
+    }
+    *text = written.readAll();
+    return true;
+}
+
+// The same, read by the solver's own reader.
+bool designInput(bool smooth, panelsolver::SolverInput* in, QString* problem)
+{
+    QByteArray text;
+    if (!designText(smooth, &text, problem))
+        return false;
     std::string why;
-    if (!panelsolver::Read_Solver_Input(dir.filePath("wings.inp").toStdString(), in, &why)) {
+    if (!panelsolver::Parse_Solver_Input(text.toStdString(), in, &why)) {
         *problem = QString::fromStdString(why);
         return false;
     }
     return true;
+}
+
+// The line of panel `number` (from 1) in the text, counted from 1, or 0.
+int panelLine(const QList<QByteArray>& lines, int number)
+{
+    const QByteArray id = "panelID: " + QByteArray::number(number);
+    for (int k = 0; k < lines.size(); ++k)
+        if (lines[k].trimmed().endsWith(id))
+            return k + 1;
+    return 0;
+}
+
+// A panel line with its corners listed the other way round, as a hand edit
+// or a converter that mirrors a mesh leaves it: corner 0 stays, the others
+// run backwards, and each neighbour stays with its edge.
+QByteArray turnedLine(const QByteArray& line)
+{
+    QList<QByteArray> words = line.simplified().split(' ');
+    const int n = words[0] == "2" ? 3 : 4;
+    std::reverse(words.begin() + 2, words.begin() + 1 + n);
+    std::reverse(words.begin() + 1 + n, words.begin() + 1 + 2 * n);
+    return " " + words.join("    ") + " ";
 }
 
 } // namespace
@@ -163,6 +204,117 @@ private slots:
         }
         qInfo("%d of %d strips crossed; CL at 6 deg %.4f as written, %.4f along the bisector", crossed, wakes,
               written.cases[6].clift, stretched.cases[6].clift);
+    }
+
+    // The program's own meshes, of both models, have every panel facing
+    // out: nothing is taken for turned.
+    void ownMeshesHaveNoTurnedPanel_data()
+    {
+        QTest::addColumn<bool>("smooth");
+        QTest::newRow("smooth model") << true;
+        QTest::newRow("inflated model") << false;
+    }
+    void ownMeshesHaveNoTurnedPanel()
+    {
+        QFETCH(bool, smooth);
+        panelsolver::SolverInput in;
+        QString problem;
+        QVERIFY2(designInput(smooth, &in, &problem), qPrintable(problem));
+        QVERIFY(panelsolver::Turned_Panels(in).empty());
+    }
+
+    // The inflated mesh with panels listed the other way round, in the file
+    // as a hand edit leaves them: refused at the line of the first turned
+    // panel, naming it, how many more there are and the last; in memory,
+    // exactly the turned panels are found. Panel (strip i, station j) is
+    // i (J + 1) + j + 1; station 0 is the upper trailing-edge panel, J the
+    // lower one, which meet at the trailing edge.
+    void turnedPanelsAreRefusedNamingThem_data()
+    {
+        QTest::addColumn<QString>("what"); // which panels: resolved once J and the strips are known
+        QTest::newRow("one panel on the upper side") << "one";
+        QTest::newRow("panel 1, at the tip and the trailing edge") << "first";
+        QTest::newRow("panels 100 to 104") << "100-104";
+        QTest::newRow("a lower panel at the trailing edge") << "lower trailing edge";
+        QTest::newRow("a chord-wise strip") << "strip";
+        QTest::newRow("a span-wise row of stations") << "row";
+        QTest::newRow("three panels apart") << "apart";
+    }
+    void turnedPanelsAreRefusedNamingThem()
+    {
+        QFETCH(QString, what);
+        using namespace panelsolver;
+        QByteArray text;
+        QString problem;
+        QVERIFY2(designText(false, &text, &problem), qPrintable(problem));
+        SolverInput in;
+        std::string why;
+        QVERIFY2(Parse_Solver_Input(text.toStdString(), &in, &why), why.c_str());
+        int strips = 0;
+        for (const InputPanel& p : in.panels)
+            strips += p.isWake() ? 1 : 0;
+        const int perStrip = int(in.panels.size()) / strips - 1; // J + 1 surface panels and a wake
+        QCOMPARE((perStrip + 1) * strips, int(in.panels.size()));
+        const auto panel = [perStrip](int strip, int station) { return strip * perStrip + station + 1; };
+
+        std::set<int> turned; // panel numbers from 1
+        if (what == "one")
+            turned = {panel(strips / 2 - 3, 8)};
+        else if (what == "first")
+            turned = {1};
+        else if (what == "100-104")
+            turned = {100, 101, 102, 103, 104};
+        else if (what == "lower trailing edge")
+            turned = {panel(5, perStrip - 1)};
+        else if (what == "apart")
+            turned = {50, panel(strips / 2, 3), panel(strips - 2, perStrip - 1)};
+        for (int j = 0; what == "strip" && j < perStrip; ++j)
+            turned.insert(panel(7, j));
+        for (int i = 0; what == "row" && i < strips; ++i)
+            turned.insert(panel(i, 10));
+        QVERIFY(!turned.empty());
+
+        QList<QByteArray> lines = text.split('\n');
+        const int firstLine = panelLine(lines, *turned.begin());
+        for (int number : turned) {
+            const int line = panelLine(lines, number);
+            QVERIFY(line > 0);
+            lines[line - 1] = turnedLine(lines[line - 1]);
+        }
+        SolverInput edited;
+        QVERIFY(!Parse_Solver_Input(lines.join('\n').toStdString(), &edited, &why));
+        const int first = *turned.begin(), last = *turned.rbegin();
+        QString expected = QString("line %1: panel %2 faces the other way from its neighbours: its corners are "
+                                   "listed the other way round")
+                               .arg(firstLine)
+                               .arg(first);
+        // Up to twelve in words, as a reader says them.
+        const QStringList few{"", "", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+                              "eleven", "twelve"};
+        const int more = int(turned.size()) - 1;
+        if (more == 1)
+            expected += QString(", and so are those of panel %1").arg(last);
+        else if (more > 1)
+            expected += QString(", and so are those of %1 more panels up to panel %2")
+                            .arg(more < few.size() ? few[more] : QString::number(more))
+                            .arg(last);
+        QCOMPARE(QString::fromStdString(why), expected);
+
+        // The same in memory, and the solver refuses it too.
+        for (int number : turned) {
+            InputPanel& p = in.panels[number - 1];
+            std::reverse(p.nodes + 1, p.nodes + p.cornerCount());
+            std::reverse(p.neighbours, p.neighbours + p.cornerCount());
+        }
+        const std::vector<int> found = Turned_Panels(in);
+        QCOMPARE(std::set<int>(found.begin(), found.end()).size(), turned.size());
+        for (int k : found)
+            QVERIFY2(turned.count(k + 1), qPrintable(QString::number(k + 1)));
+        SolverResult res;
+        QVERIFY(!Solve_Cases(in, &res, &why));
+        QVERIFY2(QString::fromStdString(why).startsWith(QString("panel %1 faces the other way from its neighbours")
+                                                            .arg(first)),
+                 why.c_str());
     }
 
     // The smooth model solved by halves and whole: the same results.

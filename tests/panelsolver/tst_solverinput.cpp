@@ -6,12 +6,14 @@
 #include "apps/panelsolver/solverinput.h"
 #include "tests/panelsolver/testmesh.h"
 
+#include <QList>
 #include <QRegularExpression>
 #include <QTest>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -531,6 +533,57 @@ private slots:
         QVERIFY2(said.startsWith(QString("line %1: ").arg(line)), qPrintable(said));
         QVERIFY2(said.contains(reason), qPrintable(said));
         QVERIFY(!said.contains('\n'));
+    }
+
+    // Which panels of a closed body face the other way, on a sphere of 24
+    // panels (six triangles about each pole, two bands of six quadrilaterals
+    // between): the fewer of the two ways, on a tie those facing in; none
+    // when every panel faces in; a panel on nodes of its own, written at
+    // the places of its neighbours' corners, judged against them all the
+    // same.
+    void findsTurnedPanels_data()
+    {
+        QTest::addColumn<QList<int>>("turn"); // panel indexes from 0
+        QTest::addColumn<QList<int>>("found");
+        QTest::addColumn<bool>("ownNodes");
+        const auto range = [](int from, int to) {
+            QList<int> l;
+            for (int k = from; k <= to; ++k)
+                l << k;
+            return l;
+        };
+        QTest::newRow("none") << QList<int>() << QList<int>() << false;
+        QTest::newRow("a triangle at the pole") << QList<int>{2} << QList<int>{2} << false;
+        QTest::newRow("a quadrilateral") << QList<int>{8} << QList<int>{8} << false;
+        QTest::newRow("a band of quadrilaterals") << range(6, 11) << range(6, 11) << false;
+        QTest::newRow("two apart") << QList<int>{0, 20} << QList<int>{0, 20} << false;
+        QTest::newRow("the northern half") << range(0, 11) << range(0, 11) << false;
+        QTest::newRow("the southern half") << range(12, 23) << range(12, 23) << false;
+        QTest::newRow("all but the southern triangles: those") << range(0, 17) << range(18, 23) << false;
+        QTest::newRow("every panel") << range(0, 23) << QList<int>() << false;
+        QTest::newRow("on nodes of its own") << QList<int>{8} << QList<int>{8} << true;
+        QTest::newRow("on nodes of its own, not turned") << QList<int>() << QList<int>() << true;
+    }
+    void findsTurnedPanels()
+    {
+        QFETCH(QList<int>, turn);
+        QFETCH(QList<int>, found);
+        QFETCH(bool, ownNodes);
+        testmesh::Mesh sphere = testmesh::Sphere(1, 4, 6);
+        QCOMPARE(sphere.panels.size(), size_t(24));
+        if (ownNodes)
+            for (int& node : sphere.panels[8].nodes) {
+                sphere.nodes.push_back(sphere.nodes[node - 1]);
+                node = int(sphere.nodes.size());
+            }
+        SolverInput in;
+        std::string why;
+        QVERIFY2(parse(QString::fromLatin1(testmesh::Input_File(sphere)), &in, &why), why.c_str());
+        for (int k : turn)
+            std::reverse(in.panels[k].nodes + 1, in.panels[k].nodes + in.panels[k].cornerCount());
+        const std::vector<int> turned = Turned_Panels(in);
+        QCOMPARE(QList<int>(turned.begin(), turned.end()), found);
+        QCOMPARE(Check_Solver_Input(in, &why), found.isEmpty());
     }
 
     // The far nodes of a wake may lie anywhere: the solver carries each

@@ -15,11 +15,13 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVector3D>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -215,6 +217,22 @@ private slots:
         QTest::newRow("CASE_NUM beyond the file")
             << QByteArray(good).replace("CASE_NUM   13  ", "CASE_NUM   100000000  ")
             << "line 18: CASE_NUM 100000000: the rest of the file";
+        // Panel 1, at the tip and the trailing edge, listed the other way
+        // round: told at its line, by its number.
+        QList<QByteArray> lines = good.split('\n');
+        const int panel1 = int(std::find_if(lines.begin(), lines.end(),
+                                            [](const QByteArray& l) { return l.endsWith("panelID: 1 "); })
+                               - lines.begin());
+        QVERIFY(panel1 < lines.size());
+        QList<QByteArray> words = lines[panel1].simplified().split(' ');
+        std::reverse(words.begin() + 2, words.begin() + 5);
+        std::reverse(words.begin() + 5, words.begin() + 9);
+        lines[panel1] = " " + words.join("    ") + " ";
+        QTest::newRow("panel 1 turned")
+            << lines.join('\n')
+            << QString("line %1: panel 1 faces the other way from its neighbours: its corners are listed the other way "
+                       "round")
+                   .arg(panel1 + 1);
     }
     void badInputIsRefused()
     {
