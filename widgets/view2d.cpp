@@ -45,6 +45,7 @@ bool View2D::fitToPane()
         return false;
     shown = *fit;
     fitZoom = fit->zoom;
+    viewMoved();
     update();
     return true;
 }
@@ -58,6 +59,7 @@ void View2D::setView(const ViewFit& view)
 {
     shown = view;
     fits.userMoved();
+    viewMoved();
     update();
 }
 
@@ -65,6 +67,7 @@ void View2D::wheelTurned(int angleDeltaY, QPointF at)
 {
     shown = Wheel_About(shown, at, angleDeltaY, leastZoom(), mostZoom());
     fits.userMoved();
+    viewMoved();
     update();
 }
 
@@ -86,6 +89,7 @@ bool View2D::event(QEvent* event)
         if (pans && event->type() == QEvent::MouseMove && (mouse->buttons() & Qt::MiddleButton) && at != lastPointer) {
             shown.offset += at - lastPointer;
             fits.userMoved();
+            viewMoved();
             update();
         }
         lastPointer = at;

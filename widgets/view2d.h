@@ -67,6 +67,9 @@ protected:
     void drawingReady() { fits.drawingReady(); }
     // The painter set to draw in drawing units.
     void applyView(QPainter& painter) const;
+    // The view moved (a fit, a zoom, a pan or setView): a view that keeps
+    // what it draws for one view makes it again here, never in paint.
+    virtual void viewMoved() {}
 
     // What a turn of the wheel with the pointer at `at` does: the view
     // zooms about the pointer. A view that gives the wheel another meaning

@@ -197,10 +197,11 @@ void EditAirFoilArea::paintEvent(QPaintEvent*)
     const QRect r = rect();
     const double w = r.right() - r.left();
     const double h = r.bottom() - r.top();
-    x0 = 0.1 * w;
-    y0 = 0.6 * h;
-    scale = 0.9 * w;
-    frame = QRect(QPoint(0, 0), QPoint(int(w), int(h)));
+    // Laid out for the size it is drawn at.
+    const double x0 = 0.1 * w;
+    const double y0 = 0.6 * h;
+    const double scale = 0.9 * w;
+    const QRect frame(QPoint(0, 0), QPoint(int(w), int(h)));
 
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black, 1));

@@ -81,10 +81,6 @@ private:
     QPolygonF working;
     QString airfoilName;
     QPolygonF morphed;
-    double x0 = 0.0;
-    double y0 = 0.0;
-    double scale = 0.0;
-    QRect frame;
     bool pressed = false;
     double scaleFactor = 1.0;
     double upPos = 0.0;

@@ -96,13 +96,16 @@ void FoilPreview::setMorphedAirfoil(const QPolygonF& airfoil)
     update();
 }
 
+QPolygonF FoilPreview::airfoil() const
+{
+    return slotNumber == 9 && !morphedAirfoil.isEmpty() ? morphedAirfoil : polygon;
+}
+
 void FoilPreview::paintPreview(const QString& caption)
 {
-    if (slotNumber == 9 && !morphedAirfoil.isEmpty())
-        polygon = morphedAirfoil;
     QPainter painter(this);
     painter.scale(painterScale, painterScale);
-    Paint_Current_Airfoil(this, &painter, polygon, slotNumber, caption);
+    Paint_Current_Airfoil(this, &painter, airfoil(), slotNumber, caption);
 }
 
 Airfarea::Airfarea(QWidget* parent) : FoilPreview(parent) {}
@@ -139,60 +142,74 @@ Wcompozer::Wcompozer(QWidget* parent) : QWidget(parent)
     design = GetDataStruct();
 }
 
+Wcompozer::Ribs Wcompozer::ribs() const
+{
+    // Laid out for the widget's size and the design as they are now, by
+    // paint and by anyone asking alike.
+    Ribs r;
+    const ParaStruct& d = *design;
+    r.positions[0] = d.firstRib;
+    r.positions[1] = d.transitionRib1;
+    r.positions[2] = d.transitionRib2;
+    r.positions[3] = d.lastRib - 1;
+    const QRect area = rect();
+    const double w = area.right() - area.left();
+    const double h = area.bottom() - area.top();
+    const int lastCell = d.lastCell;
+    if (lastCell < 0 || lastCell + 1 >= kRibSlots || lastCell + 1 >= 66)
+        return r;
+    const double reach = d.ribSpanPos[lastCell];
+    if (!(reach > 0.0))
+        return r;
+    // The ribs up to the last cell take 65 % of the width, whatever its size.
+    const double s = 0.65 * w / reach;
+    const double base = 0.85 * h;
+    for (int k = 0; k <= lastCell + 1; ++k) {
+        const double x = s * d.ribSpanPos[k];
+        r.base << QPointF(x, base);
+        r.top << QPointF(x, base - 0.35 * d.chord[k]);
+    }
+    return r;
+}
+
 void Wcompozer::paintEvent(QPaintEvent*)
 {
-    const ParaStruct& d = *design;
-    positions[0] = d.firstRib;
-    positions[1] = d.transitionRib1;
-    positions[2] = d.transitionRib2;
-    positions[3] = d.lastRib - 1;
-
     QPainter painter(this);
     const QRect r = rect();
     const double w = r.right() - r.left();
     const double h = r.bottom() - r.top();
     paintBackground(&painter, w, h, QColor(200, 0, 0, 100));
 
-    const int lastCell = d.lastCell;
-    if (lastCell < 0 || lastCell + 1 >= kRibSlots || lastCell + 1 >= 66)
+    const Ribs drawn = ribs();
+    if (drawn.base.isEmpty())
         return;
-    const double reach = d.ribSpanPos[lastCell];
-    if (!(reach > 0.0))
-        return;
-    // The ribs up to the last cell take 65 % of the width, whatever its size.
-    const double s = 0.65 * w / reach;
-    const double base = 0.85 * h;
-
     painter.setPen(QPen(Qt::black, 1));
-    for (int k = 0; k <= lastCell + 1; ++k) {
-        const double x = s * d.ribSpanPos[k];
-        basePoints[k] = QPointF(x, base);
-        topPoints[k] = QPointF(x, base - 0.35 * d.chord[k]);
-        const QPointF at = k % 2 == 0 ? basePoints[k] + QPointF(0, 20) : topPoints[k] - QPointF(0, 20);
+    for (int k = 0; k < drawn.base.size(); ++k) {
+        const QPointF at = k % 2 == 0 ? drawn.base[k] + QPointF(0, 20) : drawn.top[k] - QPointF(0, 20);
         painter.drawText(at, QString("%1").arg(k));
     }
 
     QPen line(Qt::black, 0, Qt::SolidLine);
     line.setCosmetic(true);
-    for (int k = 0; k <= lastCell; ++k) {
+    for (int k = 0; k + 1 < drawn.base.size(); ++k) {
         painter.setPen(line);
-        painter.drawLine(topPoints[k], basePoints[k]);
-        painter.drawLine(topPoints[k], topPoints[k + 1]);
-        painter.drawLine(basePoints[k], basePoints[k + 1]);
-        PaintTransRib(&painter, k);
+        painter.drawLine(drawn.top[k], drawn.base[k]);
+        painter.drawLine(drawn.top[k], drawn.top[k + 1]);
+        painter.drawLine(drawn.base[k], drawn.base[k + 1]);
+        PaintTransRib(&painter, drawn, k);
     }
 }
 
-void Wcompozer::PaintTransRib(QPainter* painter, int rib)
+void Wcompozer::PaintTransRib(QPainter* painter, const Ribs& drawn, int rib) const
 {
     for (int p = 0; p < 4; ++p) {
-        if (positions[p] != rib)
+        if (drawn.positions[p] != rib)
             continue;
         painter->setPen(QPen(Qt::blue, 4, Qt::SolidLine));
-        painter->drawLine(topPoints[rib], basePoints[rib]);
+        painter->drawLine(drawn.top[rib], drawn.base[rib]);
         painter->setPen(QPen(Qt::black, 4));
-        painter->drawText(basePoints[rib], QString("Tr:%1").arg(p));
-        painter->drawText(topPoints[rib], QString("P:%1").arg(design->positionAirfoilIndex[p]));
+        painter->drawText(drawn.base[rib], QString("Tr:%1").arg(p));
+        painter->drawText(drawn.top[rib], QString("P:%1").arg(design->positionAirfoilIndex[p]));
         return;
     }
 }

@@ -9,6 +9,7 @@
 // recomputes it.
 
 #include <QDialog>
+#include <QList>
 #include <QPolygonF>
 #include <QString>
 #include <QWidget>
@@ -47,11 +48,12 @@ public:
 
     int slot() const { return slotNumber; }
     QString label() const { return labelText; }
-    QPolygonF airfoil() const { return polygon; }
+    // The airfoil the preview shows: the morphing result in the working
+    // slot while there is one.
+    QPolygonF airfoil() const;
 
 protected:
-    // Paints the preview with the given caption; the working-airfoil slot
-    // takes the morphing result first while there is one.
+    // Paints the preview with the given caption: the airfoil it shows.
     void paintPreview(const QString& caption);
 
     int slotNumber = -1;
@@ -101,15 +103,22 @@ class Wcompozer : public QWidget
 public:
     explicit Wcompozer(QWidget* parent = nullptr);
 
+    // The ribs as drawn for the widget's size: the rib standing at each of
+    // the four airfoil positions and each rib's top and foot up to the last
+    // cell's outer rib (none while the wing has no span to show).
+    struct Ribs {
+        int positions[4] = {0, 0, 0, 0};
+        QList<QPointF> top;
+        QList<QPointF> base;
+    };
+    Ribs ribs() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void PaintTransRib(QPainter* painter, int rib);
+    void PaintTransRib(QPainter* painter, const Ribs& drawn, int rib) const;
 
-    int positions[4] = {0, 0, 0, 0};
-    QPointF topPoints[66];
-    QPointF basePoints[66];
     const ParaStruct* design = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -58,20 +59,21 @@ WSuit::WSuit(QWidget *parent)
 
 void WSuit::initWingSuitClass()
 {
-    takeExtents();
     panY = 0;
     x_range = 1000;
     y_range = 1000;
     lastMouse = QPoint(0, 0);
 }
 
-void WSuit::takeExtents()
+WSuit::Extents WSuit::extents() const
 {
-    wsRect = QRect(0, 0, width(), height());
-    drawHeight = wsRect.height() - 1;
-    drawWidth = wsRect.width() - 1;
-    topMargin = 0.1 * drawHeight;
-    leftMargin = 0.1 * drawWidth;
+    Extents e;
+    e.frame = QRect(0, 0, width(), height());
+    e.drawHeight = e.frame.height() - 1;
+    e.drawWidth = e.frame.width() - 1;
+    e.topMargin = 0.1 * e.drawHeight;
+    e.leftMargin = 0.1 * e.drawWidth;
+    return e;
 }
 
 void WSuit::set_att_angle(double v)
@@ -87,15 +89,21 @@ void WSuit::frameDone()
 
 QPointF WSuit::planePoint(const Flight &f) const
 {
-    return QPointF(leftMargin + drawWidth * f.dX / x_range, topMargin + drawHeight * f.dY / y_range);
+    const Extents e = extents();
+    return QPointF(e.leftMargin + e.drawWidth * f.dX / x_range, e.topMargin + e.drawHeight * f.dY / y_range);
+}
+
+void WSuit::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOutOverlays();
 }
 
 void WSuit::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     // The chart, the grid and the path all lay out for the current size.
-    takeExtents();
-    painter.drawRect(wsRect);
+    painter.drawRect(extents().frame);
     painter.save();
     painter.translate(0, panY);
     draw_Net(&painter);
@@ -111,7 +119,7 @@ QFont WSuit::netFont() const
     f.setWeight(QFont::Normal);
     f.setStyle(QFont::StyleNormal);
     // Large enough to read at the window's form size, growing with it.
-    f.setPixelSize(std::max(10, drawHeight / 70));
+    f.setPixelSize(std::max(10, extents().drawHeight / 70));
     return f;
 }
 
@@ -207,13 +215,27 @@ QList<QRectF> Path_Cover(const QPolygonF &path)
     return cover;
 }
 
-const WSuit::Overlays &WSuit::overlays() const
+WSuit::Overlays WSuit::overlays() const
 {
-    const QSize size(drawWidth, drawHeight);
-    if (overlayCache.size == size && overlayCache.glide == glide)
+    const Extents e = extents();
+    if (overlayCache.size == QSize(e.drawWidth, e.drawHeight) && overlayCache.glide == glide)
         return overlayCache;
-    overlayCache.size = size;
-    overlayCache.glide = glide;
+    // (laid out where the size or the glide changed; a view asked before
+    // that lays them out for now and keeps nothing)
+    return layOut(e);
+}
+
+void WSuit::layOutOverlays()
+{
+    overlayCache = layOut(extents());
+}
+
+WSuit::Overlays WSuit::layOut(const Extents &e) const
+{
+    const int drawWidth = e.drawWidth, drawHeight = e.drawHeight;
+    Overlays laid;
+    laid.size = QSize(drawWidth, drawHeight);
+    laid.glide = glide;
     // The path of the whole glide with its time labels, and the fields.
     const QFontMetricsF net(netFont());
     const QPolygonF path = foreseenPath();
@@ -226,24 +248,24 @@ const WSuit::Overlays &WSuit::overlays() const
         timePoints << planePoint(foreseen[i]);
         timeTexts << fixed(foreseen[i].time, 1);
     }
-    overlayCache.times = Time_Label_Boxes(timePoints, timeTexts, QRectF(0, 0, drawWidth, drawHeight), keepOff,
+    laid.times = Time_Label_Boxes(timePoints, timeTexts, QRectF(0, 0, drawWidth, drawHeight), keepOff,
                                           width, net.ascent(), net.height());
-    for (const QRectF &box : overlayCache.times)
+    for (const QRectF &box : laid.times)
         if (!box.isNull())
             keepOff << box;
-    overlayCache.labels = Net_Labels(QPointF(leftMargin, topMargin), QSizeF(drawWidth, drawHeight), x_range,
+    laid.labels = Net_Labels(QPointF(e.leftMargin, e.topMargin), QSizeF(drawWidth, drawHeight), x_range,
                                      y_range, keepOff,
                                      [&net](const QString &t) { return net.horizontalAdvance(t); }, net.ascent(),
                                      net.height());
     QList<QRectF> chartOff = fieldRects();
-    for (const NetLabel &l : overlayCache.labels)
+    for (const NetLabel &l : laid.labels)
         chartOff << l.box;
-    for (const QRectF &box : overlayCache.times)
+    for (const QRectF &box : laid.times)
         if (!box.isNull())
             chartOff << box;
     const QFontMetricsF chart(chartFont());
-    overlayCache.chart = Polar_Inset(QSizeF(drawWidth, drawHeight), chartOff, 1.5 * chart.height(), path);
-    return overlayCache;
+    laid.chart = Polar_Inset(QSizeF(drawWidth, drawHeight), chartOff, 1.5 * chart.height(), path);
+    return laid;
 }
 
 QList<NetLabel> WSuit::netLabels() const
@@ -284,8 +306,11 @@ QList<QRectF> Time_Label_Boxes(const QList<QPointF> &points, const QStringList &
     return boxes;
 }
 
-void WSuit::draw_Net(QPainter *painter)
+void WSuit::draw_Net(QPainter *painter) const
 {
+    const Extents e = extents();
+    const int drawWidth = e.drawWidth, drawHeight = e.drawHeight;
+    const double leftMargin = e.leftMargin, topMargin = e.topMargin;
     const QFont font = netFont();
     const QFontMetricsF metrics(font);
     painter->setFont(font);
@@ -309,7 +334,7 @@ void WSuit::draw_Net(QPainter *painter)
     painter->drawText(QPoint(500, 25), QStringLiteral(" < painting finished >"));
 }
 
-void WSuit::draw_flight(QPainter *painter)
+void WSuit::draw_flight(QPainter *painter) const
 {
     const QPen red = makePen(Qt::red, 1);
     const QPen black = makePen(Qt::black, 0);
@@ -318,7 +343,7 @@ void WSuit::draw_flight(QPainter *painter)
     QPointF p(0, 0);
     painter->setPen(red);
     for (int i = 0; i < flights.size(); ++i) {
-        flight = flights.at(i);
+        const Flight &flight = flights.at(i);
         const QPointF q = planePoint(flight);
         // A glide with an impossible mass or area runs into numbers that
         // are no points; they are left out.
@@ -334,10 +359,12 @@ void WSuit::draw_flight(QPainter *painter)
             painter->setPen(red);
         }
     }
-    paint_pilot(painter, p, flight.angle, att_angle);
+    // The pilot at the glide's end, turned as its last sample flies.
+    const double angle = flights.isEmpty() ? flight.angle : flights.last().angle;
+    paint_pilot(painter, p, angle, att_angle);
 }
 
-void WSuit::paint_pilot(QPainter *painter, QPointF P, double theta, double alpha)
+void WSuit::paint_pilot(QPainter *painter, QPointF P, double theta, double alpha) const
 {
     const double phi = theta - alpha * Pi / 180;
     if (!std::isfinite(phi))
@@ -485,7 +512,7 @@ QFont WSuit::chartFont() const
     return f;
 }
 
-void WSuit::draw_Polars(QPainter *painter)
+void WSuit::draw_Polars(QPainter *painter) const
 {
     const PolarChart c = polarChart();
     // A white ground, so that the chart's lines and texts read over the
@@ -620,5 +647,6 @@ void WSuit::startAnimation()
     // grows into it frame by frame.
     foreseen = Whole_Flight();
     ++glide;
+    layOutOverlays();
     animate_flight();
 }

@@ -110,17 +110,18 @@ public:
     Flight find_flight_point();
     void showInfoPnt(QPointF p, const QString &text);
 
-    // Screen point of a sample on the unpanned flight plane of the last paint.
+    // Screen point of a sample on the unpanned flight plane, for the view's
+    // size.
     QPointF planePoint(const Flight &f) const;
-    // The polar chart as the last paint laid it out.
+    // The polar chart as laid out for the view's size and glide.
     PolarChart polarChart() const;
-    // The grid's labels as the last paint laid them out.
+    // The grid's labels as laid out for the view's size and glide.
     QList<NetLabel> netLabels() const;
     // The time labels of the glide, one per labelled sample (null: left
-    // out), as the last paint laid them out.
+    // out), as laid out for the view's size and glide.
     QList<QRectF> timeLabels() const;
     // The path of the glide the running (or last) animation ends with, on
-    // the flight plane of the last paint: the chart keeps off it.
+    // the flight plane: the chart keeps off it.
     QPolygonF foreseenPath() const;
 
 protected:
@@ -129,21 +130,32 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void frameDone() override;
 
 private:
-    void takeExtents();
-    void draw_Net(QPainter *painter);
-    void draw_flight(QPainter *painter);
-    void paint_pilot(QPainter *painter, QPointF P, double theta, double alpha);
-    void draw_Polars(QPainter *painter);
+    // The flight plane for the view's size: (0, 0, width, height), the
+    // drawing's extent (one less) and the margins of the plane's origin.
+    struct Extents {
+        QRect frame;
+        int drawHeight = 0;
+        int drawWidth = 0;
+        double topMargin = 0;
+        double leftMargin = 0;
+    };
+    Extents extents() const;
+    void draw_Net(QPainter *painter) const;
+    void draw_flight(QPainter *painter) const;
+    void paint_pilot(QPainter *painter, QPointF P, double theta, double alpha) const;
+    void draw_Polars(QPainter *painter) const;
     QList<QRectF> fieldRects() const;
     QFont chartFont() const;
     QFont netFont() const;
     void startAnimation();
     // The grid's labels and the chart's frame, laid out again when the
-    // view's size or the foreseen glide changes (not at every frame).
+    // view's size or the foreseen glide changes (not at every frame, and
+    // never by a paint).
     struct Overlays {
         QSize size;
         int glide = -1;
@@ -151,17 +163,14 @@ private:
         QList<QRectF> times;
         QRectF chart;
     };
-    const Overlays &overlays() const;
+    Overlays overlays() const;
+    Overlays layOut(const Extents &e) const;
+    void layOutOverlays();
 
-    QRect wsRect;           // (0, 0, width, height) of the last paint
-    int drawHeight = 0;     // height less 1
-    int drawWidth = 0;      // width less 1
-    double topMargin = 0;
-    double leftMargin = 0;
     QPoint lastMouse;
     bool pressed = false;
     double panY = 0;  // the flight plane moved down by a middle drag
     QList<Flight> foreseen;  // the whole glide of the running animation
     int glide = 0;           // counts the animations started
-    mutable Overlays overlayCache;
+    Overlays overlayCache;
 };

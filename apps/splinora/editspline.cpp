@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -43,18 +44,20 @@ QSize EditSpline::minimumSizeHint() const
     return QSize(W_res, H_res);
 }
 
-void EditSpline::take_frame()
+EditSpline::ChartFrame EditSpline::Frame() const
 {
-    MyRect = rect();
-    wr = MyRect.right() - MyRect.left();
-    H = MyRect.bottom() - MyRect.top();
-    xc = int(wr * 0.1);
-    L_T = wr - 2 * xc;
+    ChartFrame f;
+    f.rect = rect();
+    f.wr = f.rect.right() - f.rect.left();
+    f.H = f.rect.bottom() - f.rect.top();
+    f.xc = int(f.wr * 0.1);
+    f.L_T = f.wr - 2 * f.xc;
     // Below the fields and the figures, in the middle of the rest.
-    band = Band_Bottom();
-    yc = band + std::max(0, H - band) / 2;
-    Orig = QPointF(xc, yc);
-    TE = QPointF(L_T + xc, yc);
+    f.band = Band_Bottom();
+    f.yc = f.band + std::max(0, f.H - f.band) / 2;
+    f.Orig = QPointF(f.xc, f.yc);
+    f.TE = QPointF(f.L_T + f.xc, f.yc);
+    return f;
 }
 
 namespace {
@@ -75,8 +78,17 @@ QRect EditSpline::Chart_Area() const
     return QRect(0, top, width(), std::max(0, height() - top));
 }
 
+QStringList EditSpline::Info_Lines() const
+{
+    return Thickness_Lines(p->baseAirfoil, QStringLiteral("Background foil: "),
+                           QFileInfo(p->baseAirfoilName).baseName())
+         + Thickness_Lines(p->workAirfoil, QStringLiteral("Spline ....... : "),
+                           QFileInfo(p->spline.airfoilName).baseName());
+}
+
 QList<QRectF> EditSpline::Info_Line_Boxes() const
 {
+    const QStringList infoLines = Info_Lines();
     const QFontMetricsF metrics(font());
     const double top = (childrenRect().isValid() ? childrenRect().bottom() + 1 : 0) + 6;
     QList<QRectF> boxes;
@@ -103,7 +115,6 @@ void EditSpline::Init_widget()
     fontheight = 10;
     mousepressed = false;
     knot_string = " //////";
-    take_frame();
     pnt_selected = -1;
     p->spline.startVent = 0.0;
     p->spline.endVent = 0.0;
@@ -118,19 +129,21 @@ void EditSpline::Init_widget()
 void EditSpline::Update_geometry()
 {
     // The spline is in chords: only its drawing moves.
-    take_frame();
+    update();
 }
 
 QPointF EditSpline::Drawing_Point(QPointF cp) const
 {
-    return QPointF(xc + cp.x() * L_T, yc + cp.y() * L_T);
+    const ChartFrame f = Frame();
+    return QPointF(f.xc + cp.x() * f.L_T, f.yc + cp.y() * f.L_T);
 }
 
 QPointF EditSpline::Spline_Point(QPointF drawing) const
 {
-    if (L_T <= 0)
+    const ChartFrame f = Frame();
+    if (f.L_T <= 0)
         return QPointF();
-    return QPointF((drawing.x() - xc) / L_T, (drawing.y() - yc) / L_T);
+    return QPointF((drawing.x() - f.xc) / f.L_T, (drawing.y() - f.yc) / f.L_T);
 }
 
 void EditSpline::Spline_Edited()
@@ -196,7 +209,7 @@ void EditSpline::mouseMoveEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     lastPos = pos;
     if ((event->buttons() & Qt::LeftButton) && pnt_selected >= 0
-        && pnt_selected < p->spline.num_pnt && L_T > 0) {
+        && pnt_selected < p->spline.num_pnt && Frame().L_T > 0) {
         p->spline.CP[pnt_selected] = Spline_Point(toDrawing(QPointF(pos)));
         Spline_Edited();
     }
@@ -319,6 +332,7 @@ int EditSpline::SelectPoint()
 
 void EditSpline::MovePoint(int dx, int dy)
 {
+    const int L_T = Frame().L_T;
     if (pnt_selected < 0 || pnt_selected >= p->spline.num_pnt || L_T <= 0)
         return;
     // By a pixel of the drawing.
@@ -329,7 +343,7 @@ void EditSpline::MovePoint(int dx, int dy)
 void EditSpline::Append_New_Point(QPoint P)
 {
     SplineFoil& s = p->spline;
-    if (pnt_selected >= 1 || s.num_pnt >= MAXNUMPOINTS || L_T <= 0)
+    if (pnt_selected >= 1 || s.num_pnt >= MAXNUMPOINTS || Frame().L_T <= 0)
         return;
     curPnt = toDrawing(QPointF(P));
     s.CP[s.num_pnt] = Spline_Point(curPnt);
@@ -341,7 +355,7 @@ void EditSpline::New_Point_Insert(QPoint P)
 {
     SplineFoil& s = p->spline;
     const int k = pnt_selected;
-    if (k < 0 || k >= s.num_pnt || s.num_pnt >= MAXNUMPOINTS || L_T <= 0)
+    if (k < 0 || k >= s.num_pnt || s.num_pnt >= MAXNUMPOINTS || Frame().L_T <= 0)
         return;
     if (k == s.num_pnt - 1) {
         Append_New_Point(P);
@@ -421,11 +435,12 @@ FileSaveResult EditSpline::Save_airfoil_table(const QString& filename)
 QPolygonF EditSpline::normalize_FromScreen(const QPolygonF& poly) const
 {
     QPolygonF result;
-    if (L_T <= 0)
+    const ChartFrame f = Frame();
+    if (f.L_T <= 0)
         return result;
     result.reserve(poly.size());
     for (const QPointF& pt : poly)
-        result.append(QPointF((pt.x() - xc) / L_T, -(pt.y() - yc) / L_T));
+        result.append(QPointF((pt.x() - f.xc) / f.L_T, -(pt.y() - f.yc) / f.L_T));
     return result;
 }
 
@@ -449,6 +464,7 @@ QSize EditSpline::SizeHint() const
 void EditSpline::Translate_Spline(QPointF delta)
 {
     SplineFoil& s = p->spline;
+    const int L_T = Frame().L_T;
     if (s.num_pnt <= 0 || L_T <= 0)
         return;
     // delta in drawing pixels.

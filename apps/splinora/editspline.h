@@ -53,11 +53,10 @@ public:
 
     QSize minimumSizeHint() const override;
 
-    // Takes the area's current rectangle as the drawing frame, empties the
-    // spline and resets selection and the view.
+    // Empties the spline and resets selection and the view.
     void Init_widget();
-    // Takes the area's current rectangle as the drawing frame; the spline
-    // and the view stay.
+    // The area is drawn anew for its size; the spline and the view stay
+    // (the frame follows the size by itself: Frame).
     void Update_geometry();
     // Clears selection and the press state; the drawing one to one again.
     void Reset_view();
@@ -90,16 +89,16 @@ public:
     // its chord line runs through the middle of what is left.
     int Band_Bottom() const;
     QRect Chart_Area() const;
-    // The lines of figures as the last paint wrote them: the background
+    // The lines of figures for the record as it is: the background
     // airfoil's thickness, then its top and bottom, then the spline's (a
     // line is empty while its airfoil is); and where they stand, under the
     // fields, one a line, each within the area's width (a file name too
     // long for it is shortened in its middle).
-    QStringList Info_Lines() const { return infoLines; }
+    QStringList Info_Lines() const;
     QList<QRectF> Info_Line_Boxes() const;
-    // The scales' figures as the last paint wrote them, and the airfoils
+    // The scales' figures for the frame and the airfoils, and the airfoils
     // they keep off (background and spline, in drawing coordinates).
-    QList<ScaleLabel> Scale_Label_Boxes() const { return scaleLabels; }
+    QList<ScaleLabel> Scale_Label_Boxes() const;
     QList<QPolygonF> Drawn_Foils() const;
 
     QPointF myAnchor() const;
@@ -107,26 +106,36 @@ public:
     void Translate_Spline(QPointF delta);
 
     // Drawing (painting the area).
-    void Coor_System(QPainter* painter);
-    void Paint_BackgroundPoly(QPainter* painter);
-    void Paint_Spline(QPainter* painter);
-    void Paint_thickness(QPolygonF* poly, QPointF pnt, QString S, QPainter* painter);
-    void ShowKnotString(QPainter* painter);
+    void Coor_System(QPainter* painter) const;
+    void Paint_BackgroundPoly(QPainter* painter) const;
+    void Paint_Spline(QPainter* painter) const;
+    void Paint_thickness(QPolygonF* poly, QPointF pnt, QString S, QPainter* painter) const;
+    void ShowKnotString(QPainter* painter) const;
+
+    // The drawing frame for the area's size and the fields over it, as
+    // paint and the mouse both take it: the area's rectangle, its width and
+    // height (one less than its size), the chord's start xc and length L_T,
+    // the band under the fields and the chord line yc in the middle of
+    // what is left, the chord's ends Orig and TE.
+    struct ChartFrame {
+        QRect rect;
+        int wr = 0;
+        int H = 0;
+        int xc = 0;
+        int L_T = 0;
+        int band = 0;
+        int yc = 0;
+        QPointF Orig;
+        QPointF TE;
+    };
+    ChartFrame Frame() const;
 
     ParaStruct* p;
-    QRect MyRect;
     int fontheight = 10;
     QPoint lastPos;
     QPointF lastPosF;
-    QPointF Orig;
     QPointF curPnt;
     QPointF LE;
-    QPointF TE;
-    int L_T = 0;
-    int H = 0;
-    int wr = 0;
-    int xc = 0;
-    int yc = 0;
     double f_div = 0.0;
     int pnt_selected = -1;
     bool mousepressed = false;
@@ -150,14 +159,10 @@ protected:
     std::optional<ViewFit> fittedView() override;
 
 private:
-    void take_frame();
     // The spline was edited: settled, and the area drawn anew.
     void Spline_Edited();
     QStringList Thickness_Lines(const QPolygonF& poly, const QString& label, const QString& name) const;
     bool contextMenuConnected = false;
-    int band = 0;
-    QStringList infoLines;
-    QList<ScaleLabel> scaleLabels;
 };
 
 // One control point with its leg of the control polygon (control points in

@@ -1,6 +1,8 @@
 // Drawing of the editing area: grid, openings, background airfoil, spline
 // and the thickness texts. Painting draws the record as the edits left it
-// and changes nothing in it.
+// and changes nothing, in it or in the area: what it lays out for the size
+// (Frame, Info_Lines, Scale_Label_Boxes) the mouse and the tests ask for
+// alike.
 
 #include "apps/splinora/editspline.h"
 
@@ -18,21 +20,17 @@ void EditSpline::paintEvent(QPaintEvent*)
 {
     // A new size, or fields laid out anew, move the chart (the drawing's
     // frame only: the spline is in chords).
-    if (rect() != MyRect || Band_Bottom() != band)
-        Update_geometry();
+    const ChartFrame f = Frame();
     QPainter painter(this);
-    painter.setWindow(MyRect);
+    painter.setWindow(f.rect);
 
-    infoLines = Thickness_Lines(p->baseAirfoil, QStringLiteral("Background foil: "),
-                                QFileInfo(p->baseAirfoilName).baseName())
-              + Thickness_Lines(p->workAirfoil, QStringLiteral("Spline ....... : "),
-                                QFileInfo(p->spline.airfoilName).baseName());
+    const QStringList infoLines = Info_Lines();
     const QFontMetricsF metrics(font());
     const QList<QRectF> boxes = Info_Line_Boxes();
     for (int k = 0; k < boxes.size(); ++k)
         painter.drawText(boxes[k].topLeft() + QPointF(0, metrics.ascent()), infoLines[k]);
 
-    if (mousepressed && pnt_selected >= 0 && pnt_selected < p->spline.num_pnt && L_T > 0) {
+    if (mousepressed && pnt_selected >= 0 && pnt_selected < p->spline.num_pnt && f.L_T > 0) {
         // In airfoil coordinates: y up.
         const QPointF cp = p->spline.CP[pnt_selected];
         const double x = cp.x();
@@ -53,8 +51,11 @@ void EditSpline::paintEvent(QPaintEvent*)
     painter.restore();
 }
 
-void EditSpline::Coor_System(QPainter* painter)
+void EditSpline::Coor_System(QPainter* painter) const
 {
+    const ChartFrame f = Frame();
+    const int xc = f.xc, yc = f.yc, L_T = f.L_T, H = f.H;
+    const QPointF TE = f.TE;
     painter->drawLine(QPointF(0, yc), QPointF(2 * xc + L_T, yc));
     painter->drawLine(QPointF(xc, 0), QPointF(xc, L_T));
     if (L_T <= 0)
@@ -64,11 +65,8 @@ void EditSpline::Coor_System(QPainter* painter)
     const QPen solid(QBrush(Qt::darkRed), 0, Qt::SolidLine);
 
     const QFontMetricsF metrics(painter->font());
-    scaleLabels = Scale_Labels(QPointF(xc, yc), L_T, 15, Drawn_Foils(),
-                               [&metrics](const QString& t) { return metrics.horizontalAdvance(t); },
-                               metrics.height());
     painter->setPen(solid);
-    for (const ScaleLabel& l : scaleLabels)
+    for (const ScaleLabel& l : Scale_Label_Boxes())
         painter->drawText(l.box.topLeft() + QPointF(0, metrics.ascent()), l.text);
 
     // Chord scale in percent of the chord, a grid line every 10 %.
@@ -110,8 +108,18 @@ void EditSpline::Coor_System(QPainter* painter)
         painter->drawLine(QPointF(x2, yc), QPointF(x2, H));
 }
 
+QList<ScaleLabel> EditSpline::Scale_Label_Boxes() const
+{
+    const ChartFrame f = Frame();
+    const QFontMetricsF metrics(font());
+    return Scale_Labels(QPointF(f.xc, f.yc), f.L_T, 15, Drawn_Foils(),
+                        [&metrics](const QString& t) { return metrics.horizontalAdvance(t); }, metrics.height());
+}
+
 QList<QPolygonF> EditSpline::Drawn_Foils() const
 {
+    const ChartFrame f = Frame();
+    const int xc = f.xc, yc = f.yc, L_T = f.L_T;
     QList<QPolygonF> foils;
     for (const QPolygonF* foil : {&p->baseAirfoil, &p->workAirfoil}) {
         QPolygonF drawn;
@@ -157,11 +165,13 @@ QList<ScaleLabel> Scale_Labels(QPointF origin, double chord, double tickLength, 
     return labels;
 }
 
-void EditSpline::Paint_BackgroundPoly(QPainter* painter)
+void EditSpline::Paint_BackgroundPoly(QPainter* painter) const
 {
     const QPolygonF& foil = p->baseAirfoil;
     if (foil.isEmpty())
         return;
+    const ChartFrame f = Frame();
+    const int xc = f.xc, yc = f.yc, L_T = f.L_T;
     QPolygonF mapped;
     mapped.reserve(foil.size());
     for (const QPointF& pt : foil)
@@ -174,7 +184,7 @@ void EditSpline::Paint_BackgroundPoly(QPainter* painter)
     painter->drawPolygon(mapped);
 }
 
-void EditSpline::Paint_Spline(QPainter* painter)
+void EditSpline::Paint_Spline(QPainter* painter) const
 {
     const SplineFoil& s = p->spline;
     if (s.num_pnt <= 0)
@@ -207,7 +217,7 @@ void Paint_Spline_Aux(QPainter* painter, int num_pnt, int k, QPointF* CP, int pn
         painter->drawLine(CP[k], CP[k + 1]);
 }
 
-void EditSpline::Paint_thickness(QPolygonF* poly, QPointF pnt, QString S, QPainter* painter)
+void EditSpline::Paint_thickness(QPolygonF* poly, QPointF pnt, QString S, QPainter* painter) const
 {
     if (poly->isEmpty())
         return;
@@ -216,6 +226,6 @@ void EditSpline::Paint_thickness(QPolygonF* poly, QPointF pnt, QString S, QPaint
     painter->drawText(pnt, QString("%1 || %2").arg(S + St[0], St[1]));
 }
 
-void EditSpline::ShowKnotString(QPainter*) {}
+void EditSpline::ShowKnotString(QPainter*) const {}
 
 } // namespace splinora

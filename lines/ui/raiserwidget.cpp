@@ -58,8 +58,6 @@ BridleGroup& RaiserWidget::workTree()
 
 void RaiserWidget::activate_riser_widget()
 {
-    m_canvasWidth = 1024;
-    m_canvasHeight = 768;
     if (!m_activated)
         Connect_To_Ancestor(this, SIGNAL(do_refresh_ropes()), SLOT(Refresh_Ropes()));
     m_activated = true;
@@ -369,10 +367,8 @@ QString RaiserWidget::headerText() const
 
 void RaiserWidget::paintEvent(QPaintEvent*)
 {
-    m_canvasWidth = 1024;
-    m_canvasHeight = 768;
     QFont header = m_lettering.header;
-    header.setPointSize(m_lettering.headerPoints(0.1 * m_canvasWidth));
+    header.setPointSize(m_lettering.headerPoints(0.1 * kCanvasWidth));
     QPainter painter(this);
     painter.setFont(header);
     painter.fillRect(rect(), Qt::black);

@@ -119,7 +119,9 @@ private:
 
     std::unique_ptr<Trees> m_trees;   // the riser copy and the working tree
     FrameRaiser m_riserFrame[kRiserFrames];
-    double m_canvasWidth = 1024, m_canvasHeight = 768;
+    // The header's letters are sized for this canvas width, whatever the
+    // widget's.
+    static constexpr double kCanvasWidth = 1024;
     bool m_activated = false;
     // The stored tree failed to load: the reset that follows does not load it
     // again, and while the user keeps it nothing is stored over it.

@@ -353,7 +353,7 @@ void FlatWing::paintEvent(QPaintEvent*)
     if (m_setupCount <= 0 || design->ribAirfoils[0].isEmpty())
         return;
     QPainter painter(this);
-    frame = rect();
+    const QRect frame = rect();
 
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::white);

@@ -125,7 +125,6 @@ private:
     int m_setupCount = 0;
     QPoint lastMousePos;
     int m_selected = -1;
-    QRect frame;
     bool pressed = false;
     int moveCount = 0;
 };

@@ -222,8 +222,8 @@ private slots:
 
     void pressureCoefficientChart()
     {
+        // (what the chart shows, whether it was drawn or not)
         w->tabWidget->setCurrentIndex(4);
-        w->cpwidget->grab();
         QCOMPARE(w->cpwidget->Upper_Curve().size(), 50);
         QCOMPARE(w->cpwidget->Lower_Curve().size(), 48);
         QCOMPARE(w->cpwidget->Outline().size(), 129);
@@ -276,8 +276,8 @@ private slots:
         Set_Angle(5);
     }
 
-    // At another angle the chart copies its grid back only where its last
-    // drawing stood, while the window's drawing holds that drawing. What
+    // At another angle the chart is drawn again only where its last
+    // drawing stood and where the new one stands. What
     // the window shows is then, pixel for pixel, what it shows when the
     // chart is drawn whole (shown again after another tab): at other
     // angles, for another airfoil, zoomed and panned, after another tab
@@ -362,7 +362,8 @@ private slots:
         w->tabWidget->setCurrentIndex(4);
         cpCoef* chart = w->cpwidget;
         chart->resize(size);
-        chart->grab();
+        const QList<QPolygonF> curves = {chart->Outline(), chart->Upper_Curve(), chart->Lower_Curve(),
+                                         chart->Difference_Curve()};
         const QList<QRectF> boxes = chart->Chord_Label_Boxes();
         QCOMPARE(boxes.size(), 16);
         QVERIFY(!Labels_Overlap(boxes));
@@ -372,9 +373,8 @@ private slots:
             const QString which = cpCoef::Chord_Label(i);
             QVERIFY2(QRectF(0, 0, size.width(), size.height()).contains(b), qPrintable(which));
             QVERIFY2(b.top() > zeroLine || b.bottom() < zeroLine, qPrintable(which));
-            for (const QPolygonF* curve : {&chart->Outline(), &chart->Upper_Curve(), &chart->Lower_Curve(),
-                                           &chart->Difference_Curve()})
-                QVERIFY2(!Polyline_Crosses(*curve, b), qPrintable(which));
+            for (const QPolygonF& curve : curves)
+                QVERIFY2(!Polyline_Crosses(curve, b), qPrintable(which));
         }
         // The title, the Cp axis' name and the legend, too: off the curves,
         // the chord labels and each other, inside the view.
@@ -382,9 +382,8 @@ private slots:
         QCOMPARE(texts.size(), 3);
         for (const QRectF& t : texts) {
             QVERIFY(QRectF(0, 0, size.width(), size.height()).contains(t));
-            for (const QPolygonF* curve : {&chart->Outline(), &chart->Upper_Curve(), &chart->Lower_Curve(),
-                                           &chart->Difference_Curve()})
-                QVERIFY(!Polyline_Crosses(*curve, t));
+            for (const QPolygonF& curve : curves)
+                QVERIFY(!Polyline_Crosses(curve, t));
         }
         QVERIFY(!Labels_Overlap(texts + boxes));
         Set_Angle(5);

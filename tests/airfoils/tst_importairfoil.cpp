@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QIODevice>
 #include <QList>
 #include <QObject>
@@ -395,8 +396,8 @@ private slots:
         morphDialog->verticalSlider->setValue(50);
         const QPolygonF morphed = dialog->morphedResult();
         QCOMPARE(morphed, MorphAirfoil(live, 1.5, 0, 0, 1, 1, before));
-        dialog->foil_work->grab();
-        QCOMPARE(dialog->foil_work->airfoil(), morphed); // the work view shows the result
+        // (the work view shows the result, drawn or not)
+        QCOMPARE(dialog->foil_work->airfoil(), morphed);
 
         // The table holds the airfoil the work view shows, as an assignment
         // takes it.
@@ -455,6 +456,46 @@ private slots:
         QFile file(chosen);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), (chosen + " \t\n1.00000   0.00000 \t\n1.00000   0.00000 \t\n").toUtf8());
+    }
+
+    // A preview draws what it holds now, whatever it drew before: the work
+    // view that showed a morphing result shows its own airfoil again once
+    // the result is let go, as a view that never showed one does; drawing
+    // twice gives the same picture. The composer draws alike twice and its
+    // ribs stand where they do for its size before it was ever drawn.
+    void previewsDrawWhatTheyHoldNow()
+    {
+        const QPolygonF own = live->designAirfoils[1];
+        const QPolygonF morphed = MorphAirfoil(live, 1.5, 0, 0, 1, 1, own);
+        WorkArea view, fresh;
+        for (WorkArea* v : {&view, &fresh}) {
+            v->resize(260, 120);
+            v->Setworkingfoil(9, QString(), own);
+        }
+        view.setMorphedAirfoil(morphed);
+        const QImage withResult = view.grab().toImage();
+        QCOMPARE(view.grab().toImage(), withResult);
+        QVERIFY(withResult != fresh.grab().toImage());
+        view.setMorphedAirfoil(QPolygonF());
+        QCOMPARE(view.airfoil(), own);
+        QCOMPARE(view.grab().toImage(), fresh.grab().toImage());
+
+        Wcompozer composer;
+        composer.resize(600, 200);
+        const Wcompozer::Ribs ribs = composer.ribs();
+        QCOMPARE(ribs.base.size(), live->lastCell + 2);
+        QCOMPARE(ribs.positions[1], live->transitionRib1);
+        const double s = 0.65 * 599 / live->ribSpanPos[live->lastCell];
+        QCOMPARE(ribs.base.last(), QPointF(s * live->ribSpanPos[live->lastCell + 1], 0.85 * 199));
+        QCOMPARE(ribs.top[0], QPointF(s * live->ribSpanPos[0], 0.85 * 199 - 0.35 * live->chord[0]));
+        const QImage drawn = composer.grab().toImage();
+        QCOMPARE(composer.grab().toImage(), drawn);
+        if (qEnvironmentVariableIsSet("WL_SHOTS")) {
+            const QDir shots(qEnvironmentVariable("WL_SHOTS"));
+            dialog->grab().save(shots.filePath("importairfoil.png"));
+            withResult.save(shots.filePath("importairfoil-work.png"));
+            drawn.save(shots.filePath("importairfoil-composer.png"));
+        }
     }
 
     // A table saved under a bare name gets the ".txt" the airfoil choosers

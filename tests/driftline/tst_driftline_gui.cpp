@@ -29,6 +29,7 @@
 #include "apps/driftline/mainwindow.h"
 #include "apps/driftline/wsuit.h"
 #include "core/chartlabels.h"
+#include "tests/common/paintcounter.h"
 #include "tests/common/scripteduser.h"
 #include "tests/common/statewait.h"
 #include "tests/common/typednumbers.h"
@@ -373,6 +374,55 @@ private slots:
         QCOMPARE(view.flight.time, view.flights[0].time);
         QVERIFY(!QToolTip::isVisible());
         QTest::mouseRelease(&view, Qt::RightButton, {}, start);
+    }
+
+    // The view maps the pointer for its size now, drawn at that size or
+    // not, and drawing changes nothing: in a view resized and never drawn a
+    // right click takes the sample under the pointer, as it does once
+    // drawn, and the sample taken stays the current one however often the
+    // view is drawn after.
+    void rightClickBeforeAnyPaint()
+    {
+        GlideSimulation g;
+        setDefaultGlide(g);
+        QVERIFY(g.calculate_flight(5));
+        QSize size;
+        QPoint click;
+        // (a size other than the one a view starts with)
+        for (int h = 500; h <= 800 && size.isEmpty(); ++h) {
+            const QPoint p = pixelOf(g.flights[250], 700, h);
+            for (int dy = 0; dy <= 5 && size.isEmpty(); ++dy)
+                for (int dx = 0; dx <= 5 - dy; ++dx)
+                    if (sampleNear(g.flights, p + QPoint(dx, dy), 700, h) == 250) {
+                        size = QSize(700, h);
+                        click = p + QPoint(dx, dy);
+                        break;
+                    }
+        }
+        QVERIFY(!size.isEmpty());
+
+        WSuit view;
+        QVERIFY(view.size() != size);
+        setDefaultGlide(view);
+        QVERIFY(view.calculate_flight(5));
+        PaintCounter paints;
+        view.installEventFilter(&paints);
+        view.resize(size);
+        QTest::mousePress(&view, Qt::RightButton, {}, click);
+        QCOMPARE(view.flight.time, view.flights[250].time);
+        QTest::mouseRelease(&view, Qt::RightButton, {}, click);
+        QCOMPARE(paints.paints, 0);
+        QVERIFY(!view.netLabels().isEmpty());
+
+        view.show();
+        WAIT_FOR_EXPOSED(&view);
+        QTest::mousePress(&view, Qt::RightButton, {}, click);
+        QTest::mouseRelease(&view, Qt::RightButton, {}, click);
+        QCOMPARE(view.flight.time, view.flights[250].time);
+        const QImage once = view.grab().toImage();
+        QCOMPARE(view.grab().toImage(), once);
+        QCOMPARE(view.flight.time, view.flights[250].time);
+        view.removeEventFilter(&paints);
     }
 
     void leftClickReplaysTheGlide()

@@ -164,7 +164,8 @@ private:
     QPointF drawnOf(int i) const
     {
         const QPointF cp = p->spline.CP[i];
-        return QPointF(area->xc + cp.x() * area->L_T, area->yc + cp.y() * area->L_T);
+        const EditSpline::ChartFrame f = area->Frame();
+        return QPointF(f.xc + cp.x() * f.L_T, f.yc + cp.y() * f.L_T);
     }
     QPoint screenOf(int i) const
     {
@@ -175,7 +176,8 @@ private:
     QPointF chordsOf(QPointF screen) const
     {
         const QPointF drawn = (screen - area->offset()) / area->zoom();
-        return QPointF((drawn.x() - area->xc) / area->L_T, (drawn.y() - area->yc) / area->L_T);
+        const EditSpline::ChartFrame f = area->Frame();
+        return QPointF((drawn.x() - f.xc) / f.L_T, (drawn.y() - f.yc) / f.L_T);
     }
     // Every edit ends with the spline settled on the chord: turned into
     // itself by a scaling about the trailing edge (1, 0). The factor of
@@ -254,9 +256,10 @@ private slots:
         QVERIFY(win->tableEdit->toPlainText().isEmpty());
         QCOMPARE(win->O1Edit->text(), QString("0.00"));
         QCOMPARE(win->O2Edit->text(), QString("0.00"));
-        QCOMPARE(area->rect(), area->MyRect);
-        QCOMPARE(area->xc, int(area->wr * 0.1));
-        QCOMPARE(area->L_T, area->wr - 2 * area->xc);
+        const EditSpline::ChartFrame f = area->Frame();
+        QCOMPARE(area->rect(), f.rect);
+        QCOMPARE(f.xc, int(f.wr * 0.1));
+        QCOMPARE(f.L_T, f.wr - 2 * f.xc);
     }
 
     void symmetricStartingSpline()
@@ -557,6 +560,40 @@ private slots:
         QCOMPARE(Opening_Text(1e300), QStringLiteral("1e+300"));
     }
 
+    // The mouse and the figures take the chart as the area lays it out for
+    // its size now, whether a paint followed or not: in an area resized and
+    // never drawn a press on a control point selects it, and the lines of
+    // figures and the scales are there to read.
+    void areaNeverDrawnMapsTheMouse()
+    {
+        startSpline();
+        const SplineFoil kept = p->spline;
+        const QPolygonF keptCurve = p->workAirfoil;
+        EditSpline fresh; // (which starts empty)
+        p->spline = kept;
+        p->workAirfoil = keptCurve;
+        PaintCounter painted;
+        fresh.installEventFilter(&painted);
+        fresh.resize(1100, 700);
+        const EditSpline::ChartFrame f = fresh.Frame();
+        QCOMPARE(f.xc, 109);
+        QCOMPARE(f.L_T, 1099 - 2 * 109);
+        QCOMPARE(fresh.Info_Lines().size(), 4);
+        QVERIFY(fresh.Info_Lines()[2].startsWith("Spline"));
+        QCOMPARE(fresh.Scale_Label_Boxes().size(), 19);
+        for (const int k : {3, 6}) {
+            const QPoint at = fresh.toView(fresh.Drawing_Point(p->spline.CP[k])).toPoint();
+            QTest::mousePress(&fresh, Qt::LeftButton, Qt::NoModifier, at);
+            QCOMPARE(fresh.pnt_selected, k);
+            QTest::mouseRelease(&fresh, Qt::LeftButton, Qt::NoModifier, at);
+        }
+        QCOMPARE(painted.paints, 0);
+        // Drawn twice, the same picture.
+        const QImage once = fresh.grab().toImage();
+        QCOMPARE(fresh.grab().toImage(), once);
+        fresh.removeEventFilter(&painted);
+    }
+
     void resizeKeepsTheSpline()
     {
         startSpline();
@@ -564,17 +601,17 @@ private slots:
         QPointF before[10];
         for (int i = 0; i < 10; ++i)
             before[i] = foilOf(i);
-        const int oldChord = area->L_T;
+        const int oldChord = area->Frame().L_T;
         const QSize oldSize = win->size();
         win->showNormal();
         win->resize(900, 700);
-        WAIT_FOR_STATE(area->L_T != oldChord);
+        WAIT_FOR_STATE(area->Frame().L_T != oldChord);
         area->repaint();
         QCOMPARE(p->spline.num_pnt, 10);
         for (int i = 0; i < 10; ++i)
             QVERIFY(QLineF(foilOf(i), before[i]).length() < 1e-6);
         win->resize(oldSize);
-        WAIT_FOR_EQUAL(area->L_T, oldChord);
+        WAIT_FOR_EQUAL(area->Frame().L_T, oldChord);
     }
 
     void splineFileThroughTheMenus()
@@ -724,7 +761,7 @@ private slots:
                 Show_Maximized_In_Screen(win);
             else
                 win->resize(800, 600);
-            WAIT_FOR_STATE(area->MyRect == area->rect() && area->isVisible()
+            WAIT_FOR_STATE(area->isVisible()
                            && (maximized ? area->width() > drawnAt.first().width() : win->width() == 800));
             const int before = painted.paints;
             area->repaint();
@@ -1055,8 +1092,9 @@ private slots:
         shot.save(QDir::tempPath() + "/splinora_editor.png");
         const QImage img = area->grab().toImage();
         // The opening at 10 % is a dark blue line below the chord.
-        const int x = area->xc + area->L_T / 10;
-        const QColor c = img.pixelColor(x, area->yc + (area->H - area->yc) / 2);
+        const EditSpline::ChartFrame f = area->Frame();
+        const int x = f.xc + f.L_T / 10;
+        const QColor c = img.pixelColor(x, f.yc + (f.H - f.yc) / 2);
         QCOMPARE(c, QColor(Qt::darkBlue));
     }
 
@@ -1085,7 +1123,7 @@ private slots:
             win->showNormal();
             win->resize(800, 600);
         }
-        WAIT_FOR_STATE(area->MyRect == area->rect());
+        WAIT_FOR_STATE(area->isVisible() && (maximized ? win->isMaximized() : win->width() == 800));
         area->repaint();
 
         QList<QRectF> fields;
@@ -1109,9 +1147,10 @@ private slots:
         for (const QRectF& f : fields)
             QVERIFY(!f.intersects(chart));
         // The chord line and the airfoil on it, whole in the chart.
-        QVERIFY(chart.contains(QPointF(area->xc, area->yc)) && chart.contains(QPointF(area->TE.x(), area->yc)));
+        const EditSpline::ChartFrame f = area->Frame();
+        QVERIFY(chart.contains(QPointF(f.xc, f.yc)) && chart.contains(QPointF(f.TE.x(), f.yc)));
         for (const QPointF& q : p->baseAirfoil)
-            QVERIFY(chart.contains(QPointF(area->xc + q.x() * area->L_T, area->yc - q.y() * area->L_T)));
+            QVERIFY(chart.contains(QPointF(f.xc + q.x() * f.L_T, f.yc - q.y() * f.L_T)));
 
         // The scales' figures: eleven along the chord, eight up and down,
         // none over another nor over a point of either airfoil.

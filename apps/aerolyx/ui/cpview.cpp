@@ -3,15 +3,14 @@
 #include "apps/aerolyx/calc/flow.h"
 #include "core/chartlabels.h"
 
-#include <QBackingStore>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineF>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPair>
 #include <QPainter>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -32,8 +31,8 @@ constexpr int kLastLower = 112;
 // not draw.
 constexpr double kOutlineWidth = 2;
 constexpr double kDifferenceWidth = 1;
-// Pieces of the view the chart keeps to copy its backdrop into (some 80
-// for one drawing).
+// Pieces of the view an analysis is drawn again in (some 80 for one
+// drawing); beyond these the whole view is.
 constexpr qsizetype kMostPieces = 1000;
 
 QFont Bold_Font(const QFont& base)
@@ -56,15 +55,25 @@ cpCoef::cpCoef(QWidget* parent)
 
 void cpCoef::changeEvent(QEvent* e)
 {
-    // A new style, palette or font draws the backdrop differently.
-    if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange)
-        backdrop = QPixmap();
     ZoomView::changeEvent(e);
+    // A new style, palette or font draws the backdrop differently.
+    if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange) {
+        Make_Backdrop();
+        Take_Drawing();
+    }
 }
 
-QPointF cpCoef::Chart(double x, double cp) const
+void cpCoef::resizeEvent(QResizeEvent* e)
 {
-    return {leftMargin + x * chartWidth, middle + cp * halfHeight / cpSpan};
+    ZoomView::resizeEvent(e);
+    Make_Backdrop();
+    Take_Drawing();
+}
+
+void cpCoef::viewMoved()
+{
+    Make_Backdrop();
+    Take_Drawing();
 }
 
 QString cpCoef::Chord_Label(int i)
@@ -88,17 +97,19 @@ QList<QRectF> cpCoef::Chord_Label_Boxes() const
     return boxes;
 }
 
-void cpCoef::Lay_Out()
+cpCoef::Frame cpCoef::Lay_Out() const
 {
-    rectW = width() - 1;
-    rectH = height() - 1;
-    chartWidth = 0.85 * rectW;
-    halfHeight = 0.45 * rectH;
-    leftMargin = 0.1 * rectW;
-    middle = 0.5 * rectH;
+    Frame f;
+    f.rectW = width() - 1;
+    f.rectH = height() - 1;
+    f.chartWidth = 0.85 * f.rectW;
+    f.halfHeight = 0.45 * f.rectH;
+    f.leftMargin = 0.1 * f.rectW;
+    f.middle = 0.5 * f.rectH;
+    return f;
 }
 
-void cpCoef::Paint_Background(QPainter* painter)
+void cpCoef::Paint_Background(QPainter* painter) const
 {
     // What the style paints beneath a styled widget (the form's background
     // colour), over the palette's colour where it paints nothing.
@@ -108,37 +119,51 @@ void cpCoef::Paint_Background(QPainter* painter)
     style()->drawPrimitive(QStyle::PE_Widget, &option, painter, this);
 }
 
-const QPixmap& cpCoef::Backdrop()
+QPixmap cpCoef::Draw_Backdrop() const
 {
     const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    if (backdrop.isNull() || backdrop.size() != pixels || backdrop.devicePixelRatio() != ratio
-        || backdropView != viewTransform()) {
-        backdrop = QPixmap(pixels);
-        backdrop.setDevicePixelRatio(ratio);
-        backdropView = viewTransform();
-        chordBoxes = Chord_Label_Boxes();
-        textExtents = Text_Extents();
-        QPainter painter(&backdrop);
-        painter.setFont(font());
-        Paint_Background(&painter);
-        Apply_Zoom(&painter);
-        Raster_Net(&painter);
-    }
-    return backdrop;
+    QPixmap grid((QSizeF(size()) * ratio).toSize());
+    grid.setDevicePixelRatio(ratio);
+    QPainter painter(&grid);
+    painter.setFont(font());
+    Paint_Background(&painter);
+    Apply_Zoom(&painter);
+    Raster_Net(&painter, Lay_Out(), Chord_Label_Boxes());
+    return grid;
+}
+
+bool cpCoef::Backdrop_Fits() const
+{
+    const qreal ratio = devicePixelRatioF();
+    return !backdrop.isNull() && backdrop.size() == (QSizeF(size()) * ratio).toSize()
+           && backdrop.devicePixelRatio() == ratio && backdropView == viewTransform();
+}
+
+void cpCoef::Make_Backdrop()
+{
+    // Drawn for a view on the screen only: a hidden one draws it when shown
+    // (Prepare), and a paint that finds none fitting draws its own.
+    backdrop = QPixmap();
+    if (!isVisible())
+        return;
+    backdrop = Draw_Backdrop();
+    backdropView = viewTransform();
+    chordBoxes = Chord_Label_Boxes();
+    textExtents = Text_Extents();
 }
 
 void cpCoef::Prepare()
 {
-    if (!isVisible())
-        return;
-    Lay_Out();
-    Backdrop();
+    if (isVisible() && !Backdrop_Fits())
+        Make_Backdrop();
+    Take_Drawing();
 }
 
-void cpCoef::Raster_Net(QPainter* painter)
+void cpCoef::Raster_Net(QPainter* painter, const Frame& f, const QList<QRectF>& chordLabels) const
 {
-    const double dx = chartWidth / kChordDivisions, dy = halfHeight / kCpDivisions;
+    const double leftMargin = f.leftMargin, middle = f.middle;
+    const double dx = f.chartWidth / kChordDivisions, dy = f.halfHeight / kCpDivisions;
+    const int rectW = f.rectW, rectH = f.rectH;
 
     // The grid runs on beyond the view, for zooming out; a label that falls
     // outside the view (with a few pixels to spare) leaves no pixel in it
@@ -154,7 +179,6 @@ void cpCoef::Raster_Net(QPainter* painter)
     };
 
     painter->setPen(QPen(QBrush(Qt::black), 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
-    const QList<QRectF>& chordLabels = chordBoxes;
     for (int i = 0; i <= kChordDivisions; ++i) {
         const double x = leftMargin + i * dx;
         painter->drawLine(QPointF(x, 0), QPointF(x, rectH));
@@ -203,10 +227,11 @@ cpCoef::TextExtents cpCoef::Text_Extents() const
 
 QList<QRectF> cpCoef::Text_Boxes() const
 {
-    return Place_Texts(Chord_Label_Boxes(), Text_Extents());
+    return Drawn().placed;
 }
 
-QList<QRectF> cpCoef::Place_Texts(const QList<QRectF>& chord, const TextExtents& e) const
+QList<QRectF> cpCoef::Place_Texts(const QList<QRectF>& chord, const TextExtents& e,
+                                  const QList<const QPolygonF*>& curves) const
 {
     const int w = width() - 1, h = height() - 1;
     const double left = 0.1 * w;
@@ -264,7 +289,7 @@ QList<QRectF> cpCoef::Place_Texts(const QList<QRectF>& chord, const TextExtents&
         return false;
     };
     QList<QRectF> obstacles = chord;
-    for (const QPolygonF* curve : {&upperCurve, &lowerCurve, &differenceCurve, &outline}) {
+    for (const QPolygonF* curve : curves) {
         for (int i = 1; i < curve->size(); ++i) {
             const QLineF segment(curve->at(i - 1), curve->at(i));
             // (with a few pixels of air around the line; a pixel more for
@@ -288,23 +313,57 @@ QList<QRectF> cpCoef::Place_Texts(const QList<QRectF>& chord, const TextExtents&
     return boxes;
 }
 
-void cpCoef::Paint_Texts(QPainter* painter)
+cpCoef::Drawing cpCoef::Drawn() const
+{
+    return Drawn(Chord_Label_Boxes(), Text_Extents());
+}
+
+cpCoef::Drawing cpCoef::Drawn(const QList<QRectF>& chord, const TextExtents& extents) const
+{
+    const Frame f = Lay_Out();
+    const auto chart = [&f, this](double x, double cp) {
+        return QPointF(f.leftMargin + x * f.chartWidth, f.middle + cp * f.halfHeight / cpSpan);
+    };
+    Drawing d;
+    // The outline keeps its proportions: the chart width for both axes.
+    for (const QPointF& t : data->attackOutline)
+        d.outline << QPointF(f.leftMargin + t.x() * f.chartWidth, f.middle + t.y() * f.chartWidth);
+    if (!d.outline.isEmpty()) {
+        // The stations' pressure coefficients as the analysis computed them
+        // for the angle.
+        const double* x = data->stations.x;
+        const double* cp = data->stationCp;
+        for (int i = kFirstUpper; i <= kLastUpper; ++i)
+            d.upper << chart(x[i], cp[i]);
+        for (int i = kFirstLower; i <= kLastLower; ++i)
+            d.lower << chart(x[i], cp[i]);
+        // The difference as the analysis computed it (Cp grows downward:
+        // the upper side's less the lower side's).
+        for (const QPointF& p : data->cpPoints)
+            d.difference << chart(p.x(), -p.y());
+    }
+    d.placed = Place_Texts(chord, extents, {&d.upper, &d.lower, &d.difference, &d.outline});
+    // The axis' name above its last labels.
+    const QPointF axisName(f.rectW - 50, chord.last().top() - 4);
+    d.drawn = {QRectF(d.placed[TitleText].topLeft(), extents.title),
+               QRectF(axisName - QPointF(0, extents.ascent), QSizeF(extents.axisName, extents.height)),
+               QRectF(d.placed[CpText].topLeft(), extents.cpName),
+               QRectF(d.placed[LegendText].topLeft(), extents.legend)};
+    return d;
+}
+
+void cpCoef::Paint_Texts(QPainter* painter, const Drawing& d, const QList<QRectF>& chord,
+                         const TextExtents& extents) const
 {
     const QFont bold = Bold_Font(painter->font());
     painter->setFont(bold);
-    const double ascent = textExtents.ascent;
-    const QList<QRectF> boxes = Place_Texts(chordBoxes, textExtents);
+    const double ascent = extents.ascent;
+    const QList<QRectF>& boxes = d.placed;
     painter->setPen(QPen(Qt::black, 0));
     painter->drawText(boxes[TitleText].topLeft() + QPointF(0, ascent), QString::fromLatin1(kTitle));
-    // The axis' name above its last labels.
-    const QPointF axisName(rectW - 50, chordBoxes.last().top() - 4);
+    const QPointF axisName(Lay_Out().rectW - 50, chord.last().top() - 4);
     painter->drawText(axisName, QString::fromLatin1(kAxisName));
     painter->drawText(boxes[CpText].topLeft() + QPointF(0, ascent), QString::fromLatin1(kCpName));
-    // (the boxes of what was drawn: Drawn_Pieces)
-    textBoxes = {QRectF(boxes[TitleText].topLeft(), textExtents.title),
-                 QRectF(axisName - QPointF(0, ascent), QSizeF(textExtents.axisName, textExtents.height)),
-                 QRectF(boxes[CpText].topLeft(), textExtents.cpName),
-                 QRectF(boxes[LegendText].topLeft(), textExtents.legend)};
     const Qt::GlobalColor colours[3] = {Qt::red, Qt::blue, Qt::black};
     for (int i = 0; i < 3; ++i) {
         painter->setPen(QPen(colours[i], 1));
@@ -313,47 +372,7 @@ void cpCoef::Paint_Texts(QPainter* painter)
     }
 }
 
-void cpCoef::paint_airfoil(QPainter* painter)
-{
-    // The outline keeps its proportions: the chart width for both axes.
-    outline.clear();
-    for (const QPointF& t : data->attackOutline)
-        outline << QPointF(leftMargin + t.x() * chartWidth, middle + t.y() * chartWidth);
-    painter->setPen(QPen(Qt::cyan, kOutlineWidth));
-    painter->drawPolyline(outline);
-}
-
-void cpCoef::CP_Polar(QPainter* painter)
-{
-    if (outline.isEmpty())
-        return;
-    upperCurve.clear();
-    lowerCurve.clear();
-    differenceCurve.clear();
-    // The stations' pressure coefficients as the analysis computed them for
-    // the angle.
-    const double* x = data->stations.x;
-    const double* cp = data->stationCp;
-    for (int i = kFirstUpper; i <= kLastUpper; ++i)
-        upperCurve << Chart(x[i], cp[i]);
-    painter->setPen(QPen(Qt::red, 0));
-    painter->drawPolyline(upperCurve);
-    for (int i = kFirstLower; i <= kLastLower; ++i)
-        lowerCurve << Chart(x[i], cp[i]);
-    painter->setPen(QPen(Qt::blue, 0));
-    painter->drawPolyline(lowerCurve);
-
-    // The difference as the analysis computed it (Cp grows downward: the
-    // upper side's less the lower side's).
-    for (const QPointF& d : data->cpPoints)
-        differenceCurve << Chart(d.x(), -d.y());
-    if (!differenceCurve.isEmpty()) {
-        painter->setPen(QPen(Qt::black, kDifferenceWidth));
-        painter->drawPolyline(differenceCurve);
-    }
-}
-
-QList<QRect> cpCoef::Drawn_Pieces() const
+QList<QRect> cpCoef::Drawn_Pieces(const Drawing& d) const
 {
     const QTransform toView = viewTransform();
     const double z = zoom();
@@ -378,86 +397,72 @@ QList<QRect> cpCoef::Drawn_Pieces() const
             add(QRectF(QPointF(left, top), QPointF(right, bottom)), margin);
         }
     };
-    curve(outline, kOutlineWidth);
-    curve(upperCurve, 0);
-    curve(lowerCurve, 0);
-    curve(differenceCurve, kDifferenceWidth);
+    curve(d.outline, kOutlineWidth);
+    curve(d.upper, 0);
+    curve(d.lower, 0);
+    curve(d.difference, kDifferenceWidth);
     // The texts, with what a letter may reach beyond its advance.
     const double margin = 2 + 2 * z;
-    for (const QRectF& box : textBoxes)
+    for (const QRectF& box : d.drawn)
         add(box, margin);
     return pieces;
 }
 
-void cpCoef::hideEvent(QHideEvent* e)
+void cpCoef::Take_Drawing()
 {
-    // What shows the window's drawing in the view's place is no longer
-    // this view's.
-    screenKnown = false;
-    ZoomView::hideEvent(e);
+    drawnEmpty = data->zeroFoil.isEmpty();
+    drawnPieces = drawnEmpty ? QList<QRect>() : Drawn_Pieces(Drawn());
 }
 
-void cpCoef::paintEvent(QPaintEvent* e)
+void cpCoef::Results_Changed()
+{
+    // Elsewhere the view holds its backdrop before and after: only where
+    // the last drawing stood and where the new one stands is drawn again.
+    // (A copy of the whole view at every angle was the largest part of
+    // drawing it.)
+    const bool wasEmpty = drawnEmpty;
+    const QList<QRect> was = drawnPieces;
+    Take_Drawing();
+    if (wasEmpty != drawnEmpty || was.size() + drawnPieces.size() > kMostPieces) {
+        update();
+        return;
+    }
+    QRegion changed;
+    for (const QList<QRect>* pieces : {&was, &std::as_const(drawnPieces)})
+        for (const QRect& piece : *pieces)
+            changed += piece;
+    update(changed & rect());
+}
+
+void cpCoef::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    // A paint to the window's drawing on the screen (not to a grab of the
-    // view), and what that drawing is.
-    QBackingStore* store = backingStore();
-    QPaintEngine* engine = painter.paintEngine();
-    const bool toScreen = store && engine && engine->paintDevice() == store->paintDevice()
-                          && engine->paintDevice()->devType() == QInternal::Image;
-    Screen now;
-    if (toScreen) {
-        const QImage* image = static_cast<const QImage*>(engine->paintDevice());
-        now.pixels = image->constBits();
-        now.imageSize = image->size();
-        now.size = size();
-        now.place = mapTo(window(), QPoint(0, 0));
-    }
     if (data->zeroFoil.isEmpty()) {
         Paint_Background(&painter);
-        screenKnown = false;
         return;
     }
-    Lay_Out();
-    const QPixmap& grid = Backdrop();
-    now.backdrop = grid.cacheKey();
-    // The backdrop is copied where the screen differs from it: where the
-    // last paint drew its curves and texts, when the screen still holds
-    // that paint; else everywhere. (A copy of the whole view at every angle
-    // was the largest part of drawing it.)
-    if (toScreen && screenKnown && now == screen) {
-        // (each piece within the view: a piece copied in part would be
-        // scaled)
-        const QRect area = e->region().boundingRect() & rect();
-        const qreal ratio = grid.devicePixelRatio();
-        for (const QRect& piece : std::as_const(onScreen)) {
-            const QRect part = piece & area;
-            if (!part.isEmpty())
-                painter.drawPixmap(part, grid, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
-        }
-    } else {
-        painter.drawPixmap(0, 0, grid);
-    }
+    // (the backdrop made for the view as it is; one of its own for a view
+    // never shown or shown on another screen)
+    const bool fits = Backdrop_Fits();
+    const QList<QRectF> chord = fits ? chordBoxes : Chord_Label_Boxes();
+    const TextExtents extents = fits ? textExtents : Text_Extents();
+    painter.drawPixmap(0, 0, fits ? backdrop : Draw_Backdrop());
     Apply_Zoom(&painter);
-    paint_airfoil(&painter);
-    CP_Polar(&painter);
+    const Drawing d = Drawn(chord, extents);
+    painter.setPen(QPen(Qt::cyan, kOutlineWidth));
+    painter.drawPolyline(d.outline);
+    if (!d.outline.isEmpty()) {
+        painter.setPen(QPen(Qt::red, 0));
+        painter.drawPolyline(d.upper);
+        painter.setPen(QPen(Qt::blue, 0));
+        painter.drawPolyline(d.lower);
+        if (!d.difference.isEmpty()) {
+            painter.setPen(QPen(Qt::black, kDifferenceWidth));
+            painter.drawPolyline(d.difference);
+        }
+    }
     // Last: the texts keep off the curves just drawn.
-    Paint_Texts(&painter);
-    if (!toScreen)
-        return;
-    // Where this paint went the screen holds it; elsewhere what it held
-    // before, which is known when it held the last paint.
-    const bool known = screenKnown && now == screen;
-    const bool everywhere = (QRegion(rect()) - e->region()).isEmpty();
-    QList<QRect> pieces = Drawn_Pieces();
-    if (known && !everywhere)
-        pieces += onScreen;
-    onScreen = pieces;
-    screen = now;
-    // (pieces gathered over many paints that each went to a part of the
-    // view are let go: the next paint copies the whole backdrop)
-    screenKnown = (known || everywhere) && onScreen.size() <= kMostPieces;
+    Paint_Texts(&painter, d, chord, extents);
 }
 
 } // namespace aerolyx

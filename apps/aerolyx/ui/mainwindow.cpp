@@ -119,7 +119,7 @@ void MainWindow::Repaint_Angle_Views()
     velocitywidget->update();
     potwidget->update();
     streamwidget->update();
-    cpwidget->update();
+    cpwidget->Results_Changed();
 }
 
 void MainWindow::Repaint_All_Views()
@@ -127,6 +127,8 @@ void MainWindow::Repaint_All_Views()
     for (QWidget* view : std::initializer_list<QWidget*>{fftwidget, potwidget, streamwidget, velocitywidget,
                                                           cpwidget, cliftwidget_2, momentumwidget, widget})
         view->update();
+    // (the pressure chart takes the drawing it now shows)
+    cpwidget->Results_Changed();
 }
 
 QString MainWindow::strippedName(const QString& path)
