@@ -29,12 +29,10 @@ Wpotential::Wpotential(QWidget* parent)
     repaint();
 }
 
-void Wpotential::Layout() const
+Wpotential::Frame Wpotential::Layout() const
 {
     const int w = width() - 1, h = height() - 1;
-    originX = int(0.1 * w);
-    originY = int(0.5 * h);
-    scale = 0.85 * w * 0.9;
+    return {int(0.1 * w), int(0.5 * h), 0.85 * w * 0.9};
 }
 
 double Wpotential::potential_value(double r, double theta, double k, double alpha)
@@ -52,7 +50,11 @@ QPointF Wpotential::New_Point_Direct(double r, double theta)
 
 QPolygonF Wpotential::Contour() const
 {
-    Layout();
+    return Contour(Layout());
+}
+
+QPolygonF Wpotential::Contour(const Frame& f) const
+{
     const double beta = Effective_Angle(data);
     QPolygonF p;
     for (int i = 0; i < kContourPoints; ++i) {
@@ -61,7 +63,7 @@ QPolygonF Wpotential::Contour() const
                             ? data->stations.image[i]
                             : f_conform(data, kMapCoefs, 1.0, i * M_PI / 64.0, data->mapShiftX, data->mapShiftY,
                                         data->mapScale, data->mapCoefA, data->mapCoefB);
-        const QPointF t = RotFix(-beta, 1.0, 0.0, QPointF(scale * m.x(), scale * m.y()));
+        const QPointF t = RotFix(-beta, 1.0, 0.0, QPointF(f.scale * m.x(), f.scale * m.y()));
         p << QPointF(t.x(), -t.y());
     }
     return p;
@@ -72,13 +74,14 @@ QPointF Wpotential::Chord_Point(double c, QPointF nose, QPointF tail) const
     return (1.0 - c) * nose + c * tail;
 }
 
-void Wpotential::Paint_Potential(QPainter* painter)
+void Wpotential::Paint_Potential(QPainter* painter, const Frame& f) const
 {
+    const int originX = f.originX, originY = f.originY;
     // The stations' pressure coefficients as the analysis computed them for
     // the angle.
     const double* cp = data->stationCp;
 
-    const QPolygonF p = Contour();
+    const QPolygonF p = Contour(f);
     const QPointF origin(originX, originY);
     painter->setBrush(Qt::NoBrush);
     painter->setPen(Solid(Qt::blue, 3));
@@ -147,12 +150,11 @@ void Wpotential::Paint_Potential(QPainter* painter)
 
 void Wpotential::paintEvent(QPaintEvent*)
 {
-    Layout();
     QPainter painter(this);
     painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
     painter.drawRect(0, 0, width() - 1, height() - 1);
     if (!data->zeroFoil.isEmpty())
-        Paint_Potential(&painter);
+        Paint_Potential(&painter, Layout());
 }
 
 void calculate_airfoil_normal(int n, const QPointF* p, QPointF* normals)

@@ -45,14 +45,19 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    void Layout() const;
-    void Paint_Potential(QPainter* painter);
+    // Where the airfoil stands for the widget's size: the leading edge's
+    // place and the pixels per chord, taken afresh by whoever draws or asks.
+    struct Frame {
+        int originX = 0;
+        int originY = 0;
+        double scale = 0;
+    };
+    Frame Layout() const;
+    QPolygonF Contour(const Frame& f) const;
+    void Paint_Potential(QPainter* painter, const Frame& f) const;
     QPointF Chord_Point(double c, QPointF nose, QPointF tail) const;
 
     myData* data;
-    mutable int originX = 0;
-    mutable int originY = 0;
-    mutable double scale = 0;
 };
 
 // Unit normal of the segment from point k to k + 1, for every point; the

@@ -184,24 +184,26 @@ Wstream::Wstream(QWidget* parent)
     repaint();
 }
 
-void Wstream::Layout() const
+Wstream::Frame Wstream::Layout() const
 {
     const int w = width() - 1, h = height() - 1;
-    originX = int(0.5 * w);
-    originY = int(0.5 * h);
-    scale = 0.85 * w * 0.5;
+    return {int(0.5 * w), int(0.5 * h), 0.85 * w * 0.5};
 }
 
 QList<QPolygonF> Wstream::Stream_Lines() const
 {
+    return Stream_Lines(Layout());
+}
+
+QList<QPolygonF> Wstream::Stream_Lines(const Frame& f) const
+{
     QList<QPolygonF> lines;
     if (data->zeroFoil.isEmpty())
         return lines;
-    Layout();
-    const StreamTracer tracer(data, scale);
+    const StreamTracer tracer(data, f.scale);
     const double k = Circulation(data);
     const double a = data->attackAngle * M_PI / 180.0;
-    const QPointF origin(originX, originY);
+    const QPointF origin(f.originX, f.originY);
     auto place = [&](const QPolygonF& line) { lines << RotateFoilPoly(data, line, a).translated(origin); };
     for (double psi : Stream_Values()) {
         place(tracer.Implic_UP(k, kOuterRadius, psi, kRayStep, kRadiusStep));
@@ -213,38 +215,41 @@ QList<QPolygonF> Wstream::Stream_Lines() const
 
 QPolygonF Wstream::Airfoil() const
 {
+    return Airfoil(Layout());
+}
+
+QPolygonF Wstream::Airfoil(const Frame& f) const
+{
     QPolygonF outline;
     if (data->zeroFoil.isEmpty())
         return outline;
-    Layout();
     const double a = data->attackAngle * M_PI / 180.0;
     for (int i = 0; i < 128; ++i) {
         const QPointF p = f_conform(data, kMapCoefs, 1.0, i * M_PI / 64.0, data->mapShiftX, data->mapShiftY,
                                     data->mapScale, data->mapCoefA, data->mapCoefB);
-        const QPointF t = RotFix(-a, 1.0, 0.0, QPointF(scale * p.x(), scale * p.y()));
-        outline << QPointF(t.x() + originX, -t.y() + originY);
+        const QPointF t = RotFix(-a, 1.0, 0.0, QPointF(f.scale * p.x(), f.scale * p.y()));
+        outline << QPointF(t.x() + f.originX, -t.y() + f.originY);
     }
     return outline;
 }
 
-void Wstream::Paint_Stream_Lines(QPainter* painter)
+void Wstream::Paint_Stream_Lines(QPainter* painter, const Frame& f) const
 {
     painter->setPen(QPen(QBrush(Qt::white), 0, Qt::DotLine, Qt::SquareCap, Qt::BevelJoin));
-    for (const QPolygonF& line : Stream_Lines())
+    for (const QPolygonF& line : Stream_Lines(f))
         painter->drawPolyline(line);
     painter->setBrush(QBrush(Qt::red, Qt::SolidPattern));
     painter->setPen(QPen(QBrush(Qt::red), 0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter->drawPolygon(Airfoil(), Qt::OddEvenFill);
+    painter->drawPolygon(Airfoil(f), Qt::OddEvenFill);
 }
 
 void Wstream::paintEvent(QPaintEvent*)
 {
-    Layout();
     QPainter painter(this);
     painter.setBrush(QBrush(Qt::black, Qt::SolidPattern));
     painter.drawRect(0, 0, width() - 1, height() - 1);
     if (!data->zeroFoil.isEmpty())
-        Paint_Stream_Lines(&painter);
+        Paint_Stream_Lines(&painter, Layout());
 }
 
 } // namespace aerolyx

@@ -78,13 +78,19 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    void Layout() const;
-    void Paint_Stream_Lines(QPainter* painter);
+    // Where the flow stands for the widget's size: the centre of the view
+    // and the pixels per chord, taken afresh by whoever draws or asks.
+    struct Frame {
+        int originX = 0;
+        int originY = 0;
+        double scale = 0;
+    };
+    Frame Layout() const;
+    QList<QPolygonF> Stream_Lines(const Frame& f) const;
+    QPolygonF Airfoil(const Frame& f) const;
+    void Paint_Stream_Lines(QPainter* painter, const Frame& f) const;
 
     myData* data;
-    mutable int originX = 0;
-    mutable int originY = 0;
-    mutable double scale = 0;
 };
 
 } // namespace aerolyx

@@ -19,23 +19,25 @@ velocity::velocity(QWidget* parent)
     repaint();
 }
 
-void velocity::Layout() const
+velocity::Frame velocity::Layout() const
 {
     const int W = width() - 1, H = height() - 1;
-    netRect = QRect(QPoint(0, 0), QPoint(W, H));
-    plotWidth = 0.85 * W;
-    plotHeight = 0.4 * H;
-    x0 = int(0.1 * W);
-    y0 = int(0.85 * H);
-    dx = int((int(x0 + 0.85 * W) - x0) / 10);
-    dy = int((y0 - int(y0 - 0.4 * H)) / 10);
-    originX = 0.1 * W;
-    originY = 0.85 * H;
-    beta = Effective_Angle(data);
+    Frame f;
+    f.plotWidth = 0.85 * W;
+    f.plotHeight = 0.4 * H;
+    f.x0 = int(0.1 * W);
+    f.y0 = int(0.85 * H);
+    f.dx = int((int(f.x0 + 0.85 * W) - f.x0) / 10);
+    f.dy = int((f.y0 - int(f.y0 - 0.4 * H)) / 10);
+    f.originX = 0.1 * W;
+    f.originY = 0.85 * H;
+    f.beta = Effective_Angle(data);
+    return f;
 }
 
-void velocity::X_Net(QPainter* painter)
+void velocity::X_Net(QPainter* painter, const Frame& f) const
 {
+    const int x0 = f.x0, y0 = f.y0, dx = f.dx, dy = f.dy;
     const int W = width() - 1;
     painter->setPen(QPen(Qt::black, 0, Qt::DotLine));
     for (int i = 0; i <= 10; ++i) {
@@ -43,7 +45,7 @@ void velocity::X_Net(QPainter* painter)
         painter->drawLine(x, 0, x, y0 + 5);
     }
     const double ascent = QFontMetricsF(painter->font()).ascent();
-    for (const AxisText& label : Chord_Labels())
+    for (const AxisText& label : Chord_Labels(f))
         painter->drawText(label.box.topLeft() + QPointF(0, ascent), label.text);
     for (int j = 0; j <= 40; ++j) {
         const int y = y0 - j * dy;
@@ -68,7 +70,12 @@ void velocity::X_Net(QPainter* painter)
 
 QList<velocity::AxisText> velocity::Chord_Labels() const
 {
-    Layout();
+    return Chord_Labels(Layout());
+}
+
+QList<velocity::AxisText> velocity::Chord_Labels(const Frame& f) const
+{
+    const int x0 = f.x0, y0 = f.y0, dx = f.dx;
     const QFontMetricsF metrics(font());
     QList<AxisText> labels;
     for (int i = 0; i <= 10; ++i) {
@@ -80,7 +87,7 @@ QList<velocity::AxisText> velocity::Chord_Labels() const
         return labels;
     // The sketch as small squares every few pixels along it.
     QList<QRectF> sketch;
-    const QPolygonF outline = Sketch();
+    const QPolygonF outline = Sketch(f);
     for (int i = 1; i < outline.size(); ++i) {
         const QLineF segment(outline[i - 1], outline[i]);
         const int steps = std::clamp(int(segment.length() / 2), 1, 1000);
@@ -112,7 +119,11 @@ QList<velocity::AxisText> velocity::Chord_Labels() const
 
 QPolygonF velocity::Sketch() const
 {
-    Layout();
+    return Sketch(Layout());
+}
+
+QPolygonF velocity::Sketch(const Frame& f) const
+{
     QPolygonF sketch;
     const double a = M_PI * data->attackAngle / 180.0;
     for (int i = 0; i <= 128; ++i) {
@@ -120,60 +131,59 @@ QPolygonF velocity::Sketch() const
                               data->mapShiftY, data->mapScale, data->mapCoefA, data->mapCoefB);
         p.setY(-p.y());
         p = RotFix(a, 1.0, 0.0, p);
-        sketch << QPointF(p.x() * plotWidth + originX, p.y() * plotWidth + originY);
+        sketch << QPointF(p.x() * f.plotWidth + f.originX, p.y() * f.plotWidth + f.originY);
     }
     return sketch;
 }
 
-void velocity::paint_airfoil(QPainter* painter)
+void velocity::paint_airfoil(QPainter* painter, const Frame& f) const
 {
     painter->setPen(QPen(Qt::cyan, 2));
-    painter->drawPolyline(Sketch());
+    painter->drawPolyline(Sketch(f));
 }
 
-QPolygonF velocity::Half_Curve(int first, int last) const
+QPolygonF velocity::Half_Curve(const Frame& f, int first, int last) const
 {
-    Layout();
     const double vinf = f_V_Pot(data, kMapCoefs, 1e8, M_PI / 2, 0.0);
     QPolygonF curve;
     for (int i = first; i <= last; ++i) {
         const double phi = i * 2.0 * M_PI / 127.0;
         const double x = fin2_X(kMapCoefs, 1.0, phi, data->mapScale, data->mapShiftX, data->mapCoefA,
                                 data->mapCoefB);
-        const double v = f_V_Pot(data, kMapCoefs, 1.0, phi, beta);
-        curve << QPointF(x * plotWidth + originX, originY - v * plotHeight / vinf);
+        const double v = f_V_Pot(data, kMapCoefs, 1.0, phi, f.beta);
+        curve << QPointF(x * f.plotWidth + f.originX, f.originY - v * f.plotHeight / vinf);
     }
     return curve;
 }
 
 QPolygonF velocity::Upper_Curve() const
 {
-    return Half_Curve(0, 64);
+    return Half_Curve(Layout(), 0, 64);
 }
 
 QPolygonF velocity::Lower_Curve() const
 {
-    return Half_Curve(64, 127);
+    return Half_Curve(Layout(), 64, 127);
 }
 
-void velocity::Velocity_Polar(QPainter* painter)
+void velocity::Velocity_Polar(QPainter* painter, const Frame& f) const
 {
     painter->setPen(QPen(Qt::red, 0));
-    painter->drawPolyline(Upper_Curve());
+    painter->drawPolyline(Half_Curve(f, 0, 64));
     painter->setPen(QPen(Qt::blue, 0));
-    painter->drawPolyline(Lower_Curve());
+    painter->drawPolyline(Half_Curve(f, 64, 127));
 }
 
 void velocity::paintEvent(QPaintEvent*)
 {
-    Layout();
     QPainter painter(this);
     Apply_Zoom(&painter);
     if (data->zeroFoil.isEmpty())
         return;
-    X_Net(&painter);
-    paint_airfoil(&painter);
-    Velocity_Polar(&painter);
+    const Frame frame = Layout();
+    X_Net(&painter, frame);
+    paint_airfoil(&painter, frame);
+    Velocity_Polar(&painter, frame);
 }
 
 } // namespace aerolyx

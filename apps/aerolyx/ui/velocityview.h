@@ -6,7 +6,6 @@
 
 #include <QList>
 #include <QPolygonF>
-#include <QRect>
 #include <QRectF>
 #include <QString>
 
@@ -40,21 +39,24 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
-    void Layout() const;
-    void X_Net(QPainter* painter);
-    void paint_airfoil(QPainter* painter);
-    void Velocity_Polar(QPainter* painter);
-    QPolygonF Half_Curve(int first, int last) const;
-
-    // The layout follows the widget's size and the record's angle; every paint
-    // and every curve query sets it again.
-    mutable QRect netRect;
-    mutable double plotWidth = 0;
-    mutable double plotHeight = 0;
-    mutable int x0 = 0, y0 = 0;
-    mutable int dx = 0, dy = 0;
-    mutable double originX = 0, originY = 0;
-    mutable double beta = 0;
+    // Where the chart stands for the widget's size and the record's angle:
+    // a few products, so taken afresh by whoever draws or asks instead of
+    // being kept in step with every resize and analysis.
+    struct Frame {
+        double plotWidth = 0;
+        double plotHeight = 0;
+        int x0 = 0, y0 = 0;
+        int dx = 0, dy = 0;
+        double originX = 0, originY = 0;
+        double beta = 0;
+    };
+    Frame Layout() const;
+    void X_Net(QPainter* painter, const Frame& f) const;
+    void paint_airfoil(QPainter* painter, const Frame& f) const;
+    void Velocity_Polar(QPainter* painter, const Frame& f) const;
+    QList<AxisText> Chord_Labels(const Frame& f) const;
+    QPolygonF Sketch(const Frame& f) const;
+    QPolygonF Half_Curve(const Frame& f, int first, int last) const;
 };
 
 } // namespace aerolyx
