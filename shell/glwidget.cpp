@@ -89,7 +89,6 @@ glWidget::glWidget(QWidget* parent)
     cam.scale = 0.5;
 
     ribCurveList.clear();
-    alphaValue = 1.0;
 }
 
 glWidget::~glWidget()
@@ -335,13 +334,17 @@ void glWidget::paintGL()
     main_draw();
     glPopMatrix();
     glFlush();
+    // The record of the frame itself, not of what it shows: only the paint
+    // knows that a frame was drawn (the window frees memory after the first
+    // one, a held wait cursor goes once it is on the screen, the tests count
+    // frames). Nothing drawn depends on either.
     ++paints;
     drawnWhileHeld = bool(heldBusy);
 }
 
 void glWidget::main_draw()
 {
-    alphaValue = view.ghostView ? 0.5 : 1.0;
+    // A design changed behind the lists: built for it before it is drawn.
     rebuildIfChanged();
     emit to_paint_all_lists();
     glScaled(1.0, -1.0, 1.0);
@@ -398,6 +401,8 @@ void glWidget::Create_All_Lists()
     }
     Create_DiagonalList();
     Create_Rib_Holes_List();
+    // The rib patches' trims follow the rib outlines and their holes.
+    Create_trim_ribs();
     Create_MiniRibs();
     strapPolygons = Strap_Polygons(design);
     // A window shown before the view had a drawing (the design comes after
@@ -423,6 +428,7 @@ void glWidget::Create_InfQuadList()
 
 void glWidget::paintQuadList(const QList<Quad6>& list)
 {
+    const double alphaValue = alpha();
     // One begin/end pair for each batch of quads, not one per quad: the
     // per-quad overhead goes. A software driver (the one of a machine without
     // graphics hardware) holds the triangles it is given until they are
@@ -503,19 +509,10 @@ void glWidget::paintInfQuads()
 
 void glWidget::copyBridle()
 {
+    // The lists of the copy are built once here for every frame that draws it.
     *bridleCopy = design->bridle;
     for (BridleGroup& group : bridleCopy->groups)
         Rebuild_Group_Lists(&group);
-}
-
-void glWidget::Get_graphix_data(int slot)
-{
-    if (slot >= 0 && slot < kLineGroupSlots)
-        Rebuild_Group_Lists(&bridleCopy->groups[slot]);
-}
-
-void glWidget::Get_Raiser_data()
-{
     Rebuild_Group_Lists(&bridleCopy->riserGroup);
 }
 
@@ -526,7 +523,6 @@ void glWidget::Paint_Bridle()
     static const char* const groupBoxes[6] = {nullptr, "L1  ", "L2  ", "L3  ", "L4  ", "Br  "};
     const float ms = float(modelScale);
     for (int g = 1; g <= 5; ++g) {
-        Get_graphix_data(g);
         const BridleGroup& group = bridleCopy->groups[g];
         if (group.lines.isEmpty() || !boxChecked(groupBoxes[g]))
             continue;
@@ -555,7 +551,6 @@ void glWidget::Paint_Raiser()
         return;
     glDisable(GL_LIGHTING);
     glLineWidth(1.5f);
-    Get_Raiser_data();
     const BridleGroup& risers = bridleCopy->riserGroup;
     const float ms = float(modelScale);
     glColor3f(1, 0, 1);
@@ -641,7 +636,7 @@ void glWidget::Paint_Trim_Ribs_Holes()
 {
     glDisable(GL_LIGHTING);
     if (boxChecked("Ribs ") && nurbs && design->lastRib <= kRibSlots) {
-        Create_trim_ribs();
+        const double alphaValue = alpha();
         const int last = std::min(design->lastRib, kRibSlots);
         for (int r = std::max(design->firstRib, 0); r < last; ++r) {
             glPushMatrix();
@@ -746,6 +741,7 @@ void glWidget::Paint_DiagonalList()
     glDisable(GL_LIGHTING);
     if (boxChecked("Diags")) {
         const float ms = float(modelScale);
+        const double alphaValue = alpha();
         for (const DiagonalData& diag : diagonalShapes) {
             glLineWidth(2);
             glColor4f(1, 1, 1, 1);

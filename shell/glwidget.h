@@ -60,7 +60,8 @@ public:
     const GlViewState& viewState() const { return view; }
 
     // The view's state, for the window and the tests.
-    double alpha() const { return alphaValue; }
+    // The cloth and the rib patches are see-through in the ghost view.
+    double alpha() const { return view.ghostView ? 0.5 : 1.0; }
     QColor canopy() const { return canopyColor; }
     QColor background() const { return backgroundColor; }
     const QList<Quad6>& flatQuads() const { return flatQuadList; }
@@ -148,15 +149,12 @@ private:
     QList<QList<QVector3D>> HolesForAllRibs(int rib, int group);
     void init_Trim_rib(int rib, QPointF* corners);
     void Create_trim_ribs();
-    void Get_graphix_data(int slot);
-    void Get_Raiser_data();
     void copyBridle();
 
     const ParaStruct* design;
     GLUnurbs* nurbs = nullptr;
     GlViewState view;
     double modelScale = glview::kModelScale;
-    double alphaValue = 1.0;
     QColor canopyColor;
     QColor backgroundColor;
     ColorDialog* colorDialog = nullptr;

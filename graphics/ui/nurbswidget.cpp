@@ -101,11 +101,22 @@ void NurbsWidget::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     Set_Inflated_Surface_Points();
-    // The image becomes the texture at the next frame, with the context
-    // current; until then the surface is not drawn.
-    surfaceReady = false;
-    loadPending = true;
+    // The image becomes the texture now, with the context made current for
+    // it; a view shown for the first time has none yet, and its set-up loads
+    // the image before the first frame.
+    if (isValid()) {
+        makeCurrent();
+        loadTexture();
+        doneCurrent();
+    }
     update();
+}
+
+void NurbsWidget::loadTexture()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    surfaceReady = load_DesignImage();
+    QApplication::restoreOverrideCursor();
 }
 
 void NurbsWidget::Set_Inflated_Surface_Points()
@@ -179,7 +190,6 @@ void NurbsWidget::initializeGL()
     }
     // A new context has no texture of the old one.
     textureId = 0;
-    loadPending = true;
 
     ReadColorsStream();
     const QColor background = GetColorClass()->backgroundColor;
@@ -206,6 +216,7 @@ void NurbsWidget::initializeGL()
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHT1);
     takeBridle();
+    loadTexture();
 }
 
 QString NurbsWidget::emptyHint()
@@ -216,12 +227,6 @@ QString NurbsWidget::emptyHint()
 
 void NurbsWidget::paintGL()
 {
-    if (loadPending) {
-        loadPending = false;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        surfaceReady = load_DesignImage();
-        QApplication::restoreOverrideCursor();
-    }
     glClearColor(backgroundColour.redF(), backgroundColour.greenF(), backgroundColour.blueF(),
                  backgroundColour.alphaF());
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

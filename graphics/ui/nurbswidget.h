@@ -64,6 +64,9 @@ protected:
 
 private:
     void Set_Inflated_Surface_Points();
+    // The texture image loaded into the current context, with the wait
+    // cursor over it.
+    void loadTexture();
     bool load_DesignImage();
     bool BuildTextureRAW(const QImage& image);
     void set_TextureParameters(bool repeat);
@@ -78,7 +81,6 @@ private:
     GLUnurbs* renderer = nullptr;
     unsigned int textureId = 0;
     bool surfaceReady = false;
-    bool loadPending = false;  // a show asked for the image: loaded at the next frame
     const double modelScale = nurbs::kModelScale;
     QColor backgroundColour = Qt::lightGray;
     QList<PreviewLine> lines;   // the bridle of the design at the last GL set-up

@@ -38,7 +38,7 @@ BrWidget::BrWidget(QWidget* parent)
     , copy(std::make_unique<BridleData>())
     , designWatch([this](const ParaStruct* changed) {
         if (changed == design)
-            update();
+            followDesign();
     })
 {
     Keep_Inside_Screen(this);
@@ -68,12 +68,38 @@ void BrWidget::takeColors()
         backgroundColor = colors->backgroundColor;
 }
 
+void BrWidget::setDesign(const ParaStruct* shown)
+{
+    design = shown;
+    built = false;
+    followDesign();
+}
+
+void BrWidget::setLineSelection(int selection)
+{
+    lineSelection = selection;
+    rebuildLines();
+    update();
+}
+
+void BrWidget::followDesign()
+{
+    if (isVisible() && (!built || builtRevision != design->geometryChanged.revision() || builtFactor != factor))
+        rebuildLists();
+    update();
+}
+
 void BrWidget::rebuildLists()
 {
     quadList = Bridle_Canopy_Quads(design, factor);
     builtRevision = design->geometryChanged.revision();
     builtFactor = factor;
     built = true;
+}
+
+void BrWidget::rebuildLines()
+{
+    lineList = Bridle_Group_Segments(*copy, lineSelection, factor);
 }
 
 void BrWidget::reinitialize()
@@ -85,6 +111,7 @@ void BrWidget::reinitialize()
     takeColors();
     *copy = design->bridle;
     rebuildLists();
+    rebuildLines();
     if (isValid()) {
         makeCurrent();
         setupGL();
@@ -125,17 +152,13 @@ void BrWidget::initializeGL()
         takeColors();
         *copy = design->bridle;
         rebuildLists();
+        rebuildLines();
     }
     setupGL();
 }
 
 void BrWidget::paintGL()
 {
-    // The canopy follows the design; the lists are rebuilt only when it changed.
-    if (!built || builtRevision != design->geometryChanged.revision() || builtFactor != factor)
-        rebuildLists();
-    lineList = Bridle_Group_Segments(*copy, lineSelection, factor);
-
     glClearColor(backgroundColor.redF(), backgroundColor.greenF(), backgroundColor.blueF(), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
@@ -184,10 +207,14 @@ void BrWidget::mousePressEvent(QMouseEvent* event)
 bool BrWidget::viewKey(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Plus: factor = bridle3d::Model_Factor(++zoomSteps); return true;
-    case Qt::Key_Minus: factor = bridle3d::Model_Factor(--zoomSteps); return true;
+    case Qt::Key_Plus: factor = bridle3d::Model_Factor(++zoomSteps); break;
+    case Qt::Key_Minus: factor = bridle3d::Model_Factor(--zoomSteps); break;
     default: return false;
     }
+    // The canopy and the lines at the new size.
+    rebuildLists();
+    rebuildLines();
+    return true;
 }
 
 void BrWidget::showEvent(QShowEvent* event)

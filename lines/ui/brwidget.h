@@ -28,13 +28,8 @@ public:
     explicit BrWidget(QWidget* parent = nullptr);
     ~BrWidget() override;
     // The design drawn: the bridle manager's draft while it is open. The
-    // canopy is built again at the next paint.
-    void setDesign(const ParaStruct* shown)
-    {
-        design = shown;
-        built = false;
-        update();
-    }
+    // canopy is built for it now (when on the screen; else at its show).
+    void setDesign(const ParaStruct* shown);
 
     // What is drawn (for the manager and the tests).
     double modelFactor() const { return factor; }
@@ -46,7 +41,7 @@ public:
     static QColor lineColor() { return QColor::fromRgbF(1.0f, 0.7f, 0.4f); }
     // The group the bridle manager has selected (its lineSelection: 2..5
     // L1..L4, 7 the brakes, anything else none).
-    void setLineSelection(int selection) { lineSelection = selection; }
+    void setLineSelection(int selection);
 
 signals:
     void ReInitialize();
@@ -63,7 +58,14 @@ protected:
 
 private:
     void takeColors();
+    // The canopy quads for the design and the model factor, and the lines of
+    // the selected group from the bridle last taken: built where one of them
+    // changes, so that a paint only draws them.
     void rebuildLists();
+    void rebuildLines();
+    // A change of the design: the canopy built again if it is not the one
+    // drawn; a hidden window catches up at its show.
+    void followDesign();
     void setupGL();
 
     const ParaStruct* design;
@@ -79,6 +81,6 @@ private:
     unsigned long long builtRevision = 0;
     double builtFactor = 0.0;
     bool built = false;
-    // Every change of the design asks for a paint, which rebuilds the canopy.
+    // Every change of the design rebuilds the canopy and asks for a paint.
     DesignChangeWatch designWatch;
 };
