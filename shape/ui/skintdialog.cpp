@@ -225,11 +225,18 @@ void SkintEdit::wheelTurned(int angleDeltaY, QPointF)
     update();
 }
 
+void SkintEdit::resizeEvent(QResizeEvent* event)
+{
+    View2D::resizeEvent(event);
+    // The strip follows the editor's size: laid out here, for the paint and
+    // the mouse alike.
+    initSkintEdit();
+}
+
 void SkintEdit::paintEvent(QPaintEvent*)
 {
     if (design->ribAirfoils[0].isEmpty())
         return;
-    initSkintEdit();
     QPainter painter(this);
     QFont f = font();
     f.setPixelSize(12);
@@ -446,11 +453,17 @@ void ViewCross::initViewCross()
     gy = int(0.8 * H);
 }
 
+void ViewCross::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // The axes follow the window's size.
+    initViewCross();
+}
+
 void ViewCross::paintEvent(QPaintEvent*)
 {
     if (design->ribAirfoils[0].isEmpty())
         return;
-    initViewCross();
     QPainter painter(this);
     PaintCoordSystem(&painter);
     PolyribGraph(&painter);
