@@ -12,7 +12,6 @@
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_spline.h>
 
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineF>
@@ -568,8 +567,6 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, in
         mixing.Next(data, start);
     }
     const bool settled = settledRun >= 2;
-    if (!settled)
-        qDebug() << "mapping: not settled after" << data->iterationCount << "iterations";
     if (!settled && unsettledAt) {
         int moved = 0;
         for (int j = 1; j < n; ++j)
