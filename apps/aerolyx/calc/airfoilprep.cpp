@@ -1330,6 +1330,19 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
     return Load_Points(data, points, name, OutlineSource(), why, work);
 }
 
+namespace {
+// A read file analysed: its refusal, or its points with the lines the
+// reader gives them.
+bool Load_Read(myData* data, const AirfoilRead& read, const QString& name, OutlineSource source, QString* why,
+               AnalysisWorkspace& work)
+{
+    if (!read.refusal.isEmpty())
+        return Refuse(why, read.refusal);
+    source.lines = read.lines;
+    return Load_Points(data, read.points, name, source, why, work);
+}
+} // namespace
+
 void Prepare_Analysis(AnalysisWorkspace& work)
 {
     // (Finterpol's series: kFoilPoints angles, half the resampled points
@@ -1363,25 +1376,23 @@ bool Load_Airfoil(myData* data, const QString& path, QString* why, AnalysisWorks
     QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
         return Refuse(why, QObject::tr("The file cannot be opened."));
-    QString reason;
-    const QPolygonF points = Read_Airfoil_File(path, &reason);
-    if (points.isEmpty() && !reason.isEmpty())
-        return Refuse(why, reason);
     OutlineSource source;
     source.path = path;
-    return Load_Points(data, points, info.fileName(), source, why, work);
+    return Load_Read(data, Read_Airfoil(path), info.fileName(), source, why, work);
 }
 
 bool Load_Airfoil_Bytes(myData* data, const QByteArray& bytes, const QString& name, QString* why,
                         AnalysisWorkspace& work)
 {
-    QString reason;
-    const QPolygonF points = Read_Airfoil_Bytes(bytes, &reason);
-    if (points.isEmpty() && !reason.isEmpty())
-        return Refuse(why, reason);
+    return Load_Airfoil_Read(data, Read_Airfoil_From_Bytes(bytes), bytes, name, why, work);
+}
+
+bool Load_Airfoil_Read(myData* data, const AirfoilRead& read, const QByteArray& bytes, const QString& name,
+                       QString* why, AnalysisWorkspace& work)
+{
     OutlineSource source;
     source.bytes = &bytes;
-    return Load_Points(data, points, name, source, why, work);
+    return Load_Read(data, read, name, source, why, work);
 }
 
 } // namespace aerolyx

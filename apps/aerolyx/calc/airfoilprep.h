@@ -5,6 +5,7 @@
 
 #include "apps/aerolyx/calc/analysisrecord.h"
 #include "apps/aerolyx/calc/workspace.h"
+#include "core/airfoil.h"
 
 #include <QByteArray>
 #include <QPolygonF>
@@ -81,6 +82,12 @@ bool Load_Airfoil(myData* data, const QString& path, QString* why);
 // name becomes the record's foilName.
 bool Load_Airfoil_Bytes(myData* data, const QByteArray& bytes, const QString& name, QString* why,
                         AnalysisWorkspace& work);
+// The same for what the reader gave for a file of those bytes
+// (Read_Airfoil_From_Bytes, core/airfoil.h), perhaps the file as written on
+// its user's word (Ask_About_Airfoil): a refusal is refused, the points
+// analysed, their lines named from the read.
+bool Load_Airfoil_Read(myData* data, const AirfoilRead& read, const QByteArray& bytes, const QString& name,
+                       QString* why, AnalysisWorkspace& work);
 // The same for points already read; name becomes the record's foilName.
 bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& name, QString* why,
                          AnalysisWorkspace& work);
