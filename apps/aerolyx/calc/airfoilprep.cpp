@@ -747,11 +747,19 @@ struct Mapping {
     int relievedAt = -1;    // ... which point
 };
 
+bool Rising(const double* v, int n)
+{
+    for (int k = 1; k < n; ++k)
+        if (!(v[k] > v[k - 1]))
+            return false;
+    return true;
+}
+
 // Prepares and maps foil into next, smoothing it where the mapping cannot
 // follow it (first by the reliefs of replay, when given, which a mapping
 // made before). Next's analysed contour is the one mapped.
 bool Map_Contour(myData* next, const QPolygonF& foil, AnalysisWorkspace& work, Mapping* m,
-                 const std::vector<Relief>* replay = nullptr)
+                 const std::vector<Relief>* replay = nullptr, const myData* near = nullptr)
 {
     QPolygonF contour = foil;
     if (replay)
@@ -762,7 +770,13 @@ bool Map_Contour(myData* next, const QPolygonF& foil, AnalysisWorkspace& work, M
         next->workFoil = contour;
         next->inputFoil = contour;
         int at = -1;
-        if (!PrepareRotateAirfoil(next, contour, work, &at))
+        const bool prepared = PrepareRotateAirfoil(next, contour, work, &at);
+        // A contour that differs little from one mapped already (a variant
+        // of the outline analysed) starts from where that mapping settled,
+        // not from the near circle: it settles in a few iterations.
+        if (prepared && near && Rising(near->theta, kFoilPoints))
+            std::copy(near->theta, near->theta + kFoilPoints, next->theta);
+        if (!prepared)
             m->turnsBack = true;
         else if (!Perform_Conform_Map(next, work, nullptr, &at))
             m->turnsBack = false;
@@ -801,7 +815,7 @@ bool Map_Contour(myData* next, const QPolygonF& foil, AnalysisWorkspace& work, M
 // contour before any relief and departs how far the curve between the
 // points strays from the straight lines between them.
 bool Analyse_Outline(const QPolygonF& outline, myData* next, AnalysisWorkspace& work, Mapping* m, QPolygonF* foil,
-                     double* departs, QString* why)
+                     double* departs, QString* why, const myData* near = nullptr)
 {
     QPolygonF& normal = work.resampled;
     Resample_By_Arc(kResamplePoints, Smooth_Outline(outline, work, departs), &normal, &work.arc);
@@ -812,7 +826,7 @@ bool Analyse_Outline(const QPolygonF& outline, myData* next, AnalysisWorkspace& 
     if (foil->size() != kFoilPoints)
         return Refuse(why, QObject::tr("The conformal mapping cannot follow this outline: it cannot be traced from "
                                        "its trailing edge round a nose and back."));
-    Map_Contour(next, *foil, work, m);
+    Map_Contour(next, *foil, work, m, nullptr, near);
     return true;
 }
 } // namespace
@@ -869,7 +883,7 @@ double Lift_Change(const myData& analysed, const QPolygonF& outline, const QPoly
     Mapping m;
     QPolygonF foil;
     double departs = 0;
-    if (!Analyse_Outline(variant, other.get(), work, &m, &foil, &departs, nullptr) || !m.mapped)
+    if (!Analyse_Outline(variant, other.get(), work, &m, &foil, &departs, nullptr, &analysed) || !m.mapped)
         return std::nan("");
     const double scale = variant.boundingRect().width() / outline.boundingRect().width();
     double most = 0;
@@ -1304,7 +1318,7 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
         auto again = std::make_unique<myData>(next);
         Mapping twice;
         double change = std::nan("");
-        if (Map_Contour(again.get(), next.workFoil, work, &twice, &m.reliefs)) {
+        if (Map_Contour(again.get(), next.workFoil, work, &twice, &m.reliefs, &next)) {
             change = 0;
             for (double alpha = -kMeasuredIncidence; alpha <= kMeasuredIncidence; alpha += 1.0)
                 change = std::max(change, std::fabs(Lift_At(*again, alpha, 1.0) - Lift_At(next, alpha, 1.0)));

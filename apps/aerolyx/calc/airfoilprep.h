@@ -5,11 +5,14 @@
 
 #include "apps/aerolyx/calc/analysisrecord.h"
 #include "apps/aerolyx/calc/workspace.h"
-#include "core/airfoil.h"
 
 #include <QByteArray>
 #include <QPolygonF>
 #include <QString>
+
+// (core/airfoil.h; not included here: its geometry helpers share names with
+// aerolyx's own)
+struct AirfoilRead;
 
 namespace aerolyx {
 
