@@ -719,7 +719,8 @@ private slots:
 
     // Outlines the mapping cannot follow as they are, it smooths where it
     // cannot (by less than half a percent of the chord) and analyses,
-    // telling where: a thin plate bent into a deep arc, whose near circle
+    // telling where (and writing nothing beside it on the error stream): a
+    // thin plate bent into a deep arc, whose near circle
     // turned back at its nose, and one bent into an S, on which the mapping
     // did not settle (both were refused). One it cannot follow even so (a
     // thin plate bent into an arc as deep as nine tenths of its chord) is
@@ -746,8 +747,17 @@ private slots:
         QFETCH(bool, analysed);
         auto d = std::make_unique<myData>(*naca0012);
         QString why;
-        QCOMPARE(Load_Airfoil(d.get(), foilgen::writeFile(dir.path(), "strained.dat", foilgen::plainTable(points)), &why),
-                 analysed);
+        // What the user needs to know is in the notice or the refusal: no
+        // line goes to the error stream beside the window.
+        static QStringList written;
+        written.clear();
+        const QtMessageHandler before = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { written << text; });
+        const bool loaded =
+            Load_Airfoil(d.get(), foilgen::writeFile(dir.path(), "strained.dat", foilgen::plainTable(points)), &why);
+        qInstallMessageHandler(before);
+        QCOMPARE(written, QStringList());
+        QCOMPARE(loaded, analysed);
         if (analysed) {
             QVERIFY2(d->notice.contains(told), qPrintable(d->notice));
             QVERIFY(d->mapScale > 0);
