@@ -855,8 +855,9 @@ constexpr double kMeasuredIncidence = 10.0;
 // edges are open by less than a percent of the chord lift within a
 // hundredth (bench/aerolyx_opentrail), where the measure below stated ten
 // times that distance and took a second mapping of a third of the files.
-constexpr double kOpenEdgeTold = 0.005;
-constexpr double kOpenEdgeMeasured = 0.01;
+// (Each as the notice shows the opening, in percent to two decimals.)
+constexpr double kOpenEdgeTold = 0.00495;
+constexpr double kOpenEdgeMeasured = 0.00995;
 
 // The flow behind a blunt trailing edge closes within a few times its
 // opening: the mapping, which closes the edge at its middle, is set beside a
