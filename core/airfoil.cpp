@@ -4,6 +4,7 @@
 #include "core/gslsetup.h"
 #include "core/mygsllib.h"
 #include "core/notify.h"
+#include "core/userinteraction.h"
 
 #include <QObject>
 
@@ -511,15 +512,47 @@ QPolygonF standardAirfoil(QPolygonF contour)
 
 QPolygonF Import_Airfoil_File(const QString& path, QString* why)
 {
-    QString reason;
-    const QPolygonF contour = Read_Airfoil_File(path, &reason);
+    const AirfoilRead read = Read_Airfoil(path);
+    if (!read.refusal.isEmpty()) {
+        if (why)
+            *why = read.refusal;
+        return {};
+    }
+    return Import_Airfoil_Contour(read.points, why);
+}
+
+QPolygonF Import_Airfoil_Contour(const QPolygonF& contour, QString* why)
+{
     if (contour.size() < 3) {
         if (why)
-            *why = !reason.isEmpty() ? reason : QObject::tr("The file holds fewer than three airfoil points.");
+            *why = QObject::tr("The file holds fewer than three airfoil points.");
         return {};
     }
     const QPolygonF foil = standardAirfoil(contour);
     if (foil.isEmpty() && why)
         *why = QObject::tr("The airfoil has no length along x.");
     return foil;
+}
+
+AskedAirfoil Ask_About_Airfoil(AirfoilRead read, const QString& fileName)
+{
+    AskedAirfoil asked;
+    if (!read.askable || read.asWritten.isEmpty()) {
+        asked.read = std::move(read);
+        return asked;
+    }
+    // The check judged by shape alone: a section it has not met may be
+    // sound, and the person who chose the file knows it.
+    const bool asWritten = User().question(
+        QObject::tr("Read the airfoil \"%1\" as it is written?").arg(fileName),
+        read.refusal + "\n\n"
+            + QObject::tr("If the section is meant to run so, OK reads the file as written; Cancel reads nothing."));
+    if (asWritten) {
+        read.points = read.asWritten;
+        read.refusal.clear();
+    } else {
+        asked.declined = true;
+    }
+    asked.read = std::move(read);
+    return asked;
 }

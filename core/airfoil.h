@@ -52,6 +52,23 @@ struct AirfoilRead {
 AirfoilRead Read_Airfoil(const QString& path);
 AirfoilRead Read_Airfoil_From_Bytes(const QByteArray& bytes);
 
+// What a person at a window says to a read the check refused by the shape
+// of its points alone: every window that reads an airfoil file (wingloft's
+// import, aerolyx's Open, splinora's background airfoil) gives its read to
+// this one place. A refusal it may ask about (askable) becomes a question
+// through the installed UserInteraction (core/userinteraction.h), naming
+// the file and giving the refusal, which names the lines and how far they
+// leave the curve; Cancel, the default, keeps the refusal, with declined
+// set (the person has read why: nothing more to tell); OK reads the file as
+// written (points are asWritten, refusal empty). Any other read comes back
+// as it is. A caller without a window reads without it: a refusal stays a
+// refusal.
+struct AskedAirfoil {
+    AirfoilRead read;
+    bool declined = false;
+};
+AskedAirfoil Ask_About_Airfoil(AirfoilRead read, const QString& fileName);
+
 // The points an airfoil file holds, in contour order and file units, before
 // the contour check; an empty polygon and the reason in why when the file
 // holds no table of points.
@@ -184,3 +201,7 @@ QString Airfoil_Table_Text(const QString& title, const QPolygonF& airfoil);
 // the same. Empty when the file is refused (nothing to import); why then
 // receives the reason, for the user.
 QPolygonF Import_Airfoil_File(const QString& path, QString* why = nullptr);
+// The same import for a contour already read (Read_Airfoil, or the file as
+// written on the person's word, Ask_About_Airfoil): the standard airfoil,
+// or empty with the reason in why.
+QPolygonF Import_Airfoil_Contour(const QPolygonF& contour, QString* why = nullptr);

@@ -313,7 +313,12 @@ void ImportAirFoilDialog::on_importButton_pressed()
         // A long file is read, checked and drawn in a moment the user waits
         // for: the wait cursor stands until the work view has drawn it.
         const UserWait wait;
-        airfoil = Import_Airfoil_File(path, &why);
+        const AskedAirfoil asked = Ask_About_Airfoil(Read_Airfoil(path), strippedName(path));
+        if (asked.declined)
+            return;
+        why = asked.read.refusal;
+        if (why.isEmpty())
+            airfoil = Import_Airfoil_Contour(asked.read.points, &why);
         if (!airfoil.isEmpty()) {
             workName = strippedName(path);
             working = airfoil;

@@ -4,6 +4,7 @@
 #include "core/mygsllib.h"
 #include "core/userinteraction.h"
 #include <QDebug>
+#include <QFileInfo>
 #include <QObject>
 #include <QTextEdit>
 
@@ -15,19 +16,31 @@
 
 namespace splinora {
 
-QPolygonF airfoil_Read(const QString& fileName, QString* why)
+namespace {
+QPolygonF Background_Airfoil(const AirfoilRead& read, QString* why)
 {
-    QString reason;
-    const QPolygonF poly = airfoil_Read_All(fileName, &reason);
-    const QPolygonF foil = Normalize_airfoil2(Normalize_airfoil2(poly, 1), 1);
-    if (poly.isEmpty() || foil.size() < 3) {
+    const QPolygonF foil = Normalize_airfoil2(Normalize_airfoil2(read.points, 1), 1);
+    if (read.points.isEmpty() || foil.size() < 3) {
         if (why)
-            *why = !reason.isEmpty() ? reason
-                                     : QObject::tr("The points do not run from a trailing edge round a nose: fewer "
-                                                   "than three of them lie within the chord.");
+            *why = !read.refusal.isEmpty() ? read.refusal
+                                           : QObject::tr("The points do not run from a trailing edge round a nose: "
+                                                         "fewer than three of them lie within the chord.");
         return {};
     }
     return foil;
+}
+} // namespace
+
+QPolygonF airfoil_Read(const QString& fileName, QString* why)
+{
+    return Background_Airfoil(Read_Airfoil(fileName), why);
+}
+
+QPolygonF airfoil_Read_Asking(const QString& fileName, QString* why, bool* declined)
+{
+    const AskedAirfoil asked = Ask_About_Airfoil(Read_Airfoil(fileName), QFileInfo(fileName).fileName());
+    *declined = asked.declined;
+    return asked.declined ? QPolygonF() : Background_Airfoil(asked.read, why);
 }
 
 QPolygonF Normalize_airfoil2(const QPolygonF& poly, int rot)

@@ -42,7 +42,10 @@ void MainWindow::on_actionOpen_backround_template_triggered()
         return;
     // The airfoil shown stays until another one has been read.
     QString why;
-    const QPolygonF airfoil = airfoil_Read(path, &why);
+    bool declined = false;
+    const QPolygonF airfoil = airfoil_Read_Asking(path, &why, &declined);
+    if (declined)
+        return;
     if (airfoil.isEmpty()) {
         User().warning(QStringLiteral("Show background airfoil"),
                        QStringLiteral("The airfoil \"%1\" cannot be shown.\n%2").arg(QFileInfo(path).fileName(), why));

@@ -689,11 +689,11 @@ private slots:
         QVERIFY(!why.isEmpty());
     }
 
-    // Where the mapping cannot reach the lift of the outline as given, the
-    // analysis says so with its results, with how far the lift may differ:
-    // a trailing edge open by a percent of the chord, which the mapping
-    // closes, or one that bends more sharply than the mapping's points
-    // resolve. A flap it resolves, and an edge open less widely, are
+    // Where the mapping cannot reach the outline as given, the analysis
+    // says so with its results: a trailing edge open by half a percent of
+    // the chord or more, which the mapping closes (from a percent with how
+    // far the lift may differ), or one that bends more sharply than the
+    // mapping's points resolve, with how far the lift may differ. A flap it resolves, and an edge open less widely, are
     // analysed without a word.
     void toldWithTheAnalysis_data()
     {
@@ -702,6 +702,7 @@ private slots:
         const QPolygonF closed = foilgen::naca4({0.04, 0.4, 0.12, true}, 121);
         QTest::newRow("closed") << closed << QString();
         QTest::newRow("open by 0.3 %") << foilgen::opened(closed, 0.003) << QString();
+        QTest::newRow("open by 0.6 %") << foilgen::opened(closed, 0.006) << QString("open by 0.60 % of the chord");
         QTest::newRow("open by 1 %") << foilgen::opened(closed, 0.01) << QString("open by 1.00 % of the chord");
         QTest::newRow("flap of 1 %, 10 degrees") << foilgen::flapped(closed, 0.01, 10) << QString();
         QTest::newRow("hook of 0.3 %, 20 degrees") << foilgen::flapped(closed, 0.003, 20) << QString("turns by");
@@ -714,12 +715,21 @@ private slots:
         const std::unique_ptr<myData> d = Load("told.dat", points);
         QVERIFY(d);
         QVERIFY2(told.isEmpty() ? d->notice.isEmpty() : d->notice.contains(told), qPrintable(d->notice));
-        QVERIFY2(told.isEmpty() ? d->liftUncertainty == 0 : d->liftUncertainty > 0.02, qPrintable(d->notice));
+        // An edge open by less than a percent is told without a figure:
+        // closed at its middle, such a section lifts as xfoil's analysis of
+        // the open one does, within a hundredth (the figure once stated,
+        // 0.03 and more, was ten times that distance).
+        const bool unmeasured = told.startsWith("open by 0.");
+        QVERIFY2(told.isEmpty() ? d->liftUncertainty == 0
+                 : unmeasured   ? std::isnan(d->liftUncertainty) && !d->notice.contains("changes by up to")
+                                : d->liftUncertainty > 0.02,
+                 qPrintable(d->notice));
     }
 
     // Outlines the mapping cannot follow as they are, it smooths where it
     // cannot (by less than half a percent of the chord) and analyses,
-    // telling where: a thin plate bent into a deep arc, whose near circle
+    // telling where (and writing nothing beside it on the error stream): a
+    // thin plate bent into a deep arc, whose near circle
     // turned back at its nose, and one bent into an S, on which the mapping
     // did not settle (both were refused). One it cannot follow even so (a
     // thin plate bent into an arc as deep as nine tenths of its chord) is
@@ -746,8 +756,17 @@ private slots:
         QFETCH(bool, analysed);
         auto d = std::make_unique<myData>(*naca0012);
         QString why;
-        QCOMPARE(Load_Airfoil(d.get(), foilgen::writeFile(dir.path(), "strained.dat", foilgen::plainTable(points)), &why),
-                 analysed);
+        // What the user needs to know is in the notice or the refusal: no
+        // line goes to the error stream beside the window.
+        static QStringList written;
+        written.clear();
+        const QtMessageHandler before = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { written << text; });
+        const bool loaded =
+            Load_Airfoil(d.get(), foilgen::writeFile(dir.path(), "strained.dat", foilgen::plainTable(points)), &why);
+        qInstallMessageHandler(before);
+        QCOMPARE(written, QStringList());
+        QCOMPARE(loaded, analysed);
         if (analysed) {
             QVERIFY2(d->notice.contains(told), qPrintable(d->notice));
             QVERIFY(d->mapScale > 0);

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPolygonF>
-#include <QRegularExpression>
+#include <QStringList>
 #include <QString>
 
 #include <gsl/gsl_errno.h>
@@ -263,8 +263,15 @@ private slots:
         const int n = 5;
         const double v[] = {0, 0.25, 0.5, 0.75, 1};
         QVERIFY(std::fabs(G_search(n, 2, 0.375, v) - 1.5 * Uniform_Angle(1, n)) < 1e-12);
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("G_search strange"));
-        QCOMPARE(G_search(n, 2, 2.0, v), 0.0);
+        // A value beyond the table gives 0, and no line on the error stream.
+        static QStringList written;
+        written.clear();
+        const QtMessageHandler before = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { written << text; });
+        const double beyond = G_search(n, 2, 2.0, v);
+        qInstallMessageHandler(before);
+        QCOMPARE(beyond, 0.0);
+        QCOMPARE(written, QStringList());
         const double flat[] = {0, 0.5, 0.5, 0.5, 1};
         QCOMPARE(G_search(n, 0, 0.5, flat), Uniform_Angle(1, n));
     }

@@ -5,6 +5,7 @@
 #include "apps/aerolyx/calc/flow.h"
 #include "core/filesave.h"
 #include "tests/common/airfoilfiletable.h"
+#include "tests/common/askedairfoil.h"
 #include "tests/common/damagedairfoils.h"
 #include "tests/common/foilgen.h"
 #include "tests/common/paintcounter.h"
@@ -628,6 +629,60 @@ private slots:
         QCOMPARE(GetMyData()->foilName, before.foilName);
     }
 
+    // A file the check refuses by its points' shape alone (one point
+    // raised 2 % of the chord) is put as a question that names the line and
+    // how far it leaves the curve: Cancel, the default, keeps the airfoil
+    // analysed before and tells nothing more; OK analyses the file as
+    // written, the raised point and all.
+    void unusualFileIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("OK") << true;
+    }
+    void unusualFileIsAskedAbout()
+    {
+        QFETCH(bool, ok);
+        const askedairfoil::Unusual file = askedairfoil::unusualFile(dir.path());
+        QVERIFY(!file.path.isEmpty());
+        QVERIFY2(Read_Airfoil(file.path).askable, qPrintable(Read_Airfoil(file.path).refusal));
+        QVERIFY(w->Open_Airfoil(foil));
+        const myData before = *GetMyData();
+        user.texts.clear();
+        user.asked.clear();
+        user.answerQuestions(ok);
+        user.chooseFile(file.path);
+        w->actionOpen->trigger();
+        user.chooseFile(QString());
+        user.onQuestion = nullptr;
+        const QStringList put = askedairfoil::questions(user.asked);
+        QCOMPARE(put.size(), 1);
+        QVERIFY2(put[0].contains("raised-clarky.dat") && put[0].contains(file.line) && put[0].contains("% of the chord"),
+                 qPrintable(put[0]));
+        QCOMPARE(user.texts, QStringList());
+        if (!ok) {
+            QCOMPARE(GetMyData()->workFoil, before.workFoil);
+            QCOMPARE(w->currentFileLabel->text(), QString("naca2412.dat"));
+            return;
+        }
+        QCOMPARE(w->currentFileLabel->text(), QString("raised-clarky.dat"));
+        const double shown = w->thicknessEdit->text().toDouble();
+        QVERIFY2(std::fabs(shown - file.thickness) < 0.1, qPrintable(QString("%1, file %2").arg(shown).arg(file.thickness)));
+        // Opened again, the file is asked about again: the answer was given
+        // for one Open.
+        user.asked.clear();
+        user.chooseFile(file.path);
+        w->actionOpen->trigger();
+        user.chooseFile(QString());
+        QCOMPARE(askedairfoil::questions(user.asked).size(), 1);
+        QCOMPARE(user.texts, QStringList()); // Cancel: the analysis read on OK stays
+        // Without a window the same file stays refused.
+        auto record = std::make_unique<myData>();
+        QString why;
+        QVERIFY(!Load_Airfoil(record.get(), file.path, &why));
+        QVERIFY(why.contains(file.line));
+    }
+
     // The files every program reads alike (airfoilfiletable.h), through
     // Files > Open: a read one analysed with the section's thickness and
     // xfoil's zero-lift angle, a refused one told naming the file, in the
@@ -645,15 +700,15 @@ private slots:
         QVERIFY(w->Open_Airfoil(foil));
         const myData before = *GetMyData();
         user.texts.clear();
+        user.asked.clear();
         user.chooseFile(path);
         w->actionOpen->trigger();
         user.chooseFile(QString());
         const QString name = QFileInfo(path).fileName();
         if (!told.isEmpty()) {
             const QString heading = QString("The airfoil \"%1\" cannot be analysed.\n").arg(name);
-            QCOMPARE(user.texts.size(), 1);
-            QVERIFY2(user.texts[0].startsWith(heading) && airfoilfiletable::Told(user.texts[0].mid(heading.size()), told),
-                     qPrintable(user.texts[0]));
+            const QString said = askedairfoil::toldInWindow(user.asked, user.texts, path, heading);
+            QVERIFY2(airfoilfiletable::Told(said, told), qPrintable(said + " | " + user.texts.join('|')));
             QCOMPARE(GetMyData()->workFoil, before.workFoil);
             QCOMPARE(w->currentFileLabel->text(), QString("naca2412.dat"));
             return;

@@ -28,6 +28,7 @@
 #include "core/filesave.h"
 #include "airfoils/ui/editairfoildialog.h"
 #include "tests/common/airfoilfiletable.h"
+#include "tests/common/askedairfoil.h"
 #include "tests/common/foilgen.h"
 #include "tests/common/paintcounter.h"
 #include "airfoils/ui/importairfoildialog.h"
@@ -258,13 +259,13 @@ private slots:
         QFETCH(double, thickness);
         importFile(plainFile);
         const QPolygonF before = dialog->workingAirfoil();
+        user.asked.clear();
         importFile(path);
         const QString name = QFileInfo(path).fileName();
         if (!told.isEmpty()) {
             const QString heading = "Import airfoil| nothing imported: " + name + "\n";
-            QCOMPARE(warnings.size(), 1);
-            QVERIFY2(warnings[0].startsWith(heading) && airfoilfiletable::Told(warnings[0].mid(heading.size()), told),
-                     qPrintable(warnings[0]));
+            const QString said = askedairfoil::toldInWindow(user.asked, warnings, path, heading);
+            QVERIFY2(airfoilfiletable::Told(said, told), qPrintable(said + " | " + warnings.join('|')));
             QCOMPARE(dialog->workingAirfoil(), before);
             return;
         }
@@ -272,6 +273,49 @@ private slots:
         QCOMPARE(dialog->workingName(), name);
         const double shown = airfoilfiletable::extentPercent(dialog->workingAirfoil());
         QVERIFY2(std::fabs(shown - thickness) < 0.05, qPrintable(QString("%1, file %2").arg(shown).arg(thickness)));
+    }
+
+    // A file the check refuses by its points' shape alone (one point
+    // raised 2 % of the chord) is put as a question that names the line and
+    // how far it leaves the curve: Cancel, the default, imports nothing and
+    // tells nothing more; OK imports the file as written, the raised point
+    // and all.
+    void unusualFileIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("OK") << true;
+    }
+    void unusualFileIsAskedAbout()
+    {
+        QFETCH(bool, ok);
+        const askedairfoil::Unusual file = askedairfoil::unusualFile(work.path() + "/Airfoils");
+        QVERIFY(!file.path.isEmpty());
+        QVERIFY2(Read_Airfoil(file.path).askable, qPrintable(Read_Airfoil(file.path).refusal));
+        importFile(plainFile);
+        const QPolygonF before = dialog->workingAirfoil();
+        user.asked.clear();
+        user.answerQuestions(ok);
+        importFile(file.path);
+        user.onQuestion = nullptr;
+        const QStringList put = askedairfoil::questions(user.asked);
+        QCOMPARE(put.size(), 1);
+        QVERIFY2(put[0].contains("raised-clarky.dat") && put[0].contains(file.line) && put[0].contains("% of the chord"),
+                 qPrintable(put[0]));
+        QCOMPARE(warnings, QStringList());
+        if (!ok) {
+            QCOMPARE(dialog->workingAirfoil(), before);
+            QCOMPARE(dialog->workingName(), QString("gen2415.dat"));
+            return;
+        }
+        QCOMPARE(dialog->workingName(), QString("raised-clarky.dat"));
+        QCOMPARE(dialog->foil_work->airfoil(), dialog->workingAirfoil());
+        const double shown = airfoilfiletable::extentPercent(dialog->workingAirfoil());
+        QVERIFY2(std::fabs(shown - file.thickness) < 0.05, qPrintable(QString("%1, file %2").arg(shown).arg(file.thickness)));
+        // Without a window the same file stays refused.
+        QString why;
+        QVERIFY(Import_Airfoil_File(file.path, &why).isEmpty());
+        QVERIFY(why.contains(file.line));
     }
 
     void cancelledImportEnablesTheWorkGroupOnly()

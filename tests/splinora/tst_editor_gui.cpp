@@ -38,6 +38,7 @@
 #include "core/filesave.h"
 #include "core/chartlabels.h"
 #include "apps/splinora/editspline.h"
+#include "apps/splinora/foilroutines.h"
 #include "apps/splinora/mainwindow.h"
 #include "widgets/screenroom.h"
 #include "tests/common/paintcounter.h"
@@ -46,6 +47,7 @@
 #include "tests/common/statewait.h"
 #include "tests/common/xfoilrun.h"
 #include "tests/common/scripteduser.h"
+#include "tests/common/askedairfoil.h"
 #include "tests/common/typednumbers.h"
 
 using namespace splinora;
@@ -1035,13 +1037,13 @@ private slots:
         win->actionOpen_backround_template->trigger();
         const QPolygonF before = p->baseAirfoil;
         user.texts.clear();
+        user.asked.clear();
         chooseFile(path);
         win->actionOpen_backround_template->trigger();
         if (!told.isEmpty()) {
             const QString heading = QString("The airfoil \"%1\" cannot be shown.\n").arg(QFileInfo(path).fileName());
-            QCOMPARE(user.texts.size(), 1);
-            QVERIFY2(user.texts[0].startsWith(heading) && airfoilfiletable::Told(user.texts[0].mid(heading.size()), told),
-                     qPrintable(user.texts[0]));
+            const QString said = askedairfoil::toldInWindow(user.asked, user.texts, path, heading);
+            QVERIFY2(airfoilfiletable::Told(said, told), qPrintable(said + " | " + user.texts.join('|')));
             QCOMPARE(p->baseAirfoilName, shown);
             QCOMPARE(p->baseAirfoil, before);
             return;
@@ -1050,6 +1052,53 @@ private slots:
         QCOMPARE(p->baseAirfoilName, path);
         const double extent = airfoilfiletable::extentPercent(p->baseAirfoil);
         QVERIFY2(std::fabs(extent - thickness) < 0.05, qPrintable(QString("%1, file %2").arg(extent).arg(thickness)));
+    }
+
+    // A file the check refuses by its points' shape alone (one point
+    // raised 2 % of the chord) is put as a question that names the line and
+    // how far it leaves the curve: Cancel, the default, keeps the airfoil
+    // shown and tells nothing more; OK shows the file as written, the raised
+    // point and all.
+    void unusualFileIsAskedAbout_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("OK") << true;
+    }
+    void unusualFileIsAskedAbout()
+    {
+        QFETCH(bool, ok);
+        const askedairfoil::Unusual file = askedairfoil::unusualFile(airfoils);
+        QVERIFY(!file.path.isEmpty());
+        QVERIFY2(Read_Airfoil(file.path).askable, qPrintable(Read_Airfoil(file.path).refusal));
+        const QString shown = airfoils + "/test12.dat";
+        writeBackgroundFoil(shown);
+        chooseFile(shown);
+        win->actionOpen_backround_template->trigger();
+        const QPolygonF before = p->baseAirfoil;
+        user.texts.clear();
+        user.asked.clear();
+        user.answerQuestions(ok);
+        chooseFile(file.path);
+        win->actionOpen_backround_template->trigger();
+        user.onQuestion = nullptr;
+        const QStringList put = askedairfoil::questions(user.asked);
+        QCOMPARE(put.size(), 1);
+        QVERIFY2(put[0].contains("raised-clarky.dat") && put[0].contains(file.line) && put[0].contains("% of the chord"),
+                 qPrintable(put[0]));
+        QCOMPARE(user.texts, QStringList());
+        if (!ok) {
+            QCOMPARE(p->baseAirfoilName, shown);
+            QCOMPARE(p->baseAirfoil, before);
+            return;
+        }
+        QCOMPARE(p->baseAirfoilName, file.path);
+        const double extent = airfoilfiletable::extentPercent(p->baseAirfoil);
+        QVERIFY2(std::fabs(extent - file.thickness) < 0.05, qPrintable(QString("%1, file %2").arg(extent).arg(file.thickness)));
+        // Without a window the same file stays refused.
+        QString why;
+        QVERIFY(splinora::airfoil_Read(file.path, &why).isEmpty());
+        QVERIFY(why.contains(file.line));
     }
 
     // An airfoil table chosen where a spline file is asked for is told as

@@ -12,7 +12,6 @@
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_spline.h>
 
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineF>
@@ -568,8 +567,6 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, in
         mixing.Next(data, start);
     }
     const bool settled = settledRun >= 2;
-    if (!settled)
-        qDebug() << "mapping: not settled after" << data->iterationCount << "iterations";
     if (!settled && unsettledAt) {
         int moved = 0;
         for (int j = 1; j < n; ++j)
@@ -750,11 +747,19 @@ struct Mapping {
     int relievedAt = -1;    // ... which point
 };
 
+bool Rising(const double* v, int n)
+{
+    for (int k = 1; k < n; ++k)
+        if (!(v[k] > v[k - 1]))
+            return false;
+    return true;
+}
+
 // Prepares and maps foil into next, smoothing it where the mapping cannot
 // follow it (first by the reliefs of replay, when given, which a mapping
 // made before). Next's analysed contour is the one mapped.
 bool Map_Contour(myData* next, const QPolygonF& foil, AnalysisWorkspace& work, Mapping* m,
-                 const std::vector<Relief>* replay = nullptr)
+                 const std::vector<Relief>* replay = nullptr, const myData* near = nullptr)
 {
     QPolygonF contour = foil;
     if (replay)
@@ -765,7 +770,13 @@ bool Map_Contour(myData* next, const QPolygonF& foil, AnalysisWorkspace& work, M
         next->workFoil = contour;
         next->inputFoil = contour;
         int at = -1;
-        if (!PrepareRotateAirfoil(next, contour, work, &at))
+        const bool prepared = PrepareRotateAirfoil(next, contour, work, &at);
+        // A contour that differs little from one mapped already (a variant
+        // of the outline analysed) starts from where that mapping settled,
+        // not from the near circle: it settles in a few iterations.
+        if (prepared && near && Rising(near->theta, kFoilPoints))
+            std::copy(near->theta, near->theta + kFoilPoints, next->theta);
+        if (!prepared)
             m->turnsBack = true;
         else if (!Perform_Conform_Map(next, work, nullptr, &at))
             m->turnsBack = false;
@@ -799,15 +810,18 @@ bool Map_Contour(myData* next, const QPolygonF& foil, AnalysisWorkspace& work, M
 
 // The analysis of an outline (counter-clockwise) up to its map in next:
 // the curve through its points, resampled by arc length, normalised,
-// smoothed to the contour's points and mapped. False, with why, when it has
+// smoothed to the contour's points and mapped (an outline that is a curve
+// already, curved, walked as it is). False, with why, when it has
 // no contour to map; else m tells how the mapping went, foil receives the
 // contour before any relief and departs how far the curve between the
 // points strays from the straight lines between them.
 bool Analyse_Outline(const QPolygonF& outline, myData* next, AnalysisWorkspace& work, Mapping* m, QPolygonF* foil,
-                     double* departs, QString* why)
+                     double* departs, QString* why, const myData* near = nullptr, bool curved = false)
 {
     QPolygonF& normal = work.resampled;
-    Resample_By_Arc(kResamplePoints, Smooth_Outline(outline, work, departs), &normal, &work.arc);
+    if (curved)
+        *departs = 0;
+    Resample_By_Arc(kResamplePoints, curved ? outline : Smooth_Outline(outline, work, departs), &normal, &work.arc);
     Normalize_In_Place(&normal);
     if (outline.size() < 3 || normal.isEmpty())
         return Refuse(why, QObject::tr("The airfoil has too few points or no length along x."));
@@ -815,7 +829,7 @@ bool Analyse_Outline(const QPolygonF& outline, myData* next, AnalysisWorkspace& 
     if (foil->size() != kFoilPoints)
         return Refuse(why, QObject::tr("The conformal mapping cannot follow this outline: it cannot be traced from "
                                        "its trailing edge round a nose and back."));
-    Map_Contour(next, *foil, work, m);
+    Map_Contour(next, *foil, work, m, nullptr, near);
     return true;
 }
 } // namespace
@@ -831,9 +845,19 @@ namespace {
 // measured: the range where an airfoil's lift is of use.
 constexpr double kMeasuredIncidence = 10.0;
 
-// A trailing edge open by less than this (chord) moves the lift by less
-// than any figure shown, however it is closed.
-constexpr double kOpenEdgeMeasured = 0.001;
+// A trailing edge open by kOpenEdgeTold of the chord or more is told with
+// the analysis, which closes it at its middle: the user sees that the
+// outline analysed is not quite the one given. How far that moves the lift
+// is measured from kOpenEdgeMeasured on, where an edge cut off a thick
+// section or one whose sides end apart along the chord moves it by a few
+// hundredths; below, it is not stated: against xfoil's inviscid analysis of
+// the open outline itself, the sections of the public collections whose
+// edges are open by less than a percent of the chord lift within a
+// hundredth (bench/aerolyx_opentrail), where the measure below stated ten
+// times that distance and took a second mapping of a third of the files.
+// (Each as the notice shows the opening, in percent to two decimals.)
+constexpr double kOpenEdgeTold = 0.00495;
+constexpr double kOpenEdgeMeasured = 0.00995;
 
 // The flow behind a blunt trailing edge closes within a few times its
 // opening: the mapping, which closes the edge at its middle, is set beside a
@@ -865,14 +889,17 @@ double Lift_At(const myData& d, double alpha, double scale)
 
 // How far the lift of the record analysed from outline moves over the
 // measured incidences when the outline is mapped as variant instead; NaN
-// when the variant cannot be mapped.
-double Lift_Change(const myData& analysed, const QPolygonF& outline, const QPolygonF& variant, AnalysisWorkspace& work)
+// when the variant cannot be mapped. A variant that is a curve already,
+// sampled finely (curved), is walked as it is: a curve through its points
+// again would take sixteen times its points for nothing.
+double Lift_Change(const myData& analysed, const QPolygonF& outline, const QPolygonF& variant, AnalysisWorkspace& work,
+                   bool curved = false)
 {
     auto other = std::make_unique<myData>();
     Mapping m;
     QPolygonF foil;
     double departs = 0;
-    if (!Analyse_Outline(variant, other.get(), work, &m, &foil, &departs, nullptr) || !m.mapped)
+    if (!Analyse_Outline(variant, other.get(), work, &m, &foil, &departs, nullptr, &analysed, curved) || !m.mapped)
         return std::nan("");
     const double scale = variant.boundingRect().width() / outline.boundingRect().width();
     double most = 0;
@@ -1150,6 +1177,7 @@ struct Strain {
     double by = 0;
     bool measured = true;
     bool smoothed = false; // the mapping smoothed the outline: told whatever it moves
+    bool always = false;   // told in any case, without a figure of its own
 };
 
 // The strain a variant of the outline measures: its change, or unmeasured
@@ -1172,27 +1200,33 @@ QString Sentence(const QString& text)
 
 // The notice an analysis comes with: what strains the mapping and how far
 // that may move the lift (the changes added); empty where all together
-// move it by no more than kLiftTold and nothing was smoothed or left
-// unmeasured. size receives the figure stated (NaN where none is), 0
-// without a notice.
+// move it by no more than kLiftTold and nothing was smoothed, left
+// unmeasured or is told in any case. A notice of what is told in any case
+// alone states no figure. size receives the figure stated (NaN where none
+// is), 0 without a notice.
 QString Strain_Notice(const std::vector<Strain>& strains, double* size)
 {
     *size = 0;
     double total = 0, most = 0;
-    bool measured = true, smoothed = false;
+    bool measured = true, smoothed = false, always = false;
     for (const Strain& s : strains) {
         total += s.by;
         most = std::max(most, s.by);
         measured = measured && s.measured;
         smoothed = smoothed || s.smoothed;
+        always = always || s.always;
     }
-    if (!(total > kLiftTold) && measured && !smoothed)
+    if (!(total > kLiftTold) && measured && !smoothed && !always)
         return QString();
     // What strains it most is named in any case, the rest where it counts.
     QStringList told;
     for (const Strain& s : strains)
-        if (s.by >= kStrainNamed || (s.by > 0 && s.by == most) || !s.measured || s.smoothed)
+        if (s.by >= kStrainNamed || (s.by > 0 && s.by == most) || !s.measured || s.smoothed || s.always)
             told << s.told;
+    if (measured && !smoothed && !(total > kLiftTold)) {
+        *size = std::nan("");
+        return told.join(' ');
+    }
     if (!measured) {
         *size = std::nan("");
         told << QObject::tr("How far that moves its lift the analysis could not measure (the outline taken another "
@@ -1265,11 +1299,17 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
     const double chord = outline.boundingRect().width();
     std::vector<Strain> strains;
     const double open = QLineF(outline.first(), outline.last()).length() / chord;
-    if (open > kOpenEdgeMeasured)
-        strains.push_back(Measured(QObject::tr("Its trailing edge is open by %1 % of the chord; the conformal mapping "
-                                               "needs a closed outline and closes it at its middle.")
-                                       .arg(100.0 * open, 0, 'f', 2),
-                                   Lift_Change(next, outline, Closed_By_Tail(outline, chord), work)));
+    const QString opened = QObject::tr("Its trailing edge is open by %1 % of the chord; the conformal mapping needs a "
+                                       "closed outline and closes it at its middle.")
+                               .arg(100.0 * open, 0, 'f', 2);
+    if (open >= kOpenEdgeMeasured) {
+        strains.push_back(Measured(opened, Lift_Change(next, outline, Closed_By_Tail(outline, chord), work)));
+    } else if (open >= kOpenEdgeTold) {
+        Strain closed;
+        closed.told = opened;
+        closed.always = true;
+        strains.push_back(closed);
+    }
     const double turn = Trailing_Turn(foil);
     if (turn > kTurnMeasured)
         strains.push_back(Measured(
@@ -1283,7 +1323,7 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
     if (departs > kStrainMeasured) {
         // Two other curves through the points: one as smooth, and one
         // straight at the ends.
-        const double other = Lift_Change(next, outline, Centripetal_Curve(outline), work);
+        const double other = Lift_Change(next, outline, Centripetal_Curve(outline), work, true);
         const double ends = Lift_Change(next, outline, Straight_Ends(outline), work);
         strains.push_back(Measured(QObject::tr("Its %1 points leave open how the outline runs between them, and the "
                                                "conformal mapping takes one smooth curve through them of several.")
@@ -1307,7 +1347,7 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
         auto again = std::make_unique<myData>(next);
         Mapping twice;
         double change = std::nan("");
-        if (Map_Contour(again.get(), next.workFoil, work, &twice, &m.reliefs)) {
+        if (Map_Contour(again.get(), next.workFoil, work, &twice, &m.reliefs, &next)) {
             change = 0;
             for (double alpha = -kMeasuredIncidence; alpha <= kMeasuredIncidence; alpha += 1.0)
                 change = std::max(change, std::fabs(Lift_At(*again, alpha, 1.0) - Lift_At(next, alpha, 1.0)));
@@ -1332,6 +1372,19 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
 {
     return Load_Points(data, points, name, OutlineSource(), why, work);
 }
+
+namespace {
+// A read file analysed: its refusal, or its points with the lines the
+// reader gives them.
+bool Load_Read(myData* data, const AirfoilRead& read, const QString& name, OutlineSource source, QString* why,
+               AnalysisWorkspace& work)
+{
+    if (!read.refusal.isEmpty())
+        return Refuse(why, read.refusal);
+    source.lines = read.lines;
+    return Load_Points(data, read.points, name, source, why, work);
+}
+} // namespace
 
 void Prepare_Analysis(AnalysisWorkspace& work)
 {
@@ -1366,25 +1419,23 @@ bool Load_Airfoil(myData* data, const QString& path, QString* why, AnalysisWorks
     QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
         return Refuse(why, QObject::tr("The file cannot be opened."));
-    QString reason;
-    const QPolygonF points = Read_Airfoil_File(path, &reason);
-    if (points.isEmpty() && !reason.isEmpty())
-        return Refuse(why, reason);
     OutlineSource source;
     source.path = path;
-    return Load_Points(data, points, info.fileName(), source, why, work);
+    return Load_Read(data, Read_Airfoil(path), info.fileName(), source, why, work);
 }
 
 bool Load_Airfoil_Bytes(myData* data, const QByteArray& bytes, const QString& name, QString* why,
                         AnalysisWorkspace& work)
 {
-    QString reason;
-    const QPolygonF points = Read_Airfoil_Bytes(bytes, &reason);
-    if (points.isEmpty() && !reason.isEmpty())
-        return Refuse(why, reason);
+    return Load_Airfoil_Read(data, Read_Airfoil_From_Bytes(bytes), bytes, name, why, work);
+}
+
+bool Load_Airfoil_Read(myData* data, const AirfoilRead& read, const QByteArray& bytes, const QString& name,
+                       QString* why, AnalysisWorkspace& work)
+{
     OutlineSource source;
     source.bytes = &bytes;
-    return Load_Points(data, points, name, source, why, work);
+    return Load_Read(data, read, name, source, why, work);
 }
 
 } // namespace aerolyx

@@ -10,6 +10,10 @@
 #include <QPolygonF>
 #include <QString>
 
+// (core/airfoil.h; not included here: its geometry helpers share names with
+// aerolyx's own)
+struct AirfoilRead;
+
 namespace aerolyx {
 
 // Points of the arc-length resampling that precedes the Fourier smoothing.
@@ -67,12 +71,16 @@ QString WriteFftTable(int n, int every, const double* v, bool withSum);
 // file that cannot be read or whose outline cannot be mapped even so leaves
 // the record as it was; why then receives the reason, for the user, naming
 // the line of the file or the place on the outline where the mapping
-// fails. What strains the mapping (a trailing edge open or turning more
-// sharply than its points resolve, the curve between coarse points, a map
-// that passes away from the outline, a smoothing) the analysis measures by
-// mapping the outline again with that taken another way; where that moves
-// the lift by more than 0.02, or the outline was smoothed, the record's
-// notice tells it with the figure (liftUncertainty). Whoever analyses one
+// fails. What strains the mapping (a trailing edge turning more sharply
+// than its points resolve, the curve between coarse points, a map that
+// passes away from the outline, a smoothing) the analysis measures by
+// mapping the outline again with that taken another way, starting from
+// where the first mapping settled; where that moves the lift by more than
+// 0.02, or the outline was smoothed, the record's notice tells it with the
+// figure (liftUncertainty); so is a trailing edge open by a percent of the
+// chord or more, which the mapping closes at its middle. One open by half a
+// percent up to a percent is told without a figure (liftUncertainty NaN
+// when nothing else is). Whoever analyses one
 // airfoil after another keeps a workspace for them all; without one, the
 // analysis makes its own.
 bool Load_Airfoil(myData* data, const QString& path, QString* why, AnalysisWorkspace& work);
@@ -81,6 +89,12 @@ bool Load_Airfoil(myData* data, const QString& path, QString* why);
 // name becomes the record's foilName.
 bool Load_Airfoil_Bytes(myData* data, const QByteArray& bytes, const QString& name, QString* why,
                         AnalysisWorkspace& work);
+// The same for what the reader gave for a file of those bytes
+// (Read_Airfoil_From_Bytes, core/airfoil.h), perhaps the file as written on
+// its user's word (Ask_About_Airfoil): a refusal is refused, the points
+// analysed, their lines named from the read.
+bool Load_Airfoil_Read(myData* data, const AirfoilRead& read, const QByteArray& bytes, const QString& name,
+                       QString* why, AnalysisWorkspace& work);
 // The same for points already read; name becomes the record's foilName.
 bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& name, QString* why,
                          AnalysisWorkspace& work);

@@ -4,7 +4,6 @@
 #include "core/mygsllib.h"
 #include "core/transf.h"
 
-#include <QDebug>
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_spline.h>

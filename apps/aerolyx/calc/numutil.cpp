@@ -3,7 +3,6 @@
 #include "core/gslsetup.h"
 #include "core/mygsllib.h"
 
-#include <QDebug>
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_fft_real.h>
@@ -64,7 +63,6 @@ double Search_From(int n, int from, double value, const double* v)
             return p0;
         return p1 + (value - t1) * (p1 - p0) / (t1 - t0);
     }
-    qDebug() << QString("G_search strange j1:%1   dt: %2").arg(n - 1).arg(0.0, 0, 'f', 6);
     return 0;
 }
 } // namespace

@@ -27,22 +27,6 @@ QPolygonF Normalised_Points(const QPolygonF& points)
         out << q / chord + shift;
     return out;
 }
-
-// The numbers of one line of a file: words parted by blanks, tabs or
-// semicolons, a decimal comma read as a point.
-QList<double> Line_Numbers(const QByteArray& line)
-{
-    QList<double> numbers;
-    for (QByteArray word : line.simplified().replace(';', ' ').split(' ')) {
-        bool ok = false;
-        double v = word.toDouble(&ok);
-        if (!ok && word.contains(','))
-            v = word.replace(',', '.').toDouble(&ok);
-        if (ok)
-            numbers << v;
-    }
-    return numbers;
-}
 } // namespace
 
 QByteArray OutlineSource::Bytes() const
@@ -55,19 +39,14 @@ QByteArray OutlineSource::Bytes() const
     return file.readAll();
 }
 
-int Line_Of_Point(const QByteArray& bytes, QPointF p, QString* text)
+QString Line_Text(const QByteArray& bytes, int line)
 {
+    if (line < 1)
+        return QString();
+    // Lines may end in a line feed, a carriage return and a line feed, or a
+    // carriage return, as the reader takes them.
     const QList<QByteArray> lines = QByteArray(bytes).replace("\r\n", "\n").replace('\r', '\n').split('\n');
-    for (int mirrored = 0; mirrored < 2; ++mirrored)
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QList<double> v = Line_Numbers(lines[i]);
-            const double y = mirrored ? -p.y() : p.y();
-            if (v.contains(p.x()) && v.contains(y) && (v.indexOf(y) != v.indexOf(p.x()) || v.count(y) > 1)) {
-                *text = QString::fromLatin1(lines[i].simplified());
-                return int(i) + 1;
-            }
-        }
-    return 0;
+    return line <= lines.size() ? QString::fromLatin1(lines[line - 1].simplified()) : QString();
 }
 
 QString Place_On_Outline(const QPolygonF& contour, int at, const QPolygonF& points, const OutlineSource& source)
@@ -98,9 +77,9 @@ QString Place_On_Outline(const QPolygonF& contour, int at, const QPolygonF& poin
     if (normal.isEmpty())
         return where;
     const QPointF q = points[nearest];
-    QString text;
-    const int line = Line_Of_Point(source.Bytes(), q, &text);
-    if (line > 0)
+    const int line = nearest < source.lines.size() ? source.lines[nearest] : 0;
+    const QString text = Line_Text(source.Bytes(), line);
+    if (!text.isEmpty())
         return QObject::tr("%1, line %2 (\"%3\")").arg(where).arg(line).arg(text);
     return QObject::tr("%1, at its point (%2, %3)").arg(where).arg(q.x(), 0, 'g', 6).arg(q.y(), 0, 'g', 6);
 }

@@ -6,17 +6,21 @@
 // point nearest to it.
 
 #include <QByteArray>
+#include <QList>
 #include <QPolygonF>
 #include <QString>
 
 namespace aerolyx {
 
-// The file an outline's points came from: its bytes, or its path (read
-// only when a line is to be named); neither when the points came without
-// a file.
+// The file an outline's points came from: the line of the file (from 1)
+// that holds each point, as the reader gives it (AirfoilRead::lines,
+// core/airfoil.h: every program names the same lines), and the file's
+// bytes or its path, read only when a line is to be quoted; none of them
+// when the points came without a file.
 struct OutlineSource {
     const QByteArray* bytes = nullptr;
     QString path;
+    QList<int> lines;
     QByteArray Bytes() const;
 };
 
@@ -25,15 +29,14 @@ struct OutlineSource {
 // trailing edge over the upper side round the nose and back) lies, for the
 // user: "near 40.0 % of the chord on its upper side", "at its nose" or "at
 // its trailing edge", and the file's point nearest to it, with its line
-// where the file's bytes are known and a line holds it (", line 12
-// ("0.4 0.08")"), else with its coordinates. Empty for a point not on the
-// contour or a file without points. points are the file's points as the
-// reader read them, in the file's order.
+// where the reader named one (", line 12 ("0.4 0.08")"), else with its
+// coordinates. Empty for a point not on the contour or a file without
+// points. points are the file's points as the reader read them, in its
+// order (that of source.lines).
 QString Place_On_Outline(const QPolygonF& contour, int at, const QPolygonF& points, const OutlineSource& source);
 
-// The first line of a file (1 for the first) whose numbers hold the
-// point's x and its y, or else its x and -y (a side a half table mirrors);
-// text receives the line, simplified. 0 when no line does.
-int Line_Of_Point(const QByteArray& bytes, QPointF p, QString* text);
+// Line number line (1 for the first) of a file's bytes, simplified; empty
+// where the file has no such line.
+QString Line_Text(const QByteArray& bytes, int line);
 
 } // namespace aerolyx

@@ -136,12 +136,15 @@ QString MainWindow::strippedName(const QString& path)
     return QFileInfo(path).fileName();
 }
 
-bool MainWindow::Open_Airfoil(const QString& path, QString* why)
+bool MainWindow::Open_Airfoil(const QString& path, QString* why, bool* declined)
 {
+    if (declined)
+        *declined = false;
     // The file is read once each time, and what was read is analysed; one
     // whose bytes are those the window analysed last gives the same airfoil
     // and map, which are taken from that analysis instead of being made
-    // again.
+    // again. A file read as written on the user's word is asked about
+    // again the next time: the answer was given for that Open.
     QByteArray bytes;
     const bool read = File_Bytes(path, &bytes);
     if (read && keptLoad && path == keptPath && bytes == keptBytes) {
@@ -150,13 +153,27 @@ bool MainWindow::Open_Airfoil(const QString& path, QString* why)
         QString reason;
         // (a file that cannot be read is refused by the reader, which says
         // why)
-        if (!(read ? Load_Airfoil_Bytes(record, bytes, strippedName(path), &reason, workspace)
-                   : Load_Airfoil(record, path, &reason, workspace))) {
+        bool asked = false;
+        if (read) {
+            AirfoilRead points = Read_Airfoil_From_Bytes(bytes);
+            asked = points.askable;
+            const AskedAirfoil answer = Ask_About_Airfoil(std::move(points), strippedName(path));
+            if (answer.declined) {
+                if (declined)
+                    *declined = true;
+                return false;
+            }
+            if (!Load_Airfoil_Read(record, answer.read, bytes, strippedName(path), &reason, workspace)) {
+                if (why)
+                    *why = reason;
+                return false;
+            }
+        } else if (!Load_Airfoil(record, path, &reason, workspace)) {
             if (why)
                 *why = reason;
             return false;
         }
-        if (read) {
+        if (read && !asked) {
             keptPath = path;
             keptBytes = bytes;
             keptLoad = std::make_unique<myData>(*record);
@@ -187,13 +204,15 @@ void MainWindow::OpenAirfoilFile()
     if (path.isEmpty())
         return;
     QString why;
-    bool opened = false;
+    bool opened = false, declined = false;
     {
         // Reading, mapping and drawing a long file take a moment: the wait
         // cursor stands until the views have drawn the analysis.
         const UserWait wait;
-        opened = Open_Airfoil(path, &why);
+        opened = Open_Airfoil(path, &why, &declined);
     }
+    if (declined)
+        return;
     if (!opened)
         User().warning(tr("Open airfoil"), tr("The airfoil \"%1\" cannot be analysed.").arg(strippedName(path))
                                                  + (why.isEmpty() ? QString() : "\n" + why));

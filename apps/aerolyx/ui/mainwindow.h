@@ -27,7 +27,10 @@ public:
 
     // Loads the airfoil file at path and maps it; false, with the record and
     // the panel as they were and the reason in why, when it cannot be used.
-    bool Open_Airfoil(const QString& path, QString* why = nullptr);
+    // A file refused by its points' shape alone is put to the user as a
+    // question (Ask_About_Airfoil); declined is set when they kept the
+    // refusal, which they have then read.
+    bool Open_Airfoil(const QString& path, QString* why = nullptr, bool* declined = nullptr);
     // Writes the airfoil table to path.
     bool Save_Airfoil_Table(const QString& path);
     // Writes "dcppolar.txt" into dir with the pressure view's results for the

@@ -4,7 +4,6 @@
 #include "apps/aerolyx/calc/flow.h"
 #include "core/transf.h"
 
-#include <QDebug>
 #include <QPainter>
 
 #include <cmath>
@@ -95,18 +94,14 @@ double StreamTracer::ro_bisek(double r0, double k, double psi, double theta) con
     double lo = 1.0, hi = r0, mid = 0.5 * (lo + hi);
     for (int iteration = 1; iteration <= 101; ++iteration) {
         if (std::fabs(hi - lo) <= 1e-9) {
-            if (mid > r0 || std::fabs(mid) <= 1.0) {
-                qDebug() << "  stream line: radius search left its bracket";
+            if (mid > r0 || std::fabs(mid) <= 1.0)
                 return 0;
-            }
             return mid;
         }
         mid = 0.5 * (lo + hi);
         f_decision(psi, k, s, mid, &lo, &hi);
-        if (iteration == 101) {
-            qDebug() << "  stream line: radius search did not settle";
+        if (iteration == 101)
             return r0;
-        }
         const double F = f_Left(mid, s, k) - psi * mid;
         if (std::fabs(F) < 1e-9)
             return mid;
