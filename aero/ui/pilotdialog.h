@@ -50,4 +50,6 @@ private:
     // Where the pilot hung before the typing: his displacement, the one
     // form the design keeps his place in (core/pilotplace.h).
     double settled = 0.0;
+    // The displacement the design held when the dialog was shown.
+    double found = 0.0;
 };

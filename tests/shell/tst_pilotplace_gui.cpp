@@ -120,6 +120,22 @@ class TestPilotPlace : public QObject
         return shown;
     }
 
+    // The field left as a user leaves it: Return, Tab, or a click that
+    // takes the focus elsewhere (`elsewhere`, a button that takes no focus
+    // from a click is given it). Nothing for an empty `how`.
+    static void leaveField(QLineEdit* field, QWidget* elsewhere, const QString& how)
+    {
+        if (how == "Return")
+            QTest::keyClick(field, Qt::Key_Return);
+        else if (how == "Tab")
+            QTest::keyClick(field, Qt::Key_Tab);
+        else if (how == "focus")
+            elsewhere->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        field->setFocus();
+        QCoreApplication::processEvents();
+    }
+
     void closeAnalysis()
     {
         QTest::mouseClick(w->apameDialog()->exitButton, Qt::LeftButton);
@@ -196,13 +212,22 @@ private slots:
     void typedBackRaisesNothing_data()
     {
         QTest::addColumn<QStringList>("typed"); // each typed over the field's text
-        QTest::newRow("40, then the shown value") << QStringList{"40", "31.35"};
-        QTest::newRow("40, Backspace, the shown value") << QStringList{"40\b\b31.35"};
-        QTest::newRow("40, 40.5, then the shown value") << QStringList{"40", "40.5", "31.35"};
+        QTest::addColumn<QString>("left");      // how the field is left between two texts
+        QTest::newRow("40, then the shown value") << QStringList{"40", "31.35"} << "";
+        QTest::newRow("40, Backspace, the shown value") << QStringList{"40\b\b31.35"} << "";
+        QTest::newRow("40, 40.5, then the shown value") << QStringList{"40", "40.5", "31.35"} << "";
+        // Left in between, 40 is kept for a while: the shown value typed
+        // back is still the design's own, not its rounding.
+        for (const char* left : {"Return", "Tab", "focus"}) {
+            QTest::addRow("40, %s, then the shown value", left) << QStringList{"40", "31.35"} << left;
+            QTest::addRow("40, %s, 40.5, %s, then the shown value", left, left)
+                << QStringList{"40", "40.5", "31.35"} << left;
+        }
     }
     void typedBackRaisesNothing()
     {
         QFETCH(QStringList, typed);
+        QFETCH(QString, left);
         newProject("typedback");
         BridleDialog* bridle = w->bridleDialog();
         // The risers hung from the lines as they are: the bridle manager's OK.
@@ -222,8 +247,11 @@ private slots:
         for (const QString& text : typed) {
             typeKeyByKeyTurning(pilot->pilotdisplacementEdit, text);
             // Moved as typed, on the way.
-            if (text != typed.last())
+            if (text != typed.last()) {
                 QCOMPARE(d->pilotShiftPercent, text.toDouble());
+                leaveField(pilot->pilotdisplacementEdit, pilot->exitButton, left);
+                QCOMPARE(d->pilotShiftPercent, text.toDouble());
+            }
         }
         QTest::mouseClick(pilot->exitButton, Qt::LeftButton);
         QVERIFY(!pilot->isVisible());
@@ -243,6 +271,43 @@ private slots:
         // A place kept is told there, as ever.
         pilotPosition("40");
         QVERIFY(d->linesOutdated);
+    }
+
+    // The polar window's displacement alike: 40 stored as the field is
+    // left, then the value it showed typed back and the window closed: the
+    // analysis holds the design's own displacement, nothing is pending.
+    void polarTypedBackKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("left");
+        for (const char* left : {"Return", "Tab", "focus"})
+            QTest::newRow(left) << QString(left);
+    }
+    void polarTypedBackKeepsNothing()
+    {
+        QFETCH(QString, left);
+        newProject("polarback");
+        const QByteArray made = save();
+        const double percent = GetDataStruct()->pilotShiftPercent;
+        trigger("actionCFD_analysis");
+        ApameDialog* cfd = w->apameDialog();
+        WAIT_FOR_EXPOSED(cfd);
+        QTest::mouseClick(cfd->polarButton, Qt::LeftButton);
+        QPointer<WPolar> polar = cfd->polarWindow();
+        QVERIFY(polar);
+        WAIT_FOR_EXPOSED(polar.data());
+        QCOMPARE(polar->pilotshiftprocEdit->text(), QStringLiteral("31.35"));
+        typeKeyByKeyTurning(polar->pilotshiftprocEdit, "40");
+        leaveField(polar->pilotshiftprocEdit, polar->exitButton, left);
+        QCOMPARE(cfd->editedDesign()->pilotShiftPercent, 40.0);
+        typeKeyByKeyTurning(polar->pilotshiftprocEdit, "31.35");
+        QTest::mouseClick(polar->exitButton, Qt::LeftButton);
+        WAIT_FOR_STATE(!polar);
+        QVERIFY(cfd->editedDesign()->pilotShiftPercent == percent);
+        QVERIFY2(!statusText().contains("pending"), qPrintable(statusText()));
+        closeAnalysis();
+        QVERIFY(GetDataStruct()->pilotShiftPercent == percent);
+        QVERIFY2(!statusText().contains("modified"), qPrintable(statusText()));
+        QVERIFY(save() == made);
     }
 
     // The displacement typed in Pilot position is what the design holds and
