@@ -1008,7 +1008,9 @@ private slots:
             if (a.kind == "question")
                 questions << a;
         QCOMPARE(questions.size(), 1);
-        QVERIFY2(questions[0].text.startsWith("des3.prg "), qPrintable(questions[0].text));
+        // The project file first, with its design lines written beside it.
+        QVERIFY2(questions[0].text.startsWith("des3.prg"), qPrintable(questions[0].text));
+        QVERIFY2(questions[0].text.contains("des3.dsg"), qPrintable(questions[0].text));
         QVERIFY2(questions[0].more.contains(QDir::toNativeSeparators(des3)), qPrintable(questions[0].more));
         if (!replace) {
             QCOMPARE(fileBytes(des3), des3Bytes);
