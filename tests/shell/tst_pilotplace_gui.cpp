@@ -29,6 +29,7 @@
 #include "aero/ui/apamedialog.h"
 #include "aero/ui/pilotdialog.h"
 #include "aero/ui/wpolar.h"
+#include "core/calcul3d.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
 #include "core/pilotplace.h"
@@ -431,8 +432,21 @@ private slots:
     // 150 % of the centre chord, and Open says so as the windows name and
     // show the displacement (two decimals), with the place the file held.
     // The file is the earlier version's, its distance in metres set to 5 m.
+    // Just beyond the bound (0.1 mm) the notice shows the decimals that tell
+    // the place in the file from the bound, not the bound twice; a
+    // nanometre beyond, nothing a user sees moves and nothing is told.
+    void earlierProjectBeyondTheRangeIsTold_data()
+    {
+        QTest::addColumn<double>("beyond"); // metres beyond 150 % of the centre chord; 0: the file's 5 m
+        QTest::addColumn<QString>("told");  // what the line says after the field's name; empty: no line
+        QTest::newRow("5 m") << 0.0 << "195.92 %, now 150.00 % (from -50 to 150 %)";
+        QTest::newRow("0.1 mm beyond") << 1e-4 << "150.004 %, now 150.00 % (from -50 to 150 %)";
+        QTest::newRow("a nanometre beyond") << 1e-9 << "";
+    }
     void earlierProjectBeyondTheRangeIsTold()
     {
+        QFETCH(double, beyond);
+        QFETCH(QString, told);
         const QString fixture =
             qEnvironmentVariable("WL_SOURCE_DIR") + "/tests/fuzz/corpus/prg/template-34.prg";
         const QByteArray written = fileOnDisk(fixture);
@@ -443,7 +457,8 @@ private slots:
         QVERIFY(read);
         QCOMPARE(read->legaX, 0.8);
         const QByteArray at08 = Project_File_Bytes(*read);
-        read->legaX = 5.0;
+        const double legaX = beyond > 0 ? 1.5 * Outline_Centre_Chord(*read) + beyond : 5.0;
+        read->legaX = legaX;
         const QByteArray at5 = Project_File_Bytes(*read);
         QCOMPARE(at08.size(), at5.size());
         qsizetype offset = 0;
@@ -454,7 +469,7 @@ private slots:
         QCOMPARE(at5.mid(offset + 8), at08.mid(offset + 8));
         QByteArray behind = written;
         behind.replace(offset, 8, at5.mid(offset, 8));
-        const QString copy = desk.projects() + "/earlier-5m.prg";
+        const QString copy = desk.projects() + "/earlier-" + QString(QTest::currentDataTag()).replace(' ', '-') + ".prg";
         QFile::remove(copy);
         {
             QFile f(copy);
@@ -470,13 +485,17 @@ private slots:
         for (const AskedEntry& a : desk.user.asked)
             if (a.kind == "warning" && a.title == "Open" && a.text.contains("earlier version"))
                 said << a.text;
-        QCOMPARE(said.size(), 1);
-        const QString line = said.first().section('\n', 2, 2);
-        QCOMPARE(line.section(": ", 0, 0),
-                 QStringLiteral("pilot displacement (the pilot 5.00 m behind the leading edge in the file)"));
-        QVERIFY2(said.first().contains("pilot displacement (the pilot 5.00 m behind the leading edge in the file): "
-                                       "195.92 %, now 150.00 % (from -50 to 150 %)"),
-                 qPrintable(said.first()));
+        const QString name = QStringLiteral("pilot displacement (the pilot %1 m behind the leading edge in the file)")
+                                 .arg(legaX, 0, 'f', 2);
+        if (told.isEmpty()) {
+            for (const QString& text : said)
+                QVERIFY2(!text.contains("pilot displacement"), qPrintable(text));
+        } else {
+            QCOMPARE(said.size(), 1);
+            const QString line = said.first().section('\n', 2, 2);
+            QCOMPARE(line.section(": ", 0, 0), name);
+            QVERIFY2(said.first().contains(name + ": " + told), qPrintable(said.first()));
+        }
         // The field that shows it, and what it shows.
         QCOMPARE(pilotPosition(), QStringLiteral("150.00"));
         QCOMPARE(GetDataStruct()->pilotShiftPercent, 150.0);
