@@ -418,10 +418,16 @@ private slots:
         line.order = 4;
         QVERIFY(Save_File(projects() + "/plain.dsg", linesBytes({line})).ok());
         QVERIFY(QFile::rename(templateLinesPath(), templateLinesPath() + ".away"));
+        // The design lines left without their project are replaced, as the
+        // question names them.
+        asked.clear();
+        questionAnswer = true;
         fileAnswers << projects() + "/plain";
         w->actionNew->trigger();
         QFile::rename(templateLinesPath() + ".away", templateLinesPath());
         QVERIFY(w->isProjectOpen());
+        QCOMPARE(asked.value(1).kind, QString("question"));
+        QVERIFY2(asked.value(1).text.startsWith("plain.dsg already exists"), qPrintable(asked.value(1).text));
         QCOMPARE(fileBytes(projects() + "/plain.prg"), templateBytes);
         QVERIFY(GetDataStruct()->designSplines.isEmpty());
         QCOMPARE(fileBytes(projects() + "/plain.dsg"), linesBytes({}));
@@ -906,9 +912,11 @@ private slots:
         QVERIFY(QFile::remove(projects() + "/unread.cnp"));
         QVERIFY(QDir(projects()).mkdir("unread.cnp"));
         asked.clear();
+        questionAnswer = true; // the older pieces are replaced, as asked
         fileAnswers << projects() + "/unreadcopy";
         w->actionSave_as->trigger();
         QVERIFY(QDir(projects()).rmdir("unread.cnp"));
+        QVERIFY2(asked.value(1).text.startsWith("unreadcopy.cnp already exists"), qPrintable(asked.value(1).text));
         QVERIFY(QFile::exists(projects() + "/unreadcopy.prg"));
         QCOMPARE(fileBytes(projects() + "/unreadcopy.cnp"), QByteArray(4, '\0'));
         const QList<Asked> told = toldOf(asked);
