@@ -138,7 +138,7 @@ int Window_Program(int argc, char** argv)
         return 1;
     QApplication app(argc, argv);
     Gsl_Errors_Off();
-    Install_Widget_Interaction(WidgetInteraction::QuestionNote::None);
+    Install_Widget_Interaction();
     MainWindow window;
     window.tabWidget->setCurrentWidget(window.cpwidget->parentWidget());
     Show_Maximized_In_Screen(&window);

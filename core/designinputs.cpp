@@ -68,6 +68,19 @@ std::optional<double> Input_From_Text(const DesignInput& input, const QString& t
     return v;
 }
 
+std::optional<double> Input_From_Shown_Text(const DesignInput& input, const QString& text,
+                                            std::initializer_list<double> shown,
+                                            QString (*shownAs)(double value))
+{
+    const std::optional<double> typed = Input_From_Text(input, text);
+    if (!typed)
+        return typed;
+    for (const double value : shown)
+        if (input.range.holds(value) && Input_From_Text(input, shownAs(value)) == typed)
+            return value;
+    return typed;
+}
+
 QString Input_Range_Text(const DesignInput& input)
 {
     const ValueRange& r = input.range;

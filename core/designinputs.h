@@ -27,6 +27,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -197,6 +198,16 @@ std::optional<double> Number_From_Text(const QString& text);
 // The value a text gives the input: nothing unless it is a number in the
 // input's range.
 std::optional<double> Input_From_Text(const DesignInput& input, const QString& text);
+
+// The value a field's text gives the input, where the field showed values
+// rounded (`shownAs`, two decimals): a text that reads as one of `shown`
+// did when the field showed it (the design's own value when the editor
+// opened, the one last kept) gives that value itself, unrounded. A value
+// typed back as it was shown is the value it showed, however the field was
+// left in between; any other text gives what Input_From_Text gives.
+std::optional<double> Input_From_Shown_Text(const DesignInput& input, const QString& text,
+                                            std::initializer_list<double> shown,
+                                            QString (*shownAs)(double value));
 
 // "from 1 to 50 m", "above 0 kg", "of 0 m or more"; empty for a number
 // without bounds.

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QVersionNumber>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <type_traits>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/calcul3d.h"
@@ -460,6 +462,11 @@ struct ReadOutcome {
 // any place a user sets).
 constexpr double kPilotPlaceRounding = 1e-9;
 
+// The most decimals of a percent a notice shows to tell a place from the
+// bound it was brought onto: 1e-6 % of a centre chord is some tens of
+// nanometres.
+constexpr int kPilotPlaceDecimalsTold = 6;
+
 // The pilot's place. The design stores it as the percent of the centre
 // chord and derives legaX (core/pilotplace.h); earlier versions kept both,
 // the percent last typed beside the distance the lines were placed for, and
@@ -489,19 +496,28 @@ void takePilotPlace(ParaStruct& d, QList<BroughtIntoRange>& changed)
     percent = std::clamp(meant, input.range.lo, input.range.hi);
     // Named and shown as Pilot position and the polar window show it (two
     // decimals), with the place in metres the file held, which no window
-    // shows: the percent in the file is another.
+    // shows: the percent in the file is another. A place just beyond the
+    // bound shows the decimals that tell it from the bound; one that no
+    // decimal a user reads tells apart (a micrometre's millionth of the
+    // chord) moves nothing anyone sees, and is not told.
     auto twoDecimals = [](double v) { return QString::number(v, 'f', 2); };
+    QString was;
+    for (int decimals = 2; was.isEmpty() && decimals <= kPilotPlaceDecimalsTold; ++decimals)
+        if (QString::number(meant, 'f', decimals) != QString::number(percent, 'f', decimals))
+            was = QString::number(meant, 'f', decimals);
+    const bool seen = !was.isEmpty();
+    const QString now = twoDecimals(percent);
     const BroughtIntoRange told{
         QStringLiteral("%1 (the pilot %2 m %3 the leading edge in the file)")
             .arg(QString::fromUtf8(input.name), twoDecimals(std::fabs(d.legaX)),
                  d.legaX < 0 ? QStringLiteral("ahead of") : QStringLiteral("behind")),
-        twoDecimals(meant), twoDecimals(percent), &input, meant};
+        was, now, &input, meant};
     if (percent != meant)
         d.legaX = Pilot_Distance(percent, Centre_Chord(d));
     if (brought == changed.end()) {
-        if (percent != meant)
+        if (percent != meant && seen)
             changed.append(told);
-    } else if (percent != meant) {
+    } else if (percent != meant && seen) {
         *brought = told;
     } else {
         changed.erase(brought);
@@ -702,7 +718,20 @@ QString nameTooLong(const QString& path)
 QString chooseProjectFile(const QString& caption, const QString& dir,
                           const std::function<bool(const QString& path)>& mayWrite = {})
 {
-    const QString path = Choose_Save_File(caption, dir, kProjectFilter, ".prg", SaveEnding::Required, mayWrite);
+    // The caller's own refusal first (it words it for its case), then the
+    // files of other projects, before any question about a file replaced.
+    const auto mayWriteProject = [&](const QString& path) {
+        if (mayWrite && !mayWrite(path))
+            return false;
+        const QString refusal = Project_Name_Refusal(path);
+        if (!refusal.isEmpty())
+            User().warning(QStringLiteral("Files of another project"), refusal);
+        return refusal.isEmpty();
+    };
+    const QString path = Choose_Save_File(caption, dir, kProjectFilter, ".prg", SaveEnding::Required,
+                                          mayWriteProject, [](const QString& prg) {
+                                              return Project_Written_Files(prg).mid(1);
+                                          });
     if (path.isEmpty())
         return path;
     if (const QString why = nameTooLong(path); !why.isEmpty()) {
@@ -845,6 +874,118 @@ QString Shared_Project_File(const QString& prg, const QStringList& openFiles)
             if (Same_Project_File(file, open))
                 return open;
     return {};
+}
+
+QStringList Project_Written_Files(const QString& prg)
+{
+    return {prg, Project_Companion_Path(prg, QStringLiteral(".dsg")), Project_Companion_Path(prg, QStringLiteral(".cnp"))};
+}
+
+namespace {
+
+// A file as the disk knows it: one that is there by its device and inode
+// (a link and the file it leads to, or two spellings of one name on a disk
+// that ignores letter case, are one), one that is not by the path a save
+// would write.
+struct FileIdentity {
+    bool there = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    QString path;
+
+    bool operator==(const FileIdentity& o) const
+    {
+        return there == o.there && (there ? device == o.device && inode == o.inode : path == o.path);
+    }
+};
+
+FileIdentity identityOf(const QString& path)
+{
+    FileIdentity id;
+    const QFileInfo info(path);
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        id.there = true;
+        id.device = st.st_dev;
+        id.inode = st.st_ino;
+        id.path = info.canonicalFilePath();
+        return id;
+    }
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    id.path = (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + QLatin1Char('/') + info.fileName();
+    return id;
+}
+
+QString roleOf(int index)
+{
+    switch (index) {
+    case 0: return QStringLiteral("the project file");
+    case 1: return QStringLiteral("the design lines");
+    default: return QStringLiteral("the coloured pieces");
+    }
+}
+
+} // namespace
+
+QString Project_Name_Refusal(const QString& prg)
+{
+    const QStringList written = Project_Written_Files(prg);
+    QList<FileIdentity> ours;
+    for (const QString& file : written)
+        ours << identityOf(file);
+
+    // The projects that could hold one of these files: those beside the name
+    // and beside every file a name leads to.
+    QStringList folders;
+    for (int i = 0; i < written.size(); ++i) {
+        for (const QString& folder : {QFileInfo(written[i]).absolutePath(), QFileInfo(ours[i].path).absolutePath()})
+            if (!folders.contains(folder))
+                folders << folder;
+    }
+    QStringList lines;
+    QStringList owners;
+    for (const QString& folder : folders) {
+        const QFileInfoList found =
+            QDir(folder).entryInfoList({QStringLiteral("*.prg")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QFileInfo& project : found) {
+            // A link to a project file is a way to it, no project of its own.
+            if (project.isSymLink())
+                continue;
+            const QStringList theirs = Project_Written_Files(project.absoluteFilePath());
+            QList<FileIdentity> theirIds;
+            for (const QString& file : theirs)
+                theirIds << identityOf(file);
+            if (theirIds == ours)
+                continue; // the project of this name itself
+            const QString owner = QDir::toNativeSeparators(project.absoluteFilePath());
+            if (owners.contains(owner))
+                continue;
+            bool shares = false;
+            for (int i = 0; i < written.size(); ++i)
+                for (int j = 0; j < theirs.size(); ++j) {
+                    if (!(ours[i] == theirIds[j]))
+                        continue;
+                    shares = true;
+                    const QFileInfo mine(written[i]);
+                    const QString line = mine.fileName()
+                                       + (mine.isSymLink() ? " leads to " + QDir::toNativeSeparators(ours[i].path) + ", "
+                                                           : QStringLiteral(" is "))
+                                       + roleOf(j) + " of the project " + owner;
+                    lines << line;
+                }
+            if (shares)
+                owners << owner;
+        }
+    }
+    if (lines.isEmpty())
+        return {};
+    return "No project can be written as\n" + QDir::toNativeSeparators(QFileInfo(prg).absoluteFilePath())
+           + "\n\nIts files would replace those of another project:\n" + lines.join("\n")
+           + "\n\nA project's design lines and coloured pieces are the files of its name beside it, whatever the "
+             "letters of its ending, and a link writes the file it leads to: written under this name, "
+           + (owners.size() == 1 ? owners.first() + " would open with files that are not its own."
+                                 : QStringLiteral("each of those projects would open with files not its own."))
+           + "\n\nChoose another name. Nothing was written.";
 }
 
 void WriteLogFile(const QString& text)

@@ -158,6 +158,21 @@ QStringList Project_Files(const GlobClass& glob);
 // with "D3.prg", and a link is the file it leads to.
 QString Shared_Project_File(const QString& prg, const QStringList& openFiles);
 
+// The files a project written at prg writes: its project file, design lines
+// and coloured pieces, in that order.
+QStringList Project_Written_Files(const QString& prg);
+
+// Why no project may be written at prg, in words for the user; an empty
+// string when one may (a file of its own it replaces is asked about). A name
+// is refused when a file it writes is, or leads to, a file of another project
+// beside it or elsewhere: "d3.PRG" writes d3.dsg and d3.cnp, the design lines
+// and coloured pieces of "d3.prg", which would then open with lines and
+// pieces not its own. Files are the same when the disk says so (the same
+// file reached through a link, or a name in other letters on a disk that
+// ignores them), and a project file is any of the folder's whose ending is
+// ".prg" in any letters.
+QString Project_Name_Refusal(const QString& prg);
+
 // Appends " \n" and the text to "wingloft.log" in the project's output
 // directory (GlobClass::dxfDir), writing the log whole (Save_File). Nothing
 // happens when it cannot be read or written.

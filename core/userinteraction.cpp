@@ -94,7 +94,8 @@ bool Matches_Filter(const QString& path, const QString& filter)
 } // namespace
 
 QString Choose_Save_File(const QString& caption, const QString& dir, const QString& filter, const QString& ending,
-                         SaveEnding rule, const std::function<bool(const QString& path)>& mayWrite)
+                         SaveEnding rule, const std::function<bool(const QString& path)>& mayWrite,
+                         const std::function<QStringList(const QString& path)>& alsoWritten)
 {
     const QString chosen = User().saveFileName(caption, dir, filter);
     if (chosen.isEmpty())
@@ -105,13 +106,45 @@ QString Choose_Save_File(const QString& caption, const QString& dir, const QStri
     if (mayWrite && !mayWrite(path))
         return {};
     // A folder of that name is not replaced: the write fails and says so.
-    const QFileInfo file(path);
-    if ((!file.exists() && !file.isSymLink()) || file.isDir())
+    if (QFileInfo(path).isDir())
+        return path;
+    QStringList written = {path};
+    if (alsoWritten)
+        written += alsoWritten(path);
+    QStringList replaced;
+    for (const QString& name : written) {
+        const QFileInfo file(name);
+        if ((file.exists() || file.isSymLink()) && !file.isDir() && !replaced.contains(name))
+            replaced << name;
+    }
+    if (replaced.isEmpty())
         return path;
     const QString where = asTyped ? QDir::toNativeSeparators(path)
                                   : "The name \"" + QFileInfo(chosen).fileName() + "\" is saved with its ending, as\n"
                                         + QDir::toNativeSeparators(path);
-    const bool replace = User().question(file.fileName() + " already exists. Do you want to replace it?",
-                                         where + "\nOK replaces that file, Cancel saves nothing.");
-    return replace ? path : QString();
+    QStringList names, lines;
+    for (const QString& name : replaced) {
+        const QFileInfo file(name);
+        names << file.fileName();
+        QString line = QDir::toNativeSeparators(file.absoluteFilePath());
+        if (file.isSymLink())
+            line += file.exists() ? " (a link: what is replaced is " + QDir::toNativeSeparators(file.canonicalFilePath())
+                                        + ")"
+                                  : QStringLiteral(" (a link that leads to no file)");
+        lines << line;
+    }
+    QString question, informative;
+    if (replaced == QStringList{path} && !QFileInfo(path).isSymLink()) {
+        question = names.first() + " already exists. Do you want to replace it?";
+        informative = where + "\nOK replaces that file, Cancel saves nothing.";
+    } else {
+        const QString listed = names.size() == 1 ? names.first()
+                                                 : names.mid(0, names.size() - 1).join(", ") + " and " + names.last();
+        question = listed + (names.size() == 1 ? " already exists. Do you want to replace it?"
+                                               : " already exist. Do you want to replace them?");
+        informative = where + "\n\nWritten under this name, " + (names.size() == 1 ? "this file is" : "these files are")
+                      + " replaced:\n" + lines.join("\n") + "\n\nOK replaces "
+                      + (names.size() == 1 ? "that file" : "them all") + ", Cancel saves nothing.";
+    }
+    return User().question(question, informative) ? path : QString();
 }

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -102,7 +103,11 @@ enum class SaveEnding { Required, Default };
 // written over the open project's own files) gives `mayWrite`: it is asked
 // about the path first and tells the user why it refuses one; a path it
 // refuses gives the empty string with no question asked, so that no answer
-// is given that would not be carried out.
+// is given that would not be carried out. A name that writes more files than
+// the one it names (a project writes its design lines and coloured pieces
+// beside it) gives `alsoWritten`: the question then names every one of them
+// that exists, and tells which are links and where they lead.
 QString Choose_Save_File(const QString& caption, const QString& dir, const QString& filter, const QString& ending,
                          SaveEnding rule = SaveEnding::Required,
-                         const std::function<bool(const QString& path)>& mayWrite = {});
+                         const std::function<bool(const QString& path)>& mayWrite = {},
+                         const std::function<QStringList(const QString& path)>& alsoWritten = {});

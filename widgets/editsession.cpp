@@ -73,13 +73,13 @@ void EditSession::revert()
 {
     if (!saved)
         return;
-    // Written back over an edit the editor applied while open (a cell count
-    // accepted, a preview), the design is one the views drew before: they
-    // build it again, a wait as long as the edit's own on a large wing,
-    // shown as the edit's is until they have drawn it.
-    std::optional<UserWait> wait;
-    if (design->geometryChanged.revision() != saved->geometryChanged.revision())
-        wait.emplace();
+    // The design written back is announced, and the views draw it again:
+    // over an edit the editor applied while open (a cell count accepted, a
+    // preview) they build it anew, and even a value only typed has the 3-D
+    // view of a large wing drawn again, each a wait as long as an edit's.
+    // It is shown as the edit's is, from the key or the click until the
+    // windows have drawn it.
+    const UserWait wait;
     // Whatever a field would store once the dialog is gone would land in the
     // design after the copy: the field is left now, storing nothing.
     Leave_Dialog_Field(dialog, false);

@@ -13,10 +13,11 @@
 //   dropped   every other way the dialog is hidden (Cancel, Escape wherever
 //             the focus is, the window's close button, the program closing
 //             it) writes the copy back: the design is as the editor found it,
-//             byte for byte, and nothing is recomputed; where the editor
-//             had applied an edit while open, the views build what they drew
-//             before again, under the wait cursor (UserWait,
-//             core/userinteraction.h) until they have drawn it, as after OK.
+//             byte for byte, and nothing is recomputed; the views draw it
+//             again (where the editor had applied an edit while open, they
+//             build what they drew before anew) under the wait cursor
+//             (UserWait, core/userinteraction.h) until they have drawn it,
+//             as after OK.
 //
 // So an editor cannot leave the design holding an edit that was neither
 // applied nor undone. What the editor applies to the design while it is open

@@ -115,13 +115,12 @@ QString WidgetInteraction::boxTitle(const QString& title)
 }
 
 std::unique_ptr<QMessageBox> WidgetInteraction::questionBox(QWidget* parent, const QString& text,
-                                                            const QString& informative, QuestionNote note)
+                                                            const QString& informative)
 {
     auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(boxTitle(QString()));
     box->setText(Breakable_Text(text));
-    box->setInformativeText(
-        Breakable_Text(note == QuestionNote::DefaultCancel ? informative + " (default cancel)" : informative));
+    box->setInformativeText(Breakable_Text(informative));
     box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
     return box;
@@ -142,7 +141,7 @@ std::unique_ptr<QMessageBox> WidgetInteraction::savePromptBox(QWidget* parent, c
 bool WidgetInteraction::question(const QString& text, const QString& informative)
 {
     const PointerWhileAsked pointer;
-    const auto box = questionBox(parentWindow(), text, informative, questionNote);
+    const auto box = questionBox(parentWindow(), text, informative);
     box->exec();
     return box->clickedButton() == box->button(QMessageBox::Ok);
 }
@@ -293,10 +292,14 @@ void Install_Readable_Palette()
     QApplication::setPalette(Readable_Disabled_Palette(QApplication::palette()));
 }
 
-void Install_Widget_Interaction(WidgetInteraction::QuestionNote note)
+void Install_Widget_Interaction()
 {
     static WidgetInteraction user;
-    user.setQuestionNote(note);
     Install_User_Interaction(&user);
     Install_Readable_Palette();
+}
+
+void Install_Widget_Interaction(WidgetInteraction::QuestionNote)
+{
+    Install_Widget_Interaction();
 }

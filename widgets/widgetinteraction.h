@@ -21,19 +21,17 @@ QString Breakable_Text(const QString& text);
 class WidgetInteraction final : public UserInteraction
 {
 public:
-    // What the question box adds to its informative text: the main program
-    // reminds that Enter answers Cancel, the flow analyser adds nothing.
-    enum class QuestionNote { DefaultCancel, None };
-
-    void setQuestionNote(QuestionNote note) { questionNote = note; }
+    // A question's text is the program's words alone: its default answer
+    // (Cancel) shows as the default button. The one value is kept for the
+    // callers that still name it.
+    enum class QuestionNote { None };
 
     // The title of a box: the one given, or the program's name when none is
     // given, so that no box stands with an empty title bar.
     static QString boxTitle(const QString& title);
     // The boxes of the question and of the save prompt, built but not shown.
     static std::unique_ptr<QMessageBox> questionBox(QWidget* parent, const QString& text,
-                                                    const QString& informative,
-                                                    QuestionNote note = QuestionNote::DefaultCancel);
+                                                    const QString& informative);
     static std::unique_ptr<QMessageBox> savePromptBox(QWidget* parent, const QString& text,
                                                       const QString& informative);
     // The options of the save chooser: it asks nothing about replacing a file.
@@ -60,9 +58,6 @@ public:
     // windows have drawn what the last one's work changed.
     void waitBegins() override;
     void waitEnds() override;
-
-private:
-    QuestionNote questionNote = QuestionNote::DefaultCancel;
 };
 
 // Shows a context menu through the installed user interaction (tests choose
@@ -75,5 +70,5 @@ QAction* Popup_Menu(QMenu* menu, const QPoint& globalPos);
 void Install_Readable_Palette();
 
 // Installs the program-long widget interaction, and the readable palette.
-void Install_Widget_Interaction(
-    WidgetInteraction::QuestionNote note = WidgetInteraction::QuestionNote::DefaultCancel);
+void Install_Widget_Interaction();
+void Install_Widget_Interaction(WidgetInteraction::QuestionNote);

@@ -41,7 +41,7 @@ void PilotDialog::showEvent(QShowEvent* event)
     // move of the pilot.
     const QSignalBlocker quiet(pilotdisplacementEdit);
     pilotdisplacementEdit->setText(shownShift());
-    settled = designvalue::kPilotShift.at(*design);
+    settled = found = designvalue::kPilotShift.at(*design);
 }
 
 QString PilotDialog::shownShift() const
@@ -55,14 +55,19 @@ QString PilotDialog::shownShift() const
 // places the user chose. The end of the editing puts the field back too and
 // says why. The displacement he hung at, as the field shows it (two
 // decimals), is where he hung, not a place rounded to it.
+// The design's own displacement when the dialog was shown, typed back as
+// the field showed it, is that displacement too, also after another was
+// kept in between: the design keeps its own value, and nothing is kept.
 void PilotDialog::on_pilotdisplacementEdit_textChanged(const QString& text)
 {
-    const DesignInput& input = designvalue::kPilotShift.input;
-    const std::optional<double> percent = Input_From_Text(input, text);
-    if (!percent || percent == Input_From_Text(input, shown(settled))) {
+    const std::optional<double> percent =
+        Input_From_Shown_Text(designvalue::kPilotShift.input, text, {settled, found}, shown);
+    if (!percent) {
         hangBack();
         return;
     }
+    if (designvalue::kPilotShift.at(*design) == *percent)
+        return;
     designvalue::kPilotShift.at(*design) = *percent;
     moved();
 }

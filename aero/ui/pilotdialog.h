@@ -8,7 +8,9 @@
 // nothing to cancel. A text that is no displacement, or the one he hung at
 // before the typing began as the field shows it, puts the pilot back there
 // (the field's two decimals are not stored over the design's displacement),
-// and when the editing ends the field too.
+// and when the editing ends the field too. The displacement the design held
+// when the dialog was shown, typed back as shown, is that one, however the
+// field was left in between.
 // Exit, Escape and the window's close button all end the editing so.
 
 #include "ui_pilotdialog.h"
@@ -50,4 +52,6 @@ private:
     // Where the pilot hung before the typing: his displacement, the one
     // form the design keeps his place in (core/pilotplace.h).
     double settled = 0.0;
+    // The displacement the design held when the dialog was shown.
+    double found = 0.0;
 };

@@ -56,17 +56,24 @@ std::array<NumberField, 7> numberFields(WPolar* w)
 
 // Takes a field's value into the design, unless the field still shows the
 // design's own value: shown rounded to two decimals (and typed so again,
-// with a decimal comma too), it is no value the user set. Returns whether
-// the design's value changed.
-bool takeUnlessShown(const NumberField& f, ParaStruct* design)
+// with a decimal comma too), it is no value the user set. The value the
+// design held when the window showed it (`found`), typed back as it was
+// shown, is that value again, also after another was stored in between.
+// Returns whether the design's value changed.
+bool takeUnlessShown(const NumberField& f, ParaStruct* design, double found)
 {
     double& value = f.number.at(*design);
     const QString shown = twoDecimals(value);
-    const std::optional<double> typed = Input_From_Text(f.number.input, f.field->text());
-    if (f.field->text().trimmed() == shown || (typed && typed == Input_From_Text(f.number.input, shown)))
+    const std::optional<double> typed =
+        Input_From_Shown_Text(f.number.input, f.field->text(), {value, found}, twoDecimals);
+    if (f.field->text().trimmed() == shown || (typed && *typed == value))
         return false;
     const double before = value;
-    if (!Take_Input(f.field, f.number.input, &value, shown) || value == before)
+    if (typed)
+        value = *typed;
+    else if (!Take_Input(f.field, f.number.input, &value, shown))
+        return false;
+    if (value == before)
         return false;
     // The lines hang from the pilot's new place; the canopy the solver saw
     // is the same.
@@ -87,12 +94,13 @@ WPolar::WPolar(QWidget* parent, bool countLines, std::function<ParaStruct*()> sh
     // A field stores its value when it is left.
     for (const NumberField& f : numberFields(this))
         connect(f.field, &QLineEdit::editingFinished, this, [this, f] {
-            if (takeUnlessShown(f, design()))
+            if (takeUnlessShown(f, design(), found.value(f.field)))
                 emit edited();
             Set_Values();
         });
     results = GetApameClass();
     results->chartKind = polarchart::kSpeedPolar;
+    noteFound();
     Set_Values();
     ShowCurrentModel();
     RefreshAll();
@@ -126,8 +134,15 @@ bool WPolar::takeFields()
 {
     bool any = false;
     for (const NumberField& f : numberFields(this))
-        any = takeUnlessShown(f, design()) || any;
+        any = takeUnlessShown(f, design(), found.value(f.field)) || any;
     return any;
+}
+
+void WPolar::noteFound()
+{
+    const ParaStruct* design = this->design();
+    for (const NumberField& f : numberFields(this))
+        found[f.field] = f.number.at(*design);
 }
 
 // A field holding no value of its number gets the design's value back, and
@@ -141,6 +156,7 @@ void WPolar::Get_Values()
 
 void WPolar::showDesign()
 {
+    noteFound();
     Set_Values();
     ShowCurrentModel();
     RefreshAll();

@@ -24,6 +24,8 @@
 #include <QFont>
 #include <QList>
 
+#include <QHash>
+
 #include <functional>
 
 class ApameRes;
@@ -85,6 +87,9 @@ private:
     // Stores the fields that hold a value other than the one they show of
     // the design; returns whether one did.
     bool takeFields();
+    // The design's values as the window found them: shown, or followed
+    // from an edit kept elsewhere.
+    void noteFound();
     void showChart(int kind);
     void writeTable(const QString& emptyReason);
 
@@ -97,4 +102,5 @@ private:
     bool problemShown = false;
     bool linesNoteShown = false;
     Teller teller;
+    QHash<const QLineEdit*, double> found;
 };

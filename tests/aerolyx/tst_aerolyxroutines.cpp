@@ -276,12 +276,10 @@ private slots:
         QCOMPARE(user.asked.last().text, QString("more"));
         user.onQuestion = nullptr;
         QVERIFY(!Break_Question("text", "more"));
-        const auto plain = WidgetInteraction::questionBox(nullptr, "text", "more", WidgetInteraction::QuestionNote::None);
+        const auto plain = WidgetInteraction::questionBox(nullptr, "text", "more");
         QCOMPARE(plain->informativeText(), QString("more"));
         QCOMPARE(plain->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
         QCOMPARE(static_cast<QAbstractButton*>(plain->defaultButton()), plain->button(QMessageBox::Cancel));
-        const auto noted = WidgetInteraction::questionBox(nullptr, "text", "more");
-        QCOMPARE(noted->informativeText(), QString("more (default cancel)"));
     }
 };
 

@@ -1292,6 +1292,18 @@ private slots:
             << -1.5 << -50.0
             << "pilot displacement (the pilot 1.50 m ahead of the leading edge in the file): -60.00 %, now -50.00 % "
                "(from -50 to 150 %)";
+        // Just beyond the bound: two decimals would show the bound twice
+        // ("150.00 %, now 150.00 %"); the notice shows the decimals that tell
+        // the two apart, or nothing where no decimal a user reads moves.
+        QTest::newRow("0.1 mm behind the range")
+            << 3.7501 << 150.0
+            << "pilot displacement (the pilot 3.75 m behind the leading edge in the file): 150.004 %, now 150.00 % "
+               "(from -50 to 150 %)";
+        QTest::newRow("0.1 mm ahead of the range")
+            << -1.2501 << -50.0
+            << "pilot displacement (the pilot 1.25 m ahead of the leading edge in the file): -50.004 %, now -50.00 % "
+               "(from -50 to 150 %)";
+        QTest::newRow("a nanometre behind the range") << 3.75 + 1e-9 << 150.0 << "";
     }
     void earlierPilotPlaceOpensWhereItsLinesHang()
     {
@@ -1310,7 +1322,9 @@ private slots:
         QVERIFY2(files.ReadParaStream(path("place.prg"), live.get()), qPrintable(files.lastError()));
         QCOMPARE(Brought_Into_Range_Text(files.lastBroughtIntoRange()), said);
         QVERIFY(live->pilotShiftPercent == percent);
-        if (said.isEmpty()) {
+        // A place the range held opens where the file had it; one beyond it
+        // follows the bound, told or not.
+        if (said.isEmpty() && percent > -50 && percent < 150) {
             QVERIFY(live->legaX == legaX);
             QVERIFY(std::fabs(Pilot_Distance(*live) - legaX) < 1e-11);
         } else {

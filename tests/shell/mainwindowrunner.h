@@ -22,7 +22,8 @@ inline const QStringList kProjectTests = {
     "saveRefusesWhatOpenWouldRefuse", "openingAStaleLinePlan", "statusSaysWhetherSaved",
     "savedProjectLeavesWithoutAQuestion", "openWithoutDesignLineFile", "noProjectWrittenOverUnasked",
     "readOnlyProjectIsKept", "newWritesTheProjectAsOneSet", "newLeavesNoColoursOfAnOlderProject",
-    "openNotAProject", "openEarlierVersionsProject", "projectNamedInCapitals"};
+    "openNotAProject", "openEarlierVersionsProject", "projectNamedInCapitals",
+    "otherProjectsFilesAreNotReplaced", "ownProjectsFilesAreAllNamed"};
 
 // Test functions of TestMainWindow that neither half names (and names in a
 // half that are no test function).

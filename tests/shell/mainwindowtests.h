@@ -54,6 +54,7 @@
 #include "core/filesave.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
+#include "graphics/canopyfile.h"
 #include "graphics/pattspline.h"
 #include "graphics/piececolouring.h"
 #include "shell/scaledialog.h"
@@ -417,10 +418,16 @@ private slots:
         line.order = 4;
         QVERIFY(Save_File(projects() + "/plain.dsg", linesBytes({line})).ok());
         QVERIFY(QFile::rename(templateLinesPath(), templateLinesPath() + ".away"));
+        // The design lines left without their project are replaced, as the
+        // question names them.
+        asked.clear();
+        questionAnswer = true;
         fileAnswers << projects() + "/plain";
         w->actionNew->trigger();
         QFile::rename(templateLinesPath() + ".away", templateLinesPath());
         QVERIFY(w->isProjectOpen());
+        QCOMPARE(asked.value(1).kind, QString("question"));
+        QVERIFY2(asked.value(1).text.startsWith("plain.dsg already exists"), qPrintable(asked.value(1).text));
         QCOMPARE(fileBytes(projects() + "/plain.prg"), templateBytes);
         QVERIFY(GetDataStruct()->designSplines.isEmpty());
         QCOMPARE(fileBytes(projects() + "/plain.dsg"), linesBytes({}));
@@ -905,9 +912,11 @@ private slots:
         QVERIFY(QFile::remove(projects() + "/unread.cnp"));
         QVERIFY(QDir(projects()).mkdir("unread.cnp"));
         asked.clear();
+        questionAnswer = true; // the older pieces are replaced, as asked
         fileAnswers << projects() + "/unreadcopy";
         w->actionSave_as->trigger();
         QVERIFY(QDir(projects()).rmdir("unread.cnp"));
+        QVERIFY2(asked.value(1).text.startsWith("unreadcopy.cnp already exists"), qPrintable(asked.value(1).text));
         QVERIFY(QFile::exists(projects() + "/unreadcopy.prg"));
         QCOMPARE(fileBytes(projects() + "/unreadcopy.cnp"), QByteArray(4, '\0'));
         const QList<Asked> told = toldOf(asked);
@@ -1007,7 +1016,9 @@ private slots:
             if (a.kind == "question")
                 questions << a;
         QCOMPARE(questions.size(), 1);
-        QVERIFY2(questions[0].text.startsWith("des3.prg "), qPrintable(questions[0].text));
+        // The project file first, with its design lines written beside it.
+        QVERIFY2(questions[0].text.startsWith("des3.prg"), qPrintable(questions[0].text));
+        QVERIFY2(questions[0].text.contains("des3.dsg"), qPrintable(questions[0].text));
         QVERIFY2(questions[0].more.contains(QDir::toNativeSeparators(des3)), qPrintable(questions[0].more));
         if (!replace) {
             QCOMPARE(fileBytes(des3), des3Bytes);
@@ -1035,6 +1046,186 @@ private slots:
             QVERIFY(!s->isVisible());
             QCOMPARE(w->currentFileName(), openBefore);
         }
+    }
+
+    // A name writes a project file, its design lines and its coloured
+    // pieces. Where its design lines or pieces are, or lead to, those of
+    // another project (d3.prg beside "d3.PRG" on a disk that tells letters
+    // apart; a link to d3.prg; a name whose design lines are a link to
+    // d3.dsg), the name is refused before any question, saying whose files
+    // and why, and nothing is written: New, Save as and the scaled model
+    // alike, whether d3 is open or not, saved or not.
+    void otherProjectsFilesAreNotReplaced_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("open"); // the project open when the name is given
+        for (const char* how : {"New", "Save as", "scaled model"}) {
+            QTest::addRow("%s, the ending in capitals", how) << how << "d3.PRG" << "e3";
+            QTest::addRow("%s, a link to the project file", how) << how << "alias.prg" << "e3";
+            QTest::addRow("%s, design lines and pieces through links", how) << how << "linked" << "e3";
+        }
+        QTest::addRow("New, the ending in capitals, d3 open and saved") << "New" << "d3.PRG" << "d3";
+        QTest::addRow("New, the ending in capitals, d3 open and changed") << "New" << "d3.PRG" << "d3 changed";
+        QTest::addRow("Save as, the ending in capitals, d3 open") << "Save as" << "d3.PRG" << "d3";
+        QTest::addRow("New, a link to the project file, d3 open") << "New" << "alias.prg" << "d3";
+    }
+    void otherProjectsFilesAreNotReplaced()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(QString, open);
+        acceptTerms();
+        const QString dir = projects() + "/";
+        const QString d3 = makeOwnProject("d3");
+        const QStringList links = {"alias.prg", "linked.dsg", "linked.cnp"};
+        QVERIFY(QFile::link(d3, dir + "alias.prg"));
+        QVERIFY(QFile::link(dir + "d3.dsg", dir + "linked.dsg"));
+        QVERIFY(QFile::link(dir + "d3.cnp", dir + "linked.cnp"));
+        if (open.startsWith("d3")) {
+            fileAnswers << d3;
+            promptAnswer = UserInteraction::SaveAnswer::Discard;
+            w->actionOpen->trigger();
+            QCOMPARE(w->currentFileName(), d3);
+            if (open == "d3 changed")
+                GetDataStruct()->span = 11.5;
+        } else {
+            newProjectNamed(open);
+        }
+        const QStringList files = QDir(projects()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QMap<QString, QByteArray> onDisk;
+        for (const QString& f : files)
+            onDisk[f] = fileBytes(dir + f);
+        const QString openBefore = w->currentFileName();
+
+        asked.clear();
+        questionAnswer = true; // a replace question would be agreed to
+        promptAnswer = UserInteraction::SaveAnswer::Discard;
+        fileAnswers << dir + typed;
+        ScaleDialog* s = w->scaleDialog();
+        if (how == "New") {
+            w->actionNew->trigger();
+        } else if (how == "Save as") {
+            w->actionSave_as->trigger();
+        } else {
+            w->actionGenerate_scaled_model->trigger();
+            WAIT_FOR_EXPOSED(s);
+            typeKeyByKeyTurning(s->form()->squareEdit, "20");
+            QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+        }
+        QStringList kinds;
+        for (const Asked& a : asked)
+            kinds << a.kind;
+        QCOMPARE(kinds, (QStringList{"save", "warning"}));
+        QCOMPARE(asked.last().text, QString("Files of another project"));
+        const QString refusal = asked.last().more;
+        for (const QString& part : {QDir::toNativeSeparators(d3), QString("whatever the letters of its ending"),
+                                    QString("Choose another name"), QString("Nothing was written")})
+            QVERIFY2(refusal.contains(part), qPrintable(part + " not in: " + refusal));
+        const QString whose = " of the project " + QDir::toNativeSeparators(d3);
+        if (typed == "alias.prg")
+            QVERIFY2(refusal.contains("alias.prg leads to " + QDir::toNativeSeparators(d3) + ", the project file" + whose),
+                     qPrintable(refusal));
+        else if (typed == "linked")
+            QVERIFY2(refusal.contains("linked.cnp leads to " + QDir::toNativeSeparators(dir + "d3.cnp")
+                                      + ", the coloured pieces" + whose),
+                     qPrintable(refusal));
+        else
+            QVERIFY2(refusal.contains("d3.dsg is the design lines" + whose + "\nd3.cnp is the coloured pieces" + whose),
+                     qPrintable(refusal));
+        // Not a byte written, no file made, the window as it was.
+        QCOMPARE(QDir(projects()).entryList(QDir::Files | QDir::Hidden | QDir::System), files);
+        for (const QString& f : files)
+            QVERIFY2(fileBytes(dir + f) == onDisk[f], qPrintable(f + " was written"));
+        QCOMPARE(w->currentFileName(), openBefore);
+        if (how == "scaled model") {
+            QVERIFY(s->isVisible());
+            QTest::mouseClick(s->form()->cancelButton, Qt::LeftButton);
+        }
+        for (const QString& link : links)
+            QFile::remove(dir + link);
+    }
+
+    // The project's own name writes its three files: the one question names
+    // each that exists, also where it is reached through links, and Cancel
+    // writes nothing.
+    void ownProjectsFilesAreAllNamed_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("open");    // d3 open, saved
+        QTest::addColumn<bool>("replace");
+        for (const char* how : {"New", "Save as"})
+            for (const bool replace : {false, true}) {
+                const char* answer = replace ? "OK" : "Cancel";
+                QTest::addRow("%s, d3, %s", how, answer) << how << "d3" << false << replace;
+                QTest::addRow("%s, d3 open and saved, %s", how, answer) << how << "d3.prg" << true << replace;
+                QTest::addRow("%s, all three through links, %s", how, answer) << how << "via.prg" << false << replace;
+            }
+    }
+    void ownProjectsFilesAreAllNamed()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(bool, open);
+        QFETCH(bool, replace);
+        acceptTerms();
+        const QString dir = projects() + "/";
+        const QString d3 = makeOwnProject("d3");
+        for (const char* ending : {".prg", ".dsg", ".cnp"})
+            QVERIFY(QFile::link(dir + "d3" + ending, dir + "via" + ending));
+        if (open) {
+            fileAnswers << d3;
+            promptAnswer = UserInteraction::SaveAnswer::Discard;
+            w->actionOpen->trigger();
+            QCOMPARE(w->currentFileName(), d3);
+        } else {
+            newProjectNamed("e3");
+        }
+        const QStringList files = QDir(projects()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QMap<QString, QByteArray> onDisk;
+        for (const QString& f : files)
+            onDisk[f] = fileBytes(dir + f);
+        const QString openBefore = w->currentFileName();
+
+        asked.clear();
+        questionAnswer = replace;
+        promptAnswer = UserInteraction::SaveAnswer::Discard;
+        fileAnswers << dir + typed;
+        (how == "New" ? w->actionNew : w->actionSave_as)->trigger();
+        QList<Asked> questions;
+        for (const Asked& a : asked)
+            if (a.kind == "question")
+                questions << a;
+        QVERIFY2(toldOf(asked).isEmpty(), qPrintable(toldOf(asked).value(0).more));
+        QCOMPARE(questions.size(), 1);
+        const QString stem = QFileInfo(typed).completeBaseName();
+        QCOMPARE(questions[0].text,
+                 QString("%1.prg, %1.dsg and %1.cnp already exist. Do you want to replace them?").arg(stem));
+        for (const char* ending : {".prg", ".dsg", ".cnp"}) {
+            QString line = QDir::toNativeSeparators(dir + stem + ending);
+            if (stem == "via")
+                line += " (a link: what is replaced is " + QDir::toNativeSeparators(dir + "d3" + ending) + ")";
+            QVERIFY2(questions[0].more.contains(line + "\n"), qPrintable(line + " not in: " + questions[0].more));
+        }
+        if (!replace) {
+            QCOMPARE(QDir(projects()).entryList(QDir::Files | QDir::Hidden | QDir::System), files);
+            for (const QString& f : files)
+                QVERIFY2(fileBytes(dir + f) == onDisk[f], qPrintable(f + " was written"));
+            QCOMPARE(w->currentFileName(), openBefore);
+        } else {
+            QCOMPARE(w->currentFileName(), dir + stem + ".prg");
+            if (!open || how == "New")
+                QVERIFY(fileBytes(d3) != onDisk["d3.prg"]);
+            QCOMPARE(fileBytes(dir + "d3.dsg"), linesBytes(GetDataStruct()->designSplines));
+            if (how == "New")
+                QCOMPARE(fileBytes(dir + "d3.dsg"), templateLinesBytes);
+            // Links stay links: the files they lead to were written.
+            if (stem == "via")
+                QVERIFY(QFileInfo(dir + "via.dsg").isSymLink());
+        }
+        for (const char* ending : {".prg", ".dsg", ".cnp"})
+            QFile::remove(dir + "via" + ending);
     }
 
     void saveWithoutProjectAsksForAName()
@@ -2298,6 +2489,32 @@ private:
         [&] { QVERIFY(myOpenFile().WriteParaStream(path, *defaultDesign())); }();
         GetGlobClass()->dsgPath = projects() + "/" + name + ".dsg";
         [&] { QVERIFY(WriteSplineStream(lines)); }();
+        return path;
+    }
+
+    // A project of the user's own: its design edited, design lines and
+    // coloured pieces that are not the default's. Links and projects of
+    // other names left by an earlier test go first. The project's path.
+    QString makeOwnProject(const QString& name)
+    {
+        const QString dir = projects() + "/";
+        for (const QString& f : QDir(projects()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (QFileInfo(dir + f).isSymLink() || f.startsWith(name, Qt::CaseInsensitive))
+                QFile::remove(dir + f);
+        auto edited = defaultDesign();
+        edited->span = 9.25;
+        QList<Spline> lines = defaultDesign()->designSplines;
+        if (lines.isEmpty())
+            lines = GetDataStruct()->designSplines;
+        if (!lines.isEmpty())
+            lines.removeLast();
+        const QString path = dir + name + ".prg";
+        [&] {
+            QVERIFY(myOpenFile().WriteParaStream(path, *edited));
+            QVERIFY(Save_File(dir + name + ".dsg", linesBytes(lines)).ok());
+            QVERIFY(Save_File(dir + name + ".cnp", Canopy_File_Bytes({}) + "\n").ok());
+            QVERIFY(fileBytes(dir + name + ".dsg") != templateLinesBytes);
+        }();
         return path;
     }
 

@@ -53,6 +53,7 @@
 #include "structure/ui/stripesdialog.h"
 #include "tests/common/projectfields.h"
 #include "tests/common/recordimage.h"
+#include "tests/common/typednumbers.h"
 #include "tests/common/viewdrag.h"
 #include "tests/common/waitcursorlog.h"
 #include "tests/shell/fixedpoint.h"
@@ -463,6 +464,63 @@ private slots:
         WAIT_FOR_STATE(log.done() && !Wait_Cursor_Shown());
         log.stop();
         disconnect(frame);
+        QCOMPARE(design->geometryChanged.revision(), found);
+        QVERIFY2(log.fault().isEmpty(), qPrintable(log.fault()));
+    }
+
+    // On the largest wing a close that drops only what was typed (the span
+    // typed key by key in General data, nothing applied while open) has the
+    // views draw the design as it was again, a wait as long as an edit's:
+    // signed from the key or the click until the 3-D view has drawn it.
+    void droppedTypingWaitsUntilDrawn_data()
+    {
+        QTest::addColumn<QString>("way");
+        for (const char* way : {"Cancel", "Escape", "title bar"})
+            QTest::newRow(way) << QString(way);
+    }
+    void droppedTypingWaitsUntilDrawn()
+    {
+        QFETCH(QString, way);
+        startOver(120);
+        ParaStruct* design = GetDataStruct();
+        const QByteArray file = Project_File_Bytes(*design);
+        const unsigned long long found = design->geometryChanged.revision();
+        ProgramWaits user;
+        user.answerQuestions(true);
+        const Editor& e = *editorNamed("General data");
+        auto* d = static_cast<DataDialog*>(e.dialog(w));
+        show(e);
+        QTableWidget* table = d->tableWidget;
+        table->setFocus();
+        table->setCurrentCell(0, 1);
+        QTest::keyClick(table, Qt::Key_F2);
+        QWidget* cell = table->findChild<QLineEdit*>();
+        QVERIFY(cell);
+        typeKeyByKeyTurning(cell, "9.0");
+        QTest::keyClick(cell, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(design->span, 9.0);
+        QCOMPARE(design->geometryChanged.revision(), found);
+        WAIT_FOR_STATE(!Wait_Cursor_Shown());
+
+        glWidget* view = w->openglwidget;
+        WaitCursorLog log;
+        const QMetaObject::Connection frame =
+            connect(view, &QOpenGLWidget::frameSwapped, this, [&] { log.note("the 3-D view's frame", true); });
+        log.start();
+        if (way == "Cancel") {
+            QTest::mouseClick(buttonNamed(d, e.cancel), Qt::LeftButton);
+        } else if (way == "Escape") {
+            QWidget* focus = d->focusWidget();
+            QTest::keyClick(focus ? focus : d, Qt::Key_Escape);
+        } else {
+            d->windowHandle()->close();
+        }
+        QVERIFY(!d->isVisible());
+        WAIT_FOR_STATE(log.done() && !Wait_Cursor_Shown());
+        log.stop();
+        disconnect(frame);
+        QVERIFY(Project_File_Bytes(*design) == file);
         QCOMPARE(design->geometryChanged.revision(), found);
         QVERIFY2(log.fault().isEmpty(), qPrintable(log.fault()));
     }

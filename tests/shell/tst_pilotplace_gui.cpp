@@ -29,6 +29,7 @@
 #include "aero/ui/apamedialog.h"
 #include "aero/ui/pilotdialog.h"
 #include "aero/ui/wpolar.h"
+#include "core/calcul3d.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
 #include "core/pilotplace.h"
@@ -120,6 +121,22 @@ class TestPilotPlace : public QObject
         return shown;
     }
 
+    // The field left as a user leaves it: Return, Tab, or a click that
+    // takes the focus elsewhere (`elsewhere`, a button that takes no focus
+    // from a click is given it). Nothing for an empty `how`.
+    static void leaveField(QLineEdit* field, QWidget* elsewhere, const QString& how)
+    {
+        if (how == "Return")
+            QTest::keyClick(field, Qt::Key_Return);
+        else if (how == "Tab")
+            QTest::keyClick(field, Qt::Key_Tab);
+        else if (how == "focus")
+            elsewhere->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        field->setFocus();
+        QCoreApplication::processEvents();
+    }
+
     void closeAnalysis()
     {
         QTest::mouseClick(w->apameDialog()->exitButton, Qt::LeftButton);
@@ -196,13 +213,22 @@ private slots:
     void typedBackRaisesNothing_data()
     {
         QTest::addColumn<QStringList>("typed"); // each typed over the field's text
-        QTest::newRow("40, then the shown value") << QStringList{"40", "31.35"};
-        QTest::newRow("40, Backspace, the shown value") << QStringList{"40\b\b31.35"};
-        QTest::newRow("40, 40.5, then the shown value") << QStringList{"40", "40.5", "31.35"};
+        QTest::addColumn<QString>("left");      // how the field is left between two texts
+        QTest::newRow("40, then the shown value") << QStringList{"40", "31.35"} << "";
+        QTest::newRow("40, Backspace, the shown value") << QStringList{"40\b\b31.35"} << "";
+        QTest::newRow("40, 40.5, then the shown value") << QStringList{"40", "40.5", "31.35"} << "";
+        // Left in between, 40 is kept for a while: the shown value typed
+        // back is still the design's own, not its rounding.
+        for (const char* left : {"Return", "Tab", "focus"}) {
+            QTest::addRow("40, %s, then the shown value", left) << QStringList{"40", "31.35"} << left;
+            QTest::addRow("40, %s, 40.5, %s, then the shown value", left, left)
+                << QStringList{"40", "40.5", "31.35"} << left;
+        }
     }
     void typedBackRaisesNothing()
     {
         QFETCH(QStringList, typed);
+        QFETCH(QString, left);
         newProject("typedback");
         BridleDialog* bridle = w->bridleDialog();
         // The risers hung from the lines as they are: the bridle manager's OK.
@@ -222,8 +248,11 @@ private slots:
         for (const QString& text : typed) {
             typeKeyByKeyTurning(pilot->pilotdisplacementEdit, text);
             // Moved as typed, on the way.
-            if (text != typed.last())
+            if (text != typed.last()) {
                 QCOMPARE(d->pilotShiftPercent, text.toDouble());
+                leaveField(pilot->pilotdisplacementEdit, pilot->exitButton, left);
+                QCOMPARE(d->pilotShiftPercent, text.toDouble());
+            }
         }
         QTest::mouseClick(pilot->exitButton, Qt::LeftButton);
         QVERIFY(!pilot->isVisible());
@@ -243,6 +272,43 @@ private slots:
         // A place kept is told there, as ever.
         pilotPosition("40");
         QVERIFY(d->linesOutdated);
+    }
+
+    // The polar window's displacement alike: 40 stored as the field is
+    // left, then the value it showed typed back and the window closed: the
+    // analysis holds the design's own displacement, nothing is pending.
+    void polarTypedBackKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("left");
+        for (const char* left : {"Return", "Tab", "focus"})
+            QTest::newRow(left) << QString(left);
+    }
+    void polarTypedBackKeepsNothing()
+    {
+        QFETCH(QString, left);
+        newProject("polarback");
+        const QByteArray made = save();
+        const double percent = GetDataStruct()->pilotShiftPercent;
+        trigger("actionCFD_analysis");
+        ApameDialog* cfd = w->apameDialog();
+        WAIT_FOR_EXPOSED(cfd);
+        QTest::mouseClick(cfd->polarButton, Qt::LeftButton);
+        QPointer<WPolar> polar = cfd->polarWindow();
+        QVERIFY(polar);
+        WAIT_FOR_EXPOSED(polar.data());
+        QCOMPARE(polar->pilotshiftprocEdit->text(), QStringLiteral("31.35"));
+        typeKeyByKeyTurning(polar->pilotshiftprocEdit, "40");
+        leaveField(polar->pilotshiftprocEdit, polar->exitButton, left);
+        QCOMPARE(cfd->editedDesign()->pilotShiftPercent, 40.0);
+        typeKeyByKeyTurning(polar->pilotshiftprocEdit, "31.35");
+        QTest::mouseClick(polar->exitButton, Qt::LeftButton);
+        WAIT_FOR_STATE(!polar);
+        QVERIFY(cfd->editedDesign()->pilotShiftPercent == percent);
+        QVERIFY2(!statusText().contains("pending"), qPrintable(statusText()));
+        closeAnalysis();
+        QVERIFY(GetDataStruct()->pilotShiftPercent == percent);
+        QVERIFY2(!statusText().contains("modified"), qPrintable(statusText()));
+        QVERIFY(save() == made);
     }
 
     // The displacement typed in Pilot position is what the design holds and
@@ -366,8 +432,21 @@ private slots:
     // 150 % of the centre chord, and Open says so as the windows name and
     // show the displacement (two decimals), with the place the file held.
     // The file is the earlier version's, its distance in metres set to 5 m.
+    // Just beyond the bound (0.1 mm) the notice shows the decimals that tell
+    // the place in the file from the bound, not the bound twice; a
+    // nanometre beyond, nothing a user sees moves and nothing is told.
+    void earlierProjectBeyondTheRangeIsTold_data()
+    {
+        QTest::addColumn<double>("beyond"); // metres beyond 150 % of the centre chord; 0: the file's 5 m
+        QTest::addColumn<QString>("told");  // what the line says after the field's name; empty: no line
+        QTest::newRow("5 m") << 0.0 << "195.92 %, now 150.00 % (from -50 to 150 %)";
+        QTest::newRow("0.1 mm beyond") << 1e-4 << "150.004 %, now 150.00 % (from -50 to 150 %)";
+        QTest::newRow("a nanometre beyond") << 1e-9 << "";
+    }
     void earlierProjectBeyondTheRangeIsTold()
     {
+        QFETCH(double, beyond);
+        QFETCH(QString, told);
         const QString fixture =
             qEnvironmentVariable("WL_SOURCE_DIR") + "/tests/fuzz/corpus/prg/template-34.prg";
         const QByteArray written = fileOnDisk(fixture);
@@ -378,7 +457,8 @@ private slots:
         QVERIFY(read);
         QCOMPARE(read->legaX, 0.8);
         const QByteArray at08 = Project_File_Bytes(*read);
-        read->legaX = 5.0;
+        const double legaX = beyond > 0 ? 1.5 * Outline_Centre_Chord(*read) + beyond : 5.0;
+        read->legaX = legaX;
         const QByteArray at5 = Project_File_Bytes(*read);
         QCOMPARE(at08.size(), at5.size());
         qsizetype offset = 0;
@@ -389,7 +469,7 @@ private slots:
         QCOMPARE(at5.mid(offset + 8), at08.mid(offset + 8));
         QByteArray behind = written;
         behind.replace(offset, 8, at5.mid(offset, 8));
-        const QString copy = desk.projects() + "/earlier-5m.prg";
+        const QString copy = desk.projects() + "/earlier-" + QString(QTest::currentDataTag()).replace(' ', '-') + ".prg";
         QFile::remove(copy);
         {
             QFile f(copy);
@@ -405,13 +485,17 @@ private slots:
         for (const AskedEntry& a : desk.user.asked)
             if (a.kind == "warning" && a.title == "Open" && a.text.contains("earlier version"))
                 said << a.text;
-        QCOMPARE(said.size(), 1);
-        const QString line = said.first().section('\n', 2, 2);
-        QCOMPARE(line.section(": ", 0, 0),
-                 QStringLiteral("pilot displacement (the pilot 5.00 m behind the leading edge in the file)"));
-        QVERIFY2(said.first().contains("pilot displacement (the pilot 5.00 m behind the leading edge in the file): "
-                                       "195.92 %, now 150.00 % (from -50 to 150 %)"),
-                 qPrintable(said.first()));
+        const QString name = QStringLiteral("pilot displacement (the pilot %1 m behind the leading edge in the file)")
+                                 .arg(legaX, 0, 'f', 2);
+        if (told.isEmpty()) {
+            for (const QString& text : said)
+                QVERIFY2(!text.contains("pilot displacement"), qPrintable(text));
+        } else {
+            QCOMPARE(said.size(), 1);
+            const QString line = said.first().section('\n', 2, 2);
+            QCOMPARE(line.section(": ", 0, 0), name);
+            QVERIFY2(said.first().contains(name + ": " + told), qPrintable(said.first()));
+        }
         // The field that shows it, and what it shows.
         QCOMPARE(pilotPosition(), QStringLiteral("150.00"));
         QCOMPARE(GetDataStruct()->pilotShiftPercent, 150.0);

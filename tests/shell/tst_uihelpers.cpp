@@ -205,7 +205,9 @@ private slots:
     {
         const auto box = WidgetInteraction::questionBox(nullptr, "text", "more");
         QCOMPARE(box->text(), QString("text"));
-        QCOMPARE(box->informativeText(), QString("more (default cancel)"));
+        // The default answer is shown by the default button alone: the text is
+        // the program's words, with nothing added.
+        QCOMPARE(box->informativeText(), QString("more"));
         // No box stands with an empty title bar: the program's name, or the
         // title given.
         QVERIFY(!QCoreApplication::applicationName().isEmpty());
@@ -241,7 +243,7 @@ private slots:
         QCOMPARE(shown(warning->text()), text);
         QCOMPARE(warning->windowTitle(), QString("New"));
         QCOMPARE(shown(question->text()), text);
-        QCOMPARE(shown(question->informativeText()), text + " (default cancel)");
+        QCOMPARE(shown(question->informativeText()), text);
         QCOMPARE(shown(prompt->informativeText()), text);
         for (QMessageBox* box : {warning.get(), question.get(), prompt.get()}) {
             box->show();
