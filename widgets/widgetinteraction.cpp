@@ -298,8 +298,3 @@ void Install_Widget_Interaction()
     Install_User_Interaction(&user);
     Install_Readable_Palette();
 }
-
-void Install_Widget_Interaction(WidgetInteraction::QuestionNote)
-{
-    Install_Widget_Interaction();
-}

@@ -21,11 +21,6 @@ QString Breakable_Text(const QString& text);
 class WidgetInteraction final : public UserInteraction
 {
 public:
-    // A question's text is the program's words alone: its default answer
-    // (Cancel) shows as the default button. The one value is kept for the
-    // callers that still name it.
-    enum class QuestionNote { None };
-
     // The title of a box: the one given, or the program's name when none is
     // given, so that no box stands with an empty title bar.
     static QString boxTitle(const QString& title);
@@ -71,4 +66,3 @@ void Install_Readable_Palette();
 
 // Installs the program-long widget interaction, and the readable palette.
 void Install_Widget_Interaction();
-void Install_Widget_Interaction(WidgetInteraction::QuestionNote);

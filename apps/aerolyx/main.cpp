@@ -12,8 +12,7 @@ int main(int argc, char* argv[])
         return 1;
     QApplication app(argc, argv);
     Gsl_Errors_Off();
-    // Its questions carry no note about the default answer.
-    Install_Widget_Interaction(WidgetInteraction::QuestionNote::None);
+    Install_Widget_Interaction();
     aerolyx::MainWindow window;
     Show_Maximized_In_Screen(&window);
     return app.exec();
