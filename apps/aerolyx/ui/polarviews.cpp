@@ -38,29 +38,33 @@ PolarView::PolarView(QWidget* parent, const Style& s)
     setAttribute(Qt::WA_StyledBackground);
 }
 
-void PolarView::Layout() const
+PolarView::Frame PolarView::Layout() const
 {
-    w = width() - 1;
-    h = height() - 1;
-    halfWidth = 0.5 * w;
-    quarterHeight = (h / 2) * 0.5;
-    originX = halfWidth;
-    originY = quarterHeight;
+    Frame f;
+    f.w = width() - 1;
+    f.h = height() - 1;
+    f.halfWidth = 0.5 * f.w;
+    f.quarterHeight = (f.h / 2) * 0.5;
+    f.originX = f.halfWidth;
+    f.originY = f.quarterHeight;
     if (style.wholePixelOrigin) {
-        originX = int(originX);
-        originY = int(originY);
+        f.originX = int(f.originX);
+        f.originY = int(f.originY);
     }
+    f.values = Sweep();
+    f.rangeFactor = Range_Factor(f.values);
+    return f;
 }
 
-void PolarView::Sweep() const
+QList<double> PolarView::Sweep() const
 {
-    values.clear();
+    QList<double> values;
     for (int alpha = kFirstAngle; alpha <= kLastAngle; ++alpha)
         values << Coefficient(alpha);
-    rangeFactor = Range_Factor();
+    return values;
 }
 
-double PolarView::Range_Factor() const
+double PolarView::Range_Factor(const QList<double>& values) const
 {
     // A cambered airfoil's moment lies below the view's own -0.1: the
     // range grows in steps of 1, 2 and 5 until it holds every value.
@@ -74,16 +78,15 @@ double PolarView::Range_Factor() const
     return factor;
 }
 
-QPointF PolarView::Point(double alpha, double c) const
+QPointF PolarView::Point(const Frame& f, double alpha, double c) const
 {
-    const double dx = halfWidth / kAngleDivisions;
-    return {originX + alpha * dx, originY - quarterHeight * c / (rangeFactor * style.yRange)};
+    const double dx = f.halfWidth / kAngleDivisions;
+    return {f.originX + alpha * dx, f.originY - f.quarterHeight * c / (f.rangeFactor * style.yRange)};
 }
 
 QStringList PolarView::Grid_Labels() const
 {
-    Sweep();
-    const double unit = rangeFactor * style.yLabelUnit;
+    const double unit = Range_Factor(Sweep()) * style.yLabelUnit;
     QStringList labels;
     for (int j = style.yDivisions; j >= 0; --j)
         if (j % style.labelEvery == 0)
@@ -102,9 +105,9 @@ QFont PolarView::Grid_Font() const
     return f;
 }
 
-QList<QRectF> PolarView::Curve_Cover() const
+QList<QRectF> PolarView::Curve_Cover(const Frame& f) const
 {
-    const QPolygonF curve = Curve();
+    const QPolygonF curve = Curve(f);
     QList<QRectF> cover;
     for (int i = 0; i < curve.size(); ++i) {
         // The point's ring, and the segment to the next in small squares.
@@ -121,7 +124,14 @@ QList<QRectF> PolarView::Curve_Cover() const
 
 QList<PolarView::AxisLabel> PolarView::Angle_Labels() const
 {
-    const QList<QRectF> cover = Curve_Cover(); // lays the view out
+    return Angle_Labels(Layout());
+}
+
+QList<PolarView::AxisLabel> PolarView::Angle_Labels(const Frame& f) const
+{
+    const double halfWidth = f.halfWidth, originX = f.originX, originY = f.originY;
+    const int w = f.w, h = f.h;
+    const QList<QRectF> cover = Curve_Cover(f);
     const QFontMetricsF metrics(Grid_Font());
     const double dx = halfWidth / kAngleDivisions;
     // Every few degrees, as many as stand a label and a gap apart over the
@@ -163,12 +173,19 @@ QList<PolarView::AxisLabel> PolarView::Angle_Labels() const
 
 QList<PolarView::AxisLabel> PolarView::Value_Labels() const
 {
-    const QList<AxisLabel> angles = Angle_Labels(); // lays the view out
-    const QFontMetricsF metrics(Grid_Font());
-    const double dy = quarterHeight / style.yDivisions;
-    const double unit = rangeFactor * style.yLabelUnit;
+    return Value_Labels(Layout());
+}
 
-    QList<QRectF> obstacles = Curve_Cover();
+QList<PolarView::AxisLabel> PolarView::Value_Labels(const Frame& f) const
+{
+    const double originX = f.originX, originY = f.originY;
+    const int h = f.h;
+    const QList<AxisLabel> angles = Angle_Labels(f);
+    const QFontMetricsF metrics(Grid_Font());
+    const double dy = f.quarterHeight / style.yDivisions;
+    const double unit = f.rangeFactor * style.yLabelUnit;
+
+    QList<QRectF> obstacles = Curve_Cover(f);
     for (const AxisLabel& a : angles)
         obstacles << a.box;
 
@@ -204,7 +221,7 @@ QList<PolarView::AxisLabel> PolarView::Value_Labels() const
             candidates << places;
         }
     }
-    const QRectF chart(0, 0, w, h / 2.0 + metrics.descent());
+    const QRectF chart(0, 0, f.w, h / 2.0 + metrics.descent());
     const QList<QRectF> placed = Place_Labels_Among(
         candidates, obstacles, [&chart](int, const QRectF& box) { return !chart.contains(box); });
     QList<AxisLabel> labels;
@@ -221,12 +238,12 @@ QColor PolarView::Text_Colour() const
     return Readable_Text_Colour(palette().color(backgroundRole()));
 }
 
-void PolarView::RasterNet(QPainter* painter)
+void PolarView::RasterNet(QPainter* painter, const Frame& f) const
 {
-    Layout();
-    Sweep();
-    const double dx = halfWidth / kAngleDivisions;
-    const double dy = quarterHeight / style.yDivisions;
+    const int w = f.w, h = f.h;
+    const double originX = f.originX, originY = f.originY;
+    const double dx = f.halfWidth / kAngleDivisions;
+    const double dy = f.quarterHeight / style.yDivisions;
     QFont font = Grid_Font();
     painter->setFont(font);
     const QColor ink = Text_Colour();
@@ -240,7 +257,7 @@ void PolarView::RasterNet(QPainter* painter)
         painter->drawLine(QPointF(originX - offset, 0), QPointF(originX - offset, h / 2));
     }
     painter->setPen(ink);
-    for (const AxisLabel& l : Angle_Labels())
+    for (const AxisLabel& l : Angle_Labels(f))
         painter->drawText(l.box, Qt::AlignCenter, l.text);
     const QFontMetricsF metrics(font);
     for (int j = 0; j <= style.yDivisions; ++j) {
@@ -251,7 +268,7 @@ void PolarView::RasterNet(QPainter* painter)
         }
     }
     painter->setPen(ink);
-    for (const AxisLabel& l : Value_Labels())
+    for (const AxisLabel& l : Value_Labels(f))
         painter->drawText(l.box.topLeft() + QPointF(0, metrics.ascent()), l.text);
     font.setPixelSize(12);
     painter->setFont(font);
@@ -263,7 +280,7 @@ void PolarView::RasterNet(QPainter* painter)
 
 QStringList PolarView::Table_Rows() const
 {
-    Sweep();
+    const QList<double> values = Sweep();
     QStringList rows{style.header};
     for (int alpha = kFirstAngle; alpha <= kLastAngle; ++alpha)
         rows << Row_Text(alpha, values[alpha - kFirstAngle]);
@@ -272,16 +289,21 @@ QStringList PolarView::Table_Rows() const
 
 QPolygonF PolarView::Curve() const
 {
-    Layout();
-    Sweep();
+    return Curve(Layout());
+}
+
+QPolygonF PolarView::Curve(const Frame& f) const
+{
     QPolygonF curve;
     for (int alpha = kFirstAngle; alpha <= kLastAngle; ++alpha)
-        curve << Point(alpha, values[alpha - kFirstAngle]);
+        curve << Point(f, alpha, f.values[alpha - kFirstAngle]);
     return curve;
 }
 
-void PolarView::Paint_Polar(QPainter* painter)
+void PolarView::Paint_Polar(QPainter* painter, const Frame& f) const
 {
+    const double halfWidth = f.halfWidth;
+    const int h = f.h;
     painter->setPen(QPen(Text_Colour(), 1));
     painter->setBrush(Qt::NoBrush);
     QFont font = painter->font();
@@ -298,8 +320,8 @@ void PolarView::Paint_Polar(QPainter* painter)
     for (int column = 0; column * perColumn < rows; ++column)
         painter->drawText(QPointF(tableX + column * halfWidth, h * 0.5 + 50), style.header);
     for (int alpha = kFirstAngle; alpha <= kLastAngle; ++alpha, ++row) {
-        const double c = values[alpha - kFirstAngle];
-        const QPointF P = Point(alpha, c);
+        const double c = f.values[alpha - kFirstAngle];
+        const QPointF P = Point(f, alpha, c);
         curve << P;
         painter->drawEllipse(QRectF(P - QPointF(3, 3), QSizeF(6, 6)));
         painter->drawText(QPointF(tableX + (row / perColumn) * halfWidth, h * 0.5 + 60 + 10 * (row % perColumn)),
@@ -314,8 +336,9 @@ void PolarView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (data->zeroFoil.isEmpty())
         return;
-    RasterNet(&painter);
-    Paint_Polar(&painter);
+    const Frame frame = Layout();
+    RasterNet(&painter, frame);
+    Paint_Polar(&painter, frame);
 }
 
 Clift::Clift(QWidget* parent)

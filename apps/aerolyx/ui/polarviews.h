@@ -76,25 +76,32 @@ protected:
     myData* data;
 
 private:
-    void Layout() const;
-    // The coefficients of the sweep and the range they need.
-    void Sweep() const;
-    double Range_Factor() const;
-    void RasterNet(QPainter* painter);
+    // Where the chart stands for the widget's size, and the sweep's
+    // coefficients with the range they need: taken afresh by whoever draws
+    // or asks, from the record as it is, so nothing is kept that could fall
+    // out of step with a resize or an analysis.
+    struct Frame {
+        int w = 0, h = 0;
+        double halfWidth = 0, quarterHeight = 0;
+        double originX = 0, originY = 0;
+        QList<double> values;
+        double rangeFactor = 1;
+    };
+    Frame Layout() const;
+    QList<double> Sweep() const;
+    double Range_Factor(const QList<double>& values) const;
+    void RasterNet(QPainter* painter, const Frame& f) const;
     QFont Grid_Font() const;
-    void Paint_Polar(QPainter* painter);
-    QPointF Point(double alpha, double c) const;
+    void Paint_Polar(QPainter* painter, const Frame& f) const;
+    QPointF Point(const Frame& f, double alpha, double c) const;
+    QPolygonF Curve(const Frame& f) const;
     // The rings of the points and the curve between them, as small boxes
     // that labels keep off.
-    QList<QRectF> Curve_Cover() const;
+    QList<QRectF> Curve_Cover(const Frame& f) const;
+    QList<AxisLabel> Angle_Labels(const Frame& f) const;
+    QList<AxisLabel> Value_Labels(const Frame& f) const;
 
     Style style;
-    mutable int w = 0, h = 0;
-    mutable double halfWidth = 0, quarterHeight = 0;
-    mutable double originX = 0, originY = 0;
-    // As the last sweep found them.
-    mutable QList<double> values;
-    mutable double rangeFactor = 1;
 };
 
 class Clift : public PolarView {
