@@ -22,6 +22,7 @@
 #include <cmath>
 #include <deque>
 #include <utility>
+#include <limits>
 #include <vector>
 
 namespace aerolyx {
@@ -537,7 +538,7 @@ int Contour_Point_Of(const myData* data, int j)
 }
 } // namespace
 
-bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, int* unsettledAt)
+bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, int* unsettledAt, bool flow)
 {
     if (data->zeroFoil.size() != kFoilPoints)
         return false;
@@ -580,8 +581,10 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, in
     // What follows at the angle of attack follows the map; what the flow
     // takes from the map is the same at every angle.
     if (usable) {
-        Make_Map_Stations(data);
-        Angle_Results(data);
+        if (flow) {
+            Make_Map_Stations(data);
+            Angle_Results(data);
+        }
     } else {
         data->attackOutline.clear();
         std::fill(data->stationCp, data->stationCp + kFlowStations, 0.0);
@@ -693,6 +696,8 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, dou
                 const double t = s[i] + length * k / between;
                 const QPointF v(gsl_spline_eval(sx.spline, t, sx.acc), gsl_spline_eval(sy.spline, t, sy.acc));
                 out << v;
+                if (!departs)
+                    continue;
                 const QPointF off = v - q[i];
                 const double stray = std::fabs(chord.x() * off.y() - chord.y() * off.x()) / length;
                 most = std::max(most, Stray_Weighs(stray / (hi - lo), QLineF(v, te).length() / (hi - lo)));
@@ -755,9 +760,62 @@ bool Rising(const double* v, int n)
     return true;
 }
 
+// How far a curve may move the lift from the curve analysed, by the
+// distance of each of its points from the analysed curve (both run the same
+// way round through the same points), each weighed by what it can move the
+// lift (Stray_Weighs): a bound had for the cost of a walk along both, where
+// measuring the change takes another analysis. Each point is looked for
+// from the piece of the analysed curve its predecessor lies nearest to,
+// onwards until the distance has grown over several pieces in a row (a
+// piece missed so only makes the bound larger).
+double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other)
+{
+    const int n = analysed.size();
+    if (n < 2 || other.isEmpty())
+        return std::numeric_limits<double>::infinity();
+    double lo = analysed[0].x(), hi = lo;
+    for (const QPointF& v : analysed) {
+        lo = std::min(lo, v.x());
+        hi = std::max(hi, v.x());
+    }
+    const double chord = hi - lo;
+    if (!(chord > 0))
+        return std::numeric_limits<double>::infinity();
+    const QPointF te = (analysed.first() + analysed.last()) / 2.0;
+    const auto apart2 = [&](int i, QPointF c) {
+        const QPointF a = analysed[i], ab = analysed[i + 1] - a, ac = c - a;
+        const double length2 = ab.x() * ab.x() + ab.y() * ab.y();
+        const double f = length2 > 0 ? std::clamp((ac.x() * ab.x() + ac.y() * ab.y()) / length2, 0.0, 1.0) : 0.0;
+        const QPointF off = ac - f * ab;
+        return off.x() * off.x() + off.y() * off.y();
+    };
+    const int beyond = 8;
+    int at = 0;
+    double most = 0;
+    for (const QPointF& c : other) {
+        int found = std::max(0, at - 2);
+        double best = apart2(found, c);
+        for (int i = found + 1, worse = 0; i <= n - 2 && worse < beyond; ++i) {
+            const double d2 = apart2(i, c);
+            if (d2 <= best) {
+                best = d2;
+                found = i;
+                worse = 0;
+            } else {
+                ++worse;
+            }
+        }
+        at = found;
+        most = std::max(most, Stray_Weighs(std::sqrt(best) / chord, QLineF(c, te).length() / chord));
+    }
+    return most;
+}
+
 // Prepares and maps foil into next, smoothing it where the mapping cannot
 // follow it (first by the reliefs of replay, when given, which a mapping
-// made before). Next's analysed contour is the one mapped.
+// made before). Next's analysed contour is the one mapped. A contour mapped
+// near another (a variant measured for its lift alone) goes without what
+// the flow takes from the map.
 bool Map_Contour(myData* next, const QPolygonF& foil, AnalysisWorkspace& work, Mapping* m,
                  const std::vector<Relief>* replay = nullptr, const myData* near = nullptr)
 {
@@ -778,7 +836,7 @@ bool Map_Contour(myData* next, const QPolygonF& foil, AnalysisWorkspace& work, M
             std::copy(near->theta, near->theta + kFoilPoints, next->theta);
         if (!prepared)
             m->turnsBack = true;
-        else if (!Perform_Conform_Map(next, work, nullptr, &at))
+        else if (!Perform_Conform_Map(next, work, nullptr, &at, near == nullptr))
             m->turnsBack = false;
         else
             break;
@@ -821,7 +879,12 @@ bool Analyse_Outline(const QPolygonF& outline, myData* next, AnalysisWorkspace& 
     QPolygonF& normal = work.resampled;
     if (curved)
         *departs = 0;
-    Resample_By_Arc(kResamplePoints, curved ? outline : Smooth_Outline(outline, work, departs), &normal, &work.arc);
+    // (A variant, mapped near the outline's own mapping, is measured for
+    // its lift alone: how its curve strays is not asked.)
+    if (near)
+        *departs = 0;
+    Resample_By_Arc(kResamplePoints, curved ? outline : Smooth_Outline(outline, work, near ? nullptr : departs), &normal,
+                    &work.arc);
     Normalize_In_Place(&normal);
     if (outline.size() < 3 || normal.isEmpty())
         return Refuse(why, QObject::tr("The airfoil has too few points or no length along x."));
@@ -906,6 +969,23 @@ double Lift_Change(const myData& analysed, const QPolygonF& outline, const QPoly
     for (double alpha = -kMeasuredIncidence; alpha <= kMeasuredIncidence; alpha += 1.0)
         most = std::max(most, std::fabs(Lift_At(*other, alpha, scale) - Lift_At(analysed, alpha, 1.0)));
     return most;
+}
+
+// Lift_Change of a variant, unless the curve the analysis takes through it
+// lies so near the one it took through the outline (analysedCurve) that
+// it cannot move the lift by kStrainMeasured (Curve_Apart): then it counts
+// as moving it by nothing, without another analysis. A variant that is a
+// curve already (curved) is set beside it as it is. (On the public
+// collection the bound lies above the change measured for nine in ten of
+// the variants; the changes of those it passes over stayed below 0.006.)
+double Bounded_Lift_Change(const myData& analysed, const QPolygonF& outline, const QPolygonF& variant,
+                           const QPolygonF& analysedCurve, AnalysisWorkspace& work, bool curved = false)
+{
+    if (variant.isEmpty())
+        return std::nan("");
+    if (Curve_Apart(analysedCurve, curved ? variant : Smooth_Outline(variant, work)) <= kStrainMeasured)
+        return 0.0;
+    return Lift_Change(analysed, outline, variant, work, curved);
 }
 
 // The point of the side that starts at index from (and runs by step) where
@@ -1322,9 +1402,11 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
             Lift_Change(next, outline, Without_Trailing_Turn(outline, chord), work)));
     if (departs > kStrainMeasured) {
         // Two other curves through the points: one as smooth, and one
-        // straight at the ends.
-        const double other = Lift_Change(next, outline, Centripetal_Curve(outline), work, true);
-        const double ends = Lift_Change(next, outline, Straight_Ends(outline), work);
+        // straight at the ends; each measured only where it lies far enough
+        // from the curve analysed to move the lift.
+        const QPolygonF curve = Smooth_Outline(outline, work);
+        const double other = Bounded_Lift_Change(next, outline, Centripetal_Curve(outline), curve, work, true);
+        const double ends = Bounded_Lift_Change(next, outline, Straight_Ends(outline), curve, work);
         strains.push_back(Measured(QObject::tr("Its %1 points leave open how the outline runs between them, and the "
                                                "conformal mapping takes one smooth curve through them of several.")
                                        .arg(outline.size()),

@@ -123,7 +123,9 @@ constexpr int kMaxIterations = 1001;
 // (Angle_Results). False when the map has not settled or is unusable (and
 // then no results); why then receives the reason, for the user, and
 // unsettledAt the point of the contour where the last iteration still moved
-// the map most.
-bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why = nullptr, int* unsettledAt = nullptr);
+// the map most. Without flow, only the map: nothing at the angle of attack
+// (for a mapping measured for its lift alone).
+bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why = nullptr, int* unsettledAt = nullptr,
+                         bool flow = true);
 
 } // namespace aerolyx
