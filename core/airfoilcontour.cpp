@@ -410,8 +410,10 @@ public:
     // a whole) both are given.
     std::vector<Block> Blocks() const
     {
+        // A few points make no curves of three points on each side of a
+        // step.
         std::vector<Block> found;
-        if (m < 5)
+        if (m < 7)
             return found;
         // The steps that break the contour, and the blocks of one or two
         // points that leave it.
