@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -205,6 +207,14 @@ QString shownBound(double v, double size)
 constexpr double kLeastOff = 0.005;
 constexpr double kSpacingOff = 0.125;
 constexpr double kBendAllowed = 1.5;
+constexpr double kBreakBend = 2.0;
+// How much farther than its own bend allows a side's curve must miss a
+// step that the other side's curve bends to.
+constexpr double kStrongOff = 4.0;
+// What a step that breaks the contour does to a block.
+constexpr int kOpens = 1, kCloses = 2, kBoth = kOpens | kCloses;
+// How many of its own steps a side's circle is carried on bending.
+constexpr double kCarriedSteps = 3.0;
 constexpr double kSpreadAllowed = 3.0;
 // A turn sharper than this (in radians) over the two steps beside a point
 // is a corner the points do not resolve.
@@ -283,20 +293,28 @@ struct Heading {
         const double u = QPointF::dotProduct(d, tangent), v = cross(tangent, d);
         if (!(u > 0))
             return std::hypot(u, v);
-        return std::fabs(v - curvature * u * u / 2);
+        return std::fabs(v - carried(u));
     }
     // How far q lies to the left of the curve carried on (right: below 0).
     double leftOf(const QPointF& q) const
     {
         const QPointF d = q - at;
         const double u = QPointF::dotProduct(d, tangent), v = cross(tangent, d);
-        return u > 0 ? v - curvature * u * u / 2 : v;
+        return u > 0 ? v - carried(u) : v;
+    }
+    // How far the curve carried on by u has turned off its tangent: its
+    // bend over a few of its own steps, straight on beyond them, where its
+    // points say nothing of how it goes on bending.
+    double carried(double u) const
+    {
+        const double bent = std::min(u, kCarriedSteps * spacing);
+        return curvature * bent * (bent / 2 + (u - bent));
     }
     // How much the curve bends over a step to q, at most over a few of its
     // own steps.
     double bend(const QPointF& q) const
     {
-        const double u = std::min(distance(q, at), 3 * spacing);
+        const double u = std::min(distance(q, at), kCarriedSteps * spacing);
         return std::fabs(curvature) * u * u / 2;
     }
 };
@@ -419,6 +437,7 @@ public:
         // points that leave it.
         std::vector<int> breaks;
         std::vector<double> breakBy;
+        std::vector<int> breakKind;
         std::vector<Block> shortBlocks;
         // Whether the end points of the contour lie off the curve of the
         // points beside them, either way.
@@ -435,9 +454,13 @@ public:
             const auto allowed = [&](const Heading& h, double bend) {
                 return std::max({leastOff, kSpacingOff * h.spacing, kBendAllowed * bend});
             };
-            const bool leavesA = fromBefore.valid && missA > allowed(fromBefore, bendAll);
-            const bool leavesB = fromAfter.valid && missB > allowed(fromAfter, bendAll);
-            bool breaks_ = leavesA && leavesB && !corner(i) && !corner(i + 1);
+            // A circle across a block's end runs through both the block and
+            // the contour, and bends sharply: by far the less than the
+            // block leaves the curve at its ends.
+            const bool leavesA = fromBefore.valid && missA > allowed(fromBefore, kBreakBend * bendAll);
+            const bool leavesB = fromAfter.valid && missB > allowed(fromAfter, kBreakBend * bendAll);
+            const double least = std::min(missA, missB);
+            bool breaks_ = leavesA && leavesB && !corner(i, least) && !corner(i + 1, least);
             // The end of the contour, the trailing edge, is a corner of the
             // two sides: its side may bend inwards to it as sharply as it
             // likes, but not out beyond its curve and its line.
@@ -450,13 +473,29 @@ public:
                 const double beyond = std::min(side.leftOf(end) * out, line.leftOf(end) * out);
                 breaks_ = side.valid && line.valid && beyond > allowed(side, side.bend(end));
             }
+            if (std::getenv("WL_STEPDEBUG"))
+                std::fprintf(stderr, "step %d (%g,%g): missA %.4f allowA %.4f missB %.4f allowB %.4f bendAll %.4f break %d corner %d %d\n", i, a.x(), a.y(), missA, allowed(fromBefore, bendAll), missB, allowed(fromAfter, bendAll), bendAll, int(breaks_), int(corner(i, least)), int(corner(i+1, least)));
             if (i == 0)
                 endLeaves[0] = leavesB;
             if (i == m - 2)
                 endLeaves[1] = leavesA;
-            if (breaks_) {
+            // A side's curve of magnified points (a digit slipped) may bend
+            // towards a point far off it: where the other side's curve
+            // misses the step by far more than it bends, the step opens or
+            // closes a block as a break does.
+            int kind = breaks_ ? kBoth : 0;
+            if (!breaks_ && i > 0 && i < m - 2 && !corner(i, least) && !corner(i + 1, least)
+                && std::min(missA, missB) > leastOff) {
+                if (fromBefore.valid && missA > kStrongOff * allowed(fromBefore, kBreakBend * fromBefore.bend(b)))
+                    kind |= kOpens;
+                if (fromAfter.valid && missB > kStrongOff * allowed(fromAfter, kBreakBend * fromAfter.bend(a)))
+                    kind |= kCloses;
+            }
+            if (kind) {
                 breaks.push_back(i);
-                breakBy.push_back(std::min(fromBefore.valid ? missA : missB, fromAfter.valid ? missB : missA));
+                breakKind.push_back(kind);
+                breakBy.push_back(std::max(std::min(fromBefore.valid ? missA : missB, fromAfter.valid ? missB : missA),
+                                           kind == kBoth ? 0.0 : std::max(missA, missB)));
             }
             // The point after the step off the curve before it, by its own
             // side's bend: one or two points that the curve after them
@@ -492,9 +531,11 @@ public:
         for (size_t k = 0; k < breaks.size(); ++k)
             if (!told[size_t(breaks[k])]) {
                 breaks[kept] = breaks[k];
+                breakKind[kept] = breakKind[k];
                 breakBy[kept++] = breakBy[k];
             }
         breaks.resize(kept);
+        breakKind.resize(kept);
         breakBy.resize(kept);
         // Two breaks part off the lines between them, fewer than half the
         // contour; a break beside an end of the contour the lines up to
@@ -504,16 +545,21 @@ public:
         // points.
         for (size_t k = 0; k < breaks.size(); ++k) {
             Block block;
-            if (k + 1 < breaks.size() && breaks[k + 1] - breaks[k] <= m / 2) {
+            size_t closing = k + 1;
+            while (closing < breaks.size() && !(breakKind[closing] & kCloses))
+                ++closing;
+            if ((breakKind[k] & kOpens) && closing < breaks.size() && breaks[closing] - breaks[k] <= m / 2) {
                 block.first = breaks[k] + 1;
-                block.last = breaks[k + 1];
-                block.distance = std::max(breakBy[k], breakBy[k + 1]);
+                block.last = breaks[closing];
+                block.distance = std::max(breakBy[k], breakBy[closing]);
                 if (block.last - block.first < kShortBlock) {
                     block = judgeShort(block.first, block.last);
                     if (block.first < 0)
                         continue;
                 }
-                ++k;
+                k = closing;
+            } else if (breakKind[k] != kBoth) {
+                continue;
             } else if (k == 0 && breaks[k] == 0) {
                 block.first = block.last = 0;
                 block.distance = breakBy[k];
@@ -557,11 +603,15 @@ private:
     // Whether point k lies where the contour turns sharply, within the
     // corner the lines of its two sides leave room for: a coarse nose, a
     // corner both sides run to, which no circle of either side reaches.
-    bool corner(int k) const
+    // A miss larger than the sides' steps there is no corner they leave
+    // unresolved.
+    bool corner(int k, double miss) const
     {
         if (k < 2 || k + 2 > m - 1)
             return false;
         const QPointF in = P(k - 1) - P(k - 2), out = P(k + 2) - P(k + 1);
+        if (miss > std::max(std::hypot(in.x(), in.y()), std::hypot(out.x(), out.y())))
+            return false;
         const double turn = std::atan2(cross(in, out), QPointF::dotProduct(in, out)) * turning;
         if (!(turn > kSharpTurn))
             return false;
