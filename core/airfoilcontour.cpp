@@ -213,6 +213,10 @@ constexpr double kBreakBend = 2.0;
 constexpr double kStrongOff = 4.0;
 // What a step that breaks the contour does to a block.
 constexpr int kOpens = 1, kCloses = 2, kBoth = kOpens | kCloses;
+// A break beside a trailing edge whose end point lies on the curve of the
+// lines before it parts them off when they leave the contour by this much
+// of the chord: farther than any kink of a sound side there.
+constexpr double kLoneBreak = 0.03;
 // How many of its own steps a side's circle is carried on bending.
 constexpr double kCarriedSteps = 3.0;
 constexpr double kSpreadAllowed = 3.0;
@@ -397,6 +401,7 @@ public:
         : c(contour)
         , m(int(contour.size()))
         , leastOff(kLeastOff * std::hypot(chord.x(), chord.y()))
+        , loneBreak(kLoneBreak * std::hypot(chord.x(), chord.y()))
     {
         // Points written again elsewhere: the contour runs back along
         // itself there, which the crossings tell.
@@ -541,7 +546,9 @@ public:
         // contour; a break beside an end of the contour the lines up to
         // that end. (A coarse nose, a corner, may break the contour once:
         // a break far from an end with none to pair with parts off
-        // nothing.) Two breaks round one or two points are told by those
+        // nothing, unless it is large and near an end: the end point may lie
+        // on the curve of the lines written wrong beside it.) Two breaks
+        // round one or two points are told by those
         // points.
         for (size_t k = 0; k < breaks.size(); ++k) {
             Block block;
@@ -566,11 +573,11 @@ public:
             } else if (k + 1 == breaks.size() && breaks[k] == m - 2) {
                 block.first = block.last = m - 1;
                 block.distance = breakBy[k];
-            } else if (k == 0 && breaks[k] + 1 <= m / 4 && endLeaves[0]) {
+            } else if (k == 0 && breaks[k] + 1 <= m / 4 && (endLeaves[0] || breakBy[k] > loneBreak)) {
                 block.first = 1;
                 block.last = breaks[k];
                 block.distance = breakBy[k];
-            } else if (k + 1 == breaks.size() && m - 1 - breaks[k] <= m / 4 && endLeaves[1]) {
+            } else if (k + 1 == breaks.size() && m - 1 - breaks[k] <= m / 4 && (endLeaves[1] || breakBy[k] > loneBreak)) {
                 block.first = breaks[k] + 1;
                 block.last = m - 2;
                 block.distance = breakBy[k];
@@ -734,6 +741,7 @@ private:
     const std::vector<QPointF>& c;
     const int m;
     const double leastOff;
+    const double loneBreak;
     std::vector<bool> repeated;
     std::vector<int> repeatedUpTo;
     double turning = 1; // 1 when the contour runs anticlockwise, -1 when clockwise
