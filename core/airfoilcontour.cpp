@@ -220,6 +220,10 @@ constexpr double kLoneBreak = 0.03;
 // How many of its own steps a side's circle is carried on bending.
 constexpr double kCarriedSteps = 3.0;
 constexpr double kSpreadAllowed = 3.0;
+// The end point of a side, the trailing edge, where the side's last
+// points often lie far apart and its curve is least fixed, is off the
+// side's curve when beyond this part of their spacing.
+constexpr double kEndSpacingOff = 0.25;
 // A turn sharper than this (in radians) over the two steps beside a point
 // is a corner the points do not resolve.
 constexpr double kSharpTurn = 0.5;
@@ -476,7 +480,8 @@ public:
                 const QPointF& end = first ? a : b;
                 const double out = first ? turning : -turning;
                 const double beyond = std::min(side.leftOf(end) * out, line.leftOf(end) * out);
-                breaks_ = side.valid && line.valid && beyond > allowed(side, side.bend(end));
+                breaks_ = side.valid && line.valid && beyond > allowed(side, kBreakBend * side.bend(end))
+                          && beyond > kEndSpacingOff * side.spacing;
             }
             if (std::getenv("WL_STEPDEBUG"))
                 std::fprintf(stderr, "step %d (%g,%g): missA %.4f allowA %.4f missB %.4f allowB %.4f bendAll %.4f break %d corner %d %d\n", i, a.x(), a.y(), missA, allowed(fromBefore, bendAll), missB, allowed(fromAfter, bendAll), bendAll, int(breaks_), int(corner(i, least)), int(corner(i+1, least)));
@@ -710,10 +715,16 @@ private:
         const double allowed = std::max(least, kSpreadAllowed * spread);
         // Where the sides' lines meet ahead of both, a contour that turns
         // the way they turn runs within the corner they make.
+        // Where they do not meet ahead and the contour turns back across
+        // the block, the points do not resolve it (a nose between points
+        // far apart): the block is not judged.
         bool corner = false;
         QPointF apex;
-        if (before >= 2 && after >= 2)
+        if (before >= 2 && after >= 2) {
             corner = meetAhead(P(s - 1), P(s - 1) - P(s - 2), P(e + 1), P(e + 1) - P(e + 2), &apex);
+            if (!corner && QPointF::dotProduct(P(s - 1) - P(s - 2), P(e + 2) - P(e + 1)) < 0)
+                return none;
+        }
         const auto offBy = [&](const QPointF& q) {
             double d = std::numeric_limits<double>::infinity();
             for (int i = 0; i < kCurveSamples; ++i)
