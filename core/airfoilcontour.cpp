@@ -589,6 +589,11 @@ public:
             } else {
                 continue;
             }
+            if (block.first > 0 && block.last < m - 1 && block.last - block.first < kShortBlock) {
+                block = judgeShort(block.first, block.last);
+                if (block.first < 0)
+                    continue;
+            }
             found.push_back(block);
         }
         for (const Block& s : shortBlocks) {
@@ -711,7 +716,11 @@ private:
             spacing = std::max(spacing, distance(P(s - 2), P(s - 1)));
         if (after >= 2)
             spacing = std::max(spacing, distance(P(e + 1), P(e + 2)));
-        const double least = std::max(leastOff, kSpacingOff * spacing);
+        // Beside an end, where the side is fixed by its points on one
+        // side of the block only, twice as much.
+        const bool atEnd = before < 2 || after < 2;
+        const double least = atEnd ? std::max(2 * leastOff, kEndSpacingOff * spacing)
+                                   : std::max(leastOff, kSpacingOff * spacing);
         const double allowed = std::max(least, kSpreadAllowed * spread);
         // Where the sides' lines meet ahead of both, a contour that turns
         // the way they turn runs within the corner they make.
