@@ -9,8 +9,6 @@
 #include <limits>
 #include <optional>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -217,6 +215,10 @@ constexpr int kOpens = 1, kCloses = 2, kBoth = kOpens | kCloses;
 // lines before it parts them off when they leave the contour by this much
 // of the chord: farther than any kink of a sound side there.
 constexpr double kLoneBreak = 0.03;
+// A side's circle is carried on bending a quarter turn at most.
+constexpr double kQuarterTurn = 1.5707963267948966;
+// How many of its own steps a side is carried on straight beyond that.
+constexpr double kStraightSteps = 6.0;
 // How many of its own steps a side's circle is carried on bending.
 constexpr double kCarriedSteps = 3.0;
 constexpr double kSpreadAllowed = 3.0;
@@ -292,31 +294,62 @@ struct Heading {
     {
     }
 
-    // How far q lies from the curve carried on (as a parabola, which the
-    // circle is over a step); a point behind the heading is as far as it
-    // lies from its point.
-    double miss(const QPointF& q) const
-    {
-        const QPointF d = q - at;
-        const double u = QPointF::dotProduct(d, tangent), v = cross(tangent, d);
-        if (!(u > 0))
-            return std::hypot(u, v);
-        return std::fabs(v - carried(u));
-    }
-    // How far q lies to the left of the curve carried on (right: below 0).
+    // How far q lies from the curve carried on: the circle over a few of
+    // the side's own steps (a quarter turn at most), straight on from
+    // there, where its points say nothing of how it goes on bending; a
+    // point behind the heading is as far as it lies from its point.
+    double miss(const QPointF& q) const { return std::fabs(leftOf(q)); }
+    // The same, positive to the left of the curve, negative to its right.
     double leftOf(const QPointF& q) const
     {
         const QPointF d = q - at;
-        const double u = QPointF::dotProduct(d, tangent), v = cross(tangent, d);
-        return u > 0 ? v - carried(u) : v;
-    }
-    // How far the curve carried on by u has turned off its tangent: its
-    // bend over a few of its own steps, straight on beyond them, where its
-    // points say nothing of how it goes on bending.
-    double carried(double u) const
-    {
-        const double bent = std::min(u, kCarriedSteps * spacing);
-        return curvature * bent * (bent / 2 + (u - bent));
+        if (!(QPointF::dotProduct(d, tangent) > 0))
+            return std::hypot(d.x(), d.y()) * (cross(tangent, d) < 0 ? -1.0 : 1.0);
+        const double k = std::fabs(curvature);
+        double length = kCarriedSteps * spacing;
+        if (k * length > kQuarterTurn)
+            length = kQuarterTurn / k;
+        const double turn = curvature * length;
+        const QPointF endTangent(tangent.x() * std::cos(turn) - tangent.y() * std::sin(turn),
+                                 tangent.x() * std::sin(turn) + tangent.y() * std::cos(turn));
+        QPointF end;
+        double best = 0, side = 1;
+        if (k * length < 1e-9) {
+            end = at + length * tangent;
+            const double t = std::clamp(QPointF::dotProduct(d, tangent), 0.0, length);
+            const QPointF n = q - (at + t * tangent);
+            best = std::hypot(n.x(), n.y());
+            side = cross(tangent, n) < 0 ? -1.0 : 1.0;
+        } else {
+            const QPointF normal(-tangent.y(), tangent.x());
+            const QPointF centre = at + normal / curvature;
+            const QPointF from = at - centre, to = q - centre;
+            end = centre + from * std::cos(turn) + QPointF(-from.y(), from.x()) * std::sin(turn);
+            // The angle of q about the centre from the start, the way the
+            // circle runs.
+            double angle = std::atan2(cross(from, to), QPointF::dotProduct(from, to));
+            if (curvature < 0)
+                angle = -angle;
+            const double radial = std::hypot(to.x(), to.y());
+            if (angle >= 0 && angle <= std::fabs(turn)) {
+                best = std::fabs(radial - 1 / k);
+                side = (radial < 1 / k) == (curvature > 0) ? 1.0 : -1.0;
+            } else {
+                best = std::hypot(d.x(), d.y());
+                side = cross(tangent, d) < 0 ? -1.0 : 1.0;
+            }
+        }
+        // Straight on from the end of the arc, a few steps more: no side
+        // runs on far beyond its own spacing.
+        const QPointF e = q - end;
+        const double off = cross(endTangent, e), on = QPointF::dotProduct(e, endTangent);
+        const double reach = kStraightSteps * spacing;
+        const double there = on > reach ? std::hypot(on - reach, off) : on > 0 ? std::fabs(off) : std::hypot(e.x(), e.y());
+        if (there < best) {
+            best = there;
+            side = off < 0 ? -1.0 : 1.0;
+        }
+        return side * best;
     }
     // How much the curve bends over a step to q, at most over a few of its
     // own steps.
@@ -483,8 +516,6 @@ public:
                 breaks_ = side.valid && line.valid && beyond > allowed(side, kBreakBend * side.bend(end))
                           && beyond > kEndSpacingOff * side.spacing;
             }
-            if (std::getenv("WL_STEPDEBUG"))
-                std::fprintf(stderr, "step %d (%g,%g): missA %.4f allowA %.4f missB %.4f allowB %.4f bendAll %.4f break %d corner %d %d\n", i, a.x(), a.y(), missA, allowed(fromBefore, bendAll), missB, allowed(fromAfter, bendAll), bendAll, int(breaks_), int(corner(i, least)), int(corner(i+1, least)));
             if (i == 0)
                 endLeaves[0] = leavesB;
             if (i == m - 2)
