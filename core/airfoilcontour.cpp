@@ -215,6 +215,9 @@ constexpr int kOpens = 1, kCloses = 2, kBoth = kOpens | kCloses;
 // lines before it parts them off when they leave the contour by this much
 // of the chord: farther than any kink of a sound side there.
 constexpr double kLoneBreak = 0.03;
+// An end point farther than this many of its side's steps from the point
+// before it (and farther than kLoneBreak of the chord) draws the side out.
+constexpr double kFarthestOn = 4.0;
 // A side's circle is carried on bending a quarter turn at most.
 constexpr double kQuarterTurn = 1.5707963267948966;
 // How many of its own steps a side is carried on straight beyond that.
@@ -513,8 +516,13 @@ public:
                 const QPointF& end = first ? a : b;
                 const double out = first ? turning : -turning;
                 const double beyond = std::min(side.leftOf(end) * out, line.leftOf(end) * out);
-                breaks_ = side.valid && line.valid && beyond > allowed(side, kBreakBend * side.bend(end))
-                          && beyond > kEndSpacingOff * side.spacing;
+                // An end far beyond the side's spacing draws the trailing
+                // edge out into a spike.
+                const double step = distance(a, b);
+                breaks_ = side.valid && line.valid
+                          && ((beyond > allowed(side, kBreakBend * side.bend(end))
+                               && beyond > std::max(2 * leastOff, kEndSpacingOff * side.spacing))
+                              || (step > kFarthestOn * side.spacing && step > kLoneBreak / kLeastOff * leastOff));
             }
             if (i == 0)
                 endLeaves[0] = leavesB;
@@ -1061,7 +1069,13 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
         open.push_back(p[n - 1]);
         openAt.push_back(n - 1);
     }
-    const std::vector<Block> off = StepJudge(open, along).Blocks();
+    // A block of more than a quarter of the points may be either part of a
+    // contour that crosses itself (a side mirrored): the crossing, which
+    // is certain, is told then.
+    std::vector<Block> off = StepJudge(open, along).Blocks();
+    if (!off.empty() && crossed.crossing.first >= 0
+        && 4 * (off.front().last - off.front().first + 1) > int(open.size()))
+        off.clear();
     if (!off.empty()) {
         *byShape = true;
         const int last = int(open.size()) - 1;
