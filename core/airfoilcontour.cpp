@@ -216,7 +216,7 @@ constexpr int kOpens = 1, kCloses = 2, kBoth = kOpens | kCloses;
 // of the chord: farther than any kink of a sound side there.
 constexpr double kLoneBreak = 0.03;
 // An end point farther than this many of its side's steps from the point
-// before it (and farther than kLoneBreak of the chord) draws the side out.
+// before it may draw the side out.
 constexpr double kFarthestOn = 4.0;
 // A side's circle is carried on bending a quarter turn at most.
 constexpr double kQuarterTurn = 1.5707963267948966;
@@ -516,13 +516,21 @@ public:
                 const QPointF& end = first ? a : b;
                 const double out = first ? turning : -turning;
                 const double beyond = std::min(side.leftOf(end) * out, line.leftOf(end) * out);
-                // An end far beyond the side's spacing draws the trailing
-                // edge out into a spike.
-                const double step = distance(a, b);
+                // An end far beyond the side's spacing, and beyond where the
+                // lines of the two sides meet, draws the trailing edge out
+                // into a spike (a sharp edge behind coarse stations lies
+                // where they meet).
+                const QPointF& beside = first ? b : a;
+                const QPointF& otherBeside = first ? P(m - 2) : P(1);
+                const QPointF otherWay = first ? P(m - 2) - P(m - 3) : P(1) - P(2);
+                QPointF apex;
+                const bool drawnOut = distance(a, b) > kFarthestOn * side.spacing
+                                      && meetAhead(beside, line.tangent, otherBeside, otherWay, &apex)
+                                      && distance(end, beside) > distance(apex, beside) + 2 * leastOff;
                 breaks_ = side.valid && line.valid
                           && ((beyond > allowed(side, kBreakBend * side.bend(end))
                                && beyond > std::max(2 * leastOff, kEndSpacingOff * side.spacing))
-                              || (step > kFarthestOn * side.spacing && step > kLoneBreak / kLeastOff * leastOff));
+                              || drawnOut);
             }
             if (i == 0)
                 endLeaves[0] = leavesB;
@@ -770,7 +778,9 @@ private:
         QPointF apex;
         if (before >= 2 && after >= 2) {
             corner = meetAhead(P(s - 1), P(s - 1) - P(s - 2), P(e + 1), P(e + 1) - P(e + 2), &apex);
-            if (!corner && QPointF::dotProduct(P(s - 1) - P(s - 2), P(e + 2) - P(e + 1)) < 0)
+            // (Lines that meet far ahead of a turn back say as little.)
+            const bool back = QPointF::dotProduct(P(s - 1) - P(s - 2), P(e + 2) - P(e + 1)) < 0;
+            if (back && (!corner || distance(apex, (P(s - 1) + P(e + 1)) / 2) > 2 * gap))
                 return none;
         }
         const auto offBy = [&](const QPointF& q) {
