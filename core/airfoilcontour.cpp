@@ -303,7 +303,9 @@ struct Heading {
     // point behind the heading is as far as it lies from its point.
     double miss(const QPointF& q) const { return std::fabs(leftOf(q)); }
     // The same, positive to the left of the curve, negative to its right.
-    double leftOf(const QPointF& q) const
+    // (Straight on without end where straightOn: an end point of the
+    // contour lies where its side runs to, however far.)
+    double leftOf(const QPointF& q, bool straightOn = false) const
     {
         const QPointF d = q - at;
         if (!(QPointF::dotProduct(d, tangent) > 0))
@@ -346,7 +348,7 @@ struct Heading {
         // runs on far beyond its own spacing.
         const QPointF e = q - end;
         const double off = cross(endTangent, e), on = QPointF::dotProduct(e, endTangent);
-        const double reach = kStraightSteps * spacing;
+        const double reach = straightOn ? std::numeric_limits<double>::infinity() : kStraightSteps * spacing;
         const double there = on > reach ? std::hypot(on - reach, off) : on > 0 ? std::fabs(off) : std::hypot(e.x(), e.y());
         if (there < best) {
             best = there;
@@ -515,7 +517,7 @@ public:
                 const Heading line = first ? Heading(P(2), P(1)) : Heading(P(m - 3), P(m - 2));
                 const QPointF& end = first ? a : b;
                 const double out = first ? turning : -turning;
-                const double beyond = std::min(side.leftOf(end) * out, line.leftOf(end) * out);
+                const double beyond = std::min(side.leftOf(end, true) * out, line.leftOf(end, true) * out);
                 // An end far beyond the side's spacing, and beyond where the
                 // lines of the two sides meet, draws the trailing edge out
                 // into a spike (a sharp edge behind coarse stations lies
@@ -1079,13 +1081,18 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
         open.push_back(p[n - 1]);
         openAt.push_back(n - 1);
     }
-    // A block of more than a quarter of the points may be either part of a
-    // contour that crosses itself (a side mirrored): the crossing, which
-    // is certain, is told then.
+    // Where the contour crosses itself away from the block (a side
+    // mirrored), the crossing, which is certain, is told; lines moved
+    // across the other side cross it beside themselves.
     std::vector<Block> off = StepJudge(open, along).Blocks();
-    if (!off.empty() && crossed.crossing.first >= 0
-        && 4 * (off.front().last - off.front().first + 1) > int(open.size()))
-        off.clear();
+    if (!off.empty() && crossed.crossing.first >= 0) {
+        const auto beside = [&off](int k) {
+            return std::any_of(off.begin(), off.end(),
+                               [k](const Block& b) { return k + 1 >= b.first - 2 && k <= b.last + 2; });
+        };
+        if (!beside(crossed.crossing.first) || !beside(crossed.crossing.second))
+            off.clear();
+    }
     if (!off.empty()) {
         *byShape = true;
         const int last = int(open.size()) - 1;
