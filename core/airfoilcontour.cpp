@@ -1081,16 +1081,18 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
         open.push_back(p[n - 1]);
         openAt.push_back(n - 1);
     }
-    // Where the contour crosses itself away from the block (a side
-    // mirrored), the crossing, which is certain, is told; lines moved
-    // across the other side cross it beside themselves.
+    // Where the contour crosses itself away from the block, or the block
+    // is a good part of the contour (a side mirrored), the crossing, which
+    // is certain, is told; lines moved across the other side cross it
+    // beside themselves.
     std::vector<Block> off = StepJudge(open, along).Blocks();
     if (!off.empty() && crossed.crossing.first >= 0) {
         const auto beside = [&off](int k) {
             return std::any_of(off.begin(), off.end(),
                                [k](const Block& b) { return k + 1 >= b.first - 2 && k <= b.last + 2; });
         };
-        if (!beside(crossed.crossing.first) || !beside(crossed.crossing.second))
+        const bool large = 6 * (off.front().last - off.front().first + 1) > int(open.size());
+        if (large || (!beside(crossed.crossing.first) && !beside(crossed.crossing.second)))
             off.clear();
     }
     if (!off.empty()) {
