@@ -34,6 +34,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace publishedtables {
 
@@ -323,6 +325,67 @@ inline QStringList kept()
     return {QStringLiteral("clarky.dat"),  QStringLiteral("sd7037.dat"),  QStringLiteral("naca0011.dat"),
             QStringLiteral("ag18.dat"),    QStringLiteral("goe398.dat"),  QStringLiteral("nacam12.dat"),
             QStringLiteral("usa31.dat"),   QStringLiteral("e395.dat")};
+}
+
+// How a re-sample spaces its points along each side's length.
+enum class Spacing { Cosine, Even, DenseAtTheEdge };
+
+// A smooth re-sample of a contour: a natural cubic spline through its
+// points over their length, perSide points on each side of its nose (the
+// nose once), written to six digits.
+inline QPolygonF resampled(const QPolygonF& p, int perSide, Spacing spacing)
+{
+    const int n = int(p.size());
+    std::vector<double> t(size_t(n), 0.0);
+    for (int i = 1; i < n; ++i)
+        t[size_t(i)] = t[size_t(i) - 1] + std::hypot(p[i].x() - p[i - 1].x(), p[i].y() - p[i - 1].y());
+    // The second derivatives of the spline of one coordinate.
+    const auto moments = [&](auto coordinate) {
+        std::vector<double> b(size_t(n), 1.0), c(size_t(n), 0.0), d(size_t(n), 0.0), m(size_t(n), 0.0);
+        for (int i = 1; i + 1 < n; ++i) {
+            const double h0 = t[size_t(i)] - t[size_t(i) - 1], h1 = t[size_t(i) + 1] - t[size_t(i)];
+            const double a = h0 / 6;
+            b[size_t(i)] = (h0 + h1) / 3;
+            c[size_t(i)] = h1 / 6;
+            d[size_t(i)] = (coordinate(p[i + 1]) - coordinate(p[i])) / h1 - (coordinate(p[i]) - coordinate(p[i - 1])) / h0;
+            if (i > 1) {
+                const double w = a / b[size_t(i) - 1];
+                b[size_t(i)] -= w * c[size_t(i) - 1];
+                d[size_t(i)] -= w * d[size_t(i) - 1];
+            }
+        }
+        for (int i = n - 2; i >= 1; --i)
+            m[size_t(i)] = (d[size_t(i)] - (i + 2 < n ? c[size_t(i)] * m[size_t(i) + 1] : 0.0)) / b[size_t(i)];
+        return m;
+    };
+    const std::vector<double> mx = moments([](const QPointF& q) { return q.x(); });
+    const std::vector<double> my = moments([](const QPointF& q) { return q.y(); });
+    const auto at = [&](double s) {
+        const int k = std::clamp(int(std::upper_bound(t.begin(), t.end(), s) - t.begin()) - 1, 0, n - 2);
+        const double h = t[size_t(k) + 1] - t[size_t(k)], a = (t[size_t(k) + 1] - s) / h, b = (s - t[size_t(k)]) / h;
+        const auto f = [&](double v0, double v1, const std::vector<double>& m) {
+            return a * v0 + b * v1 + ((a * a * a - a) * m[size_t(k)] + (b * b * b - b) * m[size_t(k) + 1]) * h * h / 6;
+        };
+        const QPointF q(f(p[k].x(), p[k + 1].x(), mx), f(p[k].y(), p[k + 1].y(), my));
+        return QPointF(std::round(q.x() * 1e6) / 1e6, std::round(q.y() * 1e6) / 1e6);
+    };
+    int nose = 0;
+    for (int i = 1; i < n; ++i)
+        if (p[i].x() < p[nose].x())
+            nose = i;
+    const double toNose = t[size_t(nose)], length = t[size_t(n) - 1];
+    // From 0 at the trailing edge to 1 at the nose.
+    const auto place = [spacing](double u) {
+        return spacing == Spacing::Cosine ? (1 - std::cos(M_PI * u)) / 2
+               : spacing == Spacing::Even ? u
+                                          : std::sin(M_PI * u / 2);
+    };
+    QPolygonF r;
+    for (int j = 0; j <= perSide; ++j)
+        r << at(toNose * place(double(j) / perSide));
+    for (int j = perSide - 1; j >= 0; --j)
+        r << at(length - (length - toNose) * place(double(j) / perSide));
+    return r;
 }
 
 // Both trailing-edge points (the first and the last) moved together by
