@@ -232,6 +232,8 @@ constexpr double kEndSpacingOff = 0.25;
 // A turn sharper than this (in radians) over the two steps beside a point
 // is a corner the points do not resolve.
 constexpr double kSharpTurn = 0.5;
+// Points farther apart than this part of the chord resolve a nose coarsely.
+constexpr double kCoarseStep = 0.02;
 // The longest block judged as points, not as a curve of its own.
 constexpr int kShortBlock = 2;
 // How finely a curve is followed between two points.
@@ -780,9 +782,11 @@ private:
         QPointF apex;
         if (before >= 2 && after >= 2) {
             corner = meetAhead(P(s - 1), P(s - 1) - P(s - 2), P(e + 1), P(e + 1) - P(e + 2), &apex);
-            // (Lines that meet far ahead of a turn back say as little.)
+            // (Lines that meet far ahead of a turn back between coarse
+            // points say as little.)
             const bool back = QPointF::dotProduct(P(s - 1) - P(s - 2), P(e + 2) - P(e + 1)) < 0;
-            if (back && (!corner || distance(apex, (P(s - 1) + P(e + 1)) / 2) > 2 * gap))
+            const bool coarse = std::max(distance(P(s - 2), P(s - 1)), distance(P(e + 1), P(e + 2))) > kCoarseStep * leastOff / kLeastOff;
+            if (back && (!corner || (coarse && distance(apex, (P(s - 1) + P(e + 1)) / 2) > 2 * gap)))
                 return none;
         }
         const auto offBy = [&](const QPointF& q) {
