@@ -1015,6 +1015,15 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
             while (first > 0 && outside(first - 1))
                 --first;
         }
+        // A trailing edge lies outside the middle half of any airfoil: a
+        // first or last point of the table beside the stretch that lies
+        // where a point of an airfoil may is the contour's own end, not
+        // part of the lines written wrong.
+        const auto farOut = [&](int k) { return middle.Far_Outside(p[k]) || extremes.Without(k).Far_Outside(p[k]); };
+        if (first == 0 && first < i && !farOut(first))
+            ++first;
+        if (last == n - 1 && last > i && !farOut(last))
+            --last;
         const MiddleBox rest = first == last ? others : Boxes(p).Without(first, last);
         const double size = std::max(rest.xhi - rest.xlo, rest.yhi - rest.ylo);
         const QString within = QObject::tr("which lie within x %1 .. %2 and y %3 .. %4.")
