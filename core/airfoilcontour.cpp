@@ -211,6 +211,9 @@ constexpr double kBreakBend = 2.0;
 constexpr double kStrongOff = 4.0;
 // What a step that breaks the contour does to a block.
 constexpr int kOpens = 1, kCloses = 2, kBoth = kOpens | kCloses;
+// A break where the contour runs back against both sides: certain, so the
+// block it opens runs on to where the curve after it takes up again.
+constexpr int kTurnedBack = 4;
 // A break beside a trailing edge whose end point lies on the curve of the
 // lines before it parts them off when they leave the contour by this much
 // of the chord: farther than any kink of a sound side there.
@@ -234,6 +237,9 @@ constexpr double kEndSpacingOff = 0.25;
 constexpr double kSharpTurn = 0.5;
 // Points farther apart than this part of the chord resolve a nose coarsely.
 constexpr double kCoarseStep = 0.02;
+// A step whose far point lies farther back than this (the cosine of the
+// angle from a side's heading) runs against that side.
+constexpr double kTurnsBack = -0.2;
 // The longest block judged as points, not as a curve of its own.
 constexpr int kShortBlock = 2;
 // How finely a curve is followed between two points.
@@ -357,6 +363,13 @@ struct Heading {
             side = off < 0 ? -1.0 : 1.0;
         }
         return side * best;
+    }
+    // How far q lies against the way the side runs on: the cosine of the
+    // angle from the heading to q, -1 straight back.
+    double onwards(const QPointF& q) const
+    {
+        const QPointF d = unit(q - at);
+        return QPointF::dotProduct(d, tangent);
     }
     // How much the curve bends over a step to q, at most over a few of its
     // own steps.
@@ -487,6 +500,7 @@ public:
         std::vector<int> breaks;
         std::vector<double> breakBy;
         std::vector<int> breakKind;
+        std::vector<int> resumes;
         std::vector<Block> shortBlocks;
         // Whether the end points of the contour lie off the curve of the
         // points beside them, either way.
@@ -510,6 +524,15 @@ public:
             const bool leavesB = fromAfter.valid && missB > allowed(fromAfter, kBreakBend * bendAll);
             const double least = std::min(missA, missB);
             bool breaks_ = leavesA && leavesB && !corner(i, least) && !corner(i + 1, least);
+            // A step that runs back against the way both sides run on turns
+            // the contour back twice at once, which no sound curve does,
+            // however sharply the circle of either side bends (a block
+            // raised at the nose makes a nose of its own).
+            const bool turnsBack = i > 0 && i < m - 2 && fromBefore.valid && fromAfter.valid
+                                   && fromBefore.onwards(b) < kTurnsBack && fromAfter.onwards(a) < kTurnsBack
+                                   && least > std::max({leastOff, kSpacingOff * fromBefore.spacing,
+                                                        kSpacingOff * fromAfter.spacing});
+            breaks_ = breaks_ || turnsBack;
             // The end of the contour, the trailing edge, is a corner of the
             // two sides: its side may bend inwards to it as sharply as it
             // likes, but not out beyond its curve and its line.
@@ -544,7 +567,13 @@ public:
             // towards a point far off it: where the other side's curve
             // misses the step by far more than it bends, the step opens or
             // closes a block as a break does.
-            int kind = breaks_ ? kBoth : 0;
+            int kind = breaks_ ? kBoth | (turnsBack ? kTurnedBack : 0) : 0;
+            // Where the curve after a step cannot be carried back to the
+            // point before it, by its own bend: a block opened by a turn
+            // back may end there.
+            if (i > 0 && fromAfter.valid && std::min(missA, missB) > leastOff
+                && missB > allowed(fromAfter, kBreakBend * fromAfter.bend(a)))
+                resumes.push_back(i);
             if (!breaks_ && i > 0 && i < m - 2 && !corner(i, least) && !corner(i + 1, least)
                 && std::min(missA, missB) > leastOff) {
                 if (fromBefore.valid && missA > kStrongOff * allowed(fromBefore, kBreakBend * fromBefore.bend(b)))
@@ -556,7 +585,7 @@ public:
                 breaks.push_back(i);
                 breakKind.push_back(kind);
                 breakBy.push_back(std::max(std::min(fromBefore.valid ? missA : missB, fromAfter.valid ? missB : missA),
-                                           kind == kBoth ? 0.0 : std::max(missA, missB)));
+                                           (kind & kBoth) == kBoth ? 0.0 : std::max(missA, missB)));
             }
             // The point after the step off the curve before it, by its own
             // side's bend: one or two points that the curve after them
@@ -567,8 +596,9 @@ public:
                 for (int e = i + 1; e <= std::min(m - 2, i + kShortBlock); ++e) {
                     const Heading back = after(e);
                     const bool beside = e == m - 2 && i > 0;
-                    if (!beside && (!back.valid || repeatedWithin(e - 2, e + 3)
-                                    || !(back.miss(P(e)) > allowed(back, back.bend(P(e))))))
+                    if (!beside && !turnsBack
+                        && (!back.valid || repeatedWithin(e - 2, e + 3)
+                            || !(back.miss(P(e)) > allowed(back, back.bend(P(e))))))
                         continue;
                     // The point after them on the curve after it: else the
                     // block goes on.
@@ -606,8 +636,48 @@ public:
         // on the curve of the lines written wrong beside it.) Two breaks
         // round one or two points are told by those
         // points.
+        // Whether the break k opens a block that a later break closes.
+        const auto pairs = [&](size_t k) {
+            size_t closing = k + 1;
+            while (closing < breaks.size() && !(breakKind[closing] & kCloses))
+                ++closing;
+            if (!(closing < breaks.size() && breaks[closing] - breaks[k] <= m / 2))
+                return false;
+            return breaks[closing] - breaks[k] > kShortBlock || judgeShort(breaks[k] + 1, breaks[closing]).first >= 0;
+        };
+        // A block opened by a turn back: to the first step after it, within
+        // half the contour, where the curve after the step does not reach
+        // back to the point before it and the points between are off (of
+        // such steps in a row, the last).
+        const auto opened = [&](size_t& k, Block* block) {
+            const int from = breaks[k];
+            for (size_t r = 0; r < resumes.size(); ++r) {
+                const int to = resumes[r];
+                if (to <= from || (r + 1 < resumes.size() && resumes[r + 1] == to + 1))
+                    continue;
+                if (to - from > m / 2)
+                    return false;
+                Block b;
+                b.first = from + 1;
+                b.last = to;
+                b.distance = breakBy[k];
+                if (b.last - b.first < kShortBlock)
+                    b = judgeShort(b.first, b.last);
+                if (b.first < 0)
+                    continue;
+                *block = b;
+                while (k + 1 < breaks.size() && breaks[k + 1] <= to)
+                    ++k;
+                return true;
+            }
+            return false;
+        };
         for (size_t k = 0; k < breaks.size(); ++k) {
             Block block;
+            if ((breakKind[k] & kTurnedBack) && !pairs(k) && opened(k, &block)) {
+                found.push_back(block);
+                continue;
+            }
             size_t closing = k + 1;
             while (closing < breaks.size() && !(breakKind[closing] & kCloses))
                 ++closing;
@@ -621,7 +691,7 @@ public:
                         continue;
                 }
                 k = closing;
-            } else if (breakKind[k] != kBoth) {
+            } else if ((breakKind[k] & kBoth) != kBoth) {
                 continue;
             } else if (k == 0 && breaks[k] == 0) {
                 block.first = block.last = 0;
