@@ -232,6 +232,9 @@ constexpr double kSpreadAllowed = 3.0;
 // points often lie far apart and its curve is least fixed, is off the
 // side's curve when beyond this part of their spacing.
 constexpr double kEndSpacingOff = 0.25;
+// An end step longer than this many of its side's steps before it is
+// drawn out.
+constexpr double kStretched = 1.75;
 // A turn sharper than this (in radians) over the two steps beside a point
 // is a corner the points do not resolve.
 constexpr double kSharpTurn = 0.5;
@@ -554,9 +557,14 @@ public:
                 const bool drawnOut = distance(a, b) > kFarthestOn * side.spacing
                                       && meetAhead(beside, line.tangent, otherBeside, otherWay, &apex)
                                       && distance(end, beside) > distance(apex, beside) + 2 * leastOff;
+                // An end step far longer than the side's step before it, in
+                // a direction outwards of the side, is the end drawn out by
+                // about its own spacing: the side's spacing then says
+                // nothing of how far the end may stray.
+                const bool stretched = distance(a, b) > kStretched * side.spacing;
                 breaks_ = side.valid && line.valid
                           && ((beyond > allowed(side, kBreakBend * side.bend(end))
-                               && beyond > std::max(2 * leastOff, kEndSpacingOff * side.spacing))
+                               && beyond > std::max(2 * leastOff, stretched ? 0.0 : kEndSpacingOff * side.spacing))
                               || drawnOut);
             }
             if (i == 0)
