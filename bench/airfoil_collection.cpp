@@ -33,6 +33,9 @@
 // (PLOP G) Debian's xfoil stops on a floating-point trap at its first
 // angle. Without a display or xfoil the files are still opened and
 // counted.
+//
+// Beside the verdicts it counts the files a window would ask about (refused
+// by the points' shape alone), and times each program's load of each file.
 
 #include "apps/aerolyx/calc/airfoilprep.h"
 #include "apps/aerolyx/calc/analysisrecord.h"
@@ -45,6 +48,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +67,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace aerolyx;
 
@@ -92,6 +97,8 @@ struct Section {
     QString name;
     Verdict wingloft, aerolyx, splinora;
     bool readerReads = false; // the one reader all three share
+    bool asked = false;       // refused by the points' shape alone: a window asks the person
+    std::array<double, 3> seconds{}; // each program's load: wingloft, aerolyx, splinora
     QPolygonF points;         // as it read them
     std::array<double, 2> cl{}; // aerolyx, at kAngles
     double zeroLift = 0;        // aerolyx, degrees
@@ -127,11 +134,20 @@ Section Open_Everywhere(const QString& path, AnalysisWorkspace& work)
 {
     Section s;
     s.name = QFileInfo(path).fileName();
+    QElapsedTimer clock;
+    clock.start();
     s.wingloft.read = !Import_Airfoil_File(path, &s.wingloft.why).isEmpty();
-    s.splinora.read = !splinora::airfoil_Read(path, &s.splinora.why).isEmpty();
+    s.seconds[0] = clock.nsecsElapsed() * 1e-9;
+    clock.restart();
     s.aerolyx = Aerolyx_Open(path, &s, work);
-    s.points = Read_Airfoil_File(path);
+    s.seconds[1] = clock.nsecsElapsed() * 1e-9;
+    clock.restart();
+    s.splinora.read = !splinora::airfoil_Read(path, &s.splinora.why).isEmpty();
+    s.seconds[2] = clock.nsecsElapsed() * 1e-9;
+    const AirfoilRead read = Read_Airfoil(path);
+    s.points = read.points;
     s.readerReads = !s.points.isEmpty();
+    s.asked = read.askable;
     return s;
 }
 
@@ -277,6 +293,29 @@ int main(int argc, char** argv)
     std::printf("  refused alike by all three: %5lld\n", qlonglong(refusedAlike.size()));
     std::printf("  disagreements:              %5lld, of them read and refused by aerolyx's analysis: %lld\n",
                 qlonglong(apart.size()), qlonglong(aerolyxRefuses.size()));
+    int asked = 0;
+    for (const Section& s : sections)
+        asked += s.asked ? 1 : 0;
+    std::printf("  asked (refused by the points' shape alone, a question in a window): %d\n", asked);
+    // Each program's load through the functions it calls, in seconds:
+    // the whole folder, the median file and the dearest one.
+    const char* programs[3] = {"wingloft's Airfoils > Import", "aerolyx's Files > Open", "splinora's background airfoil"};
+    for (size_t k = 0; k < 3; ++k) {
+        std::vector<double> each;
+        double total = 0;
+        const Section* dearest = nullptr;
+        for (const Section& s : sections) {
+            each.push_back(s.seconds[k]);
+            total += s.seconds[k];
+            if (!dearest || s.seconds[k] > dearest->seconds[k])
+                dearest = &s;
+        }
+        if (each.empty())
+            continue;
+        std::nth_element(each.begin(), each.begin() + std::ptrdiff_t(each.size() / 2), each.end());
+        std::printf("  %-30s %.3f s in all, median file %.2f ms, dearest %.1f ms (%s)\n", programs[k], total,
+                    each[each.size() / 2] * 1e3, dearest->seconds[k] * 1e3, qPrintable(dearest->name));
+    }
     if (!apart.isEmpty()) {
         std::printf("\ndisagreements:\n");
         for (const Section* s : apart) {

@@ -168,41 +168,83 @@ QString shownBound(double v, double size)
     return s == QStringLiteral("-0") ? QStringLiteral("0") : s;
 }
 
-// ------------------------------------------------------------- the shape
+// ------------------------------------------------------------- the steps
 //
 // The points of an airfoil make a smooth curve, each side from the trailing
-// edge to the nose and round it. A stretch of neighbouring points (one
-// point, or a few lines in a row) is judged against the curve the points
-// before and after it make, as a person looking at the drawing sees it: a
-// digit slipped, a sign lost, lines moved or x and y swapped over one or
-// more lines leave that curve, while the points beside the stretch still
-// make it. The curve across a stretch is a cubic through the two points
-// before and the two after it, over the length along them; at an end of
-// the contour, where one side meets the other at the trailing edge, the
-// curve is the one the points of its own side make, carried on to the end
-// (the corner of the trailing edge is no curve of either side).
+// edge to the nose and round it. Lines written wrong (a digit slipped, a
+// sign lost, lines raised or moved, x and y exchanged), however many in a
+// row, leave that curve by a step where they begin and come back to it by
+// a step where they end: whatever lies between, the contour does not run
+// on from the points before such a step to the point after it. So the
+// check walks the steps between neighbouring points once, and carries the
+// curve the points on each side of a step make across it: the circle
+// through the three points before it on to the point after it, and the
+// circle through the three points after it back to the point before it.
 //
-// How far a sound stretch may lie off that curve depends on how well the
-// points around it fix the curve: the curves through three of the points
-// around it (two on one side, one on the other) differ from it where the
-// points resolve the section coarsely and agree where they fix it. A
-// stretch is off the contour when each of its points lies farther from the
-// curve than kSpreadAllowed times the most these curves differ, farther
-// than kLeastOff of the chord, which no rounding of a written table and no
-// digitising reaches, and farther than kSpacingOff of the spacing of the
-// points around it: coarse points, each typed on its own, stray farther
-// (one published table of 33 points has a point 0.6 % of the chord off
-// its neighbours' curve, where they lie 5 to 10 % apart).
+// A sound curve may bend more or less than the circle of one side says:
+// by the bend that circle makes over the step, or, where the curve turns
+// into a nose, by the bend of the other side's circle. A step whose far
+// point misses the circle carried across it by more than kBendAllowed
+// times that bend, more than kLeastOff of the chord (which no rounding of
+// a written table and no digitising reaches) and more than kSpacingOff of
+// the spacing (coarse points, each typed on its own, stray farther) leaves
+// the curve. Where both sides miss each other so, the contour breaks there
+// (a bend that changes, a nose, a corner both sides run to, is missed by
+// one side only: the one whose circle bends less). Between two breaks lie
+// lines off the contour: the fewer points of the pieces the breaks part the
+// contour into, every other piece. At an end of the contour, the trailing
+// edge, only the side before it (or after it) is there to judge the end
+// point by.
+//
+// One or two points off make no curve of their own to carry: they are
+// judged as points the curve before and after them leaves, each of them
+// farther than allowed from the curve through the two points before and
+// the two after them (or the one at an end), and outside the corner the
+// lines of the two sides leave room for (a coarse nose of one point, a
+// corner).
 constexpr double kLeastOff = 0.005;
-constexpr double kSpreadAllowed = 3.0;
 constexpr double kSpacingOff = 0.125;
-// A side is carried on to its end over kFarthestOn of its last steps along
-// the chord; an end point farther out (one damaged, or a tail drawn out)
-// is judged by the line the side runs on, within kFarCone of its distance.
-constexpr double kFarthestOn = 4;
-constexpr double kFarCone = 0.1;
-// The longest stretch judged, in points.
-constexpr int kLongestStretch = 8;
+constexpr double kBendAllowed = 1.5;
+constexpr double kBreakBend = 2.0;
+// How much farther than its own bend allows a side's curve must miss a
+// step that the other side's curve bends to.
+constexpr double kStrongOff = 4.0;
+// What a step that breaks the contour does to a block.
+constexpr int kOpens = 1, kCloses = 2, kBoth = kOpens | kCloses;
+// A break where the contour runs back against both sides: certain, so the
+// block it opens runs on to where the curve after it takes up again.
+constexpr int kTurnedBack = 4;
+// A break beside a trailing edge whose end point lies on the curve of the
+// lines before it parts them off when they leave the contour by this much
+// of the chord: farther than any kink of a sound side there.
+constexpr double kLoneBreak = 0.03;
+// An end point farther than this many of its side's steps from the point
+// before it may draw the side out.
+constexpr double kFarthestOn = 4.0;
+// A side's circle is carried on bending a quarter turn at most.
+constexpr double kQuarterTurn = 1.5707963267948966;
+// How many of its own steps a side is carried on straight beyond that.
+constexpr double kStraightSteps = 6.0;
+// How many of its own steps a side's circle is carried on bending.
+constexpr double kCarriedSteps = 3.0;
+constexpr double kSpreadAllowed = 3.0;
+// The end point of a side, the trailing edge, where the side's last
+// points often lie far apart and its curve is least fixed, is off the
+// side's curve when beyond this part of their spacing.
+constexpr double kEndSpacingOff = 0.25;
+// An end step longer than this many of its side's steps before it is
+// drawn out.
+constexpr double kStretched = 1.75;
+// A turn sharper than this (in radians) over the two steps beside a point
+// is a corner the points do not resolve.
+constexpr double kSharpTurn = 0.5;
+// Points farther apart than this part of the chord resolve a nose coarsely.
+constexpr double kCoarseStep = 0.02;
+// A step whose far point lies farther back than this (the cosine of the
+// angle from a side's heading) runs against that side.
+constexpr double kTurnsBack = -0.2;
+// The longest block judged as points, not as a curve of its own.
+constexpr int kShortBlock = 2;
 // How finely a curve is followed between two points.
 constexpr int kCurveSamples = 24;
 
@@ -223,27 +265,137 @@ double distance(const QPointF& a, const QPointF& b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// A curve through two to four points of the contour, x and y polynomials
-// of the length along the contour (Lagrange's form): `along` gives each
-// point's place.
-class Curve
+double cross(const QPointF& u, const QPointF& v) { return u.x() * v.y() - u.y() * v.x(); }
+
+QPointF unit(const QPointF& v)
 {
-public:
-    template <typename Along>
-    Curve(const std::vector<QPointF>& c, std::initializer_list<int> points, Along along)
-        : Curve(c, points.begin(), int(points.size()), along)
+    const double l = std::hypot(v.x(), v.y());
+    return l > 0 ? v / l : QPointF();
+}
+
+// Where a side runs at its last point: the circle through its last three
+// points (p0, p1, p2), at p2, carried on.
+struct Heading {
+    QPointF at, tangent;  // tangent: a unit vector, onwards
+    double curvature = 0; // 1 / radius, positive turning left
+    double spacing = 0;   // from p1 to p2
+    bool valid = false;
+
+    Heading() = default;
+    Heading(const QPointF& p0, const QPointF& p1, const QPointF& p2)
+        : at(p2)
+    {
+        const QPointF a = p1 - p0, b = p2 - p1;
+        const double la = std::hypot(a.x(), a.y()), lb = std::hypot(b.x(), b.y());
+        const double lc = distance(p0, p2);
+        spacing = lb;
+        if (!(la > 0 && lb > 0 && lc > 0))
+            return;
+        curvature = 2 * cross(a, b) / (la * lb * lc);
+        // At p2 the circle runs on from the chord p1 p2 turned by half the
+        // angle the chord spans.
+        const double half = std::asin(std::clamp(lb * curvature / 2, -1.0, 1.0));
+        const QPointF u = b / lb;
+        tangent = QPointF(u.x() * std::cos(half) - u.y() * std::sin(half), u.x() * std::sin(half) + u.y() * std::cos(half));
+        valid = true;
+    }
+    // A side of two points: their line.
+    Heading(const QPointF& p1, const QPointF& p2)
+        : at(p2)
+        , tangent(unit(p2 - p1))
+        , spacing(distance(p1, p2))
+        , valid(spacing > 0)
     {
     }
 
-    template <typename Along>
-    Curve(const std::vector<QPointF>& c, const int* points, int n, Along along)
+    // How far q lies from the curve carried on: the circle over a few of
+    // the side's own steps (a quarter turn at most), straight on from
+    // there, where its points say nothing of how it goes on bending; a
+    // point behind the heading is as far as it lies from its point.
+    double miss(const QPointF& q) const { return std::fabs(leftOf(q)); }
+    // The same, positive to the left of the curve, negative to its right.
+    // (Straight on without end where straightOn: an end point of the
+    // contour lies where its side runs to, however far.)
+    double leftOf(const QPointF& q, bool straightOn = false) const
     {
-        for (const int* k = points; k != points + n; ++k) {
-            node[count] = c[size_t(*k)];
-            t[count] = along(*k);
-            if (count > 0 && !(t[count] > t[count - 1]))
+        const QPointF d = q - at;
+        if (!(QPointF::dotProduct(d, tangent) > 0))
+            return std::hypot(d.x(), d.y()) * (cross(tangent, d) < 0 ? -1.0 : 1.0);
+        const double k = std::fabs(curvature);
+        double length = kCarriedSteps * spacing;
+        if (k * length > kQuarterTurn)
+            length = kQuarterTurn / k;
+        const double turn = curvature * length;
+        const QPointF endTangent(tangent.x() * std::cos(turn) - tangent.y() * std::sin(turn),
+                                 tangent.x() * std::sin(turn) + tangent.y() * std::cos(turn));
+        QPointF end;
+        double best = 0, side = 1;
+        if (k * length < 1e-9) {
+            end = at + length * tangent;
+            const double t = std::clamp(QPointF::dotProduct(d, tangent), 0.0, length);
+            const QPointF n = q - (at + t * tangent);
+            best = std::hypot(n.x(), n.y());
+            side = cross(tangent, n) < 0 ? -1.0 : 1.0;
+        } else {
+            const QPointF normal(-tangent.y(), tangent.x());
+            const QPointF centre = at + normal / curvature;
+            const QPointF from = at - centre, to = q - centre;
+            end = centre + from * std::cos(turn) + QPointF(-from.y(), from.x()) * std::sin(turn);
+            // The angle of q about the centre from the start, the way the
+            // circle runs.
+            double angle = std::atan2(cross(from, to), QPointF::dotProduct(from, to));
+            if (curvature < 0)
+                angle = -angle;
+            const double radial = std::hypot(to.x(), to.y());
+            if (angle >= 0 && angle <= std::fabs(turn)) {
+                best = std::fabs(radial - 1 / k);
+                side = (radial < 1 / k) == (curvature > 0) ? 1.0 : -1.0;
+            } else {
+                best = std::hypot(d.x(), d.y());
+                side = cross(tangent, d) < 0 ? -1.0 : 1.0;
+            }
+        }
+        // Straight on from the end of the arc, a few steps more: no side
+        // runs on far beyond its own spacing.
+        const QPointF e = q - end;
+        const double off = cross(endTangent, e), on = QPointF::dotProduct(e, endTangent);
+        const double reach = straightOn ? std::numeric_limits<double>::infinity() : kStraightSteps * spacing;
+        const double there = on > reach ? std::hypot(on - reach, off) : on > 0 ? std::fabs(off) : std::hypot(e.x(), e.y());
+        if (there < best) {
+            best = there;
+            side = off < 0 ? -1.0 : 1.0;
+        }
+        return side * best;
+    }
+    // How far q lies against the way the side runs on: the cosine of the
+    // angle from the heading to q, -1 straight back.
+    double onwards(const QPointF& q) const
+    {
+        const QPointF d = unit(q - at);
+        return QPointF::dotProduct(d, tangent);
+    }
+    // How much the curve bends over a step to q, at most over a few of its
+    // own steps.
+    double bend(const QPointF& q) const
+    {
+        const double u = std::min(distance(q, at), kCarriedSteps * spacing);
+        return std::fabs(curvature) * u * u / 2;
+    }
+};
+
+// A curve through two to four points of the contour, x and y polynomials
+// of the length along the contour (Lagrange's form).
+class Curve
+{
+public:
+    Curve(const QPointF* node_, const double* t_, int n)
+        : count(n)
+    {
+        for (int k = 0; k < n; ++k) {
+            node[k] = node_[k];
+            t[k] = t_[k];
+            if (k > 0 && !(t[k] > t[k - 1]))
                 valid = false;
-            ++count;
         }
     }
 
@@ -268,60 +420,20 @@ private:
     double t[4] = {0, 0, 0, 0};
 };
 
-// The curve followed over a range of its length, as a polyline.
-struct Followed {
-    std::array<QPointF, kCurveSamples + 1> p;
-
-    Followed(const Curve& curve, double from, double to)
-    {
-        for (int i = 0; i <= kCurveSamples; ++i)
-            p[size_t(i)] = curve.at(from + (to - from) * i / kCurveSamples);
-    }
-
-    double distanceOf(const QPointF& q) const
-    {
-        double best = std::numeric_limits<double>::infinity();
-        for (size_t i = 0; i < kCurveSamples; ++i)
-            best = std::min(best, distanceToSegment(q, p[i], p[i + 1]));
-        return best;
-    }
-};
-
-// A stretch of the contour off its curve: the indexes of its first and last
-// point in the contour, how far its points lie from the curve (the most),
-// and how clearly (the least of each point's distance over what is
-// allowed).
-struct Stretch {
-    int first = -1, last = -1;
-    double distance = 0;
-    double clearly = 0;
-    double fromSide = 0; // how far each of its points lies from its side's curve, either way (the least)
-    bool swapped = false; // one point, that written as (y, x) would lie on the curve
-};
-
 // The distance of q from the triangle abc; 0 inside it.
 double distanceToTriangle(const QPointF& q, const QPointF& a, const QPointF& b, const QPointF& c)
 {
-    const auto side = [](const QPointF& p, const QPointF& u, const QPointF& v) {
-        return (u.x() - p.x()) * (v.y() - p.y()) - (u.y() - p.y()) * (v.x() - p.x());
-    };
+    const auto side = [](const QPointF& p, const QPointF& u, const QPointF& v) { return cross(u - p, v - p); };
     const double s1 = side(a, b, q), s2 = side(b, c, q), s3 = side(c, a, q);
     if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0))
         return 0;
     return std::min({distanceToSegment(q, a, b), distanceToSegment(q, b, c), distanceToSegment(q, c, a)});
 }
 
-QPointF unit(const QPointF& v)
-{
-    const double l = std::hypot(v.x(), v.y());
-    return l > 0 ? v / l : QPointF();
-}
-
 // Where the line from a along u meets the line from b along v, ahead of
 // both; false when they do not.
 bool meetAhead(const QPointF& a, const QPointF& u, const QPointF& b, const QPointF& v, QPointF* at)
 {
-    const auto cross = [](const QPointF& p, const QPointF& q) { return p.x() * q.y() - p.y() * q.x(); };
     const double det = cross(u, v);
     if (det == 0)
         return false;
@@ -333,53 +445,24 @@ bool meetAhead(const QPointF& a, const QPointF& u, const QPointF& b, const QPoin
     return true;
 }
 
-// Judges stretches of the open contour c (its two ends the trailing edge's,
-// or wherever the points start and end).
-//
-// Besides the curve, a stretch may lie where the points around it let the
-// contour turn more sharply than a curve through them does: a coarse nose,
-// a corner, a side bent at its last point. Between two points a1 and b1 a
-// contour that keeps turning the way it turns lies between the straight
-// line from a1 to b1 and the lines the sides run on to them (the side
-// before a1 straight on from a1, the side after b1 straight back from b1):
-// within the triangle those make; where those lines do not meet ahead and
-// the contour turns back across the stretch, the points do not resolve it
-// and the stretch is not judged. At an end of the contour the side may
-// bend inwards as sharply as it likes up to the line the other side runs
-// on, but never out beyond its own curve and line. A stretch moved off the
-// contour leaves those too. Stretches with a point written again elsewhere
-// are left to the crossings, which tell the contour running back along
-// itself.
-class StretchJudge
+// Lines off the contour: the indexes of their first and last point in the
+// contour, and how far they leave the curve.
+struct Block {
+    int first = -1, last = -1;
+    double distance = 0;
+    bool swapped = false; // one point, that written as (y, x) would lie on the curve
+};
+
+class StepJudge
 {
 public:
     // chord: from the nose to the trailing edge.
-    StretchJudge(const std::vector<QPointF>& contour, const QPointF& chord)
+    StepJudge(const std::vector<QPointF>& contour, const QPointF& chord)
         : c(contour)
         , m(int(contour.size()))
         , leastOff(kLeastOff * std::hypot(chord.x(), chord.y()))
+        , loneBreak(kLoneBreak * std::hypot(chord.x(), chord.y()))
     {
-        double area = 0;
-        for (int i = 0; i < m; ++i)
-            area += c[size_t(i)].x() * c[size_t((i + 1) % m)].y() - c[size_t(i)].y() * c[size_t((i + 1) % m)].x();
-        turning = area < 0 ? -1.0 : 1.0;
-        // Along the chord: the long axis of the points (which one point
-        // moved, at the trailing edge too, hardly turns), towards the end
-        // the chord given points to.
-        QPointF mean(0, 0);
-        for (const QPointF& q : c)
-            mean += q / m;
-        double xx = 0, xy = 0, yy = 0;
-        for (const QPointF& q : c) {
-            const QPointF d = q - mean;
-            xx += d.x() * d.x();
-            xy += d.x() * d.y();
-            yy += d.y() * d.y();
-        }
-        const double angle = 0.5 * std::atan2(2 * xy, xx - yy);
-        aftwards = QPointF(std::cos(angle), std::sin(angle));
-        if (QPointF::dotProduct(aftwards, chord) < 0)
-            aftwards = -aftwards;
         // Points written again elsewhere: the contour runs back along
         // itself there, which the crossings tell.
         std::vector<int> order(size_t(m), 0);
@@ -396,364 +479,426 @@ public:
             if (c[size_t(a)] == c[size_t(b)] && !(a == 0 && b == m - 1))
                 repeated[size_t(a)] = repeated[size_t(b)] = true;
         }
+        double area = 0;
+        for (int i = 0; i < m; ++i)
+            area += cross(c[size_t(i)], c[size_t((i + 1) % m)]);
+        turning = area < 0 ? -1.0 : 1.0;
+        repeatedUpTo.assign(size_t(m) + 1, 0);
+        for (int i = 0; i < m; ++i)
+            repeatedUpTo[size_t(i) + 1] = repeatedUpTo[size_t(i)] + (repeated[size_t(i)] ? 1 : 0);
     }
 
-    // The stretch from point s to point e (s <= e) when it is off the
-    // contour; an empty one (first < 0) when not.
-    Stretch judge(int s, int e) const
+    // The blocks off the contour, in the order of the contour; where the
+    // two ends of the contour are off together (the trailing edge moved as
+    // a whole) both are given.
+    std::vector<Block> Blocks() const
     {
-        Stretch none;
-        const int before = std::min(s, 3), after = std::min(m - 1 - e, 3);
-        // Two points on each side of the stretch, or three on one side and
-        // one (an end) on the other.
-        if (!(before >= 2 && after >= 2) && !(std::min(before, after) <= 1 && std::max(before, after) == 3))
-            return none;
-        const auto P = [this](int k) { return c[size_t(k)]; };
-        const int a1 = s - 1, a0 = s - 2, b1 = e + 1, b0 = e + 2;
-        for (int k = std::max(0, a0); k <= std::min(m - 1, b0); ++k)
-            if (repeated[size_t(k)])
-                return none;
-        // The place of each point around the stretch along the contour: from
-        // a1 (or from b1 at the start of the contour), across the stretch
-        // straight from a1 to b1.
-        const double gap = before > 0 && after > 0 ? distance(P(a1), P(b1)) : 0.0;
-        const auto along = [&](int k) {
-            double t = k <= a1 ? 0.0 : gap;
-            for (int i = k; i < a1; ++i)
-                t -= distance(P(i), P(i + 1));
-            for (int i = b1; i < k; ++i)
-                t += distance(P(i), P(i + 1));
-            return t;
-        };
-        // The curve across the stretch, followed from `from` to `to`, the
-        // others the points around it make, and where the contour may turn
-        // sharply.
-        // The points of the curve across the stretch and of the others.
-        std::array<int, 4> across{};
-        std::array<std::array<int, 3>, 2> around{};
-        int acrossCount = 4, aroundCount = 2;
-        std::optional<std::array<QPointF, 3>> turn;
-        if (before >= 2 && after >= 2) {
-            across = {a0, a1, b1, b0};
-            around = {{{a0, a1, b1}, {a1, b1, b0}}};
-            QPointF apex;
-            if (meetAhead(P(a1), P(a1) - P(a0), P(b1), P(b1) - P(b0), &apex))
-                turn = std::array<QPointF, 3>{P(a1), P(b1), apex};
-            else if (QPointF::dotProduct(P(a1) - P(a0), P(b0) - P(b1)) < 0)
-                return none; // round a corner the points do not resolve
-        } else if (before == 1) {
-            // Beside the first point: that point, and the side on from the
-            // stretch.
-            across = {a1, b1, b0, b0 + 1};
-            around[0] = {a1, b1, b0};
-            aroundCount = 1;
-            turn = std::array<QPointF, 3>{P(b1), P(a1), P(b1) + gap * unit(P(b1) - P(b0))};
-        } else if (after == 1) {
-            across = {a0 - 1, a0, a1, b1};
-            around[0] = {a0, a1, b1};
-            aroundCount = 1;
-            turn = std::array<QPointF, 3>{P(a1), P(b1), P(a1) + gap * unit(P(a1) - P(a0))};
-        } else {
-            return atEnd(s, e);
+        // A few points make no curves of three points on each side of a
+        // step.
+        std::vector<Block> found;
+        if (m < 7)
+            return found;
+        // The steps that break the contour, and the blocks of one or two
+        // points that leave it.
+        std::vector<int> breaks;
+        std::vector<double> breakBy;
+        std::vector<int> breakKind;
+        std::vector<int> resumes;
+        std::vector<Block> shortBlocks;
+        // Whether the end points of the contour lie off the curve of the
+        // points beside them, either way.
+        bool endLeaves[2] = {false, false};
+        for (int i = 0; i + 1 < m; ++i) {
+            if (repeatedWithin(i - 2, i + 3))
+                continue;
+            const Heading fromBefore = before(i), fromAfter = after(i);
+            const QPointF &a = P(i), &b = P(i + 1);
+            const double missA = fromBefore.valid ? fromBefore.miss(b) : 0.0;
+            const double missB = fromAfter.valid ? fromAfter.miss(a) : 0.0;
+            const double bendAll = std::max(fromBefore.valid ? fromBefore.bend(b) : 0.0,
+                                            fromAfter.valid ? fromAfter.bend(a) : 0.0);
+            const auto allowed = [&](const Heading& h, double bend) {
+                return std::max({leastOff, kSpacingOff * h.spacing, kBendAllowed * bend});
+            };
+            // A circle across a block's end runs through both the block and
+            // the contour, and bends sharply: by far the less than the
+            // block leaves the curve at its ends.
+            const bool leavesA = fromBefore.valid && missA > allowed(fromBefore, kBreakBend * bendAll);
+            const bool leavesB = fromAfter.valid && missB > allowed(fromAfter, kBreakBend * bendAll);
+            const double least = std::min(missA, missB);
+            bool breaks_ = leavesA && leavesB && !corner(i, least) && !corner(i + 1, least);
+            // A step that runs back against the way both sides run on turns
+            // the contour back twice at once, which no sound curve does,
+            // however sharply the circle of either side bends (a block
+            // raised at the nose makes a nose of its own).
+            const bool turnsBack = i > 0 && i < m - 2 && fromBefore.valid && fromAfter.valid
+                                   && fromBefore.onwards(b) < kTurnsBack && fromAfter.onwards(a) < kTurnsBack
+                                   && least > std::max({leastOff, kSpacingOff * fromBefore.spacing,
+                                                        kSpacingOff * fromAfter.spacing});
+            breaks_ = breaks_ || turnsBack;
+            // The end of the contour, the trailing edge, is a corner of the
+            // two sides: its side may bend inwards to it as sharply as it
+            // likes, but not out beyond its curve and its line.
+            if (i == 0 || i == m - 2) {
+                const bool first = i == 0;
+                const Heading& side = first ? fromAfter : fromBefore;
+                const Heading line = first ? Heading(P(2), P(1)) : Heading(P(m - 3), P(m - 2));
+                const QPointF& end = first ? a : b;
+                const double out = first ? turning : -turning;
+                const double beyond = std::min(side.leftOf(end, true) * out, line.leftOf(end, true) * out);
+                // An end far beyond the side's spacing, and beyond where the
+                // lines of the two sides meet, draws the trailing edge out
+                // into a spike (a sharp edge behind coarse stations lies
+                // where they meet).
+                const QPointF& beside = first ? b : a;
+                const QPointF& otherBeside = first ? P(m - 2) : P(1);
+                const QPointF otherWay = first ? P(m - 2) - P(m - 3) : P(1) - P(2);
+                QPointF apex;
+                const bool drawnOut = distance(a, b) > kFarthestOn * side.spacing
+                                      && meetAhead(beside, line.tangent, otherBeside, otherWay, &apex)
+                                      && distance(end, beside) > distance(apex, beside) + 2 * leastOff;
+                // An end step far longer than the side's step before it, in
+                // a direction outwards of the side, is the end drawn out by
+                // about its own spacing: the side's spacing then says
+                // nothing of how far the end may stray.
+                const bool stretched = distance(a, b) > kStretched * side.spacing;
+                breaks_ = side.valid && line.valid
+                          && ((beyond > allowed(side, kBreakBend * side.bend(end))
+                               && beyond > std::max(2 * leastOff, stretched ? 0.0 : kEndSpacingOff * side.spacing))
+                              || drawnOut);
+            }
+            if (i == 0)
+                endLeaves[0] = leavesB;
+            if (i == m - 2)
+                endLeaves[1] = leavesA;
+            // A side's curve of magnified points (a digit slipped) may bend
+            // towards a point far off it: where the other side's curve
+            // misses the step by far more than it bends, the step opens or
+            // closes a block as a break does.
+            int kind = breaks_ ? kBoth | (turnsBack ? kTurnedBack : 0) : 0;
+            // Where the curve after a step cannot be carried back to the
+            // point before it, by its own bend: a block opened by a turn
+            // back may end there.
+            if (i > 0 && fromAfter.valid && std::min(missA, missB) > leastOff
+                && missB > allowed(fromAfter, kBreakBend * fromAfter.bend(a)))
+                resumes.push_back(i);
+            if (!breaks_ && i > 0 && i < m - 2 && !corner(i, least) && !corner(i + 1, least)
+                && std::min(missA, missB) > leastOff) {
+                if (fromBefore.valid && missA > kStrongOff * allowed(fromBefore, kBreakBend * fromBefore.bend(b)))
+                    kind |= kOpens;
+                if (fromAfter.valid && missB > kStrongOff * allowed(fromAfter, kBreakBend * fromAfter.bend(a)))
+                    kind |= kCloses;
+            }
+            if (kind) {
+                breaks.push_back(i);
+                breakKind.push_back(kind);
+                breakBy.push_back(std::max(std::min(fromBefore.valid ? missA : missB, fromAfter.valid ? missB : missA),
+                                           (kind & kBoth) == kBoth ? 0.0 : std::max(missA, missB)));
+            }
+            // The point after the step off the curve before it, by its own
+            // side's bend: one or two points that the curve after them
+            // leaves too.
+            // Beside an end, where one side is the end point alone, the
+            // other side judges them.
+            if ((fromBefore.valid && missA > allowed(fromBefore, fromBefore.bend(b))) || i == 0)
+                for (int e = i + 1; e <= std::min(m - 2, i + kShortBlock); ++e) {
+                    const Heading back = after(e);
+                    const bool beside = e == m - 2 && i > 0;
+                    if (!beside && !turnsBack
+                        && (!back.valid || repeatedWithin(e - 2, e + 3)
+                            || !(back.miss(P(e)) > allowed(back, back.bend(P(e))))))
+                        continue;
+                    // The point after them on the curve after it: else the
+                    // block goes on.
+                    const Heading on = after(e + 1);
+                    if (on.valid && on.miss(P(e + 1)) > allowed(on, on.bend(P(e + 1))))
+                        continue;
+                    const Block off = judgeShort(i + 1, e);
+                    if (off.first >= 0) {
+                        shortBlocks.push_back(off);
+                        break;
+                    }
+                }
         }
-        std::optional<Curve> main, others[2];
-        const double from = 0, to = gap;
-        // The least a point must lie off: coarse points, each typed on its
-        // own, stray farther from a curve than fine ones.
-        double spacing = gap / (e - s + 2);
-        if (before >= 2)
-            spacing = std::max(spacing, distance(P(a0), P(a1)));
-        if (after >= 2)
-            spacing = std::max(spacing, distance(P(b1), P(b0)));
-        const double least = std::max(leastOff, kSpacingOff * spacing);
-
-        // Whether a point lies off: off where the contour may turn by more
-        // than the least, and off the curve by more than allowed. (Most
-        // points of most stretches lie where the contour may turn: the
-        // curve is followed only for the others.)
-        std::optional<Followed> followed;
-        double allowed = -1;
-        const auto offBy = [&](const QPointF& q) {
-            if (turn && !(distanceToTriangle(q, (*turn)[0], (*turn)[1], (*turn)[2]) > least))
-                return 0.0;
-            if (!main) {
-                main.emplace(c, across.data(), acrossCount, along);
-                for (int i = 0; i < aroundCount; ++i)
-                    others[i].emplace(c, around[size_t(i)].data(), 3, along);
-                for (const std::optional<Curve>& curve : {main, others[0], others[1]})
-                    if (curve && !curve->valid)
-                        return -1.0;
+        // The steps into and out of a block of one or two points are no
+        // breaks of curves of their own.
+        std::vector<bool> told(size_t(m), false);
+        for (const Block& s : shortBlocks)
+            for (int k = std::max(0, s.first - 1); k <= s.last; ++k)
+                told[size_t(k)] = true;
+        size_t kept = 0;
+        for (size_t k = 0; k < breaks.size(); ++k)
+            if (!told[size_t(breaks[k])]) {
+                breaks[kept] = breaks[k];
+                breakKind[kept] = breakKind[k];
+                breakBy[kept++] = breakBy[k];
             }
-            if (!followed)
-                followed.emplace(*main, from, to);
-            const Followed& curve = *followed;
-            const double d = curve.distanceOf(q);
-            if (!(d > least))
-                return 0.0;
-            if (allowed < 0) {
-                double spread = 0;
-                for (const std::optional<Curve>& other : others)
-                    for (int i = 0; other && i <= kCurveSamples; ++i)
-                        spread = std::max(spread, distance(other->at(from + (to - from) * i / kCurveSamples),
-                                                           curve.p[size_t(i)]));
-                allowed = std::max(least, kSpreadAllowed * spread);
-            }
-            return d > allowed ? d : 0.0;
+        breaks.resize(kept);
+        breakKind.resize(kept);
+        breakBy.resize(kept);
+        // Two breaks part off the lines between them, fewer than half the
+        // contour; a break beside an end of the contour the lines up to
+        // that end. (A coarse nose, a corner, may break the contour once:
+        // a break far from an end with none to pair with parts off
+        // nothing, unless it is large and near an end: the end point may lie
+        // on the curve of the lines written wrong beside it.) Two breaks
+        // round one or two points are told by those
+        // points.
+        // Whether the break k opens a block that a later break closes.
+        const auto pairs = [&](size_t k) {
+            size_t closing = k + 1;
+            while (closing < breaks.size() && !(breakKind[closing] & kCloses))
+                ++closing;
+            if (!(closing < breaks.size() && breaks[closing] - breaks[k] <= m / 2))
+                return false;
+            return breaks[closing] - breaks[k] > kShortBlock || judgeShort(breaks[k] + 1, breaks[closing]).first >= 0;
         };
-        // The middle point first: it settles most stretches.
-        const int middle = (s + e) / 2;
-        Stretch off;
-        off.first = s;
-        off.last = e;
-        off.clearly = std::numeric_limits<double>::infinity();
-        // Beside an end of the contour the point next to the trailing edge
-        // lies so near it that damage hardly moves it: it may stay on the
-        // curve while the points after it leave it, and the stretch is then
-        // the points after it.
-        const int mayStay = s == e ? -1 : before == 1 ? s : after == 1 ? e : -1;
-        bool counted = false;
-        for (int n = 0; n <= e - s; ++n) {
-            const int k = n == 0 ? middle : s + n - (s + n <= middle ? 1 : 0);
-            const double d = offBy(P(k));
-            if (d == 0 && k == mayStay) {
-                (k == s ? off.first : off.last) = k == s ? s + 1 : e - 1;
+        // A block opened by a turn back: to the first step after it, within
+        // half the contour, where the curve after the step does not reach
+        // back to the point before it and the points between are off (of
+        // such steps in a row, the last).
+        const auto opened = [&](size_t& k, Block* block) {
+            const int from = breaks[k];
+            for (size_t r = 0; r < resumes.size(); ++r) {
+                const int to = resumes[r];
+                if (to <= from || (r + 1 < resumes.size() && resumes[r + 1] == to + 1))
+                    continue;
+                if (to - from > m / 2)
+                    return false;
+                Block b;
+                b.first = from + 1;
+                b.last = to;
+                b.distance = breakBy[k];
+                if (b.last - b.first < kShortBlock)
+                    b = judgeShort(b.first, b.last);
+                if (b.first < 0)
+                    continue;
+                *block = b;
+                while (k + 1 < breaks.size() && breaks[k + 1] <= to)
+                    ++k;
+                return true;
+            }
+            return false;
+        };
+        for (size_t k = 0; k < breaks.size(); ++k) {
+            Block block;
+            if ((breakKind[k] & kTurnedBack) && !pairs(k) && opened(k, &block)) {
+                found.push_back(block);
                 continue;
             }
-            if (!(d > 0))
-                return none;
-            off.distance = std::max(off.distance, d);
-            off.clearly = std::min(off.clearly, d / allowed);
-            off.fromSide = counted ? std::min(off.fromSide, d) : d;
-            counted = true;
+            size_t closing = k + 1;
+            while (closing < breaks.size() && !(breakKind[closing] & kCloses))
+                ++closing;
+            if ((breakKind[k] & kOpens) && closing < breaks.size() && breaks[closing] - breaks[k] <= m / 2) {
+                block.first = breaks[k] + 1;
+                block.last = breaks[closing];
+                block.distance = std::max(breakBy[k], breakBy[closing]);
+                if (block.last - block.first < kShortBlock) {
+                    block = judgeShort(block.first, block.last);
+                    if (block.first < 0)
+                        continue;
+                }
+                k = closing;
+            } else if ((breakKind[k] & kBoth) != kBoth) {
+                continue;
+            } else if (k == 0 && breaks[k] == 0) {
+                block.first = block.last = 0;
+                block.distance = breakBy[k];
+            } else if (k + 1 == breaks.size() && breaks[k] == m - 2) {
+                block.first = block.last = m - 1;
+                block.distance = breakBy[k];
+            } else if (k == 0 && breaks[k] + 1 <= m / 4 && (endLeaves[0] || breakBy[k] > loneBreak)) {
+                block.first = 1;
+                block.last = breaks[k];
+                block.distance = breakBy[k];
+            } else if (k + 1 == breaks.size() && m - 1 - breaks[k] <= m / 4 && (endLeaves[1] || breakBy[k] > loneBreak)) {
+                block.first = breaks[k] + 1;
+                block.last = m - 2;
+                block.distance = breakBy[k];
+            } else {
+                continue;
+            }
+            if (block.first > 0 && block.last < m - 1 && block.last - block.first < kShortBlock) {
+                block = judgeShort(block.first, block.last);
+                if (block.first < 0)
+                    continue;
+            }
+            found.push_back(block);
         }
-        if (s == e && before >= 2 && after >= 2)
-            off.swapped = !(offBy(QPointF(P(s).y(), P(s).x())) > 0);
-        return off;
+        for (const Block& s : shortBlocks) {
+            const bool within = std::any_of(found.begin(), found.end(), [&s](const Block& b) {
+                return s.first <= b.last && b.first <= s.last;
+            });
+            if (!within)
+                found.push_back(s);
+        }
+        std::sort(found.begin(), found.end(), [](const Block& a, const Block& b) { return a.first < b.first; });
+        return found;
     }
 
 private:
-    // A stretch at an end of the contour: each of its points lies where
-    // its side may run on from the points beyond the stretch, bending
-    // inwards as sharply as it likes but never out beyond the curve it
-    // runs on, nor beyond the line the other side runs on to its end (a
-    // hook or a spike at the trailing edge leaves one of the two).
-    Stretch atEnd(int s, int e) const
+    const QPointF& P(int k) const { return c[size_t(k)]; }
+
+    bool repeatedWithin(int from, int to) const
     {
-        const auto P = [this](int k) { return c[size_t(k)]; };
-        const bool first = s == 0;
-        const int next = first ? e + 1 : s - 1, step = first ? 1 : -1;
-        // The other side, short of its very end, which may be damaged too.
-        const int other = first ? m - 2 : 1;
-        const QPointF theirs = P(other) - P(other - step);
-        // A side is carried on over a few of its steps along the chord:
-        // farther the curve it runs on says little of where a stretch of it
-        // lies.
-        // An end point or two farther are judged by the line the side runs
-        // on, within a cone about it.
-        const double last = distance(P(next), P(next + step));
-        double reach = last;
-        for (int k = s; k <= e; ++k)
-            reach = std::max(reach, std::fabs(QPointF::dotProduct(P(k) - P(next), aftwards)));
-        const bool far = !(reach <= kFarthestOn * last);
-        if (far && e - s > 1)
-            return Stretch();
-        // The side carried on: the curve through its last three points and
-        // their line, from the last one on towards the end (a length along
-        // it from there). A side bent outwards runs on beyond its line, one
-        // bent inwards beyond its curve: a point lies outwards of the side
-        // when it lies outwards of both.
-        const auto away = [&](int k) {
-            double t = 0;
-            for (int i = next; i != k; i += step)
-                t += distance(P(i), P(i + step));
-            return t;
-        };
-        const Curve bent(c, {next, next + step, next + 2 * step}, away);
-        const Curve straight(c, {next, next + step}, away);
-        if (!bent.valid || !straight.valid)
-            return Stretch();
-        const Followed onward[2] = {Followed(bent, 0, -1.5 * reach), Followed(straight, 0, -1.5 * reach)};
-        // Outwards, on the side away from the enclosed section: to the left
-        // of the way from the last points to the first end of a contour
-        // that runs anticlockwise.
-        const double ownOut = first ? turning : -turning, theirOut = -ownOut;
-        const auto cross = [](const QPointF& u, const QPointF& v) { return u.x() * v.y() - u.y() * v.x(); };
-        const double spacing = std::max(distance(P(next), P(next + step)), distance(P(other), P(other - step)));
-        const double least = std::max(leastOff, kSpacingOff * spacing);
+        from = std::clamp(from, 0, m);
+        to = std::clamp(to + 1, 0, m);
+        return repeatedUpTo[size_t(to)] > repeatedUpTo[size_t(from)];
+    }
+
+    // Whether point k lies where the contour turns sharply, within the
+    // corner the lines of its two sides leave room for: a coarse nose, a
+    // corner both sides run to, which no circle of either side reaches.
+    // A miss larger than the sides' steps there is no corner they leave
+    // unresolved.
+    bool corner(int k, double miss) const
+    {
+        if (k < 2 || k + 2 > m - 1)
+            return false;
+        const QPointF in = P(k - 1) - P(k - 2), out = P(k + 2) - P(k + 1);
+        if (miss > std::max(std::hypot(in.x(), in.y()), std::hypot(out.x(), out.y())))
+            return false;
+        const double turn = std::atan2(cross(in, out), QPointF::dotProduct(in, out)) * turning;
+        if (!(turn > kSharpTurn))
+            return false;
+        QPointF apex;
+        if (!meetAhead(P(k - 1), in, P(k + 1), -out, &apex))
+            return false;
+        return !(distanceToTriangle(P(k), P(k - 1), P(k + 1), apex) > leastOff);
+    }
+
+    // The side before the step from i to i + 1, carried on to i + 1; at
+    // the start of the contour the line of its first two points.
+    Heading before(int i) const
+    {
+        if (i >= 2)
+            return Heading(P(i - 2), P(i - 1), P(i));
+        if (i == 1)
+            return Heading(P(0), P(1));
+        return Heading();
+    }
+    // The side after it, carried back to i.
+    Heading after(int i) const
+    {
+        if (i + 3 <= m - 1)
+            return Heading(P(i + 3), P(i + 2), P(i + 1));
+        if (i + 2 == m - 1)
+            return Heading(P(i + 2), P(i + 1));
+        return Heading();
+    }
+
+    // The points from s to e (one or two) when they are off the contour:
+    // each farther from the curve through the two points before and the
+    // two after them than those points fix it, and outside the corner the
+    // lines of the two sides leave room for.
+    Block judgeShort(int s, int e) const
+    {
+        Block none;
+        const int before = std::min(s, 2), after = std::min(m - 1 - e, 2);
+        if (before < 1 || after < 1 || before + after < 3)
+            return none;
+        QPointF node[4];
+        double t[4];
+        int n = 0;
+        // The place of each point along the contour, across the block
+        // straight from the point before it to the point after it.
+        const double gap = distance(P(s - 1), P(e + 1));
+        for (int k = s - before; k < s; ++k) {
+            node[n] = P(k);
+            t[n++] = k == s - 2 ? -distance(P(s - 2), P(s - 1)) : 0.0;
+        }
+        for (int k = e + 1; k <= e + after; ++k) {
+            node[n] = P(k);
+            t[n++] = k == e + 1 ? gap : gap + distance(P(e + 1), P(e + 2));
+        }
+        const Curve across(node, t, n);
+        if (!across.valid)
+            return none;
+        // The curves of all but one point: how well the points fix it.
         double spread = 0;
-        for (size_t i = 0; i <= kCurveSamples; ++i)
-            spread = std::max(spread, distance(onward[0].p[i], onward[1].p[i]));
-        const double ownAllowed = far ? std::max(least, kFarCone * reach) : std::max(least, kSpreadAllowed * spread);
-        const auto awayOther = [&](int k) {
-            double t = 0;
-            for (int i = other; i != k; i -= step)
-                t += distance(P(i), P(i - step));
-            return t;
+        std::array<QPointF, kCurveSamples + 1> path;
+        for (int i = 0; i <= kCurveSamples; ++i)
+            path[size_t(i)] = across.at(gap * i / kCurveSamples);
+        if (n == 4) {
+            for (const int leftOut : {0, 3}) {
+                QPointF sn[3];
+                double st[3];
+                int k = 0;
+                for (int j = 0; j < 4; ++j)
+                    if (j != leftOut) {
+                        sn[k] = node[j];
+                        st[k++] = t[j];
+                    }
+                const Curve other(sn, st, 3);
+                for (int i = 0; other.valid && i <= kCurveSamples; ++i)
+                    spread = std::max(spread, distance(other.at(gap * i / kCurveSamples), path[size_t(i)]));
+            }
+        } else {
+            // At an end: the line of the side beyond the block.
+            const bool atStart = before == 1;
+            const QPointF p = atStart ? P(e + 1) : P(s - 1), q = atStart ? P(e + 2) : P(s - 2);
+            for (int i = 0; i <= kCurveSamples; ++i)
+                spread = std::max(spread, distanceToSegment(path[size_t(i)], p, p + 3 * (p - q)));
+        }
+        double spacing = gap / (e - s + 2);
+        if (before >= 2)
+            spacing = std::max(spacing, distance(P(s - 2), P(s - 1)));
+        if (after >= 2)
+            spacing = std::max(spacing, distance(P(e + 1), P(e + 2)));
+        // Beside an end, where the side is fixed by its points on one
+        // side of the block only, twice as much.
+        const bool atEnd = before < 2 || after < 2;
+        const double least = atEnd ? std::max(2 * leastOff, kEndSpacingOff * spacing)
+                                   : std::max(leastOff, kSpacingOff * spacing);
+        const double allowed = std::max(least, kSpreadAllowed * spread);
+        // Where the sides' lines meet ahead of both, a contour that turns
+        // the way they turn runs within the corner they make.
+        // Where they do not meet ahead and the contour turns back across
+        // the block, the points do not resolve it (a nose between points
+        // far apart): the block is not judged.
+        bool corner = false;
+        QPointF apex;
+        if (before >= 2 && after >= 2) {
+            corner = meetAhead(P(s - 1), P(s - 1) - P(s - 2), P(e + 1), P(e + 1) - P(e + 2), &apex);
+            // (Lines that meet far ahead of a turn back between coarse
+            // points say as little.)
+            const bool back = QPointF::dotProduct(P(s - 1) - P(s - 2), P(e + 2) - P(e + 1)) < 0;
+            const bool coarse = std::max(distance(P(s - 2), P(s - 1)), distance(P(e + 1), P(e + 2))) > kCoarseStep * leastOff / kLeastOff;
+            if (back && (!corner || (coarse && distance(apex, (P(s - 1) + P(e + 1)) / 2) > 2 * gap)))
+                return none;
+        }
+        const auto offBy = [&](const QPointF& q) {
+            double d = std::numeric_limits<double>::infinity();
+            for (int i = 0; i < kCurveSamples; ++i)
+                d = std::min(d, distanceToSegment(q, path[size_t(i)], path[size_t(i) + 1]));
+            if (!(d > allowed))
+                return 0.0;
+            if (corner && !(distanceToTriangle(q, P(s - 1), P(e + 1), apex) > least))
+                return 0.0;
+            return d;
         };
-        const Curve theirBent(c, {other, other - step, other - 2 * step}, awayOther);
-        const Curve theirStraight(c, {other, other - step}, awayOther);
-        const auto theirAllowed = [&](double at) {
-            if (far)
-                return std::max(least, kFarCone * at);
-            if (!theirBent.valid || !theirStraight.valid)
-                return least;
-            return std::max(least, kSpreadAllowed * distance(theirBent.at(-at), theirStraight.at(-at)));
-        };
-        Stretch off;
+        Block off;
         off.first = s;
         off.last = e;
-        off.clearly = std::numeric_limits<double>::infinity();
         for (int k = s; k <= e; ++k) {
-            const QPointF q = P(k);
-            // How far outwards of the side's curve and line the point lies,
-            // and how far from them either way.
-            double out = std::numeric_limits<double>::infinity(), apart = out;
-            for (const Followed& way : onward) {
-                if (far && &way == &onward[0])
-                    continue;
-                size_t nearest = 0;
-                double d = std::numeric_limits<double>::infinity();
-                for (size_t i = 0; i < kCurveSamples; ++i) {
-                    const double to = distanceToSegment(q, way.p[i], way.p[i + 1]);
-                    if (to < d) {
-                        d = to;
-                        nearest = i;
-                    }
-                }
-                apart = std::min(apart, d);
-                if (!(cross(way.p[nearest + 1] - way.p[nearest], q - way.p[nearest]) * ownOut > 0))
-                    d = 0;
-                out = std::min(out, d);
-            }
-            off.fromSide = k == s ? apart : std::min(off.fromSide, apart);
-            // The other side's line bounds the trailing edge only: from
-            // the other side's last points on.
-            const bool aft = far || QPointF::dotProduct(q - P(other), aftwards)
-                                        > -kFarthestOn * distance(P(other), P(other - step));
-            const double l = std::hypot(theirs.x(), theirs.y());
-            const double across = aft && l > 0 ? cross(theirs, q - P(other)) / l * (theirOut > 0 ? 1.0 : -1.0) : 0.0;
-            // Each as clearly as the curve and the line of the points it
-            // is judged by agree there.
-            const double beyondOther = std::fabs(QPointF::dotProduct(q - P(other), aftwards));
-            const double r = std::max(out / ownAllowed, across / theirAllowed(beyondOther));
-            if (!(r > 1))
-                return Stretch();
-            off.distance = std::max(off.distance, std::max(out, across));
-            off.clearly = std::min(off.clearly, r);
+            const double d = offBy(P(k));
+            if (!(d > 0))
+                return none;
+            off.distance = std::max(off.distance, d);
         }
+        if (s == e)
+            off.swapped = !(offBy(QPointF(P(s).y(), P(s).x())) > 0);
         return off;
     }
 
     const std::vector<QPointF>& c;
     const int m;
     const double leastOff;
-    QPointF aftwards;
+    const double loneBreak;
     std::vector<bool> repeated;
+    std::vector<int> repeatedUpTo;
     double turning = 1; // 1 when the contour runs anticlockwise, -1 when clockwise
 };
-
-// The off stretches among the stretches of up to kLongestStretch points:
-// all of them up to some way past the first one found, and those at the
-// end, which are judged by the points at the start. A contour off
-// everywhere takes no longer than a sound one.
-std::vector<Stretch> offStretches(const std::vector<QPointF>& c, const QPointF& chord)
-{
-    std::vector<Stretch> found;
-    const int m = int(c.size());
-    if (m < 5)
-        return found;
-    const StretchJudge judge(c, chord);
-    int until = m;
-    for (int s = 0; s < m; ++s) {
-        if (s >= until && s < m - 2 * kLongestStretch)
-            s = m - 2 * kLongestStretch;
-        for (int e = s; e < m && e - s < kLongestStretch; ++e) {
-            const Stretch off = judge.judge(s, e);
-            if (off.first < 0)
-                continue;
-            if (found.empty())
-                until = std::min(m, s + 2 * kLongestStretch);
-            found.push_back(off);
-        }
-    }
-    return found;
-}
-
-// Whether the contour without the points of the stretches is sound where
-// they were: then they are what was damaged, not points whose curve runs
-// through damaged ones.
-bool explains(const std::vector<QPointF>& c, const QPointF& chord, std::initializer_list<Stretch> damaged)
-{
-    std::vector<QPointF> rest;
-    rest.reserve(c.size());
-    std::vector<int> gaps;
-    int k = 0;
-    for (const Stretch& d : damaged) {
-        if (d.first < 0)
-            continue;
-        for (; k < d.first; ++k)
-            rest.push_back(c[size_t(k)]);
-        gaps.push_back(int(rest.size()));
-        k = d.last + 1;
-    }
-    for (; k < int(c.size()); ++k)
-        rest.push_back(c[size_t(k)]);
-    const int m = int(rest.size());
-    if (m < 5)
-        return false;
-    // The contour still ends at its trailing edge.
-    double xhi = -std::numeric_limits<double>::infinity();
-    const QPointF aft = unit(chord);
-    for (const QPointF& q : rest)
-        xhi = std::max(xhi, QPointF::dotProduct(q, aft));
-    const double band = kTrailingEdgeBand * std::hypot(chord.x(), chord.y());
-    if (QPointF::dotProduct(rest.front(), aft) < xhi - band || QPointF::dotProduct(rest.back(), aft) < xhi - band)
-        return false;
-    const StretchJudge judge(rest, chord);
-    for (const int g : gaps)
-        for (int s = std::max(0, g - kLongestStretch - 2); s <= std::min(m - 1, g + 2); ++s)
-            for (int e = s; e < m && e - s < kLongestStretch; ++e)
-                if (judge.judge(s, e).first >= 0)
-                    return false;
-    return true;
-}
-
-// The stretch that lies off the contour, or none; with a stretch at the
-// other end, in otherEnd, where the trailing edge moved as a whole. Of the
-// stretches off, the one whose points taken away leave the contour sound
-// there, and the clearest of those; where none does, the clearest.
-Stretch offStretch(const std::vector<QPointF>& c, const QPointF& chord, Stretch* otherEnd)
-{
-    std::vector<Stretch> found = offStretches(c, chord);
-    if (found.empty())
-        return Stretch();
-    const int m = int(c.size());
-    std::sort(found.begin(), found.end(), [](const Stretch& a, const Stretch& b) { return a.clearly > b.clearly; });
-    constexpr size_t kTried = 8;
-    if (found.size() > kTried)
-        found.resize(kTried);
-    Stretch start, end;
-    for (const Stretch& off : found) {
-        if (off.first == 0 && start.first < 0)
-            start = off;
-        if (off.last == m - 1 && end.first < 0)
-            end = off;
-    }
-    // Where the points taken away from either of two stretches leave the
-    // contour sound (the two sides crossing at the trailing edge), the one
-    // whose points leave their own side's curve farther.
-    const Stretch* best = nullptr;
-    for (const Stretch& off : found)
-        if ((!best || off.fromSide > best->fromSide) && explains(c, chord, {off}))
-            best = &off;
-    if (best)
-        return *best;
-    if (start.first >= 0 && end.first >= 0 && explains(c, chord, {start, end})) {
-        *otherEnd = end;
-        return start;
-    }
-    return found.front();
-}
 
 // Lines named in a sentence: "lines 34 and 35", "lines 34 to 38", or each
 // where they do not follow each other ("lines 2, 61 and 62").
@@ -948,6 +1093,15 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
             while (first > 0 && outside(first - 1))
                 --first;
         }
+        // A trailing edge lies outside the middle half of any airfoil: a
+        // first or last point of the table beside the stretch that lies
+        // where a point of an airfoil may is the contour's own end, not
+        // part of the lines written wrong.
+        const auto farOut = [&](int k) { return middle.Far_Outside(p[k]) || extremes.Without(k).Far_Outside(p[k]); };
+        if (first == 0 && first < i && !farOut(first))
+            ++first;
+        if (last == n - 1 && last > i && !farOut(last))
+            --last;
         const MiddleBox rest = first == last ? others : Boxes(p).Without(first, last);
         const double size = std::max(rest.xhi - rest.xlo, rest.yhi - rest.ylo);
         const QString within = QObject::tr("which lie within x %1 .. %2 and y %3 .. %4.")
@@ -1018,30 +1172,47 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
         open.push_back(p[n - 1]);
         openAt.push_back(n - 1);
     }
-    Stretch otherEnd;
-    const Stretch stray = offStretch(open, along, &otherEnd);
-    if (stray.first >= 0 && stray.first == stray.last && otherEnd.first < 0) {
-        const int i = openAt[size_t(stray.first)];
-        const QPointF& q = p[i];
-        *byShape = true;
-        const QString where = QObject::tr("The point of line %1 (%2, %3) lies off the contour, %4 % of the chord "
-                                          "away from the curve through the points beside it")
-                                  .arg(lineOf(i))
-                                  .arg(shownNumber(q.x()), shownNumber(q.y()))
-                                  .arg(QString::number(stray.distance / length * 100.0, 'f', 1));
-        if (stray.swapped)
-            return where + QObject::tr("; its x and y seem swapped: (%1, %2) lies on the curve.")
-                               .arg(shownNumber(q.y()), shownNumber(q.x()));
-        return where + QObject::tr(": a number written wrong?");
+    // Where the contour crosses itself away from the block, or the block
+    // is a good part of the contour (a side mirrored), the crossing, which
+    // is certain, is told; lines moved across the other side cross it
+    // beside themselves.
+    std::vector<Block> off = StepJudge(open, along).Blocks();
+    if (!off.empty() && crossed.crossing.first >= 0) {
+        const auto beside = [&off](int k) {
+            return std::any_of(off.begin(), off.end(),
+                               [k](const Block& b) { return k + 1 >= b.first - 2 && k <= b.last + 2; });
+        };
+        const bool large = 6 * (off.front().last - off.front().first + 1) > int(open.size());
+        if (large || (!beside(crossed.crossing.first) && !beside(crossed.crossing.second)))
+            off.clear();
     }
-    if (stray.first >= 0) {
-        QList<int> named;
-        for (const Stretch* off : {&stray, static_cast<const Stretch*>(&otherEnd)})
-            for (int k = off->first; off->first >= 0 && k <= off->last; ++k)
-                named.append(lineOf(openAt[size_t(k)]));
-        const double most = std::max(stray.distance, otherEnd.distance) / length * 100.0;
+    if (!off.empty()) {
         *byShape = true;
-        if (otherEnd.first >= 0)
+        const int last = int(open.size()) - 1;
+        const bool bothEnds = off.size() == 2 && off.front().first == 0 && off.back().last == last;
+        const Block& told = off.front();
+        if (!bothEnds && told.first == told.last) {
+            const int i = openAt[size_t(told.first)];
+            const QPointF& q = p[i];
+            const QString where = QObject::tr("The point of line %1 (%2, %3) lies off the contour, %4 % of the "
+                                              "chord away from the curve through the points beside it")
+                                      .arg(lineOf(i))
+                                      .arg(shownNumber(q.x()), shownNumber(q.y()))
+                                      .arg(QString::number(told.distance / length * 100.0, 'f', 1));
+            if (told.swapped)
+                return where + QObject::tr("; its x and y seem swapped: (%1, %2) lies on the curve.")
+                                   .arg(shownNumber(q.y()), shownNumber(q.x()));
+            return where + QObject::tr(": a number written wrong?");
+        }
+        QList<int> named;
+        double most = 0;
+        for (size_t b = 0; b < (bothEnds ? off.size() : 1); ++b) {
+            for (int k = off[b].first; k <= off[b].last; ++k)
+                named.append(lineOf(openAt[size_t(k)]));
+            most = std::max(most, off[b].distance);
+        }
+        most = most / length * 100.0;
+        if (bothEnds)
             return QObject::tr("The points of %1, where the contour ends at its trailing edge, lie off the contour, up "
                                "to %2 % of the chord away from the curves of the sides they end: numbers written "
                                "wrong?")

@@ -16,20 +16,13 @@
 //   points): the line, or the first and last line of the stretch, is
 //   named, with the range of the other points;
 // - points on one straight line, which enclose nothing;
-// - a stretch of one to eight neighbouring points off the contour (a digit
-//   slipped, a sign lost, lines moved, x and y swapped): each of its points
-//   farther from the curve the points before and after it make than those
-//   points fix that curve, than the sharpest turn they allow between them,
-//   than half a percent of the chord and than an eighth of their spacing
-//   (the point next to a trailing edge point excepted, which damage hardly
-//   moves: the stretch is then the points after it).
-//   At the ends of the contour, the trailing edge, each side is carried on
-//   from its own points: an end point lies off when it lies outwards of
-//   its side's curve, or beyond the other side (a hook, a spike). The
-//   stretch is named by its first and last line, a single point with its
-//   coordinates and whether x and y seem swapped; where points beside a
-//   stretch seem off only for the curve the stretch bends, the stretch
-//   whose points taken away leave the contour sound is named;
+// - lines off the contour, however many in a row (a digit slipped, a sign
+//   lost, lines moved, x and y exchanged): they leave the curve by a step
+//   where they begin and come back by one where they end, which the check
+//   finds walking the steps between neighbouring points once, each judged
+//   against the circles of the three points before and after it (how, in
+//   airfoilcontour.cpp). Named by the block's first and last line, a
+//   single point with its coordinates and whether x and y seem exchanged;
 // - a first or last point away from the trailing edge (one side only, a
 //   table cut short, a contour that starts at the nose);
 // - points that go round the nose more than once (a table written twice);

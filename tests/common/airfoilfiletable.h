@@ -253,9 +253,10 @@ inline QList<Row> rows(const QString& dir)
     // one place right; NACA 0011 with two lines beside the nose raised 20 %
     // of the chord; the point beside the trailing edge of the coarse GOE 398
     // raised 5 % and 20 %; five of its lines with the point slipped; the
-    // trailing edge of the Clark Y hooked up 10 %; the five lines after the
-    // first trailing edge point of the SD7037 slipped, of which the first,
-    // beside the edge, hardly moves: the stretch named is the four after it.
+    // trailing edge of the Clark Y hooked up 10 % (both its lines named);
+    // the five lines after the first trailing edge point of the SD7037
+    // slipped, of which the first, beside the edge, hardly moves: all five
+    // are named, the block the contour leaves and comes back to.
     {
         using publishedtables::Kind;
         const publishedtables::Table clarky = publishedtables::load(QStringLiteral("clarky.dat"));
@@ -288,13 +289,13 @@ inline QList<Row> rows(const QString& dir)
             const publishedtables::Table sd7037 = publishedtables::load(QStringLiteral("sd7037.dat"));
             if (sd7037.points.size() == 61) {
                 const publishedtables::Damaged tail = publishedtables::damaged(sd7037, 1, 5, Kind::Slipped);
-                refused(tail.row, write(QStringLiteral("sd7037slipped.dat"), tail.text),
-                        stretch(publishedtables::damaged(sd7037, 2, 5, Kind::Slipped)));
+                refused(tail.row, write(QStringLiteral("sd7037slipped.dat"), tail.text), stretch(tail));
             }
             refused(QStringLiteral("clarky.dat, the trailing edge hooked up 10 %"),
                     write(QStringLiteral("clarkyhook.dat"), publishedtables::tailMoved(clarky, 0, 0.1)),
-                    QStringLiteral("The point of line 122 (1, 0.0994007) lies off the contour, \u2026 % of the chord away "
-                                   "from the curve through the points beside it: a number written wrong?"));
+                    QStringLiteral("The points of lines 2 and 122, where the contour ends at its trailing edge, lie off "
+                                   "the contour, up to \u2026 % of the chord away from the curves of the sides they end: "
+                                   "numbers written wrong?"));
         }
         // The Eppler 395 followed by a table of ten Reynolds numbers: refused
         // naming them and the airfoil's own extent.
