@@ -58,9 +58,8 @@ void Apply_Edit(ParaStruct* design, DesignEdit what);
 
 // Every change of a design is announced to the views that draw it, so that
 // each of them draws it again as it now is, without waiting for the user to
-// click in it. A view takes what it draws from the design where it is told
-// of the change (the changes announced before the event loop turns may be
-// taken in one build, ahead of the next frame); its paint only draws.
+// click in it. Views draw when they paint and rebuild what they draw from
+// the design they find then: what they are told is only that a paint is due.
 // Apply_Edit announces every edit (Nothing is none), and so does an editor
 // writing its backup back on Cancel; a project opened or made new reaches
 // the design through Apply_Edit.

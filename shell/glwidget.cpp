@@ -10,7 +10,6 @@
 #include "core/transf.h"
 #include "widgets/uihelpers.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -63,7 +62,7 @@ glWidget::glWidget(QWidget* parent)
     , bridleCopy(std::make_unique<BridleData>())
     , designWatch([this](const ParaStruct* changed) {
         if (changed == design)
-            designChanged();
+            update();
     })
 {
     buildPanel();
@@ -221,12 +220,7 @@ void glWidget::check_Colors()
 
 void glWidget::check_InflatedView()
 {
-    setInflatedView(!view.inflatedView);
-}
-
-void glWidget::setInflatedView(bool inflated)
-{
-    view.inflatedView = inflated;
+    view.inflatedView = !view.inflatedView;
     setIconState(inflateLabel, view.inflatedView);
     emit to_reinitGL();
 }
@@ -323,6 +317,9 @@ void glWidget::initializeGL()
     glMaterialfv(GL_FRONT, GL_DIFFUSE, mat_diffuse);
     glMaterialfv(GL_FRONT, GL_SPECULAR, mat_specular);
     glMaterialfv(GL_FRONT, GL_SHININESS, mat_shininess);
+
+    rebuildIfChanged();
+    copyBridle();
 }
 
 void glWidget::paintGL()
@@ -342,55 +339,24 @@ void glWidget::paintGL()
     // one, a held wait cursor goes once it is on the screen, the tests count
     // frames). Nothing drawn depends on either.
     ++paints;
-    // A frame drawn before the lists of a change are built shows the design
-    // as it was: the held wait goes with a frame of the design as it is.
-    drawnWhileHeld = bool(heldBusy) && !pendingBuild;
+    drawnWhileHeld = bool(heldBusy);
 }
 
 void glWidget::main_draw()
 {
+    // A design changed behind the lists: built for it before it is drawn.
+    rebuildIfChanged();
     emit to_paint_all_lists();
     glScaled(1.0, -1.0, 1.0);
     emit to_paint_all_lists();
 }
 
-bool glWidget::listsOutdated() const
+void glWidget::rebuildIfChanged()
 {
-    // None before the first build.
-    return builtRevision != design->geometryChanged.revision() || view.inflatedView != builtInflated;
-}
-
-void glWidget::designChanged()
-{
-    // The lists are built once for all the changes announced before the
-    // event loop turns (an editor's OK announces its edit, then what it
-    // keeps, and the window may rebuild the view outright), and before the
-    // frame that shows them: the build is posted ahead of the paint. The
-    // wait cursor stands from the change until that frame is drawn.
-    if (listsOutdated() && !pendingBuild) {
-        pendingBuild = std::make_unique<UserWait>();
-        QCoreApplication::postEvent(this, new QEvent(buildEventType()), Qt::HighEventPriority);
-    }
-    update();
-}
-
-QEvent::Type glWidget::buildEventType()
-{
-    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
-bool glWidget::event(QEvent* e)
-{
-    if (e->type() != buildEventType())
-        return CameraView::event(e);
-    // Ended when the frame that shows the lists is drawn (UserWait).
-    const std::unique_ptr<UserWait> wait = std::move(pendingBuild);
-    if (listsOutdated()) {
+    // The lists are rebuilt when the design has a revision they were not
+    // built from (none before the first build).
+    if (builtRevision != design->geometryChanged.revision() || view.inflatedView != builtInflated)
         emit to_create_lists();
-        update();
-    }
-    return true;
 }
 
 void glWidget::Paint_All_Lists()

@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QColor>
-#include <QEvent>
 #include <QLabel>
 #include <QList>
 #include <QPolygonF>
@@ -28,7 +27,6 @@
 #include "widgets/viewstate.h"
 
 class ColorDialog;
-class UserWait;
 class WaitCursor;
 struct GLUnurbs;
 
@@ -55,8 +53,6 @@ public:
     ~glWidget() override;
 
     void SetCanopyColor();
-    // Shows the wing inflated or flat, built for it.
-    void setInflatedView(bool inflated);
 
     // How the view shows the wing: flat or inflated, ghost, wireframe. The
     // window hands it to the editors that switch the view.
@@ -124,7 +120,6 @@ public slots:
     void Paint_Trim_Ribs_Holes();
 
 protected:
-    bool event(QEvent* e) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool viewKey(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -188,13 +183,9 @@ private:
     QList<DiagonalData> diagonalShapes;   // the design's diagonals, completed for drawing
     QList<QList<QVector3D>> strapPolygons;
 
-    // The lists follow the design where it changes: a change announced
-    // builds them before the next frame, and the paint only draws them.
-    bool listsOutdated() const;
-    void designChanged();
-    static QEvent::Type buildEventType();
+    void rebuildIfChanged();
+    // Every change of the design asks for a paint, which rebuilds the lists.
     DesignChangeWatch designWatch;
-    std::unique_ptr<UserWait> pendingBuild; // a build posted, the wait it shows
     int rebuilds = 0;
     int paints = 0;
     std::unique_ptr<WaitCursor> heldBusy;
