@@ -60,6 +60,23 @@ int sampleNear(const QList<Flight> &flights, QPoint click, int width, int height
     return -1;
 }
 
+// A view size in which sample k of the glide is the first sample near
+// some pixel, and that pixel.
+bool sizeWithSampleAt(const GlideSimulation& g, int k, QSize* size, QPoint* click)
+{
+    for (int h = 500; h <= 800; ++h) {
+        const QPoint p = pixelOf(g.flights[k], 700, h);
+        for (int dy = 0; dy <= 5; ++dy)
+            for (int dx = 0; dx <= 5 - dy; ++dx)
+                if (sampleNear(g.flights, p + QPoint(dx, dy), 700, h) == k) {
+                    *size = QSize(700, h);
+                    *click = p + QPoint(dx, dy);
+                    return true;
+                }
+    }
+    return false;
+}
+
 int countColour(const QImage &image, QRgb colour)
 {
     int n = 0;
@@ -328,24 +345,12 @@ private slots:
 
     void rightClickShowsTheSampleUnderTheMouse()
     {
-        // Find a view size in which sample 250 of the default glide is the
-        // first sample near some pixel, and that pixel.
         GlideSimulation g;
         setDefaultGlide(g);
         QVERIFY(g.calculate_flight(5));
         QSize size;
         QPoint click;
-        for (int h = 500; h <= 800 && size.isEmpty(); ++h) {
-            const QPoint p = pixelOf(g.flights[250], 700, h);
-            for (int dy = 0; dy <= 5 && size.isEmpty(); ++dy)
-                for (int dx = 0; dx <= 5 - dy; ++dx)
-                    if (sampleNear(g.flights, p + QPoint(dx, dy), 700, h) == 250) {
-                        size = QSize(700, h);
-                        click = p + QPoint(dx, dy);
-                        break;
-                    }
-        }
-        QVERIFY(!size.isEmpty());
+        QVERIFY(sizeWithSampleAt(g, 250, &size, &click));
 
         WSuit view;
         setDefaultGlide(view);
@@ -389,17 +394,7 @@ private slots:
         QSize size;
         QPoint click;
         // (a size other than the one a view starts with)
-        for (int h = 500; h <= 800 && size.isEmpty(); ++h) {
-            const QPoint p = pixelOf(g.flights[250], 700, h);
-            for (int dy = 0; dy <= 5 && size.isEmpty(); ++dy)
-                for (int dx = 0; dx <= 5 - dy; ++dx)
-                    if (sampleNear(g.flights, p + QPoint(dx, dy), 700, h) == 250) {
-                        size = QSize(700, h);
-                        click = p + QPoint(dx, dy);
-                        break;
-                    }
-        }
-        QVERIFY(!size.isEmpty());
+        QVERIFY(sizeWithSampleAt(g, 250, &size, &click));
 
         WSuit view;
         QVERIFY(view.size() != size);
