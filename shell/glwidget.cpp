@@ -62,7 +62,7 @@ glWidget::glWidget(QWidget* parent)
     , bridleCopy(std::make_unique<BridleData>())
     , designWatch([this](const ParaStruct* changed) {
         if (changed == design)
-            update();
+            designChanged();
     })
 {
     buildPanel();
@@ -220,7 +220,12 @@ void glWidget::check_Colors()
 
 void glWidget::check_InflatedView()
 {
-    view.inflatedView = !view.inflatedView;
+    setInflatedView(!view.inflatedView);
+}
+
+void glWidget::setInflatedView(bool inflated)
+{
+    view.inflatedView = inflated;
     setIconState(inflateLabel, view.inflatedView);
     emit to_reinitGL();
 }
@@ -266,8 +271,15 @@ void glWidget::ReInit_GL()
     // The lists of a large wing take as long to build as an edit's
     // recompute (a click in the view, a surface switched, the inflated or
     // the ghost view): the wait cursor stands until the view has drawn them.
-    const UserWait wait;
-    Create_All_Lists();
+    {
+        const UserWait wait;
+        Create_All_Lists();
+    }
+    showBuilt();
+}
+
+void glWidget::showBuilt()
+{
     // A new design (a project opened) shows whole while the user has not
     // moved the view.
     fits.drawingReady(this);
@@ -317,9 +329,6 @@ void glWidget::initializeGL()
     glMaterialfv(GL_FRONT, GL_DIFFUSE, mat_diffuse);
     glMaterialfv(GL_FRONT, GL_SPECULAR, mat_specular);
     glMaterialfv(GL_FRONT, GL_SHININESS, mat_shininess);
-
-    rebuildIfChanged();
-    copyBridle();
 }
 
 void glWidget::paintGL()
@@ -344,19 +353,39 @@ void glWidget::paintGL()
 
 void glWidget::main_draw()
 {
-    // A design changed behind the lists: built for it before it is drawn.
-    rebuildIfChanged();
     emit to_paint_all_lists();
     glScaled(1.0, -1.0, 1.0);
     emit to_paint_all_lists();
 }
 
-void glWidget::rebuildIfChanged()
+bool glWidget::listsOutdated() const
 {
-    // The lists are rebuilt when the design has a revision they were not
-    // built from (none before the first build).
-    if (builtRevision != design->geometryChanged.revision() || view.inflatedView != builtInflated)
+    // None before the first build.
+    return builtRevision != design->geometryChanged.revision() || view.inflatedView != builtInflated;
+}
+
+void glWidget::designChanged()
+{
+    // The lists are built where the change is told, before any frame can
+    // show it: a frame only draws what was built. An editor's OK tells its
+    // edit and then that it is kept, with one revision: built once.
+    if (listsOutdated()) {
+        const UserWait wait;
         emit to_create_lists();
+    }
+    update();
+}
+
+void glWidget::Refresh_View()
+{
+    // The window's own refresh after an editor (the view set back to the
+    // flat wing, a project opened): what the change itself built is not
+    // built twice.
+    if (listsOutdated()) {
+        const UserWait wait;
+        Create_All_Lists();
+    }
+    showBuilt();
 }
 
 void glWidget::Paint_All_Lists()

@@ -105,6 +105,11 @@ signals:
 
 public slots:
     void check_InflatedView();
+    // The flat or the inflated wing, its lists built for it at once.
+    void setInflatedView(bool inflated);
+    // Builds the lists only where the design or the surface on show moved
+    // away from them; ReInit_GL always builds.
+    void Refresh_View();
     void check_GoastView();
     void check_Colors();
     void ReInit_GL();
@@ -183,8 +188,11 @@ private:
     QList<DiagonalData> diagonalShapes;   // the design's diagonals, completed for drawing
     QList<QList<QVector3D>> strapPolygons;
 
-    void rebuildIfChanged();
-    // Every change of the design asks for a paint, which rebuilds the lists.
+    bool listsOutdated() const;
+    // After a build or a refresh: the fit owed, the GL state, a frame.
+    void showBuilt();
+    void designChanged();
+    // Every change of the design builds the lists anew where needed.
     DesignChangeWatch designWatch;
     int rebuilds = 0;
     int paints = 0;

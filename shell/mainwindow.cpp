@@ -216,7 +216,7 @@ void MainWindow::Set_Connections()
 {
     connect(this, &MainWindow::forcedQuit, this, &MainWindow::Quit);
     connect(this, &MainWindow::fileStillOpened, this, &MainWindow::SavePreviousFile);
-    connect(this, &MainWindow::refresh_GL, openglwidget, &glWidget::ReInit_GL);
+    connect(this, &MainWindow::refresh_GL, openglwidget, &glWidget::Refresh_View);
     connect(this, &MainWindow::to_terms_of_use, this, &MainWindow::ReadTermsDialog);
 
     connect(actionNew, &QAction::triggered, this, &MainWindow::MakeNewFile);

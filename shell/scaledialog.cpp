@@ -61,10 +61,12 @@ void ScaleDialog::reject()
 
 void ScaleDialog::revert()
 {
-    session->revert();
+    // The view as found, then the design as found: the 3-D view builds
+    // what it showed before once, where the design is given back.
     if (view && viewFound)
         *view = *viewFound;
     viewFound.reset();
+    session->revert();
 }
 
 namespace {
@@ -170,13 +172,15 @@ void ScaleDialog::SetScaledModelValues()
     designvalue::kHangHeight.at(*design) = newHang;
     newDiagWidth = scaleFactor * currentDiagWidth;
     designvalue::kDiagonalTabWidth.at(*design) = newDiagWidth;
-    Apply_Edit(design, DesignEdit::Wing);
+    // The view is switched before the edit is told, so that the 3-D view
+    // builds the scaled wing once, inflated.
     if (view) {
         if (!viewFound)
             viewFound = *view;
         view->inflatedView = true;
         view->ghostView = false;
     }
+    Apply_Edit(design, DesignEdit::Wing);
 }
 
 void ScaleDialog::Accept_Changes()

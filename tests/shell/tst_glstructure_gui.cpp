@@ -112,7 +112,7 @@ private slots:
         WAIT_FOR_EXPOSED(view.get());
         for (QCheckBox* box : view->findChildren<QCheckBox*>())
             box->setChecked(true);
-        view->viewState().inflatedView = true;
+        view->setInflatedView(true);
         QTest::mouseClick(view->ghostIcon(), Qt::LeftButton);
         QVERIFY(view->viewState().ghostView);
     }

@@ -178,8 +178,8 @@ private slots:
             const int built = fresh.rebuildCount();
             *d = *made;
             d->geometryChanged.raise();
-            fresh.update();
-            WAIT_FOR_EQUAL(fresh.rebuildCount() > built, true);
+            Announce_Design_Change(d);
+            QVERIFY(fresh.rebuildCount() > built);
         }
         auto check = [&fresh, &ends]() {
             const ViewCamera& c = fresh.camera();
@@ -405,7 +405,7 @@ private slots:
         // at it, but fitted with its lines and risers.
         QMetaObject::invokeMethod(view.get(), "setScale", Q_ARG(qreal, 0.5));
         QTest::keyClick(view.get(), Qt::Key_S);
-        view->viewState().inflatedView = true;
+        view->setInflatedView(true);
         QTest::mouseClick(view->ghostIcon(), Qt::LeftButton);
         QVERIFY(view->viewState().ghostView);
         const Counts ghost = count(frame());
@@ -530,23 +530,37 @@ private slots:
 
     // A design beyond the tables is drawn from the lists built before.
     // The view only reads the design: a new revision of it is built once,
-    // at the next frame, and building and drawing it (solid, inflated, the
-    // ghost view with its rib holes) leave the record byte for byte as
-    // they found it.
+    // where it is told (the edit and that it is kept), before any frame
+    // shows it; a frame only draws what was built. Building and drawing it
+    // (solid, inflated, the ghost view with its rib holes) leave the record
+    // byte for byte as they found it.
     void drawingWritesNothing()
     {
         ParaStruct* d = GetDataStruct();
         frame();
+        const auto revisionBuilt = view->builtFromRevision();
         d->geometryChanged.raise();
         const QByteArray before = recordImage(*d);
         const int built = view->rebuildCount();
+        const int paints = view->paintCount();
+        // A revision nobody told of: a frame draws the lists it has.
         frame();
+        QVERIFY(view->paintCount() > paints);
+        QCOMPARE(view->rebuildCount(), built);
+        QVERIFY(view->builtFromRevision() == revisionBuilt);
+        Announce_Design_Change(d);
+        Announce_Design_Change(d);
         QCOMPARE(view->rebuildCount(), built + 1);
         QVERIFY(view->builtFromRevision() == d->geometryChanged.revision());
         frame();
         QCOMPARE(view->rebuildCount(), built + 1);
-        view->viewState().inflatedView = true;
+        view->setInflatedView(true);
+        QCOMPARE(view->rebuildCount(), built + 2);
         frame();
+        QCOMPARE(view->rebuildCount(), built + 2);
+        // The window's refresh after an editor builds nothing built already.
+        view->Refresh_View();
+        QCOMPARE(view->rebuildCount(), built + 2);
         view->viewState().ghostView = true;
         view->ReInit_GL();
         QVERIFY(count(frame()).cyan > 0.001);
