@@ -643,7 +643,8 @@ private slots:
     }
 
     // The structure editors' OK refreshes the 3-D view once, however often
-    // the dialog was shown before; the view builds its lists once for it.
+    // the dialog was shown before; the view builds its lists at most once
+    // for it, and not at all for an OK that changed nothing.
     void structureEditorsRefreshTheViewOnce_data()
     {
         QTest::addColumn<QString>("action");
@@ -669,13 +670,16 @@ private slots:
         WAIT_FOR_EXPOSED(dialog);
         QCOMPARE(GetDataStruct()->maxTwistAngle, twist);
         const int rebuilds = w->openglwidget->rebuildCount();
+        const unsigned long long revision = GetDataStruct()->geometryChanged.revision();
         QTest::mouseClick(dialog->findChild<QPushButton*>("btnOK"), Qt::LeftButton);
         QVERIFY(!dialog->isVisible());
         QCOMPARE(refresh.count(), 1);
         QCOMPARE(GetDataStruct()->maxTwistAngle, twist);
         WAIT_FOR_EXPOSED(w.get());
         w->openglwidget->grabFramebuffer();
-        QCOMPARE(w->openglwidget->rebuildCount(), rebuilds + 1);
+        const bool changed = GetDataStruct()->geometryChanged.revision() != revision;
+        QCOMPARE(w->openglwidget->rebuildCount(), rebuilds + (changed ? 1 : 0));
+        QVERIFY(w->openglwidget->builtFromRevision() == GetDataStruct()->geometryChanged.revision());
     }
 
     void morphingDialogIsHandedToTheAirfoilDialog()
