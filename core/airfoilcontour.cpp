@@ -600,7 +600,8 @@ public:
             // leaves too.
             // Beside an end, where one side is the end point alone, the
             // other side judges them.
-            if ((fromBefore.valid && missA > allowed(fromBefore, fromBefore.bend(b))) || i == 0)
+            if ((fromBefore.valid && missA > allowed(fromBefore, fromBefore.bend(b))) || i == 0) {
+                int goesOn = -1;
                 for (int e = i + 1; e <= std::min(m - 2, i + kShortBlock); ++e) {
                     const Heading back = after(e);
                     const bool beside = e == m - 2 && i > 0;
@@ -609,16 +610,29 @@ public:
                             || !(back.miss(P(e)) > allowed(back, back.bend(P(e))))))
                         continue;
                     // The point after them on the curve after it: else the
-                    // block goes on.
+                    // block may go on.
                     const Heading on = after(e + 1);
-                    if (on.valid && on.miss(P(e + 1)) > allowed(on, on.bend(P(e + 1))))
+                    if (on.valid && on.miss(P(e + 1)) > allowed(on, on.bend(P(e + 1)))) {
+                        if (goesOn < 0)
+                            goesOn = e;
                         continue;
+                    }
                     const Block off = judgeShort(i + 1, e);
                     if (off.first >= 0) {
                         shortBlocks.push_back(off);
+                        goesOn = -1;
                         break;
                     }
                 }
+                // The curve after the point after them misses it too where
+                // the side bends between points far apart: the block, when
+                // it does not go on, ends before it.
+                if (goesOn >= 0) {
+                    const Block off = judgeShort(i + 1, goesOn);
+                    if (off.first >= 0)
+                        shortBlocks.push_back(off);
+                }
+            }
         }
         // The steps into and out of a block of one or two points are no
         // breaks of curves of their own.
