@@ -634,6 +634,26 @@ public:
                 }
             }
         }
+        // A block of one or two points near an end of the contour (the
+        // first one, the last one) was judged by the points between it
+        // and the end, which may be off too (lines from the trailing edge
+        // on written wrong, that run on from it straight): all of them off
+        // the curve of the end point and the side beyond them, the block
+        // runs to the end.
+        if (!shortBlocks.empty()) {
+            Block& first = shortBlocks.front();
+            if (first.first > 1 && first.last + 1 <= m / 4) {
+                const Block longer = judgeShort(1, first.last, true);
+                if (longer.first >= 0)
+                    first = longer;
+            }
+            Block& last = shortBlocks.back();
+            if (last.first > 1 && last.last < m - 2 && m - 1 - last.first <= m / 4) {
+                const Block longer = judgeShort(last.first, m - 2, true);
+                if (longer.first >= 0)
+                    last = longer;
+            }
+        }
         // The steps into and out of a block of one or two points are no
         // breaks of curves of their own.
         std::vector<bool> told(size_t(m), false);
@@ -804,8 +824,10 @@ private:
     // The points from s to e (one or two) when they are off the contour:
     // each farther from the curve through the two points before and the
     // two after them than those points fix it, and outside the corner the
-    // lines of the two sides leave room for.
-    Block judgeShort(int s, int e) const
+    // lines of the two sides leave room for. bySpacing: farther than their
+    // spacing allows, however loosely the points beside them fix the curve
+    // (points between a block and an end of the contour).
+    Block judgeShort(int s, int e, bool bySpacing = false) const
     {
         Block none;
         const int before = std::min(s, 2), after = std::min(m - 1 - e, 2);
@@ -864,7 +886,7 @@ private:
         const bool atEnd = before < 2 || after < 2;
         const double least = atEnd ? std::max(2 * leastOff, kEndSpacingOff * spacing)
                                    : std::max(leastOff, kSpacingOff * spacing);
-        const double allowed = std::max(least, kSpreadAllowed * spread);
+        const double allowed = bySpacing ? least : std::max(least, kSpreadAllowed * spread);
         // Where the sides' lines meet ahead of both, a contour that turns
         // the way they turn runs within the corner they make.
         // Where they do not meet ahead and the contour turns back across
