@@ -221,6 +221,8 @@ constexpr double kLoneBreak = 0.03;
 // An end point farther than this many of its side's steps from the point
 // before it may draw the side out.
 constexpr double kFarthestOn = 4.0;
+// Half a turn, in radians.
+constexpr double kHalfTurn = 3.141592653589793;
 // A side's circle is carried on bending a quarter turn at most.
 constexpr double kQuarterTurn = 1.5707963267948966;
 // How many of its own steps a side is carried on straight beyond that.
@@ -479,10 +481,55 @@ public:
             if (c[size_t(a)] == c[size_t(b)] && !(a == 0 && b == m - 1))
                 repeated[size_t(a)] = repeated[size_t(b)] = true;
         }
-        double area = 0;
-        for (int i = 0; i < m; ++i)
-            area += cross(c[size_t(i)], c[size_t((i + 1) % m)]);
-        turning = area < 0 ? -1.0 : 1.0;
+        // The way the contour runs round: by how far its direction turns
+        // in all, once round either way. (Its area would say the same of a
+        // sound contour, but a block written wrong that crosses a side
+        // encloses area of its own the other way round.)
+        // (A step of no length, the trailing edge written at both ends,
+        // turns nothing: the turn is taken from the step before it.)
+        double turned = 0, area = 0;
+        QPointF firstStep, lastStep;
+        for (int i = 0; i < m; ++i) {
+            const QPointF step = P((i + 1) % m) - P(i);
+            area += cross(P(i), P((i + 1) % m));
+            if (step.isNull())
+                continue;
+            if (lastStep.isNull())
+                firstStep = step;
+            else
+                turned += std::atan2(cross(lastStep, step), QPointF::dotProduct(lastStep, step));
+            lastStep = step;
+        }
+        if (!lastStep.isNull())
+            turned += std::atan2(cross(lastStep, firstStep), QPointF::dotProduct(lastStep, firstStep));
+        // A contour that crosses itself turns round no way in all: the
+        // area of its points within the middle of the section then tells,
+        // where lines written wrong far beyond it enclose none.
+        if (std::fabs(turned) < kHalfTurn) {
+            const QPolygonF points(c.begin(), c.end());
+            const MiddleBox half = MiddleBox::Quartiles(points);
+            const double size = std::max(half.xhi - half.xlo, half.yhi - half.ylo);
+            const auto within = [&](const QPointF& q) {
+                const double dx = std::max({half.xlo - q.x(), 0.0, q.x() - half.xhi});
+                const double dy = std::max({half.ylo - q.y(), 0.0, q.y() - half.yhi});
+                return !(std::hypot(dx, dy) > kFarFromMiddleHalf * size);
+            };
+            double inner = 0;
+            int from = -1, previous = -1;
+            for (int i = 0; i < m; ++i)
+                if (within(P(i))) {
+                    if (previous >= 0)
+                        inner += cross(P(previous), P(i));
+                    else
+                        from = i;
+                    previous = i;
+                }
+            if (previous >= 0)
+                inner += cross(P(previous), P(from));
+            if (inner != 0)
+                area = inner;
+        }
+        turning = std::fabs(turned) > kHalfTurn ? (turned < 0 ? -1.0 : 1.0) : (area < 0 ? -1.0 : 1.0);
         repeatedUpTo.assign(size_t(m) + 1, 0);
         for (int i = 0; i < m; ++i)
             repeatedUpTo[size_t(i) + 1] = repeatedUpTo[size_t(i)] + (repeated[size_t(i)] ? 1 : 0);

@@ -1036,23 +1036,14 @@ private slots:
     // the chord crosses the other, and either may be named).
     void damagedPublishedTables()
     {
-        // Where the check does not name the damaged lines yet, all in the
-        // two coarsest tables (31 and 33 points): blocks of x and y
-        // exchanged that come back close to the contour, named by the
-        // intact lines on the other side of their one step, or told as a
-        // crossing or a second nose. Listed so that every other case
-        // holds, and so that one mended is seen.
+        // Where the check does not name the damaged lines yet, in the
+        // 33-point goe398: blocks of x and y exchanged a quarter along its
+        // first side, named by the intact lines between them and the
+        // trailing edge. Listed so that every other case holds, and so
+        // that one mended is seen.
         const QStringList knownGaps = {
             QStringLiteral("goe398.dat, lines 9-12, x and y exchanged (a quarter along the first side)"),
             QStringLiteral("goe398.dat, lines 8-12, x and y exchanged (a quarter along the first side)"),
-            QStringLiteral("usa31.dat, lines 30-32, x and y exchanged (three quarters along the second side)"),
-            QStringLiteral("usa31.dat, lines 31-33, x and y exchanged (beside the last trailing edge point)"),
-            QStringLiteral("usa31.dat, lines 24-27, x and y exchanged (a quarter along the second side)"),
-            QStringLiteral("usa31.dat, lines 30-33, x and y exchanged (three quarters along the second side)"),
-            QStringLiteral("usa31.dat, lines 30-33, x and y exchanged (beside the last trailing edge point)"),
-            QStringLiteral("usa31.dat, lines 23-27, x and y exchanged (a quarter along the second side)"),
-            QStringLiteral("usa31.dat, lines 29-33, x and y exchanged (three quarters along the second side)"),
-            QStringLiteral("usa31.dat, lines 29-33, x and y exchanged (beside the last trailing edge point)"),
         };
         QStringList gapsSeen;
         const QList<publishedtables::Damaged> all = publishedtables::table(publishedtables::kept());
