@@ -1284,8 +1284,8 @@ private slots:
         qInfo("fine: %d of %d named, %d read; coarse: %d of %d named, %d read", named[0], vouched[0], read[0], named[1],
               vouched[1], read[1]);
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
-        QVERIFY2(named[0] >= 0.9 * vouched[0] && read[0] <= 0.02 * vouched[0], qPrintable(missed.join(u'\n')));
-        QVERIFY2(named[1] >= 0.5 * vouched[1] && read[1] <= 0.2 * vouched[1], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[0] >= 0.93 * vouched[0] && read[0] <= 0.01 * vouched[0], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[1] >= 0.72 * vouched[1] && read[1] <= 0.1 * vouched[1], qPrintable(missed.join(u'\n')));
     }
 
     // What the table (airfoilfiletable.h) does not hold of the figures
