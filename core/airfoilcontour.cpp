@@ -221,6 +221,8 @@ constexpr double kLoneBreak = 0.03;
 // An end point farther than this many of its side's steps from the point
 // before it may draw the side out.
 constexpr double kFarthestOn = 4.0;
+// Half a turn, in radians.
+constexpr double kHalfTurn = 3.141592653589793;
 // A side's circle is carried on bending a quarter turn at most.
 constexpr double kQuarterTurn = 1.5707963267948966;
 // How many of its own steps a side is carried on straight beyond that.
@@ -479,10 +481,55 @@ public:
             if (c[size_t(a)] == c[size_t(b)] && !(a == 0 && b == m - 1))
                 repeated[size_t(a)] = repeated[size_t(b)] = true;
         }
-        double area = 0;
-        for (int i = 0; i < m; ++i)
-            area += cross(c[size_t(i)], c[size_t((i + 1) % m)]);
-        turning = area < 0 ? -1.0 : 1.0;
+        // The way the contour runs round: by how far its direction turns
+        // in all, once round either way. (Its area would say the same of a
+        // sound contour, but a block written wrong that crosses a side
+        // encloses area of its own the other way round.)
+        // (A step of no length, the trailing edge written at both ends,
+        // turns nothing: the turn is taken from the step before it.)
+        double turned = 0, area = 0;
+        QPointF firstStep, lastStep;
+        for (int i = 0; i < m; ++i) {
+            const QPointF step = P((i + 1) % m) - P(i);
+            area += cross(P(i), P((i + 1) % m));
+            if (step.isNull())
+                continue;
+            if (lastStep.isNull())
+                firstStep = step;
+            else
+                turned += std::atan2(cross(lastStep, step), QPointF::dotProduct(lastStep, step));
+            lastStep = step;
+        }
+        if (!lastStep.isNull())
+            turned += std::atan2(cross(lastStep, firstStep), QPointF::dotProduct(lastStep, firstStep));
+        // A contour that crosses itself turns round no way in all: the
+        // area of its points within the middle of the section then tells,
+        // where lines written wrong far beyond it enclose none.
+        if (std::fabs(turned) < kHalfTurn) {
+            const QPolygonF points(c.begin(), c.end());
+            const MiddleBox half = MiddleBox::Quartiles(points);
+            const double size = std::max(half.xhi - half.xlo, half.yhi - half.ylo);
+            const auto within = [&](const QPointF& q) {
+                const double dx = std::max({half.xlo - q.x(), 0.0, q.x() - half.xhi});
+                const double dy = std::max({half.ylo - q.y(), 0.0, q.y() - half.yhi});
+                return !(std::hypot(dx, dy) > kFarFromMiddleHalf * size);
+            };
+            double inner = 0;
+            int from = -1, previous = -1;
+            for (int i = 0; i < m; ++i)
+                if (within(P(i))) {
+                    if (previous >= 0)
+                        inner += cross(P(previous), P(i));
+                    else
+                        from = i;
+                    previous = i;
+                }
+            if (previous >= 0)
+                inner += cross(P(previous), P(from));
+            if (inner != 0)
+                area = inner;
+        }
+        turning = std::fabs(turned) > kHalfTurn ? (turned < 0 ? -1.0 : 1.0) : (area < 0 ? -1.0 : 1.0);
         repeatedUpTo.assign(size_t(m) + 1, 0);
         for (int i = 0; i < m; ++i)
             repeatedUpTo[size_t(i) + 1] = repeatedUpTo[size_t(i)] + (repeated[size_t(i)] ? 1 : 0);
@@ -600,7 +647,8 @@ public:
             // leaves too.
             // Beside an end, where one side is the end point alone, the
             // other side judges them.
-            if ((fromBefore.valid && missA > allowed(fromBefore, fromBefore.bend(b))) || i == 0)
+            if ((fromBefore.valid && missA > allowed(fromBefore, fromBefore.bend(b))) || i == 0) {
+                int goesOn = -1;
                 for (int e = i + 1; e <= std::min(m - 2, i + kShortBlock); ++e) {
                     const Heading back = after(e);
                     const bool beside = e == m - 2 && i > 0;
@@ -609,16 +657,49 @@ public:
                             || !(back.miss(P(e)) > allowed(back, back.bend(P(e))))))
                         continue;
                     // The point after them on the curve after it: else the
-                    // block goes on.
+                    // block may go on.
                     const Heading on = after(e + 1);
-                    if (on.valid && on.miss(P(e + 1)) > allowed(on, on.bend(P(e + 1))))
+                    if (on.valid && on.miss(P(e + 1)) > allowed(on, on.bend(P(e + 1)))) {
+                        if (goesOn < 0)
+                            goesOn = e;
                         continue;
+                    }
                     const Block off = judgeShort(i + 1, e);
                     if (off.first >= 0) {
                         shortBlocks.push_back(off);
+                        goesOn = -1;
                         break;
                     }
                 }
+                // The curve after the point after them misses it too where
+                // the side bends between points far apart: the block, when
+                // it does not go on, ends before it.
+                if (goesOn >= 0) {
+                    const Block off = judgeShort(i + 1, goesOn);
+                    if (off.first >= 0)
+                        shortBlocks.push_back(off);
+                }
+            }
+        }
+        // A block of one or two points near an end of the contour (the
+        // first one, the last one) was judged by the points between it
+        // and the end, which may be off too (lines from the trailing edge
+        // on written wrong, that run on from it straight): all of them off
+        // the curve of the end point and the side beyond them, the block
+        // runs to the end.
+        if (!shortBlocks.empty()) {
+            Block& first = shortBlocks.front();
+            if (first.first > 1 && first.last + 1 <= m / 4) {
+                const Block longer = judgeShort(1, first.last, true);
+                if (longer.first >= 0)
+                    first = longer;
+            }
+            Block& last = shortBlocks.back();
+            if (last.first > 1 && last.last < m - 2 && m - 1 - last.first <= m / 4) {
+                const Block longer = judgeShort(last.first, m - 2, true);
+                if (longer.first >= 0)
+                    last = longer;
+            }
         }
         // The steps into and out of a block of one or two points are no
         // breaks of curves of their own.
@@ -790,8 +871,10 @@ private:
     // The points from s to e (one or two) when they are off the contour:
     // each farther from the curve through the two points before and the
     // two after them than those points fix it, and outside the corner the
-    // lines of the two sides leave room for.
-    Block judgeShort(int s, int e) const
+    // lines of the two sides leave room for. bySpacing: farther than their
+    // spacing allows, however loosely the points beside them fix the curve
+    // (points between a block and an end of the contour).
+    Block judgeShort(int s, int e, bool bySpacing = false) const
     {
         Block none;
         const int before = std::min(s, 2), after = std::min(m - 1 - e, 2);
@@ -850,7 +933,7 @@ private:
         const bool atEnd = before < 2 || after < 2;
         const double least = atEnd ? std::max(2 * leastOff, kEndSpacingOff * spacing)
                                    : std::max(leastOff, kSpacingOff * spacing);
-        const double allowed = std::max(least, kSpreadAllowed * spread);
+        const double allowed = bySpacing ? least : std::max(least, kSpreadAllowed * spread);
         // Where the sides' lines meet ahead of both, a contour that turns
         // the way they turn runs within the corner they make.
         // Where they do not meet ahead and the contour turns back across

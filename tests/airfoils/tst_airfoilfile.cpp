@@ -1036,29 +1036,14 @@ private slots:
     // the chord crosses the other, and either may be named).
     void damagedPublishedTables()
     {
-        // Where the check does not name the damaged lines yet, all in the
-        // two coarsest tables (31 and 33 points): blocks of x and y
-        // exchanged that come back close to the contour, named by the
-        // intact lines on the other side of their one step, or told as a
-        // crossing or a second nose; and one point of usa31 with a digit
-        // slipped between points a tenth of the chord apart, read. Listed
-        // so that every other case holds, and so that one mended is seen.
+        // Where the check does not name the damaged lines yet, in the
+        // 33-point goe398: blocks of x and y exchanged a quarter along its
+        // first side, named by the intact lines between them and the
+        // trailing edge. Listed so that every other case holds, and so
+        // that one mended is seen.
         const QStringList knownGaps = {
             QStringLiteral("goe398.dat, lines 9-12, x and y exchanged (a quarter along the first side)"),
             QStringLiteral("goe398.dat, lines 8-12, x and y exchanged (a quarter along the first side)"),
-            QStringLiteral("usa31.dat, lines 25-25, a digit slipped (a quarter along the second side)"),
-            QStringLiteral("usa31.dat, lines 25-25, x and y exchanged (a quarter along the second side)"),
-            QStringLiteral("usa31.dat, lines 25-25, raised 20 % (a quarter along the second side)"),
-            QStringLiteral("usa31.dat, lines 30-32, x and y exchanged (three quarters along the second side)"),
-            QStringLiteral("usa31.dat, lines 3-5, a digit slipped (beside the first trailing edge point)"),
-            QStringLiteral("usa31.dat, lines 31-33, x and y exchanged (beside the last trailing edge point)"),
-            QStringLiteral("usa31.dat, lines 24-27, x and y exchanged (a quarter along the second side)"),
-            QStringLiteral("usa31.dat, lines 30-33, x and y exchanged (three quarters along the second side)"),
-            QStringLiteral("usa31.dat, lines 3-6, a digit slipped (beside the first trailing edge point)"),
-            QStringLiteral("usa31.dat, lines 30-33, x and y exchanged (beside the last trailing edge point)"),
-            QStringLiteral("usa31.dat, lines 23-27, x and y exchanged (a quarter along the second side)"),
-            QStringLiteral("usa31.dat, lines 29-33, x and y exchanged (three quarters along the second side)"),
-            QStringLiteral("usa31.dat, lines 29-33, x and y exchanged (beside the last trailing edge point)"),
         };
         QStringList gapsSeen;
         const QList<publishedtables::Damaged> all = publishedtables::table(publishedtables::kept());
@@ -1299,8 +1284,8 @@ private slots:
         qInfo("fine: %d of %d named, %d read; coarse: %d of %d named, %d read", named[0], vouched[0], read[0], named[1],
               vouched[1], read[1]);
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
-        QVERIFY2(named[0] >= 0.9 * vouched[0] && read[0] <= 0.02 * vouched[0], qPrintable(missed.join(u'\n')));
-        QVERIFY2(named[1] >= 0.5 * vouched[1] && read[1] <= 0.2 * vouched[1], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[0] >= 0.93 * vouched[0] && read[0] <= 0.01 * vouched[0], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[1] >= 0.72 * vouched[1] && read[1] <= 0.1 * vouched[1], qPrintable(missed.join(u'\n')));
     }
 
     // What the table (airfoilfiletable.h) does not hold of the figures
