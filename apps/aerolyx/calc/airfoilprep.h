@@ -75,12 +75,14 @@ QString WriteFftTable(int n, int every, const double* v, bool withSum);
 // than its points resolve, the curve between coarse points, a map that
 // passes away from the outline, a smoothing) the analysis measures by
 // mapping the outline again with that taken another way, starting from
-// where the first mapping settled; where that moves the lift by more than
-// 0.02, or the outline was smoothed, the record's notice tells it with the
-// figure (liftUncertainty); so is a trailing edge open by a percent of the
-// chord or more, which the mapping closes at its middle. One open by half a
-// percent up to a percent is told without a figure (liftUncertainty NaN
-// when nothing else is). Whoever analyses one
+// where the first mapping settled, where a cheap bound of each change
+// leaves open whether they move the lift by more than 0.02; where they do,
+// or the outline was smoothed, the record's notice tells it with the
+// figure (liftUncertainty). A trailing edge open by half a percent of the
+// chord or more, which the mapping closes at its middle, is told without
+// a figure of its own (liftUncertainty NaN when nothing else is stated);
+// one open by a percent or more, whose lift lies a few hundredths from the
+// open outline's, with no figure at all. Whoever analyses one
 // airfoil after another keeps a workspace for them all; without one, the
 // analysis makes its own.
 bool Load_Airfoil(myData* data, const QString& path, QString* why, AnalysisWorkspace& work);

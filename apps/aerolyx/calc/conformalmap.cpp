@@ -97,6 +97,28 @@ bool PrepareRotateAirfoil(myData* data, const QPolygonF& foil)
 }
 
 namespace {
+// std::fmod(v, period) for period > 0, without the library call where v
+// lies within two periods of 0 (as the angles of a mapping do): there the
+// remainder is v itself or v less or plus one period, which a subtraction
+// gives exactly (the two lie within a factor of two of each other), so
+// the value is the library's to the last bit.
+inline double Period_Remainder(double v, double period)
+{
+    if (v >= 0) {
+        if (v < period)
+            return v;
+        if (v < 2 * period)
+            return v - period;
+    } else if (v > -period) {
+        return v;
+    } else if (v > -2 * period) {
+        // (a remainder of 0 keeps the dividend's sign)
+        const double r = v + period;
+        return r == 0 ? -0.0 : r;
+    }
+    return std::fmod(v, period);
+}
+
 // The periodic cubic spline through (x[i], y[i]), i = 0..n-1 (x rising
 // strictly, y[n-1] = y[0]), at the n values at (taken round the period),
 // into out; false when it cannot be built. Built in the workspace's room.
@@ -110,7 +132,7 @@ bool Periodic_Spline(int n, const double* x, const double* y, const double* at, 
         return false;
     const double period = x[n - 1] - x[0];
     for (int j = 0; j < n; ++j) {
-        const double t = x[0] + std::fmod(std::fmod(at[j] - x[0], period) + period, period);
+        const double t = x[0] + Period_Remainder(Period_Remainder(at[j] - x[0], period) + period, period);
         out[j] = gsl_spline_eval(table.spline, t, table.acc);
         if (!std::isfinite(out[j]))
             return false;
