@@ -10,6 +10,7 @@
 #include "core/mygsllib.h"
 
 #include <gsl/gsl_errno.h>
+#include <gsl/gsl_fft_complex.h>
 #include <gsl/gsl_spline.h>
 
 #include <QFile>
@@ -1092,44 +1093,60 @@ QPolygonF Straight_Ends(const QPolygonF& outline)
 // with it, and the weight of a stretch, growing towards the edge as
 // thin-airfoil theory weighs the mean line there, adds up to twice that of
 // its first point (on the public collection every change measured lay
-// within it, the nearest at nine tenths). Unbounded where there is no such
+// within it, the nearest at nine tenths). Both curves are taken closed as
+// the analysis closes them, and only over the last twentieth of the chord:
+// ahead of that they run together. Unbounded where there is no such
 // outline.
 double Straightened_Bound(const QPolygonF& outline, const QPolygonF& straightened, AnalysisWorkspace& work)
 {
     if (straightened.isEmpty())
         return std::numeric_limits<double>::infinity();
-    const QPolygonF curve = Smooth_Outline(outline, work);
-    return 2.0 * Curve_Apart(curve, Smooth_Outline(straightened, work));
+    const auto aft = [](const QPolygonF& closed) {
+        QPolygonF p;
+        for (const QPointF& v : closed)
+            if (v.x() >= 0.95)
+                p << v;
+        return p;
+    };
+    const QPolygonF curve = aft(Normalize_airfoil(Smooth_Outline(outline, work)));
+    return 2.0 * Curve_Apart(curve, aft(Normalize_airfoil(Smooth_Outline(straightened, work))));
 }
 
 // The curve the map makes of the unit circle at kImagePoints + 1 points
 // from the trailing edge round and back: the airfoil the lift belongs to,
-// in the frame of the analysed points.
+// in the frame of the analysed points. On the unit circle the map is
+// x0 + i y0 + lambda (e^(it) + sum over k of (A_k + i B_k) e^(-ikt)): at
+// kImagePoints angles evenly spaced, one complex transform of its
+// coefficients gives it, for a fraction of the cost of the sums taken at
+// each angle (the image sizes the notice alone, not the lift).
 constexpr int kImagePoints = 1024;
-const CircleHarmonics& Image_Harmonics(AnalysisWorkspace& work)
+QPolygonF Map_Image(const myData& d)
 {
-    std::unique_ptr<CircleHarmonics>& at = work.image;
-    if (!at) {
-        std::vector<double> angles(kImagePoints + 1);
-        for (int j = 0; j <= kImagePoints; ++j)
-            angles[size_t(j)] = 2.0 * M_PI * j / kImagePoints;
-        at = std::make_unique<CircleHarmonics>(angles, kMapCoefs);
+    std::vector<double> z(2 * kImagePoints, 0.0);
+    for (int k = 1; k < kMapCoefs; ++k) {
+        z[size_t(2 * k)] = d.mapCoefA[k];
+        z[size_t(2 * k + 1)] = d.mapCoefB[k];
     }
-    return *at;
-}
-
-QPolygonF Map_Image(const myData& d, AnalysisWorkspace& work)
-{
-    std::vector<double> x(kImagePoints + 1), y(kImagePoints + 1);
-    Map_Unit_Circle(Image_Harmonics(work), kMapCoefs, d.mapScale, d.mapShiftX, d.mapShiftY, d.mapCoefA, d.mapCoefB,
-                    x.data(), y.data());
+    // (e^(it) as the coefficient of e^(-i (n - 1) t))
+    z[size_t(2 * (kImagePoints - 1))] += 1.0;
+    Gsl_Errors_Off();
+    // (its factors made once: read only, they serve every analysis)
+    static gsl_fft_complex_wavetable* const factors = gsl_fft_complex_wavetable_alloc(size_t(kImagePoints));
+    gsl_fft_complex_workspace* room = gsl_fft_complex_workspace_alloc(size_t(kImagePoints));
+    const bool made = factors && room
+                      && gsl_fft_complex_forward(z.data(), 1, size_t(kImagePoints), factors, room) == GSL_SUCCESS;
+    gsl_fft_complex_workspace_free(room);
+    if (!made)
+        return QPolygonF();
     // (turned about the trailing edge as the flow turns the map's image)
     const Complex turn = C_set_P(1.0, -d.foilTurn);
-    QPolygonF image;
-    image.reserve(kImagePoints + 1);
+    QPolygonF image(kImagePoints + 1);
+    QPointF* out = image.data();
     for (int j = 0; j <= kImagePoints; ++j) {
-        const Complex z = C_sum(C_set(1, 0), C_mul(turn, C_sub(C_set(x[size_t(j)], y[size_t(j)]), C_set(1, 0))));
-        image << QPointF(z.real(), z.imag());
+        const size_t at = size_t(2 * (j % kImagePoints));
+        const double x = d.mapShiftX + d.mapScale * z[at], y = d.mapShiftY + d.mapScale * z[at + 1];
+        const Complex w = C_sum(C_set(1, 0), C_mul(turn, C_sub(C_set(x, y), C_set(1, 0))));
+        out[j] = QPointF(w.real(), w.imag());
     }
     return image;
 }
@@ -1471,7 +1488,9 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
                                      }));
     }
     double strayWeighs = 0, stray = 0, strayAt = 0;
-    const QPolygonF pushed = Pushed_Beyond_Image(outline, Map_Image(next, work), &strayWeighs, &stray, &strayAt);
+    const QPolygonF image = Map_Image(next);
+    const QPolygonF pushed =
+        image.size() < 2 ? QPolygonF() : Pushed_Beyond_Image(outline, image, &strayWeighs, &stray, &strayAt);
     if (strayWeighs > kStrainMeasured) {
         const int near = int(std::lround(strayAt * (kFoilPoints - 1)));
         // (the distance weighed bounds the change: on the public
@@ -1536,7 +1555,6 @@ void Prepare_Analysis(AnalysisWorkspace& work)
     Prepare_Series(kFoilPoints, kResamplePoints / 2, work);
     Prepare_Mapping(work);
     Prepare_Flow();
-    Image_Harmonics(work);
 }
 
 void Take_Load(myData* data, const myData& loaded)

@@ -102,8 +102,7 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
                          AnalysisWorkspace& work);
 // The tables every load takes that depend on nothing the file holds (the
 // smoothing series' angles, the mapping's tables of its grid, the flow's
-// tables of its stations, the angles at which the map's image is set
-// beside the outline), made ahead in the workspace as the first load
+// tables of its stations), made ahead in the workspace as the first load
 // would make them: a program that loads files as its user opens them makes
 // them while it waits for the first. A load gives the same record either
 // way.
