@@ -388,10 +388,15 @@ namespace {
 // Earlier iterations the mixing below draws on.
 constexpr int kMixMemory = 8;
 
-bool Settled(double now, double before)
+bool Settled(double now, double before, double settled = kSettled)
 {
-    return std::fabs(now - before) <= kSettled * std::fabs(now);
+    return std::fabs(now - before) <= settled * std::fabs(now);
 }
+
+// A mapping measured for its lift alone (set beside the analysis's own, for
+// a notice that states the change to a hundredth) settles this much more
+// loosely: its lift then lies within a ten-thousandth of where it settles.
+constexpr double kSettledAside = 100.0;
 
 // Solves the small system a x = b (m unknowns) by elimination with row
 // pivoting; false when it is singular.
@@ -549,6 +554,7 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, in
     data->iterationCount = 0;
     double scale = std::nan(""), zeroLift = std::nan("");
     int settledRun = 0;
+    const double settledBy = flow ? kSettled : kSettled * kSettledAside;
     Mixing mixing;
     std::vector<double> start(n);
     for (;;) {
@@ -560,7 +566,7 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, in
         // Settled when neither the size of the map nor its zero-lift angle,
         // which give the lift, move any more, over two iterations in a row
         // (one could be a chance meeting).
-        settledRun = Settled(data->mapScale, scale) && std::fabs(data->zeroLiftAngle - zeroLift) <= kSettled
+        settledRun = Settled(data->mapScale, scale, settledBy) && std::fabs(data->zeroLiftAngle - zeroLift) <= settledBy
                          ? settledRun + 1
                          : 0;
         scale = data->mapScale;

@@ -125,7 +125,8 @@ constexpr int kMaxIterations = 1001;
 // then no results); why then receives the reason, for the user, and
 // unsettledAt the point of the contour where the last iteration still moved
 // the map most. Without flow, only the map: nothing at the angle of attack
-// (for a mapping measured for its lift alone).
+// (for a mapping measured for its lift alone), settled a hundred times more
+// loosely.
 bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why = nullptr, int* unsettledAt = nullptr,
                          bool flow = true);
 
