@@ -776,7 +776,7 @@ bool Rising(const double* v, int n)
 // from the piece of the analysed curve its predecessor lies nearest to,
 // onwards until the distance has grown over several pieces in a row (a
 // piece missed so only makes the bound larger).
-double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other)
+double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other, double ofChord = 0)
 {
     const int n = analysed.size();
     if (n < 2 || other.isEmpty())
@@ -786,7 +786,8 @@ double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other)
         lo = std::min(lo, v.x());
         hi = std::max(hi, v.x());
     }
-    const double chord = hi - lo;
+    // (a piece of a curve is measured in the chord of the whole, given)
+    const double chord = ofChord > 0 ? ofChord : hi - lo;
     if (!(chord > 0))
         return std::numeric_limits<double>::infinity();
     const QPointF te = (analysed.first() + analysed.last()) / 2.0;
@@ -1115,7 +1116,7 @@ double Straightened_Bound(const QPolygonF& outline, const QPolygonF& straightene
         return p;
     };
     const QPolygonF curve = aft(Normalize_airfoil(Smooth_Outline(outline, work)));
-    return 2.0 * Curve_Apart(curve, aft(Normalize_airfoil(Smooth_Outline(straightened, work))));
+    return 2.0 * Curve_Apart(curve, aft(Normalize_airfoil(Smooth_Outline(straightened, work))), 1.0);
 }
 
 // The curve the map makes of the unit circle at kImagePoints + 1 points
