@@ -691,9 +691,9 @@ private slots:
 
     // Where the mapping cannot reach the outline as given, the analysis
     // says so with its results: a trailing edge open by half a percent of
-    // the chord or more, which the mapping closes (from a percent with how
-    // far the lift may differ), or one that bends more sharply than the
-    // mapping's points resolve, with how far the lift may differ. A flap it resolves, and an edge open less widely, are
+    // the chord or more, which the mapping closes, or one that bends more
+    // sharply than the mapping's points resolve, with how far the lift may
+    // differ. A flap it resolves, and an edge open less widely, are
     // analysed without a word.
     void toldWithTheAnalysis_data()
     {
@@ -715,11 +715,13 @@ private slots:
         const std::unique_ptr<myData> d = Load("told.dat", points);
         QVERIFY(d);
         QVERIFY2(told.isEmpty() ? d->notice.isEmpty() : d->notice.contains(told), qPrintable(d->notice));
-        // An edge open by less than a percent is told without a figure:
-        // closed at its middle, such a section lifts as xfoil's analysis of
+        // An open edge is told without a figure: closed at its middle, a
+        // section open by less than a percent lifts as xfoil's analysis of
         // the open one does, within a hundredth (the figure once stated,
-        // 0.03 and more, was ten times that distance).
-        const bool unmeasured = told.startsWith("open by 0.");
+        // 0.03 and more, was ten times that distance); of one open more
+        // widely no measure the analysis has bounds the distance closely
+        // (the one once stated lay above three times it on most sections).
+        const bool unmeasured = told.startsWith("open by ");
         QVERIFY2(told.isEmpty() ? d->liftUncertainty == 0
                  : unmeasured   ? std::isnan(d->liftUncertainty) && !d->notice.contains("changes by up to")
                                 : d->liftUncertainty > 0.02,

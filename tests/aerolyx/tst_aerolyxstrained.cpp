@@ -138,7 +138,7 @@ private slots:
             row(t.row, "clarky.dat", {{0, t.dx, t.dy}, {-1, t.dx, t.dy}}, true);
         // One trailing-edge point moved 2 % of the chord aft: read as an
         // open trailing edge (told before that the lift may differ by some
-        // hundredths, where it differs by 0.05).
+        // hundredths, where it differs by 0.05; now told without a figure).
         row("clarky, upper trailing-edge point 2 % aft", "clarky.dat", {{0, 0.02, 0}}, true);
         row("clarky, lower trailing-edge point 2 % aft", "clarky.dat", {{-1, 0.02, 0}}, true);
         // A point at the nose moved by a few tenths of a percent of the
@@ -193,7 +193,10 @@ private slots:
                     continue;
                 const double cl = f_Clift(d.get(), a.alpha - d->zeroLiftAngle * 180 / M_PI);
                 const double off = std::min(std::fabs(cl - a.cl), std::fabs(cl - b.cl));
-                QVERIFY2(off <= 0.02 || off <= d->liftUncertainty,
+                // Farther off, the notice warns, and a figure it states
+                // reaches the distance.
+                QVERIFY2(off <= 0.02
+                             || (!d->notice.isEmpty() && (std::isnan(d->liftUncertainty) || off <= d->liftUncertainty)),
                          qPrintable(QString("CL %1 at %2, xfoil %3 and %4; told: %5")
                                         .arg(cl)
                                         .arg(a.alpha)

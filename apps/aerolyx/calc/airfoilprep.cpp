@@ -10,6 +10,7 @@
 #include "core/mygsllib.h"
 
 #include <gsl/gsl_errno.h>
+#include <gsl/gsl_fft_complex.h>
 #include <gsl/gsl_spline.h>
 
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <utility>
 #include <limits>
 #include <vector>
@@ -386,10 +388,15 @@ namespace {
 // Earlier iterations the mixing below draws on.
 constexpr int kMixMemory = 8;
 
-bool Settled(double now, double before)
+bool Settled(double now, double before, double settled = kSettled)
 {
-    return std::fabs(now - before) <= kSettled * std::fabs(now);
+    return std::fabs(now - before) <= settled * std::fabs(now);
 }
+
+// A mapping measured for its lift alone (set beside the analysis's own, for
+// a notice that states the change to a hundredth) settles this much more
+// loosely: its lift then lies within a ten-thousandth of where it settles.
+constexpr double kSettledAside = 100.0;
 
 // Solves the small system a x = b (m unknowns) by elimination with row
 // pivoting; false when it is singular.
@@ -547,6 +554,7 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, in
     data->iterationCount = 0;
     double scale = std::nan(""), zeroLift = std::nan("");
     int settledRun = 0;
+    const double settledBy = flow ? kSettled : kSettled * kSettledAside;
     Mixing mixing;
     std::vector<double> start(n);
     for (;;) {
@@ -558,7 +566,7 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, in
         // Settled when neither the size of the map nor its zero-lift angle,
         // which give the lift, move any more, over two iterations in a row
         // (one could be a chance meeting).
-        settledRun = Settled(data->mapScale, scale) && std::fabs(data->zeroLiftAngle - zeroLift) <= kSettled
+        settledRun = Settled(data->mapScale, scale, settledBy) && std::fabs(data->zeroLiftAngle - zeroLift) <= settledBy
                          ? settledRun + 1
                          : 0;
         scale = data->mapScale;
@@ -768,7 +776,7 @@ bool Rising(const double* v, int n)
 // from the piece of the analysed curve its predecessor lies nearest to,
 // onwards until the distance has grown over several pieces in a row (a
 // piece missed so only makes the bound larger).
-double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other)
+double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other, double ofChord = 0)
 {
     const int n = analysed.size();
     if (n < 2 || other.isEmpty())
@@ -778,7 +786,8 @@ double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other)
         lo = std::min(lo, v.x());
         hi = std::max(hi, v.x());
     }
-    const double chord = hi - lo;
+    // (a piece of a curve is measured in the chord of the whole, given)
+    const double chord = ofChord > 0 ? ofChord : hi - lo;
     if (!(chord > 0))
         return std::numeric_limits<double>::infinity();
     const QPointF te = (analysed.first() + analysed.last()) / 2.0;
@@ -911,22 +920,18 @@ constexpr double kMeasuredIncidence = 10.0;
 // A trailing edge open by kOpenEdgeTold of the chord or more is told with
 // the analysis, which closes it at its middle: the user sees that the
 // outline analysed is not quite the one given. How far that moves the lift
-// is measured from kOpenEdgeMeasured on, where an edge cut off a thick
-// section or one whose sides end apart along the chord moves it by a few
-// hundredths; below, it is not stated: against xfoil's inviscid analysis of
-// the open outline itself, the sections of the public collections whose
-// edges are open by less than a percent of the chord lift within a
-// hundredth (bench/aerolyx_opentrail), where the measure below stated ten
-// times that distance and took a second mapping of a third of the files.
-// (Each as the notice shows the opening, in percent to two decimals.)
+// is not stated: against xfoil's inviscid analysis of the open outline
+// itself, the sections of the public collections whose edges are open by
+// less than a percent of the chord lift within a hundredth, and of those
+// open by more the mapping of the outline closed by a tail behind the edge
+// (the measure once stated) lay above three times the real distance for 13
+// of 15 (bench/aerolyx_opentrail). From kOpenEdgeUnbounded on, where the
+// lift shown lies a few hundredths from that of the open outline, the
+// notice states no figure at all: one for the rest of what strains the
+// mapping would not bound it. (Each as the notice shows the opening, in
+// percent to two decimals.)
 constexpr double kOpenEdgeTold = 0.00495;
-constexpr double kOpenEdgeMeasured = 0.00995;
-
-// The flow behind a blunt trailing edge closes within a few times its
-// opening: the mapping, which closes the edge at its middle, is set beside a
-// mapping of the outline closed by a tail this many openings long, along
-// the direction of its mean line there.
-constexpr double kWakeClosure = 3.0;
+constexpr double kOpenEdgeUnbounded = 0.00995;
 
 // Turning by less than this (degrees) over the last hundredth of the chord,
 // the direction of a trailing edge moves the lift by less than 0.015 (a flap
@@ -998,41 +1003,6 @@ int Side_Point_Beyond(const QPolygonF& p, int from, int step, QPointF te, double
     while (i != last && QLineF(p[i], te).length() < reach)
         i += step;
     return i;
-}
-
-// The outline closed by a tail behind its open trailing edge, kWakeClosure
-// openings long, along the mean line's direction there; or where the edge
-// lies along the mean line, by running on along it.
-QPolygonF Closed_By_Tail(const QPolygonF& outline, double chord)
-{
-    const QPointF te = (outline.first() + outline.last()) / 2.0;
-    const double gap = QLineF(outline.first(), outline.last()).length();
-    const double reach = std::max(0.03 * chord, 2.0 * gap);
-    const QPointF mean = (outline[Side_Point_Beyond(outline, 0, 1, te, reach)]
-                          + outline[Side_Point_Beyond(outline, outline.size() - 1, -1, te, reach)])
-                         / 2.0;
-    const QLineF along(mean, te);
-    if (!(along.length() > 0))
-        return QPolygonF();
-    const QPointF d = (te - mean) / along.length();
-    const QPointF half = (outline.first() - outline.last()) / 2.0;
-    const double back = half.x() * d.x() + half.y() * d.y(), across = half.x() * d.y() - half.y() * d.x();
-    QPolygonF p;
-    p.reserve(outline.size() + 2);
-    // An edge that lies more along the mean line than across it is a piece
-    // of surface the flow runs along, not a base it leaves: the side that
-    // ends farther forward runs on along it to the other's end.
-    if (std::fabs(back) > std::fabs(across)) {
-        p = outline;
-        if (back > 0)
-            p << outline.first();
-        else
-            p.prepend(outline.last());
-        return p;
-    }
-    const QPointF tail = te + d * (std::fabs(back) + kWakeClosure * gap);
-    p << tail << outline << tail;
-    return p;
 }
 
 // The outline without its last hundredth of the chord (or its opening,
@@ -1123,34 +1093,67 @@ QPolygonF Straight_Ends(const QPolygonF& outline)
     return p;
 }
 
-// The curve the map makes of the unit circle at kImagePoints + 1 points
-// from the trailing edge round and back: the airfoil the lift belongs to,
-// in the frame of the analysed points.
-constexpr int kImagePoints = 1024;
-const CircleHarmonics& Image_Harmonics(AnalysisWorkspace& work)
+// How far the outline straightened over its last hundredth at the trailing
+// edge (Without_Trailing_Turn) may move the lift: twice the distance of its
+// curve from the one analysed, weighed (Curve_Apart). Each point is weighed
+// as though it alone moved, but the whole stretch from it to the edge moves
+// with it, and the weight of a stretch, growing towards the edge as
+// thin-airfoil theory weighs the mean line there, adds up to twice that of
+// its first point (on the public collection every change measured lay
+// within it, the nearest at nine tenths). Both curves are taken closed as
+// the analysis closes them, and only over the last twentieth of the chord:
+// ahead of that they run together. Unbounded where there is no such
+// outline.
+double Straightened_Bound(const QPolygonF& outline, const QPolygonF& straightened, AnalysisWorkspace& work)
 {
-    std::unique_ptr<CircleHarmonics>& at = work.image;
-    if (!at) {
-        std::vector<double> angles(kImagePoints + 1);
-        for (int j = 0; j <= kImagePoints; ++j)
-            angles[size_t(j)] = 2.0 * M_PI * j / kImagePoints;
-        at = std::make_unique<CircleHarmonics>(angles, kMapCoefs);
-    }
-    return *at;
+    if (straightened.isEmpty())
+        return std::numeric_limits<double>::infinity();
+    const auto aft = [](const QPolygonF& closed) {
+        QPolygonF p;
+        for (const QPointF& v : closed)
+            if (v.x() >= 0.95)
+                p << v;
+        return p;
+    };
+    const QPolygonF curve = aft(Normalize_airfoil(Smooth_Outline(outline, work)));
+    return 2.0 * Curve_Apart(curve, aft(Normalize_airfoil(Smooth_Outline(straightened, work))), 1.0);
 }
 
-QPolygonF Map_Image(const myData& d, AnalysisWorkspace& work)
+// The curve the map makes of the unit circle at kImagePoints + 1 points
+// from the trailing edge round and back: the airfoil the lift belongs to,
+// in the frame of the analysed points. On the unit circle the map is
+// x0 + i y0 + lambda (e^(it) + sum over k of (A_k + i B_k) e^(-ikt)): at
+// kImagePoints angles evenly spaced, one complex transform of its
+// coefficients gives it, for a fraction of the cost of the sums taken at
+// each angle (the image sizes the notice alone, not the lift).
+constexpr int kImagePoints = 1024;
+QPolygonF Map_Image(const myData& d)
 {
-    std::vector<double> x(kImagePoints + 1), y(kImagePoints + 1);
-    Map_Unit_Circle(Image_Harmonics(work), kMapCoefs, d.mapScale, d.mapShiftX, d.mapShiftY, d.mapCoefA, d.mapCoefB,
-                    x.data(), y.data());
+    std::vector<double> z(2 * kImagePoints, 0.0);
+    for (int k = 1; k < kMapCoefs; ++k) {
+        z[size_t(2 * k)] = d.mapCoefA[k];
+        z[size_t(2 * k + 1)] = d.mapCoefB[k];
+    }
+    // (e^(it) as the coefficient of e^(-i (n - 1) t))
+    z[size_t(2 * (kImagePoints - 1))] += 1.0;
+    Gsl_Errors_Off();
+    // (its factors made once: read only, they serve every analysis)
+    static gsl_fft_complex_wavetable* const factors = gsl_fft_complex_wavetable_alloc(size_t(kImagePoints));
+    gsl_fft_complex_workspace* room = gsl_fft_complex_workspace_alloc(size_t(kImagePoints));
+    const bool made = factors && room
+                      && gsl_fft_complex_forward(z.data(), 1, size_t(kImagePoints), factors, room) == GSL_SUCCESS;
+    gsl_fft_complex_workspace_free(room);
+    if (!made)
+        return QPolygonF();
     // (turned about the trailing edge as the flow turns the map's image)
     const Complex turn = C_set_P(1.0, -d.foilTurn);
-    QPolygonF image;
-    image.reserve(kImagePoints + 1);
+    QPolygonF image(kImagePoints + 1);
+    QPointF* out = image.data();
     for (int j = 0; j <= kImagePoints; ++j) {
-        const Complex z = C_sum(C_set(1, 0), C_mul(turn, C_sub(C_set(x[size_t(j)], y[size_t(j)]), C_set(1, 0))));
-        image << QPointF(z.real(), z.imag());
+        const size_t at = size_t(2 * (j % kImagePoints));
+        const double x = d.mapShiftX + d.mapScale * z[at], y = d.mapShiftY + d.mapScale * z[at + 1];
+        const Complex w = C_sum(C_set(1, 0), C_mul(turn, C_sub(C_set(x, y), C_set(1, 0))));
+        out[j] = QPointF(w.real(), w.imag());
     }
     return image;
 }
@@ -1251,24 +1254,85 @@ double Trailing_Turn(const QPolygonF& foil)
 
 // One thing that strains the mapping of an outline: the sentence that
 // names it, how far taking it another way moves the lift, and whether that
-// could be measured (the outline taken the other way mapped too).
+// could be measured (the outline taken the other way mapped too). Measuring
+// takes another analysis: a strain with a cheap bound of the change (a
+// distance weighed by what it can move the lift) is measured only where
+// the bounds leave open whether the lift may move past kLiftTold
+// (Measure_Strains).
 struct Strain {
     QString told;
     double by = 0;
     bool measured = true;
-    bool smoothed = false; // the mapping smoothed the outline: told whatever it moves
-    bool always = false;   // told in any case, without a figure of its own
+    bool smoothed = false;  // the mapping smoothed the outline: told whatever it moves
+    bool always = false;    // told in any case, without a figure of its own
+    bool unbounded = false; // ... and no figure is stated beside it
+    double bound = std::numeric_limits<double>::infinity();
+    std::function<double()> measure; // still to be measured: the change, NaN where unmapped
 };
 
 // The strain a variant of the outline measures: its change, or unmeasured
 // where the variant cannot be mapped.
+void Take_Measure(Strain* s, double change)
+{
+    s->measured = std::isfinite(change);
+    s->by = s->measured ? change : 0.0;
+    s->measure = nullptr;
+}
+
 Strain Measured(const QString& told, double change)
 {
     Strain s;
     s.told = told;
-    s.measured = std::isfinite(change);
-    s.by = s.measured ? change : 0.0;
+    Take_Measure(&s, change);
     return s;
+}
+
+// A strain measured when asked (Measure_Strains), whose change is known to
+// lie no higher than bound.
+Strain To_Measure(const QString& told, double bound, std::function<double()> measure)
+{
+    Strain s;
+    s.told = told;
+    s.bound = bound;
+    s.measure = std::move(measure);
+    return s;
+}
+
+// Measures the strains still to be measured, the one with the largest
+// bound first (those without one before all), until the changes measured
+// and the bounds of the rest together cannot move the lift past kLiftTold:
+// the rest then go unmeasured, counted as moving it by nothing, and are not
+// named. Where a strain states that no figure is stated, nothing is
+// measured: the notice names what the bounds do not show to move the lift
+// by less than kStrainNamed.
+void Measure_Strains(std::vector<Strain>* strains)
+{
+    bool figure = true;
+    for (const Strain& s : *strains)
+        figure = figure && !s.unbounded;
+    for (;;) {
+        double sure = 0, open = 0;
+        Strain* next = nullptr;
+        for (Strain& s : *strains) {
+            if (!s.measure) {
+                sure += s.by;
+                continue;
+            }
+            open += s.bound;
+            if (!next || s.bound > next->bound)
+                next = &s;
+        }
+        if (!next || !figure || !(sure + open > kLiftTold))
+            break;
+        Take_Measure(next, next->measure());
+    }
+    for (Strain& s : *strains) {
+        if (!s.measure)
+            continue;
+        s.measure = nullptr;
+        s.by = 0;
+        s.always = !figure && s.bound >= kStrainNamed;
+    }
 }
 
 // A sentence whose first word is a place ("near 40.0 % of the chord ..."),
@@ -1288,13 +1352,14 @@ QString Strain_Notice(const std::vector<Strain>& strains, double* size)
 {
     *size = 0;
     double total = 0, most = 0;
-    bool measured = true, smoothed = false, always = false;
+    bool measured = true, smoothed = false, always = false, unbounded = false;
     for (const Strain& s : strains) {
         total += s.by;
         most = std::max(most, s.by);
         measured = measured && s.measured;
         smoothed = smoothed || s.smoothed;
         always = always || s.always;
+        unbounded = unbounded || s.unbounded;
     }
     if (!(total > kLiftTold) && measured && !smoothed && !always)
         return QString();
@@ -1303,6 +1368,10 @@ QString Strain_Notice(const std::vector<Strain>& strains, double* size)
     for (const Strain& s : strains)
         if (s.by >= kStrainNamed || (s.by > 0 && s.by == most) || !s.measured || s.smoothed || s.always)
             told << s.told;
+    if (unbounded) {
+        *size = std::nan("");
+        return told.join(' ');
+    }
     if (measured && !smoothed && !(total > kLiftTold)) {
         *size = std::nan("");
         return told.join(' ');
@@ -1382,46 +1451,63 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
     const QString opened = QObject::tr("Its trailing edge is open by %1 % of the chord; the conformal mapping needs a "
                                        "closed outline and closes it at its middle.")
                                .arg(100.0 * open, 0, 'f', 2);
-    if (open >= kOpenEdgeMeasured) {
-        strains.push_back(Measured(opened, Lift_Change(next, outline, Closed_By_Tail(outline, chord), work)));
-    } else if (open >= kOpenEdgeTold) {
+    if (open >= kOpenEdgeTold) {
         Strain closed;
         closed.told = opened;
         closed.always = true;
+        closed.unbounded = open >= kOpenEdgeUnbounded;
+        if (closed.unbounded)
+            closed.told += ' '
+                           + QObject::tr("The lift shown is that of the outline so closed; that of the open outline "
+                                         "may differ from it.");
         strains.push_back(closed);
     }
     const double turn = Trailing_Turn(foil);
+    const QPolygonF straightened = turn > kTurnMeasured ? Without_Trailing_Turn(outline, chord) : QPolygonF();
     if (turn > kTurnMeasured)
-        strains.push_back(Measured(
+        strains.push_back(To_Measure(
             std::round(turn) == 1.0
                 ? QObject::tr("The direction its trailing edge points in turns by 1 degree over the last hundredth of "
                               "the chord, more sharply than the conformal mapping's points resolve.")
                 : QObject::tr("The direction its trailing edge points in turns by %1 degrees over the last hundredth "
                               "of the chord, more sharply than the conformal mapping's points resolve.")
                       .arg(turn, 0, 'f', 0),
-            Lift_Change(next, outline, Without_Trailing_Turn(outline, chord), work)));
+            Straightened_Bound(outline, straightened, work),
+            [&] { return Lift_Change(next, outline, straightened, work); }));
     if (departs > kStrainMeasured) {
         // Two other curves through the points: one as smooth, and one
         // straight at the ends; each measured only where it lies far enough
-        // from the curve analysed to move the lift.
-        const QPolygonF curve = Smooth_Outline(outline, work);
-        const double other = Bounded_Lift_Change(next, outline, Centripetal_Curve(outline), curve, work, true);
-        const double ends = Bounded_Lift_Change(next, outline, Straight_Ends(outline), curve, work);
-        strains.push_back(Measured(QObject::tr("Its %1 points leave open how the outline runs between them, and the "
-                                               "conformal mapping takes one smooth curve through them of several.")
-                                       .arg(outline.size()),
-                                   std::isfinite(other) && std::isfinite(ends) ? std::max(other, ends) : std::nan("")));
+        // from the curve analysed to move the lift. How far the curve
+        // analysed strays from the straight lines bounds what another curve
+        // moves (on the public collection all but one measured within it,
+        // that one by a tenth above).
+        strains.push_back(To_Measure(QObject::tr("Its %1 points leave open how the outline runs between them, and the "
+                                                 "conformal mapping takes one smooth curve through them of several.")
+                                         .arg(outline.size()),
+                                     departs, [&] {
+                                         const QPolygonF curve = Smooth_Outline(outline, work);
+                                         const double other = Bounded_Lift_Change(
+                                             next, outline, Centripetal_Curve(outline), curve, work, true);
+                                         const double ends =
+                                             Bounded_Lift_Change(next, outline, Straight_Ends(outline), curve, work);
+                                         return std::isfinite(other) && std::isfinite(ends) ? std::max(other, ends)
+                                                                                            : std::nan("");
+                                     }));
     }
     double strayWeighs = 0, stray = 0, strayAt = 0;
-    const QPolygonF pushed = Pushed_Beyond_Image(outline, Map_Image(next, work), &strayWeighs, &stray, &strayAt);
+    const QPolygonF image = Map_Image(next);
+    const QPolygonF pushed =
+        image.size() < 2 ? QPolygonF() : Pushed_Beyond_Image(outline, image, &strayWeighs, &stray, &strayAt);
     if (strayWeighs > kStrainMeasured) {
         const int near = int(std::lround(strayAt * (kFoilPoints - 1)));
-        strains.push_back(Measured(QObject::tr("%1 the outline turns more sharply than the conformal mapping's %2 "
-                                               "points follow: its map passes %3 % of the chord from it.")
-                                       .arg(Sentence(Place_On_Outline(next.workFoil, near, points, source)))
-                                       .arg(kFoilPoints - 1)
-                                       .arg(100.0 * stray, 0, 'f', 2),
-                                   Lift_Change(next, pushed, pushed, work)));
+        // (the distance weighed bounds the change: on the public
+        // collection all but one measured well within it)
+        strains.push_back(To_Measure(QObject::tr("%1 the outline turns more sharply than the conformal mapping's %2 "
+                                                 "points follow: its map passes %3 % of the chord from it.")
+                                         .arg(Sentence(Place_On_Outline(next.workFoil, near, points, source)))
+                                         .arg(kFoilPoints - 1)
+                                         .arg(100.0 * stray, 0, 'f', 2),
+                                     strayWeighs, [&] { return Lift_Change(next, pushed, pushed, work); }));
     }
     if (!m.reliefs.empty()) {
         // Smoothed once more by as much, the contour moves its lift about
@@ -1443,6 +1529,7 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
         smoothed.smoothed = true;
         strains.push_back(smoothed);
     }
+    Measure_Strains(&strains);
     next.notice = Strain_Notice(strains, &next.liftUncertainty);
     *data = next;
     return true;
@@ -1475,7 +1562,6 @@ void Prepare_Analysis(AnalysisWorkspace& work)
     Prepare_Series(kFoilPoints, kResamplePoints / 2, work);
     Prepare_Mapping(work);
     Prepare_Flow();
-    Image_Harmonics(work);
 }
 
 void Take_Load(myData* data, const myData& loaded)

@@ -75,12 +75,14 @@ QString WriteFftTable(int n, int every, const double* v, bool withSum);
 // than its points resolve, the curve between coarse points, a map that
 // passes away from the outline, a smoothing) the analysis measures by
 // mapping the outline again with that taken another way, starting from
-// where the first mapping settled; where that moves the lift by more than
-// 0.02, or the outline was smoothed, the record's notice tells it with the
-// figure (liftUncertainty); so is a trailing edge open by a percent of the
-// chord or more, which the mapping closes at its middle. One open by half a
-// percent up to a percent is told without a figure (liftUncertainty NaN
-// when nothing else is). Whoever analyses one
+// where the first mapping settled, where a cheap bound of each change
+// leaves open whether they move the lift by more than 0.02; where they do,
+// or the outline was smoothed, the record's notice tells it with the
+// figure (liftUncertainty). A trailing edge open by half a percent of the
+// chord or more, which the mapping closes at its middle, is told without
+// a figure of its own (liftUncertainty NaN when nothing else is stated);
+// one open by a percent or more, whose lift lies a few hundredths from the
+// open outline's, with no figure at all. Whoever analyses one
 // airfoil after another keeps a workspace for them all; without one, the
 // analysis makes its own.
 bool Load_Airfoil(myData* data, const QString& path, QString* why, AnalysisWorkspace& work);
@@ -100,8 +102,7 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
                          AnalysisWorkspace& work);
 // The tables every load takes that depend on nothing the file holds (the
 // smoothing series' angles, the mapping's tables of its grid, the flow's
-// tables of its stations, the angles at which the map's image is set
-// beside the outline), made ahead in the workspace as the first load
+// tables of its stations), made ahead in the workspace as the first load
 // would make them: a program that loads files as its user opens them makes
 // them while it waits for the first. A load gives the same record either
 // way.
@@ -124,7 +125,8 @@ constexpr int kMaxIterations = 1001;
 // then no results); why then receives the reason, for the user, and
 // unsettledAt the point of the contour where the last iteration still moved
 // the map most. Without flow, only the map: nothing at the angle of attack
-// (for a mapping measured for its lift alone).
+// (for a mapping measured for its lift alone), settled a hundred times more
+// loosely.
 bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why = nullptr, int* unsettledAt = nullptr,
                          bool flow = true);
 

@@ -97,20 +97,55 @@ bool PrepareRotateAirfoil(myData* data, const QPolygonF& foil)
 }
 
 namespace {
+// std::fmod(v, period) for period > 0, without the library call where v
+// lies within two periods of 0 (as the angles of a mapping do): there the
+// remainder is v itself or v less or plus one period, which a subtraction
+// gives exactly (the two lie within a factor of two of each other), so
+// the value is the library's to the last bit.
+inline double Period_Remainder(double v, double period)
+{
+    if (v >= 0) {
+        if (v < period)
+            return v;
+        if (v < 2 * period)
+            return v - period;
+    } else if (v > -period) {
+        return v;
+    } else if (v > -2 * period) {
+        // (a remainder of 0 keeps the dividend's sign)
+        const double r = v + period;
+        return r == 0 ? -0.0 : r;
+    }
+    return std::fmod(v, period);
+}
+
 // The periodic cubic spline through (x[i], y[i]), i = 0..n-1 (x rising
 // strictly, y[n-1] = y[0]), at the n values at (taken round the period),
 // into out; false when it cannot be built. Built in the workspace's room.
 bool Periodic_Spline(int n, const double* x, const double* y, const double* at, double* out,
-                     AnalysisWorkspace& work)
+                     AnalysisWorkspace& work, bool kept = false)
 {
     Gsl_Errors_Off();
-    SplineTable& table = work.periodic;
-    if (!table.Ready(n, 0, gsl_interp_cspline_periodic)
-        || gsl_spline_init(table.spline, x, y, size_t(n)) != GSL_SUCCESS)
-        return false;
+    SplineTable& table = kept ? work.periodicLog : work.periodic;
+    // A kept spline built from the same values is the same spline: it is
+    // not built again.
+    std::vector<double>& from = work.periodicLogFrom;
+    const bool same = kept && from.size() == size_t(2 * n) && std::equal(x, x + n, from.begin())
+                      && std::equal(y, y + n, from.begin() + n);
+    if (!same) {
+        if (kept)
+            from.clear();
+        if (!table.Ready(n, 0, gsl_interp_cspline_periodic)
+            || gsl_spline_init(table.spline, x, y, size_t(n)) != GSL_SUCCESS)
+            return false;
+        if (kept) {
+            from.assign(x, x + n);
+            from.insert(from.end(), y, y + n);
+        }
+    }
     const double period = x[n - 1] - x[0];
     for (int j = 0; j < n; ++j) {
-        const double t = x[0] + std::fmod(std::fmod(at[j] - x[0], period) + period, period);
+        const double t = x[0] + Period_Remainder(Period_Remainder(at[j] - x[0], period) + period, period);
         out[j] = gsl_spline_eval(table.spline, t, table.acc);
         if (!std::isfinite(out[j]))
             return false;
@@ -359,7 +394,7 @@ bool Correspondence_Step(myData* data, double relax, int n, AnalysisWorkspace& w
     const int h = n / 2;
     std::vector<double> psi(static_cast<size_t>(n)), a(static_cast<size_t>(h)), b(static_cast<size_t>(h));
     std::vector<double> conjugate(static_cast<size_t>(n), 0.0);
-    if (!Periodic_Spline(n, data->nearAngle, data->nearLog, data->theta, psi.data(), work))
+    if (!Periodic_Spline(n, data->nearAngle, data->nearLog, data->theta, psi.data(), work, true))
         return false;
     Period_Coefficients(n - 1, psi.data(), h, a.data(), b.data(), work);
     const CircleHarmonics& at = Uniform_Harmonics(n, work);

@@ -56,16 +56,18 @@ public:
     // Tables that depend on the grid alone.
     // The spline of each coordinate of the opened outline over its length.
     SplineTable outlineX, outlineY;
-    // The periodic spline of the mapping's tables over the near circle.
-    SplineTable periodic;
+    // The periodic spline of the mapping's tables over the near circle;
+    // that of the log of its radius, which stays the same over a mapping's
+    // iterations, apart, with the values it was built from.
+    SplineTable periodic, periodicLog;
+    std::vector<double> periodicLogFrom;
     // cos and sin of 2 pi (j k mod period) / period for j = 0..period-1 and
     // k = 0..periodTerms-1 (row j, column k), for the last period and number
     // of terms; and the sums over j.
     int period = 0, periodTerms = 0;
     std::vector<double> periodCos, periodSin, periodSumA, periodSumB;
-    // The harmonics of the uniform circle angles, and of the angles at
-    // which the analysis draws its map's image to set it beside the outline.
-    std::unique_ptr<CircleHarmonics> uniform, image;
+    // The harmonics of the uniform circle angles.
+    std::unique_ptr<CircleHarmonics> uniform;
 
     // Arrays of one analysis, kept with their room; the stages of the
     // preparation take them in turn.
