@@ -165,10 +165,11 @@ private slots:
             asked << (t.isEmpty() ? Asked{"notice", m, QString()} : Asked{"warning", t, m});
         };
         GetGlobClass()->termsAccepted = false;
-        // Each function on a desktop of its own: the projects an earlier one
-        // left would otherwise meet a later one's, and the functions run in
-        // shards, each a share of them (WL_TEST_SHARDS).
-        home = useFreshHome();
+        // Each function starts without projects: those an earlier one left
+        // would otherwise meet a later one's, and the functions run in
+        // shards, each a share of them (WL_TEST_SHARDS). (The rest of the
+        // desktop stays: a window's first start on a new desktop says more.)
+        QDir(projects()).removeRecursively();
         w = new MainWindow;
         readyShown = 0;
         connect(w->statusBar(), &QStatusBar::messageChanged, w, [this](const QString& m) {
