@@ -160,11 +160,37 @@ function(wl_add_test name)
   _wl_test_flags(${name})
   _wl_use_pch(${name} test)
   if(WL_SANITIZE)
-    add_test(NAME ${name} COMMAND sh ${CMAKE_SOURCE_DIR}/tests/common/leakcheckrerun.sh $<TARGET_FILE:${name}>
-             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(runner sh ${CMAKE_SOURCE_DIR}/tests/common/leakcheckrerun.sh)
   else()
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(runner)
   endif()
+  # A program the tests folder names in WL_TEST_SHARDS runs as that many
+  # tests, <name>_1 .. <name>_<n>, each a share of its functions and rows
+  # (tests/common/testshard.sh), each from a folder of its own beside the
+  # program; the others run whole.
+  set(shards 1)
+  foreach(sharded ${WL_TEST_SHARDS})
+    if(sharded MATCHES "^${name}=([0-9]+)$")
+      set(shards ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(tests)
+  if(shards GREATER 1)
+    math(EXPR last "${shards} - 1")
+    foreach(k RANGE ${last})
+      math(EXPR number "${k} + 1")
+      add_test(NAME ${name}_${number}
+               COMMAND bash ${CMAKE_SOURCE_DIR}/tests/common/testshard.sh ${k} ${shards} $<TARGET_FILE:${name}>
+                       $<TARGET_FILE_DIR:${name}>/shard${number} ${runner}
+               WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+      list(APPEND tests ${name}_${number})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${runner} $<TARGET_FILE:${name}> WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    list(APPEND tests ${name})
+  endif()
+  # The CTest names the program runs under, for the folder's own settings.
+  set_target_properties(${name} PROPERTIES WL_TESTS "${tests}" WL_SHARDED ${shards})
   set(env "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
           "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
@@ -194,14 +220,16 @@ function(wl_add_test name)
   endif()
   # The time-out only ends a hang: the slowest program takes about seven
   # minutes on a machine whose every core is busy.
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1800)
+  set_tests_properties(${tests} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1800)
   if(labels)
-    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+    set_tests_properties(${tests} PROPERTIES LABELS "${labels}")
   endif()
-  # A program the tests folder names as long starts before the short ones.
+  # A program the tests folder names as long starts before the short ones;
+  # each shard of one costs its share.
   foreach(long ${WL_LONG_TESTS})
     if(long MATCHES "^${name}=([0-9]+)$")
-      set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
+      math(EXPR cost "${CMAKE_MATCH_1} / ${shards}")
+      set_tests_properties(${tests} PROPERTIES COST ${cost})
     endif()
   endforeach()
 endfunction()

@@ -11,9 +11,14 @@
 
 inline QByteArray recordImage(const ParaStruct& d)
 {
-    QByteArray image(reinterpret_cast<const char*>(&d), sizeof(ParaStruct));
-    auto add = [&image](const auto& table) {
-        image.append(reinterpret_cast<const char*>(&table.values()), qsizetype(sizeof(table.values())));
+    // Megabytes for every image: sized once, not grown table by table.
+    auto bytes = [](const auto& table) { return qsizetype(sizeof(table.values())); };
+    QByteArray image;
+    image.reserve(qsizetype(sizeof(ParaStruct)) + bytes(d.airfoilArcLen) + bytes(d.ribCurves3D) + bytes(d.flatGrid)
+                  + bytes(d.inflatedGrid) + bytes(d.patternOversize) + bytes(d.clothHalfOversize));
+    image.append(reinterpret_cast<const char*>(&d), qsizetype(sizeof(ParaStruct)));
+    auto add = [&image, &bytes](const auto& table) {
+        image.append(reinterpret_cast<const char*>(&table.values()), bytes(table));
     };
     add(d.airfoilArcLen);
     add(d.ribCurves3D);

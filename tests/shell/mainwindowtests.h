@@ -165,6 +165,11 @@ private slots:
             asked << (t.isEmpty() ? Asked{"notice", m, QString()} : Asked{"warning", t, m});
         };
         GetGlobClass()->termsAccepted = false;
+        // Each function starts without projects: those an earlier one left
+        // would otherwise meet a later one's, and the functions run in
+        // shards, each a share of them (WL_TEST_SHARDS). (The rest of the
+        // desktop stays: a window's first start on a new desktop says more.)
+        QDir(projects()).removeRecursively();
         w = new MainWindow;
         readyShown = 0;
         connect(w->statusBar(), &QStatusBar::messageChanged, w, [this](const QString& m) {
@@ -1501,6 +1506,8 @@ private slots:
         w->actionOpen->trigger();
         QVERIFY(w->isProjectOpen());
         const QByteArray prgBefore = fileBytes(prg), dsgBefore = fileBytes(dsg);
+        const QStringList filesBefore = QDir(projects()).entryList({"*kept*"}, QDir::Files | QDir::Hidden);
+        QVERIFY(filesBefore.contains("kept.prg") && filesBefore.contains("kept.dsg"));
         ParaStruct* d = GetDataStruct();
         const double span = d->span;
         d->designSplines.removeLast();
@@ -1518,8 +1525,7 @@ private slots:
         QVERIFY(asked[0].more.contains("every file of the project on disk is as it was"));
         QCOMPARE(fileBytes(prg), prgBefore);
         QCOMPARE(fileBytes(dsg), dsgBefore);
-        QCOMPARE(QDir(projects()).entryList({"*kept*"}, QDir::Files | QDir::Hidden),
-                 QStringList({"kept.cnp", "kept.dsg", "kept.prg"}));
+        QCOMPARE(QDir(projects()).entryList({"*kept*"}, QDir::Files | QDir::Hidden), filesBefore);
 
         auto fixed = std::make_unique<ParaStruct>();
         QVERIFY(myOpenFile().ReadParaStream(prg, fixed.get()));

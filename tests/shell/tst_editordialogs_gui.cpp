@@ -97,6 +97,9 @@ class TestEditorDialogs : public QObject
     std::unique_ptr<MainWindow> w;
     // The design as the window opened it, before any editor was shown.
     std::unique_ptr<ParaStruct> shipped;
+    // The values of the project file `foundIn` as Save and Open name them.
+    QByteArray foundIn;
+    QList<projectfields::Stored> found;
 
     QDialog* dialogTitled(const QString& title) const
     {
@@ -406,8 +409,13 @@ private slots:
         const QByteArray file = Project_File_Bytes(design);
         const QByteArray lines = Spline_File_Bytes(design.designSplines);
         QVERIFY(!file.isEmpty());
-        // (No copy of the record: one would share its derived tables.)
-        const QList<projectfields::Stored> found = projectfields::of(design);
+        // (No copy of the record: one would share its derived tables.) The
+        // values follow from the bytes Save writes, and the rows start from
+        // one of two designs: listed once for each.
+        if (file != foundIn) {
+            found = projectfields::of(design);
+            foundIn = file;
+        }
         if (show == QLatin1String("editfoilButton")) {
             w->findChild<QAction*>("actionAirfoils")->trigger();
             QTest::mouseClick(w->importAirFoilDialog()->foil_1, Qt::LeftButton);
@@ -444,8 +452,12 @@ private slots:
         dialog->hide();
         w->importAirFoilDialog()->hide();
         QVERIFY(closed);
-        QVERIFY2(Project_File_Bytes(design) == file,
-                 qPrintable(projectfields::differences(found, projectfields::of(design)).join('\n')));
+        // (QVERIFY2 builds its message even when the check holds: the
+        // messages here walk the whole record, so they are built on a
+        // failure only.)
+        if (Project_File_Bytes(design) != file)
+            QFAIL(qPrintable("Save writes other bytes:\n"
+                             + projectfields::differences(found, projectfields::of(design)).join('\n')));
         QVERIFY(Spline_File_Bytes(design.designSplines) == lines);
         // The bridle manager's OK hangs the risers from the lines as they
         // are placed: the riser flag, up since the design's recompute, goes
@@ -455,7 +467,8 @@ private slots:
             QVERIFY(!design.linesOutdated);
             GetDataStruct()->linesOutdated = true;
         }
-        QVERIFY2(recordImage(design) == record, qPrintable(firstDifference(recordImage(design), record)));
+        if (const QByteArray after = recordImage(design); after != record)
+            QFAIL(qPrintable(firstDifference(after, record)));
     }
 
     // Every spin box of the editors that gives the design a number offers

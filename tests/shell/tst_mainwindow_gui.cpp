@@ -1,8 +1,7 @@
-#include "tests/shell/mainwindowrunner.h"
+#include "tests/shell/mainwindowtests.h"
 
-int main(int argc, char** argv)
-{
-    return runMainWindowTests(argc, argv, kStartupTests);
-}
+// The main window's tests are many and each starts a window of its own: the
+// program runs as several tests side by side (WL_TEST_SHARDS).
+QTEST_MAIN(TestMainWindow)
 
 #include "moc_mainwindowtests.cpp"
