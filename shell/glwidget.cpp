@@ -364,15 +364,20 @@ bool glWidget::listsOutdated() const
     return builtRevision != design->geometryChanged.revision() || view.inflatedView != builtInflated;
 }
 
+void glWidget::buildIfOutdated()
+{
+    if (listsOutdated()) {
+        const UserWait wait;
+        emit to_create_lists();
+    }
+}
+
 void glWidget::designChanged()
 {
     // The lists are built where the change is told, before any frame can
     // show it: a frame only draws what was built. An editor's OK tells its
     // edit and then that it is kept, with one revision: built once.
-    if (listsOutdated()) {
-        const UserWait wait;
-        emit to_create_lists();
-    }
+    buildIfOutdated();
     update();
 }
 
@@ -381,10 +386,7 @@ void glWidget::Refresh_View()
     // The window's own refresh after an editor (the view set back to the
     // flat wing, a project opened): what the change itself built is not
     // built twice.
-    if (listsOutdated()) {
-        const UserWait wait;
-        Create_All_Lists();
-    }
+    buildIfOutdated();
     showBuilt();
 }
 

@@ -189,6 +189,8 @@ private:
     QList<QList<QVector3D>> strapPolygons;
 
     bool listsOutdated() const;
+    // Builds the lists, with the wait cursor, where they are outdated.
+    void buildIfOutdated();
     // After a build or a refresh: the fit owed, the GL state, a frame.
     void showBuilt();
     void designChanged();
