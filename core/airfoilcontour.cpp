@@ -1,4 +1,5 @@
 #include "core/airfoilcontour.h"
+#include "core/geomconst.h"
 
 #include <QObject>
 #include <QStringList>
@@ -222,9 +223,9 @@ constexpr double kLoneBreak = 0.03;
 // before it may draw the side out.
 constexpr double kFarthestOn = 4.0;
 // Half a turn, in radians.
-constexpr double kHalfTurn = 3.141592653589793;
+constexpr double kHalfTurn = wl::FullPi;
 // A side's circle is carried on bending a quarter turn at most.
-constexpr double kQuarterTurn = 1.5707963267948966;
+constexpr double kQuarterTurn = wl::FullPi / 2;
 // How many of its own steps a side is carried on straight beyond that.
 constexpr double kStraightSteps = 6.0;
 // How many of its own steps a side's circle is carried on bending.
@@ -626,11 +627,11 @@ public:
             // Where the curve after a step cannot be carried back to the
             // point before it, by its own bend: a block opened by a turn
             // back may end there.
-            if (i > 0 && fromAfter.valid && std::min(missA, missB) > leastOff
+            if (i > 0 && fromAfter.valid && least > leastOff
                 && missB > allowed(fromAfter, kBreakBend * fromAfter.bend(a)))
                 resumes.push_back(i);
             if (!breaks_ && i > 0 && i < m - 2 && !corner(i, least) && !corner(i + 1, least)
-                && std::min(missA, missB) > leastOff) {
+                && least > leastOff) {
                 if (fromBefore.valid && missA > kStrongOff * allowed(fromBefore, kBreakBend * fromBefore.bend(b)))
                     kind |= kOpens;
                 if (fromAfter.valid && missB > kStrongOff * allowed(fromAfter, kBreakBend * fromAfter.bend(a)))
