@@ -886,11 +886,9 @@ bool Analyse_Outline(const QPolygonF& outline, myData* next, AnalysisWorkspace& 
                      double* departs, QString* why, const myData* near = nullptr, bool curved = false)
 {
     QPolygonF& normal = work.resampled;
-    if (curved)
-        *departs = 0;
     // (A variant, mapped near the outline's own mapping, is measured for
     // its lift alone: how its curve strays is not asked.)
-    if (near)
+    if (curved || near)
         *departs = 0;
     Resample_By_Arc(kResamplePoints, curved ? outline : Smooth_Outline(outline, work, near ? nullptr : departs), &normal,
                     &work.arc);
@@ -1346,7 +1344,7 @@ QString Sentence(const QString& text)
 // that may move the lift (the changes added); empty where all together
 // move it by no more than kLiftTold and nothing was smoothed, left
 // unmeasured or is told in any case. A notice of what is told in any case
-// alone states no figure. size receives the figure stated (NaN where none
+// alone, or of a strain no figure bounds, states no figure. size receives the figure stated (NaN where none
 // is), 0 without a notice.
 QString Strain_Notice(const std::vector<Strain>& strains, double* size)
 {
@@ -1368,11 +1366,7 @@ QString Strain_Notice(const std::vector<Strain>& strains, double* size)
     for (const Strain& s : strains)
         if (s.by >= kStrainNamed || (s.by > 0 && s.by == most) || !s.measured || s.smoothed || s.always)
             told << s.told;
-    if (unbounded) {
-        *size = std::nan("");
-        return told.join(' ');
-    }
-    if (measured && !smoothed && !(total > kLiftTold)) {
+    if (unbounded || (measured && !smoothed && !(total > kLiftTold))) {
         *size = std::nan("");
         return told.join(' ');
     }
