@@ -1182,9 +1182,15 @@ QPolygonF Pushed_Beyond_Image(const QPolygonF& outline, const QPolygonF& image, 
     const QPolygonF closed = Normalize_airfoil(outline);
     QPolygonF pushed;
     pushed.reserve(closed.size());
-    // Each point is looked for near the nearest of every eighth point of
-    // the image on its own side (of a thin section the other side may lie
-    // nearer than that), among the pieces of the image within 16 of that.
+    // The points run round as the image does, from the trailing edge over
+    // the upper side and back: each point is looked for from the piece of
+    // the image its predecessor lies nearest to, onwards until the distance
+    // has grown over several pieces in a row; the lower side's from the
+    // image's nose on, not from round the nose behind it. (Of a thin
+    // section the other side may lie nearer than the point's own; the walk
+    // meets it only past the nose.) A file of a hundred thousand points is
+    // so walked a few pieces a point, where a look over each side took a
+    // hundred.
     const auto foremost = [](const QPolygonF& p) {
         int at = 0;
         for (int i = 1; i < p.size(); ++i)
@@ -1193,30 +1199,30 @@ QPolygonF Pushed_Beyond_Image(const QPolygonF& outline, const QPolygonF& image, 
         return at;
     };
     const int nose = foremost(closed), imageNose = foremost(image);
-    for (qsizetype k = 0; k < closed.size(); ++k) {
+    const int pieces = int(image.size()) - 1;
+    const int beyond = 8;
+    int from = 0;
+    for (qsizetype k = 0; k < closed.size() && pieces > 0; ++k) {
         const QPointF c = closed[k];
-        const int first = k <= nose ? 0 : imageNose, last = k < nose ? imageNose : int(image.size()) - 1;
-        int coarse = first;
-        double coarseBest = -1;
-        for (int i = first; i <= last; i += 8) {
-            const QPointF off = c - image[i];
-            const double d2 = off.x() * off.x() + off.y() * off.y();
-            if (coarseBest < 0 || d2 < coarseBest) {
-                coarseBest = d2;
-                coarse = i;
-            }
-        }
-        QPointF nearest = image.first();
-        double best = -1, where = 0;
-        for (int i = std::max(0, coarse - 16); i <= std::min(int(image.size()) - 2, coarse + 16); ++i) {
-            double f = 0;
+        if (k == nose + 1)
+            from = std::max(from, imageNose);
+        int found = std::clamp(from - 2, 0, pieces - 1);
+        double f = 0;
+        double best = Segment_Apart2(image[found], image[found + 1], c, &f), along = f;
+        for (int i = found + 1, worse = 0; i < pieces && worse < beyond; ++i) {
             const double d2 = Segment_Apart2(image[i], image[i + 1], c, &f);
-            if (best < 0 || d2 < best) {
+            if (d2 < best) {
                 best = d2;
-                nearest = image[i] + f * (image[i + 1] - image[i]);
-                where = i + f;
+                along = f;
+                found = i;
+                worse = 0;
+            } else {
+                ++worse;
             }
         }
+        from = found;
+        const QPointF nearest = image[found] + along * (image[found + 1] - image[found]);
+        const double where = found + along;
         pushed << c + (c - nearest);
         const double d = std::sqrt(best);
         const double weight = Stray_Weighs(d, QLineF(c, QPointF(1.0, 0.0)).length());
