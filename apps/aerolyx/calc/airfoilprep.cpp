@@ -30,6 +30,17 @@
 namespace aerolyx {
 
 namespace {
+// v with room for at least n values. The stages of an analysis take the
+// workspace's arrays in turn at sizes of their own (the file's points, the
+// curve's, the resampling's): each keeps the largest rather than being cut
+// down by one stage and filled up again, with zeros, by the next. Each
+// stage says how many values it takes.
+void Room(std::vector<double>& v, int n)
+{
+    if (v.size() < size_t(n))
+        v.resize(size_t(n));
+}
+
 // Natur_Airfoil into out, which must not be p, with arc for the length along
 // p at each of its points: the load keeps both in its workspace.
 void Resample_By_Arc(int n, const QPolygonF& p, QPolygonF* out, std::vector<double>* arc)
@@ -39,7 +50,7 @@ void Resample_By_Arc(int n, const QPolygonF& p, QPolygonF* out, std::vector<doub
     if (c < 1)
         return;
     std::vector<double>& s = *arc;
-    s.resize(size_t(c));
+    Room(s, c);
     s[0] = 0;
     for (int i = 1; i < c; ++i)
         s[i] = s[i - 1] + std::hypot(p[i].x() - p[i - 1].x(), p[i].y() - p[i - 1].y());
@@ -277,9 +288,9 @@ QPolygonF Finterpol(int n, const QPolygonF& p, AnalysisWorkspace& work)
     std::vector<double>& x = work.x;
     std::vector<double>& y = work.y;
     std::vector<double>& t = work.t;
-    x.resize(size_t(N));
-    y.resize(size_t(N));
-    t.resize(size_t(N));
+    Room(x, N);
+    Room(y, N);
+    Room(t, N);
     for (int i = 0; i < N; ++i) {
         x[i] = p[i].x();
         y[i] = p[i].y();
@@ -670,9 +681,9 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, QPo
     std::vector<double>& s = work.arc;
     std::vector<double>& x = work.x;
     std::vector<double>& y = work.y;
-    s.resize(size_t(n));
-    x.resize(size_t(n));
-    y.resize(size_t(n));
+    Room(s, n);
+    Room(x, n);
+    Room(y, n);
     for (int i = 0; i < n; ++i) {
         x[i] = q[i].x();
         y[i] = q[i].y();
@@ -710,8 +721,14 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, QPo
                 if (!departs)
                     continue;
                 const QPointF off = v - q[i];
-                const double stray = std::fabs(chord.x() * off.y() - chord.y() * off.x()) / length;
-                most = std::max(most, Stray_Weighs(stray / (hi - lo), QLineF(v, te).length() / (hi - lo)));
+                const double stray = std::fabs(chord.x() * off.y() - chord.y() * off.x()) / length / (hi - lo);
+                // A point lies no nearer to the trailing edge than along
+                // either axis: one whose weight cannot reach the largest
+                // yet even so goes without its distance from the edge.
+                const double near = std::max(std::fabs(v.x() - te.x()), std::fabs(v.y() - te.y())) / (hi - lo);
+                if (16.0 * stray * stray < 0.999 * most * most * std::max(near, 0.001))
+                    continue;
+                most = std::max(most, Stray_Weighs(stray, QLineF(v, te).length() / (hi - lo)));
             }
         }
         out << q.last();
