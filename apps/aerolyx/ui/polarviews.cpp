@@ -249,16 +249,22 @@ PolarView::Drawing PolarView::Drawn() const
     return d;
 }
 
+void PolarView::Take_Drawing()
+{
+    // (without an analysis the view draws nothing)
+    drawing = data->zeroFoil.isEmpty() ? Drawing() : Drawn();
+}
+
 void PolarView::Results_Changed()
 {
-    drawing = Drawn();
+    Take_Drawing();
     update();
 }
 
 void PolarView::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    drawing = Drawn();
+    Take_Drawing();
 }
 
 void PolarView::changeEvent(QEvent* e)
@@ -266,7 +272,7 @@ void PolarView::changeEvent(QEvent* e)
     QWidget::changeEvent(e);
     // (the labels' sizes follow the font)
     if (e->type() == QEvent::FontChange)
-        drawing = Drawn();
+        Take_Drawing();
 }
 
 void PolarView::RasterNet(QPainter* painter, const Drawing& d) const

@@ -102,6 +102,7 @@ private:
         QList<AxisLabel> angles, values;
     };
     Drawing Drawn() const;
+    void Take_Drawing();
     QList<double> Sweep() const;
     double Range_Factor(const QList<double>& values) const;
     void RasterNet(QPainter* painter, const Drawing& d) const;
