@@ -1,8 +1,10 @@
 // Outlines that strain the flow analyser's conformal mapping, made in the
-// test run from published sections (tests/aerolyx/data: Clark Y, FX 80-080
-// and Dayton-Wright 6 as the public collections list them) changed as
-// hand-edited files are: both trailing-edge points moved together, one of
-// them moved aft, a point at the nose moved a little. Each goes through
+// test run from published sections (tests/aerolyx/data: Clark Y, FX 80-080,
+// Dayton-Wright 6 and LRN 1007 as the public collections list them)
+// changed as hand-edited files are: both trailing-edge points moved
+// together, one of them moved aft, a point at the nose moved a little; and
+// sections that strain nothing, published or drawn from their formulas
+// finely, analysed without a notice. Each goes through
 // aerolyx's load path (the file's bytes, then the analysis). Where it is
 // analysed, its lift at 0 and 4 degrees is set beside Debian's xfoil's
 // inviscid lift of the same points, at every angle where xfoil's two
@@ -15,6 +17,7 @@
 #include "apps/aerolyx/calc/flow.h"
 #include "apps/aerolyx/calc/workspace.h"
 #include "core/airfoil.h"
+#include "tests/common/foilgen.h"
 #include "tests/common/xfoilrun.h"
 
 #include <QByteArray>
@@ -109,7 +112,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        for (const char* name : {"clarky.dat", "fx80080.dat", "daytonwright6.dat"})
+        for (const char* name : {"clarky.dat", "fx80080.dat", "daytonwright6.dat", "lrn1007.dat"})
             QVERIFY2(!Published(name).isEmpty(), name);
     }
 
@@ -204,6 +207,67 @@ private slots:
                                         .arg(b.cl)
                                         .arg(d->notice.isEmpty() ? "nothing" : d->notice)));
             }
+    }
+
+    // Published sections whose map passes within a few hundredths of a
+    // percent of the chord of each of their points carry no notice: the
+    // LRN 1007, whose points at the nose lie a twentieth of a percent apart
+    // on either side (each point of the lower side is looked for where the
+    // map passes it on that side, not round the nose on the upper one,
+    // where a walk from the upper side's last point stayed), and the Clark
+    // Y.
+    void closelyMappedSectionsTellNothing_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("lrn1007") << "lrn1007.dat";
+        QTest::newRow("clarky") << "clarky.dat";
+    }
+
+    void closelyMappedSectionsTellNothing()
+    {
+        QFETCH(QString, source);
+        auto d = std::make_unique<myData>();
+        QString why;
+        QVERIFY2(Load_Airfoil_Bytes(d.get(), Published(source), source, &why, work), qPrintable(why));
+        QVERIFY2(d->notice.isEmpty(), qPrintable(d->notice));
+    }
+
+    // Nothing strains the mapping of a smooth section however finely it is
+    // drawn: NACA 2412 and 4415 from their formulas, with 81 points a side
+    // up to 50,001 (a table of 100,001 points, where the points are walked
+    // one after another along the map's image), analysed without a notice
+    // and with the lift of the section drawn with 161 points a side.
+    void fineTablesStrainNothing_data()
+    {
+        QTest::addColumn<double>("camber");
+        QTest::addColumn<double>("thickness");
+        QTest::addColumn<int>("perSide");
+        for (const int perSide : {81, 1001, 50001}) {
+            QTest::addRow("2412, %d a side", perSide) << 0.02 << 0.12 << perSide;
+            QTest::addRow("4415, %d a side", perSide) << 0.04 << 0.15 << perSide;
+        }
+    }
+
+    void fineTablesStrainNothing()
+    {
+        QFETCH(double, camber);
+        QFETCH(double, thickness);
+        QFETCH(int, perSide);
+        const foilgen::Naca4 section{camber, 0.4, thickness, true};
+        auto reference = std::make_unique<myData>();
+        auto d = std::make_unique<myData>();
+        QString why;
+        QVERIFY2(Load_Airfoil_Points(reference.get(), foilgen::naca4(section, 161), "reference", &why, work),
+                 qPrintable(why));
+        QVERIFY2(Load_Airfoil_Points(d.get(), foilgen::naca4(section, perSide), "section", &why, work),
+                 qPrintable(why));
+        QVERIFY2(d->notice.isEmpty(), qPrintable(d->notice));
+        QCOMPARE(d->liftUncertainty, 0.0);
+        for (const double alpha : {0.0, 8.0}) {
+            const double cl = f_Clift(d.get(), alpha - d->zeroLiftAngle * 180 / M_PI);
+            const double expected = f_Clift(reference.get(), alpha - reference->zeroLiftAngle * 180 / M_PI);
+            QVERIFY2(std::fabs(cl - expected) <= 0.005, qPrintable(QString("%1 against %2").arg(cl).arg(expected)));
+        }
     }
 };
 

@@ -30,6 +30,17 @@
 namespace aerolyx {
 
 namespace {
+// v with room for at least n values. The stages of an analysis take the
+// workspace's arrays in turn at sizes of their own (the file's points, the
+// curve's, the resampling's): each keeps the largest rather than being cut
+// down by one stage and filled up again, with zeros, by the next. Each
+// stage says how many values it takes.
+void Room(std::vector<double>& v, int n)
+{
+    if (v.size() < size_t(n))
+        v.resize(size_t(n));
+}
+
 // Natur_Airfoil into out, which must not be p, with arc for the length along
 // p at each of its points: the load keeps both in its workspace.
 void Resample_By_Arc(int n, const QPolygonF& p, QPolygonF* out, std::vector<double>* arc)
@@ -39,7 +50,7 @@ void Resample_By_Arc(int n, const QPolygonF& p, QPolygonF* out, std::vector<doub
     if (c < 1)
         return;
     std::vector<double>& s = *arc;
-    s.resize(size_t(c));
+    Room(s, c);
     s[0] = 0;
     for (int i = 1; i < c; ++i)
         s[i] = s[i - 1] + std::hypot(p[i].x() - p[i - 1].x(), p[i].y() - p[i - 1].y());
@@ -277,9 +288,9 @@ QPolygonF Finterpol(int n, const QPolygonF& p, AnalysisWorkspace& work)
     std::vector<double>& x = work.x;
     std::vector<double>& y = work.y;
     std::vector<double>& t = work.t;
-    x.resize(size_t(N));
-    y.resize(size_t(N));
-    t.resize(size_t(N));
+    Room(x, N);
+    Room(y, N);
+    Room(t, N);
     for (int i = 0; i < N; ++i) {
         x[i] = p[i].x();
         y[i] = p[i].y();
@@ -647,12 +658,15 @@ double Stray_Weighs(double d, double e)
 // many points the file has. A natural cubic spline through the points, over
 // the length along them, gives the curve between; the arc-length resampling
 // then walks that curve. Repeated points are dropped first; a file the
-// spline cannot take is walked as it is. The curve goes into the
-// workspace's outline; the result is either that or p. departs, when
-// given, receives how far the curve strays from the straight lines between
-// the points, in chords, each stray weighed by what it can move the lift
-// (Stray_Weighs; 0 where it takes no curve).
-const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, double* departs = nullptr)
+// spline cannot take is walked as it is. The curve goes into *curve (the
+// workspace's outline for the file's own points); the result is either
+// that or p. departs, when given, receives how far the curve strays from
+// the straight lines between the points, in chords, each stray weighed by
+// what it can move the lift (Stray_Weighs; 0 where it takes no curve).
+// Whatever else looks at the curve (the bounds of what strains the
+// mapping) takes it from there rather than making it again.
+const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, QPolygonF* curve,
+                                double* departs = nullptr)
 {
     if (departs)
         *departs = 0;
@@ -667,9 +681,9 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, dou
     std::vector<double>& s = work.arc;
     std::vector<double>& x = work.x;
     std::vector<double>& y = work.y;
-    s.resize(size_t(n));
-    x.resize(size_t(n));
-    y.resize(size_t(n));
+    Room(s, n);
+    Room(x, n);
+    Room(y, n);
     for (int i = 0; i < n; ++i) {
         x[i] = q[i].x();
         y[i] = q[i].y();
@@ -684,7 +698,7 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, dou
     Gsl_Errors_Off();
     SplineTable& sx = work.outlineX;
     SplineTable& sy = work.outlineY;
-    QPolygonF& out = work.outline;
+    QPolygonF& out = *curve;
     out.clear();
     if (sx.Ready(n, 0) && sy.Ready(n, 0) && gsl_spline_init(sx.spline, s.data(), x.data(), n) == GSL_SUCCESS
         && gsl_spline_init(sy.spline, s.data(), y.data(), n) == GSL_SUCCESS) {
@@ -707,8 +721,14 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, dou
                 if (!departs)
                     continue;
                 const QPointF off = v - q[i];
-                const double stray = std::fabs(chord.x() * off.y() - chord.y() * off.x()) / length;
-                most = std::max(most, Stray_Weighs(stray / (hi - lo), QLineF(v, te).length() / (hi - lo)));
+                const double stray = std::fabs(chord.x() * off.y() - chord.y() * off.x()) / length / (hi - lo);
+                // A point lies no nearer to the trailing edge than along
+                // either axis: one whose weight cannot reach the largest
+                // yet even so goes without its distance from the edge.
+                const double near = std::max(std::fabs(v.x() - te.x()), std::fabs(v.y() - te.y())) / (hi - lo);
+                if (16.0 * stray * stray < 0.999 * most * most * std::max(near, 0.001))
+                    continue;
+                most = std::max(most, Stray_Weighs(stray, QLineF(v, te).length() / (hi - lo)));
             }
         }
         out << q.last();
@@ -760,6 +780,20 @@ struct Mapping {
     int relievedAt = -1;    // ... which point
 };
 
+// The square of the distance of c from the segment from a to b; along,
+// when given, receives the fraction of the way from a to b where the
+// segment comes nearest to c.
+double Segment_Apart2(QPointF a, QPointF b, QPointF c, double* along = nullptr)
+{
+    const QPointF ab = b - a, ac = c - a;
+    const double length2 = ab.x() * ab.x() + ab.y() * ab.y();
+    const double f = length2 > 0 ? std::clamp((ac.x() * ab.x() + ac.y() * ab.y()) / length2, 0.0, 1.0) : 0.0;
+    const QPointF off = ac - f * ab;
+    if (along)
+        *along = f;
+    return off.x() * off.x() + off.y() * off.y();
+}
+
 bool Rising(const double* v, int n)
 {
     for (int k = 1; k < n; ++k)
@@ -791,13 +825,7 @@ double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other, double ofC
     if (!(chord > 0))
         return std::numeric_limits<double>::infinity();
     const QPointF te = (analysed.first() + analysed.last()) / 2.0;
-    const auto apart2 = [&](int i, QPointF c) {
-        const QPointF a = analysed[i], ab = analysed[i + 1] - a, ac = c - a;
-        const double length2 = ab.x() * ab.x() + ab.y() * ab.y();
-        const double f = length2 > 0 ? std::clamp((ac.x() * ab.x() + ac.y() * ab.y()) / length2, 0.0, 1.0) : 0.0;
-        const QPointF off = ac - f * ab;
-        return off.x() * off.x() + off.y() * off.y();
-    };
+    const auto apart2 = [&](int i, QPointF c) { return Segment_Apart2(analysed[i], analysed[i + 1], c); };
     const int beyond = 8;
     int at = 0;
     double most = 0;
@@ -875,25 +903,19 @@ bool Map_Contour(myData* next, const QPolygonF& foil, AnalysisWorkspace& work, M
     return true;
 }
 
-// The analysis of an outline (counter-clockwise) up to its map in next:
-// the curve through its points, resampled by arc length, normalised,
-// smoothed to the contour's points and mapped (an outline that is a curve
-// already, curved, walked as it is). False, with why, when it has
-// no contour to map; else m tells how the mapping went, foil receives the
-// contour before any relief and departs how far the curve between the
-// points strays from the straight lines between them.
-bool Analyse_Outline(const QPolygonF& outline, myData* next, AnalysisWorkspace& work, Mapping* m, QPolygonF* foil,
-                     double* departs, QString* why, const myData* near = nullptr, bool curved = false)
+// The analysis of an outline (counter-clockwise) up to its map in next,
+// from the curve through its points (Smooth_Outline; an outline that is a
+// curve already, that itself): resampled by arc length, normalised,
+// smoothed to the contour's points and mapped. False, with why, when it
+// has no contour to map; else m tells how the mapping went and foil
+// receives the contour before any relief.
+bool Analyse_Outline(const QPolygonF& curve, myData* next, AnalysisWorkspace& work, Mapping* m, QPolygonF* foil,
+                     QString* why, const myData* near = nullptr)
 {
     QPolygonF& normal = work.resampled;
-    // (A variant, mapped near the outline's own mapping, is measured for
-    // its lift alone: how its curve strays is not asked.)
-    if (curved || near)
-        *departs = 0;
-    Resample_By_Arc(kResamplePoints, curved ? outline : Smooth_Outline(outline, work, near ? nullptr : departs), &normal,
-                    &work.arc);
+    Resample_By_Arc(kResamplePoints, curve, &normal, &work.arc);
     Normalize_In_Place(&normal);
-    if (outline.size() < 3 || normal.isEmpty())
+    if (curve.size() < 3 || normal.isEmpty())
         return Refuse(why, QObject::tr("The airfoil has too few points or no length along x."));
     *foil = Finterpol(kFoilPoints, normal, work);
     if (foil->size() != kFoilPoints)
@@ -954,18 +976,18 @@ double Lift_At(const myData& d, double alpha, double scale)
 }
 
 // How far the lift of the record analysed from outline moves over the
-// measured incidences when the outline is mapped as variant instead; NaN
-// when the variant cannot be mapped. A variant that is a curve already,
-// sampled finely (curved), is walked as it is: a curve through its points
-// again would take sixteen times its points for nothing.
-double Lift_Change(const myData& analysed, const QPolygonF& outline, const QPolygonF& variant, AnalysisWorkspace& work,
-                   bool curved = false)
+// measured incidences when the outline is mapped as variant instead, from
+// the curve through the variant's points (variantCurve; a variant that is
+// a curve already, sampled finely, is walked as it is: a curve through its
+// points again would take sixteen times its points for nothing); NaN when
+// the variant cannot be mapped.
+double Lift_Change(const myData& analysed, const QPolygonF& outline, const QPolygonF& variant,
+                   const QPolygonF& variantCurve, AnalysisWorkspace& work)
 {
     auto other = std::make_unique<myData>();
     Mapping m;
     QPolygonF foil;
-    double departs = 0;
-    if (!Analyse_Outline(variant, other.get(), work, &m, &foil, &departs, nullptr, &analysed, curved) || !m.mapped)
+    if (!Analyse_Outline(variantCurve, other.get(), work, &m, &foil, nullptr, &analysed) || !m.mapped)
         return std::nan("");
     const double scale = variant.boundingRect().width() / outline.boundingRect().width();
     double most = 0;
@@ -975,20 +997,20 @@ double Lift_Change(const myData& analysed, const QPolygonF& outline, const QPoly
 }
 
 // Lift_Change of a variant, unless the curve the analysis takes through it
-// lies so near the one it took through the outline (analysedCurve) that
-// it cannot move the lift by kStrainMeasured (Curve_Apart): then it counts
-// as moving it by nothing, without another analysis. A variant that is a
-// curve already (curved) is set beside it as it is. (On the public
-// collection the bound lies above the change measured for nine in ten of
-// the variants; the changes of those it passes over stayed below 0.006.)
+// (variantCurve) lies so near the one it took through the outline
+// (analysedCurve) that it cannot move the lift by kStrainMeasured
+// (Curve_Apart): then it counts as moving it by nothing, without another
+// analysis. (On the public collection the bound lies above the change
+// measured for nine in ten of the variants; the changes of those it passes
+// over stayed below 0.006.)
 double Bounded_Lift_Change(const myData& analysed, const QPolygonF& outline, const QPolygonF& variant,
-                           const QPolygonF& analysedCurve, AnalysisWorkspace& work, bool curved = false)
+                           const QPolygonF& variantCurve, const QPolygonF& analysedCurve, AnalysisWorkspace& work)
 {
     if (variant.isEmpty())
         return std::nan("");
-    if (Curve_Apart(analysedCurve, curved ? variant : Smooth_Outline(variant, work)) <= kStrainMeasured)
+    if (Curve_Apart(analysedCurve, variantCurve) <= kStrainMeasured)
         return 0.0;
-    return Lift_Change(analysed, outline, variant, work, curved);
+    return Lift_Change(analysed, outline, variant, variantCurve, work);
 }
 
 // The point of the side that starts at index from (and runs by step) where
@@ -1029,7 +1051,7 @@ QPolygonF Without_Trailing_Turn(const QPolygonF& outline, double chord)
 // along them, which bends less beyond a point where the outline turns
 // sharply or the points' spacing changes; sampled finely enough that the
 // analysis follows it. Empty where the spline cannot be had.
-QPolygonF Centripetal_Curve(const QPolygonF& outline)
+QPolygonF Centripetal_Curve(const QPolygonF& outline, AnalysisWorkspace& work)
 {
     QPolygonF q;
     for (const QPointF& v : outline)
@@ -1045,24 +1067,21 @@ QPolygonF Centripetal_Curve(const QPolygonF& outline)
         s[size_t(i)] = i ? s[size_t(i - 1)] + std::sqrt(QLineF(q[i - 1], q[i]).length()) : 0.0;
     }
     Gsl_Errors_Off();
-    gsl_interp_accel* acc = gsl_interp_accel_alloc();
-    gsl_spline* sx = gsl_spline_alloc(gsl_interp_cspline, size_t(n));
-    gsl_spline* sy = gsl_spline_alloc(gsl_interp_cspline, size_t(n));
+    // (the splines of the outline's own curve, made already, serve again)
+    SplineTable& sx = work.outlineX;
+    SplineTable& sy = work.outlineY;
     QPolygonF out;
-    if (acc && sx && sy && gsl_spline_init(sx, s.data(), x.data(), size_t(n)) == GSL_SUCCESS
-        && gsl_spline_init(sy, s.data(), y.data(), size_t(n)) == GSL_SUCCESS) {
+    if (sx.Ready(n, 0) && sy.Ready(n, 0) && gsl_spline_init(sx.spline, s.data(), x.data(), size_t(n)) == GSL_SUCCESS
+        && gsl_spline_init(sy.spline, s.data(), y.data(), size_t(n)) == GSL_SUCCESS) {
         const int pieces = 16;
         out.reserve((n - 1) * pieces + 1);
         for (int i = 0; i + 1 < n; ++i)
             for (int k = 0; k < pieces; ++k) {
                 const double t = s[size_t(i)] + (s[size_t(i + 1)] - s[size_t(i)]) * k / pieces;
-                out << QPointF(gsl_spline_eval(sx, t, acc), gsl_spline_eval(sy, t, acc));
+                out << QPointF(gsl_spline_eval(sx.spline, t, sx.acc), gsl_spline_eval(sy.spline, t, sy.acc));
             }
         out << q.last();
     }
-    gsl_spline_free(sx);
-    gsl_spline_free(sy);
-    gsl_interp_accel_free(acc);
     for (const QPointF& v : std::as_const(out))
         if (!std::isfinite(v.x()) || !std::isfinite(v.y()))
             return QPolygonF();
@@ -1100,11 +1119,11 @@ QPolygonF Straight_Ends(const QPolygonF& outline)
 // its first point (on the public collection every change measured lay
 // within it, the nearest at nine tenths). Both curves are taken closed as
 // the analysis closes them, and only over the last twentieth of the chord:
-// ahead of that they run together. Unbounded where there is no such
-// outline.
-double Straightened_Bound(const QPolygonF& outline, const QPolygonF& straightened, AnalysisWorkspace& work)
+// ahead of that they run together. Each is given as the curve through its
+// points (Smooth_Outline). Unbounded where there is no such outline.
+double Straightened_Bound(const QPolygonF& curve, const QPolygonF& straightenedCurve)
 {
-    if (straightened.isEmpty())
+    if (straightenedCurve.isEmpty())
         return std::numeric_limits<double>::infinity();
     const auto aft = [](const QPolygonF& closed) {
         QPolygonF p;
@@ -1113,8 +1132,7 @@ double Straightened_Bound(const QPolygonF& outline, const QPolygonF& straightene
                 p << v;
         return p;
     };
-    const QPolygonF curve = aft(Normalize_airfoil(Smooth_Outline(outline, work)));
-    return 2.0 * Curve_Apart(curve, aft(Normalize_airfoil(Smooth_Outline(straightened, work))), 1.0);
+    return 2.0 * Curve_Apart(aft(Normalize_airfoil(curve)), aft(Normalize_airfoil(straightenedCurve)), 1.0);
 }
 
 // The curve the map makes of the unit circle at kImagePoints + 1 points
@@ -1125,23 +1143,31 @@ double Straightened_Bound(const QPolygonF& outline, const QPolygonF& straightene
 // coefficients gives it, for a fraction of the cost of the sums taken at
 // each angle (the image sizes the notice alone, not the lift).
 constexpr int kImagePoints = 1024;
-QPolygonF Map_Image(const myData& d)
+
+// The transform's factors and work area, made once in the workspace.
+bool Image_Transform_Ready(AnalysisWorkspace& work)
 {
-    std::vector<double> z(2 * kImagePoints, 0.0);
+    Gsl_Errors_Off();
+    if (!work.imageFactors)
+        work.imageFactors = gsl_fft_complex_wavetable_alloc(size_t(kImagePoints));
+    if (!work.imageRoom)
+        work.imageRoom = gsl_fft_complex_workspace_alloc(size_t(kImagePoints));
+    return work.imageFactors && work.imageRoom;
+}
+
+QPolygonF Map_Image(const myData& d, AnalysisWorkspace& work)
+{
+    std::vector<double>& z = work.image;
+    z.assign(2 * kImagePoints, 0.0);
     for (int k = 1; k < kMapCoefs; ++k) {
         z[size_t(2 * k)] = d.mapCoefA[k];
         z[size_t(2 * k + 1)] = d.mapCoefB[k];
     }
     // (e^(it) as the coefficient of e^(-i (n - 1) t))
     z[size_t(2 * (kImagePoints - 1))] += 1.0;
-    Gsl_Errors_Off();
-    // (its factors made once: read only, they serve every analysis)
-    static gsl_fft_complex_wavetable* const factors = gsl_fft_complex_wavetable_alloc(size_t(kImagePoints));
-    gsl_fft_complex_workspace* room = gsl_fft_complex_workspace_alloc(size_t(kImagePoints));
-    const bool made = factors && room
-                      && gsl_fft_complex_forward(z.data(), 1, size_t(kImagePoints), factors, room) == GSL_SUCCESS;
-    gsl_fft_complex_workspace_free(room);
-    if (!made)
+    if (!Image_Transform_Ready(work)
+        || gsl_fft_complex_forward(z.data(), 1, size_t(kImagePoints), work.imageFactors, work.imageRoom)
+               != GSL_SUCCESS)
         return QPolygonF();
     // (turned about the trailing edge as the flow turns the map's image)
     const Complex turn = C_set_P(1.0, -d.foilTurn);
@@ -1173,9 +1199,15 @@ QPolygonF Pushed_Beyond_Image(const QPolygonF& outline, const QPolygonF& image, 
     const QPolygonF closed = Normalize_airfoil(outline);
     QPolygonF pushed;
     pushed.reserve(closed.size());
-    // Each point is looked for near the nearest of every eighth point of
-    // the image on its own side (of a thin section the other side may lie
-    // nearer than that), among the pieces of the image within 16 of that.
+    // The points run round as the image does, from the trailing edge over
+    // the upper side and back: each point is looked for from the piece of
+    // the image its predecessor lies nearest to, onwards until the distance
+    // has grown over several pieces in a row; the lower side's from the
+    // image's nose on, not from round the nose behind it. (Of a thin
+    // section the other side may lie nearer than the point's own; the walk
+    // meets it only past the nose.) A file of a hundred thousand points is
+    // so walked a few pieces a point, where a look over each side took a
+    // hundred.
     const auto foremost = [](const QPolygonF& p) {
         int at = 0;
         for (int i = 1; i < p.size(); ++i)
@@ -1184,33 +1216,30 @@ QPolygonF Pushed_Beyond_Image(const QPolygonF& outline, const QPolygonF& image, 
         return at;
     };
     const int nose = foremost(closed), imageNose = foremost(image);
-    for (qsizetype k = 0; k < closed.size(); ++k) {
+    const int pieces = int(image.size()) - 1;
+    const int beyond = 8;
+    int from = 0;
+    for (qsizetype k = 0; k < closed.size() && pieces > 0; ++k) {
         const QPointF c = closed[k];
-        const int first = k <= nose ? 0 : imageNose, last = k < nose ? imageNose : int(image.size()) - 1;
-        int coarse = first;
-        double coarseBest = -1;
-        for (int i = first; i <= last; i += 8) {
-            const QPointF off = c - image[i];
-            const double d2 = off.x() * off.x() + off.y() * off.y();
-            if (coarseBest < 0 || d2 < coarseBest) {
-                coarseBest = d2;
-                coarse = i;
-            }
-        }
-        QPointF nearest = image.first();
-        double best = -1, where = 0;
-        for (int i = std::max(0, coarse - 16); i <= std::min(int(image.size()) - 2, coarse + 16); ++i) {
-            const QPointF a = image[i], ab = image[i + 1] - a, ac = c - a;
-            const double length2 = ab.x() * ab.x() + ab.y() * ab.y();
-            const double f = length2 > 0 ? std::clamp((ac.x() * ab.x() + ac.y() * ab.y()) / length2, 0.0, 1.0) : 0.0;
-            const QPointF off = ac - f * ab;
-            const double d2 = off.x() * off.x() + off.y() * off.y();
-            if (best < 0 || d2 < best) {
+        if (k == nose + 1)
+            from = std::max(from, imageNose);
+        int found = std::clamp(from - 2, 0, pieces - 1);
+        double f = 0;
+        double best = Segment_Apart2(image[found], image[found + 1], c, &f), along = f;
+        for (int i = found + 1, worse = 0; i < pieces && worse < beyond; ++i) {
+            const double d2 = Segment_Apart2(image[i], image[i + 1], c, &f);
+            if (d2 < best) {
                 best = d2;
-                nearest = a + f * ab;
-                where = i + f;
+                along = f;
+                found = i;
+                worse = 0;
+            } else {
+                ++worse;
             }
         }
+        from = found;
+        const QPointF nearest = image[found] + along * (image[found + 1] - image[found]);
+        const double where = found + along;
         pushed << c + (c - nearest);
         const double d = std::sqrt(best);
         const double weight = Stray_Weighs(d, QLineF(c, QPointF(1.0, 0.0)).length());
@@ -1414,8 +1443,11 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
     next.foilName = name;
     Mapping m;
     QPolygonF foil;
+    // The curve through the points: analysed, and set beside the curves of
+    // the outline taken another way.
     double departs = 0;
-    if (!Analyse_Outline(outline, &next, work, &m, &foil, &departs, why))
+    const QPolygonF& curve = Smooth_Outline(outline, work, &work.outline, &departs);
+    if (!Analyse_Outline(curve, &next, work, &m, &foil, why))
         return false;
     if (!m.mapped) {
         const QString place = Place_On_Outline(next.workFoil, m.failedAt, points, source);
@@ -1458,6 +1490,9 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
     }
     const double turn = Trailing_Turn(foil);
     const QPolygonF straightened = turn > kTurnMeasured ? Without_Trailing_Turn(outline, chord) : QPolygonF();
+    QPolygonF straightenedRoom;
+    const QPolygonF& straightenedCurve =
+        straightened.isEmpty() ? straightened : Smooth_Outline(straightened, work, &straightenedRoom);
     if (turn > kTurnMeasured)
         strains.push_back(To_Measure(
             std::round(turn) == 1.0
@@ -1466,8 +1501,8 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
                 : QObject::tr("The direction its trailing edge points in turns by %1 degrees over the last hundredth "
                               "of the chord, more sharply than the conformal mapping's points resolve.")
                       .arg(turn, 0, 'f', 0),
-            Straightened_Bound(outline, straightened, work),
-            [&] { return Lift_Change(next, outline, straightened, work); }));
+            Straightened_Bound(curve, straightenedCurve),
+            [&] { return Lift_Change(next, outline, straightened, straightenedCurve, work); }));
     if (departs > kStrainMeasured) {
         // Two other curves through the points: one as smooth, and one
         // straight at the ends; each measured only where it lies far enough
@@ -1479,17 +1514,20 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
                                                  "conformal mapping takes one smooth curve through them of several.")
                                          .arg(outline.size()),
                                      departs, [&] {
-                                         const QPolygonF curve = Smooth_Outline(outline, work);
-                                         const double other = Bounded_Lift_Change(
-                                             next, outline, Centripetal_Curve(outline), curve, work, true);
-                                         const double ends =
-                                             Bounded_Lift_Change(next, outline, Straight_Ends(outline), curve, work);
+                                         const QPolygonF centripetal = Centripetal_Curve(outline, work);
+                                         const double other = Bounded_Lift_Change(next, outline, centripetal,
+                                                                                  centripetal, curve, work);
+                                         const QPolygonF straightEnds = Straight_Ends(outline);
+                                         QPolygonF room;
+                                         const double ends = Bounded_Lift_Change(
+                                             next, outline, straightEnds, Smooth_Outline(straightEnds, work, &room),
+                                             curve, work);
                                          return std::isfinite(other) && std::isfinite(ends) ? std::max(other, ends)
                                                                                             : std::nan("");
                                      }));
     }
     double strayWeighs = 0, stray = 0, strayAt = 0;
-    const QPolygonF image = Map_Image(next);
+    const QPolygonF image = Map_Image(next, work);
     const QPolygonF pushed =
         image.size() < 2 ? QPolygonF() : Pushed_Beyond_Image(outline, image, &strayWeighs, &stray, &strayAt);
     if (strayWeighs > kStrainMeasured) {
@@ -1501,7 +1539,11 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
                                          .arg(Sentence(Place_On_Outline(next.workFoil, near, points, source)))
                                          .arg(kFoilPoints - 1)
                                          .arg(100.0 * stray, 0, 'f', 2),
-                                     strayWeighs, [&] { return Lift_Change(next, pushed, pushed, work); }));
+                                     strayWeighs, [&] {
+                                         QPolygonF room;
+                                         return Lift_Change(next, pushed, pushed, Smooth_Outline(pushed, work, &room),
+                                                            work);
+                                     }));
     }
     if (!m.reliefs.empty()) {
         // Smoothed once more by as much, the contour moves its lift about
@@ -1556,6 +1598,7 @@ void Prepare_Analysis(AnalysisWorkspace& work)
     Prepare_Series(kFoilPoints, kResamplePoints / 2, work);
     Prepare_Mapping(work);
     Prepare_Flow();
+    Image_Transform_Ready(work);
 }
 
 void Take_Load(myData* data, const myData& loaded)

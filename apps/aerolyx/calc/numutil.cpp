@@ -398,15 +398,18 @@ void Fft_Coefficients(int n, const double* in, double* a, double* b, std::vector
 {
     Gsl_Errors_Off();
     const int half = n / 2;
-    std::fill(a, a + half, 0.0);
-    std::fill(b, b + half, 0.0);
     data.assign(in, in + n);
-    if (gsl_fft_real_radix2_transform(data.data(), 1, size_t(n)) != GSL_SUCCESS)
+    if (gsl_fft_real_radix2_transform(data.data(), 1, size_t(n)) != GSL_SUCCESS) {
+        std::fill(a, a + half, 0.0);
+        std::fill(b, b + half, 0.0);
         return;
+    }
     // Half-complex layout: data[k] = Re(X_k) for k <= n / 2, data[n - k] =
     // Im(X_k) for 0 < k < n / 2. X_0 is real: it has no sine term.
     for (int k = 0; k < half; ++k)
         a[k] = 2.0 * data[size_t(k)] / n;
+    if (half > 0)
+        b[0] = 0.0;
     for (int k = 1; k < half; ++k)
         b[k] = -2.0 * data[size_t(n - k)] / n;
 }

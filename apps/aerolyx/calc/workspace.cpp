@@ -30,6 +30,12 @@ bool SplineTable::Ready(int n, int m, const gsl_interp_type* type)
 }
 
 AnalysisWorkspace::AnalysisWorkspace() = default;
-AnalysisWorkspace::~AnalysisWorkspace() = default;
+AnalysisWorkspace::~AnalysisWorkspace()
+{
+    if (imageFactors)
+        gsl_fft_complex_wavetable_free(imageFactors);
+    if (imageRoom)
+        gsl_fft_complex_workspace_free(imageRoom);
+}
 
 } // namespace aerolyx

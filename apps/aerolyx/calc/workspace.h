@@ -15,6 +15,7 @@
 
 #include <QPolygonF>
 
+#include <gsl/gsl_fft_complex.h>
 #include <gsl/gsl_spline.h>
 
 #include <memory>
@@ -68,6 +69,10 @@ public:
     std::vector<double> periodCos, periodSin, periodSumA, periodSumB;
     // The harmonics of the uniform circle angles.
     std::unique_ptr<CircleHarmonics> uniform;
+    // The complex transform that draws the map's image for the notice: its
+    // factors for the image's points, made once, and its work area.
+    gsl_fft_complex_wavetable* imageFactors = nullptr;
+    gsl_fft_complex_workspace* imageRoom = nullptr;
 
     // Arrays of one analysis, kept with their room; the stages of the
     // preparation take them in turn.
@@ -77,6 +82,7 @@ public:
     std::vector<double> arc;       // length along an outline at each of its points
     std::vector<double> x, y, t;   // an outline's coordinates and its cosine parameter
     std::vector<double> transform; // one coordinate's samples through the real FFT
+    std::vector<double> image;     // the map's image through the complex FFT
     std::vector<double> ax, bx, ay, by; // their cosine and sine coefficients
     // The series' angles as Series_Angles (numutil.cpp) keeps them, for
     // seriesN angles and seriesM terms, and its running cos, sin and sums.

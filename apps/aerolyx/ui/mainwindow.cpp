@@ -124,9 +124,12 @@ void MainWindow::Repaint_Angle_Views()
 
 void MainWindow::Repaint_All_Views()
 {
-    for (QWidget* view : std::initializer_list<QWidget*>{fftwidget, potwidget, streamwidget, velocitywidget,
-                                                          cpwidget, cliftwidget_2, momentumwidget, widget})
+    for (QWidget* view :
+         std::initializer_list<QWidget*>{fftwidget, potwidget, streamwidget, velocitywidget, cpwidget, widget})
         view->update();
+    // (the polars lay out their labels for the new sweep)
+    cliftwidget_2->Results_Changed();
+    momentumwidget->Results_Changed();
     // (the pressure chart takes the drawing it now shows)
     cpwidget->Results_Changed();
 }

@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QLineF>
+#include <QEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -124,14 +125,14 @@ QList<QRectF> PolarView::Curve_Cover(const Frame& f) const
 
 QList<PolarView::AxisLabel> PolarView::Angle_Labels() const
 {
-    return Angle_Labels(Layout());
+    const Frame f = Layout();
+    return Angle_Labels(f, Curve_Cover(f));
 }
 
-QList<PolarView::AxisLabel> PolarView::Angle_Labels(const Frame& f) const
+QList<PolarView::AxisLabel> PolarView::Angle_Labels(const Frame& f, const QList<QRectF>& cover) const
 {
     const double halfWidth = f.halfWidth, originX = f.originX, originY = f.originY;
     const int w = f.w, h = f.h;
-    const QList<QRectF> cover = Curve_Cover(f);
     const QFontMetricsF metrics(Grid_Font());
     const double dx = halfWidth / kAngleDivisions;
     // Every few degrees, as many as stand a label and a gap apart over the
@@ -173,19 +174,19 @@ QList<PolarView::AxisLabel> PolarView::Angle_Labels(const Frame& f) const
 
 QList<PolarView::AxisLabel> PolarView::Value_Labels() const
 {
-    return Value_Labels(Layout());
+    return Drawn().values;
 }
 
-QList<PolarView::AxisLabel> PolarView::Value_Labels(const Frame& f) const
+QList<PolarView::AxisLabel> PolarView::Value_Labels(const Frame& f, const QList<QRectF>& cover,
+                                                    const QList<AxisLabel>& angles) const
 {
     const double originX = f.originX, originY = f.originY;
     const int h = f.h;
-    const QList<AxisLabel> angles = Angle_Labels(f);
     const QFontMetricsF metrics(Grid_Font());
     const double dy = f.quarterHeight / style.yDivisions;
     const double unit = f.rangeFactor * style.yLabelUnit;
 
-    QList<QRectF> obstacles = Curve_Cover(f);
+    QList<QRectF> obstacles = cover;
     for (const AxisLabel& a : angles)
         obstacles << a.box;
 
@@ -238,8 +239,45 @@ QColor PolarView::Text_Colour() const
     return Readable_Text_Colour(palette().color(backgroundRole()));
 }
 
-void PolarView::RasterNet(QPainter* painter, const Frame& f) const
+PolarView::Drawing PolarView::Drawn() const
 {
+    Drawing d;
+    d.frame = Layout();
+    const QList<QRectF> cover = Curve_Cover(d.frame);
+    d.angles = Angle_Labels(d.frame, cover);
+    d.values = Value_Labels(d.frame, cover, d.angles);
+    return d;
+}
+
+void PolarView::Take_Drawing()
+{
+    // (without an analysis the view draws nothing)
+    drawing = data->zeroFoil.isEmpty() ? Drawing() : Drawn();
+}
+
+void PolarView::Results_Changed()
+{
+    Take_Drawing();
+    update();
+}
+
+void PolarView::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Take_Drawing();
+}
+
+void PolarView::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // (the labels' sizes follow the font)
+    if (e->type() == QEvent::FontChange)
+        Take_Drawing();
+}
+
+void PolarView::RasterNet(QPainter* painter, const Drawing& d) const
+{
+    const Frame& f = d.frame;
     const int w = f.w, h = f.h;
     const double originX = f.originX, originY = f.originY;
     const double dx = f.halfWidth / kAngleDivisions;
@@ -257,7 +295,7 @@ void PolarView::RasterNet(QPainter* painter, const Frame& f) const
         painter->drawLine(QPointF(originX - offset, 0), QPointF(originX - offset, h / 2));
     }
     painter->setPen(ink);
-    for (const AxisLabel& l : Angle_Labels(f))
+    for (const AxisLabel& l : d.angles)
         painter->drawText(l.box, Qt::AlignCenter, l.text);
     const QFontMetricsF metrics(font);
     for (int j = 0; j <= style.yDivisions; ++j) {
@@ -268,7 +306,7 @@ void PolarView::RasterNet(QPainter* painter, const Frame& f) const
         }
     }
     painter->setPen(ink);
-    for (const AxisLabel& l : Value_Labels(f))
+    for (const AxisLabel& l : d.values)
         painter->drawText(l.box.topLeft() + QPointF(0, metrics.ascent()), l.text);
     font.setPixelSize(12);
     painter->setFont(font);
@@ -336,9 +374,8 @@ void PolarView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (data->zeroFoil.isEmpty())
         return;
-    const Frame frame = Layout();
-    RasterNet(&painter, frame);
-    Paint_Polar(&painter, frame);
+    RasterNet(&painter, drawing);
+    Paint_Polar(&painter, drawing.frame);
 }
 
 Clift::Clift(QWidget* parent)

@@ -54,6 +54,9 @@ public:
     // The colour of the texts and the grid: black or white, whichever
     // reads on the view's background.
     QColor Text_Colour() const;
+    // The analysis changed what the view shows (another airfoil, its map
+    // run again): the view takes its drawing anew and is drawn again.
+    void Results_Changed();
 
 protected:
     struct Style {
@@ -72,6 +75,8 @@ protected:
 
     PolarView(QWidget* parent, const Style& style);
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
     myData* data;
 
@@ -88,9 +93,19 @@ private:
         double rangeFactor = 1;
     };
     Frame Layout() const;
+    // What the view draws for the record and its size: the frame and the
+    // labels placed among the curve's points and each other. Taken where
+    // either changes (an analysis, a resize, a font), so that a paint only
+    // draws it.
+    struct Drawing {
+        Frame frame;
+        QList<AxisLabel> angles, values;
+    };
+    Drawing Drawn() const;
+    void Take_Drawing();
     QList<double> Sweep() const;
     double Range_Factor(const QList<double>& values) const;
-    void RasterNet(QPainter* painter, const Frame& f) const;
+    void RasterNet(QPainter* painter, const Drawing& d) const;
     QFont Grid_Font() const;
     void Paint_Polar(QPainter* painter, const Frame& f) const;
     QPointF Point(const Frame& f, double alpha, double c) const;
@@ -98,10 +113,14 @@ private:
     // The rings of the points and the curve between them, as small boxes
     // that labels keep off.
     QList<QRectF> Curve_Cover(const Frame& f) const;
-    QList<AxisLabel> Angle_Labels(const Frame& f) const;
-    QList<AxisLabel> Value_Labels(const Frame& f) const;
+    // The labels for the boxes the curve covers (Curve_Cover), the values
+    // kept off the angles too.
+    QList<AxisLabel> Angle_Labels(const Frame& f, const QList<QRectF>& cover) const;
+    QList<AxisLabel> Value_Labels(const Frame& f, const QList<QRectF>& cover,
+                                  const QList<AxisLabel>& angles) const;
 
     Style style;
+    Drawing drawing;
 };
 
 class Clift : public PolarView {
