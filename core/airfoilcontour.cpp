@@ -456,6 +456,15 @@ struct Block {
     bool swapped = false; // one point, that written as (y, x) would lie on the curve
 };
 
+// A step that breaks the contour: the index of its first point, what it
+// does to a block (kOpens, kCloses, kTurnedBack) and how far the curves
+// beside it miss it.
+struct Break {
+    int at = -1;
+    int kind = 0;
+    double by = 0;
+};
+
 class StepJudge
 {
 public:
@@ -509,12 +518,8 @@ public:
         if (std::fabs(turned) < kHalfTurn) {
             const QPolygonF points(c.begin(), c.end());
             const MiddleBox half = MiddleBox::Quartiles(points);
-            const double size = std::max(half.xhi - half.xlo, half.yhi - half.ylo);
-            const auto within = [&](const QPointF& q) {
-                const double dx = std::max({half.xlo - q.x(), 0.0, q.x() - half.xhi});
-                const double dy = std::max({half.ylo - q.y(), 0.0, q.y() - half.yhi});
-                return !(std::hypot(dx, dy) > kFarFromMiddleHalf * size);
-            };
+            const double size = half.Size();
+            const auto within = [&](const QPointF& q) { return !(half.Distance(q) > kFarFromMiddleHalf * size); };
             double inner = 0;
             int from = -1, previous = -1;
             for (int i = 0; i < m; ++i)
@@ -536,6 +541,18 @@ public:
             repeatedUpTo[size_t(i) + 1] = repeatedUpTo[size_t(i)] + (repeated[size_t(i)] ? 1 : 0);
     }
 
+    // What one walk along the steps finds: the steps that break the
+    // contour, those where the curve after a step does not reach back to
+    // the point before it, the blocks of one or two points that leave it,
+    // and whether the end points of the contour lie off the curve of the
+    // points beside them, either way.
+    struct Walk {
+        std::vector<Break> breaks;
+        std::vector<int> resumes;
+        std::vector<Block> shortBlocks;
+        bool endLeaves[2] = {false, false};
+    };
+
     // The blocks off the contour, in the order of the contour; where the
     // two ends of the contour are off together (the trailing edge moved as
     // a whole) both are given.
@@ -543,19 +560,19 @@ public:
     {
         // A few points make no curves of three points on each side of a
         // step.
-        std::vector<Block> found;
         if (m < 7)
-            return found;
-        // The steps that break the contour, and the blocks of one or two
-        // points that leave it.
-        std::vector<int> breaks;
-        std::vector<double> breakBy;
-        std::vector<int> breakKind;
-        std::vector<int> resumes;
-        std::vector<Block> shortBlocks;
-        // Whether the end points of the contour lie off the curve of the
-        // points beside them, either way.
-        bool endLeaves[2] = {false, false};
+            return {};
+        return blocksOf(walk());
+    }
+
+private:
+    Walk walk() const
+    {
+        Walk w;
+        std::vector<Break>& breaks = w.breaks;
+        std::vector<int>& resumes = w.resumes;
+        std::vector<Block>& shortBlocks = w.shortBlocks;
+        bool* endLeaves = w.endLeaves;
         for (int i = 0; i + 1 < m; ++i) {
             if (repeatedWithin(i - 2, i + 3))
                 continue;
@@ -637,12 +654,10 @@ public:
                 if (fromAfter.valid && missB > kStrongOff * allowed(fromAfter, kBreakBend * fromAfter.bend(a)))
                     kind |= kCloses;
             }
-            if (kind) {
-                breaks.push_back(i);
-                breakKind.push_back(kind);
-                breakBy.push_back(std::max(std::min(fromBefore.valid ? missA : missB, fromAfter.valid ? missB : missA),
-                                           (kind & kBoth) == kBoth ? 0.0 : std::max(missA, missB)));
-            }
+            if (kind)
+                breaks.push_back({i, kind,
+                                  std::max(std::min(fromBefore.valid ? missA : missB, fromAfter.valid ? missB : missA),
+                                           (kind & kBoth) == kBoth ? 0.0 : std::max(missA, missB))});
             // The point after the step off the curve before it, by its own
             // side's bend: one or two points that the curve after them
             // leaves too.
@@ -708,16 +723,24 @@ public:
         for (const Block& s : shortBlocks)
             for (int k = std::max(0, s.first - 1); k <= s.last; ++k)
                 told[size_t(k)] = true;
-        size_t kept = 0;
-        for (size_t k = 0; k < breaks.size(); ++k)
-            if (!told[size_t(breaks[k])]) {
-                breaks[kept] = breaks[k];
-                breakKind[kept] = breakKind[k];
-                breakBy[kept++] = breakBy[k];
-            }
-        breaks.resize(kept);
-        breakKind.resize(kept);
-        breakBy.resize(kept);
+        breaks.erase(std::remove_if(breaks.begin(), breaks.end(), [&told](const Break& b) { return told[size_t(b.at)]; }),
+                     breaks.end());
+        return w;
+    }
+
+    // The blocks the breaks of a walk part off.
+    std::vector<Block> blocksOf(const Walk& w) const
+    {
+        std::vector<Block> found;
+        const std::vector<Break>& breaks = w.breaks;
+        const std::vector<int>& resumes = w.resumes;
+        // The first break after the break k that closes a block.
+        const auto closingAfter = [&breaks](size_t k) {
+            size_t closing = k + 1;
+            while (closing < breaks.size() && !(breaks[closing].kind & kCloses))
+                ++closing;
+            return closing;
+        };
         // Two breaks part off the lines between them, fewer than half the
         // contour; a break beside an end of the contour the lines up to
         // that end. (A coarse nose, a corner, may break the contour once:
@@ -728,19 +751,18 @@ public:
         // points.
         // Whether the break k opens a block that a later break closes.
         const auto pairs = [&](size_t k) {
-            size_t closing = k + 1;
-            while (closing < breaks.size() && !(breakKind[closing] & kCloses))
-                ++closing;
-            if (!(closing < breaks.size() && breaks[closing] - breaks[k] <= m / 2))
+            const size_t closing = closingAfter(k);
+            if (!(closing < breaks.size() && breaks[closing].at - breaks[k].at <= m / 2))
                 return false;
-            return breaks[closing] - breaks[k] > kShortBlock || judgeShort(breaks[k] + 1, breaks[closing]).first >= 0;
+            return breaks[closing].at - breaks[k].at > kShortBlock
+                   || judgeShort(breaks[k].at + 1, breaks[closing].at).first >= 0;
         };
         // A block opened by a turn back: to the first step after it, within
         // half the contour, where the curve after the step does not reach
         // back to the point before it and the points between are off (of
         // such steps in a row, the last).
         const auto opened = [&](size_t& k, Block* block) {
-            const int from = breaks[k];
+            const int from = breaks[k].at;
             for (size_t r = 0; r < resumes.size(); ++r) {
                 const int to = resumes[r];
                 if (to <= from || (r + 1 < resumes.size() && resumes[r + 1] == to + 1))
@@ -750,13 +772,13 @@ public:
                 Block b;
                 b.first = from + 1;
                 b.last = to;
-                b.distance = breakBy[k];
+                b.distance = breaks[k].by;
                 if (b.last - b.first < kShortBlock)
                     b = judgeShort(b.first, b.last);
                 if (b.first < 0)
                     continue;
                 *block = b;
-                while (k + 1 < breaks.size() && breaks[k + 1] <= to)
+                while (k + 1 < breaks.size() && breaks[k + 1].at <= to)
                     ++k;
                 return true;
             }
@@ -764,39 +786,38 @@ public:
         };
         for (size_t k = 0; k < breaks.size(); ++k) {
             Block block;
-            if ((breakKind[k] & kTurnedBack) && !pairs(k) && opened(k, &block)) {
+            const Break& here = breaks[k];
+            if ((here.kind & kTurnedBack) && !pairs(k) && opened(k, &block)) {
                 found.push_back(block);
                 continue;
             }
-            size_t closing = k + 1;
-            while (closing < breaks.size() && !(breakKind[closing] & kCloses))
-                ++closing;
-            if ((breakKind[k] & kOpens) && closing < breaks.size() && breaks[closing] - breaks[k] <= m / 2) {
-                block.first = breaks[k] + 1;
-                block.last = breaks[closing];
-                block.distance = std::max(breakBy[k], breakBy[closing]);
+            const size_t closing = closingAfter(k);
+            if ((here.kind & kOpens) && closing < breaks.size() && breaks[closing].at - here.at <= m / 2) {
+                block.first = here.at + 1;
+                block.last = breaks[closing].at;
+                block.distance = std::max(here.by, breaks[closing].by);
                 if (block.last - block.first < kShortBlock) {
                     block = judgeShort(block.first, block.last);
                     if (block.first < 0)
                         continue;
                 }
                 k = closing;
-            } else if ((breakKind[k] & kBoth) != kBoth) {
+            } else if ((here.kind & kBoth) != kBoth) {
                 continue;
-            } else if (k == 0 && breaks[k] == 0) {
+            } else if (k == 0 && here.at == 0) {
                 block.first = block.last = 0;
-                block.distance = breakBy[k];
-            } else if (k + 1 == breaks.size() && breaks[k] == m - 2) {
+                block.distance = here.by;
+            } else if (k + 1 == breaks.size() && here.at == m - 2) {
                 block.first = block.last = m - 1;
-                block.distance = breakBy[k];
-            } else if (k == 0 && breaks[k] + 1 <= m / 4 && (endLeaves[0] || breakBy[k] > loneBreak)) {
+                block.distance = here.by;
+            } else if (k == 0 && here.at + 1 <= m / 4 && (w.endLeaves[0] || here.by > loneBreak)) {
                 block.first = 1;
-                block.last = breaks[k];
-                block.distance = breakBy[k];
-            } else if (k + 1 == breaks.size() && m - 1 - breaks[k] <= m / 4 && (endLeaves[1] || breakBy[k] > loneBreak)) {
-                block.first = breaks[k] + 1;
+                block.last = here.at;
+                block.distance = here.by;
+            } else if (k + 1 == breaks.size() && m - 1 - here.at <= m / 4 && (w.endLeaves[1] || here.by > loneBreak)) {
+                block.first = here.at + 1;
                 block.last = m - 2;
-                block.distance = breakBy[k];
+                block.distance = here.by;
             } else {
                 continue;
             }
@@ -807,7 +828,7 @@ public:
             }
             found.push_back(block);
         }
-        for (const Block& s : shortBlocks) {
+        for (const Block& s : w.shortBlocks) {
             const bool within = std::any_of(found.begin(), found.end(), [&s](const Block& b) {
                 return s.first <= b.last && b.first <= s.last;
             });
@@ -818,7 +839,6 @@ public:
         return found;
     }
 
-private:
     const QPointF& P(int k) const { return c[size_t(k)]; }
 
     bool repeatedWithin(int from, int to) const
@@ -1060,6 +1080,7 @@ struct Crossing {
 // told as tangled.
 constexpr int kCrossingBudget = 64;
 
+
 Crossing firstCrossing(const std::vector<QPointF>& c, double fromX)
 {
     Crossing found;
@@ -1128,14 +1149,22 @@ MiddleBox MiddleBox::Between(const QPolygonF& points, double from, double to)
     return box;
 }
 
-bool MiddleBox::Far_Outside(const QPointF& q) const
+double MiddleBox::Size() const
 {
-    const double size = std::max(xhi - xlo, yhi - ylo);
-    if (!(size > 0))
-        return false;
+    return std::max(xhi - xlo, yhi - ylo);
+}
+
+double MiddleBox::Distance(const QPointF& q) const
+{
     const double dx = std::max({xlo - q.x(), 0.0, q.x() - xhi});
     const double dy = std::max({ylo - q.y(), 0.0, q.y() - yhi});
-    return std::hypot(dx, dy) > size;
+    return std::hypot(dx, dy);
+}
+
+bool MiddleBox::Far_Outside(const QPointF& q) const
+{
+    const double size = Size();
+    return size > 0 && Distance(q) > size;
 }
 
 namespace {
@@ -1164,12 +1193,8 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
         // points): far from the box of the middle half of the points, where
         // no point of an airfoil lies.
         const MiddleBox half = MiddleBox::Quartiles(p);
-        const double halfSize = std::max(half.xhi - half.xlo, half.yhi - half.ylo);
-        const auto outside = [&](int k) {
-            const double dx = std::max({half.xlo - p[k].x(), 0.0, p[k].x() - half.xhi});
-            const double dy = std::max({half.ylo - p[k].y(), 0.0, p[k].y() - half.yhi});
-            return halfSize > 0 && std::hypot(dx, dy) > kFarFromMiddleHalf * halfSize;
-        };
+        const double halfSize = half.Size();
+        const auto outside = [&](int k) { return halfSize > 0 && half.Distance(p[k]) > kFarFromMiddleHalf * halfSize; };
         int first = i, last = i;
         if (outside(i)) {
             while (last + 1 < n && outside(last + 1))
@@ -1187,7 +1212,7 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
         if (last == n - 1 && last > i && !farOut(last))
             --last;
         const MiddleBox rest = first == last ? others : Boxes(p).Without(first, last);
-        const double size = std::max(rest.xhi - rest.xlo, rest.yhi - rest.ylo);
+        const double size = rest.Size();
         const QString within = QObject::tr("which lie within x %1 .. %2 and y %3 .. %4.")
                                    .arg(shownBound(rest.xlo, size), shownBound(rest.xhi, size),
                                         shownBound(rest.ylo, size), shownBound(rest.yhi, size));

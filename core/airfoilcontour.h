@@ -69,6 +69,10 @@ struct MiddleBox {
     static MiddleBox Of(const QPolygonF& points);
     // The same from the quarter to the three quarters: the middle half.
     static MiddleBox Quartiles(const QPolygonF& points);
+    // The larger of its width and its height.
+    double Size() const;
+    // How far q lies from the box; 0 within it.
+    double Distance(const QPointF& q) const;
     // True when q lies farther from the box than the box is large: where no
     // point of an airfoil lies, however its table is written. False when the
     // box has no extent.
