@@ -565,6 +565,23 @@ public:
         return blocksOf(walk());
     }
 
+    // The steps that break the contour both ways (from both sides' curves,
+    // or by a turn back), but for those the steps given name (in order).
+    std::vector<int> Breaks_Both_Ways(const std::vector<int>& but) const
+    {
+        std::vector<int> found;
+        if (m < 7)
+            return found;
+        size_t b = 0;
+        for (const Break& k : walk().breaks) {
+            while (b < but.size() && but[b] < k.at)
+                ++b;
+            if ((k.kind & kBoth) == kBoth && !(b < but.size() && but[b] == k.at))
+                found.push_back(k.at);
+        }
+        return found;
+    }
+
 private:
     Walk walk() const
     {
@@ -1080,6 +1097,12 @@ struct Crossing {
 // told as tangled.
 constexpr int kCrossingBudget = 64;
 
+// How much of the chord a contour without a block that crosses it must
+// still span for the block to be the lines written wrong.
+constexpr double kRestSpan = 2.0 / 3.0;
+// How many steps on each side of where a block was left out the curves
+// that reach across the gap may break.
+constexpr int kJoinReach = 2;
 
 Crossing firstCrossing(const std::vector<QPointF>& c, double fromX)
 {
@@ -1168,6 +1191,39 @@ bool MiddleBox::Far_Outside(const QPointF& q) const
 }
 
 namespace {
+
+// Whether the blocks alone make the contour cross itself: without their
+// points it crosses itself nowhere ahead of fromX, what is left still spans
+// kRestSpan of the chord, and no step of it breaks its curve but those
+// beside where a block was left out (a side mirrored over the rear half
+// leaves the other side's rear half, which breaks the curve where it
+// begins).
+bool crossingOfBlocks(const std::vector<QPointF>& contour, const std::vector<Block>& blocks, double fromX, double chord,
+                      const QPointF& along)
+{
+    std::vector<QPointF> rest;
+    rest.reserve(contour.size());
+    std::vector<int> joined;
+    double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo;
+    size_t b = 0;
+    for (int k = 0; k < int(contour.size()); ++k) {
+        while (b < blocks.size() && blocks[b].last < k)
+            ++b;
+        if (b < blocks.size() && blocks[b].first <= k) {
+            if (k == blocks[b].first && !rest.empty())
+                for (int j = std::max(0, int(rest.size()) - 1 - kJoinReach); j <= int(rest.size()) - 1 + kJoinReach; ++j)
+                    joined.push_back(j);
+            continue;
+        }
+        const QPointF& q = contour[size_t(k)];
+        rest.push_back(q);
+        xlo = std::min(xlo, q.x());
+        xhi = std::max(xhi, q.x());
+    }
+    if (!(xhi - xlo >= kRestSpan * chord) || firstCrossing(rest, fromX).crossing.first >= 0)
+        return false;
+    return StepJudge(rest, along).Breaks_Both_Ways(joined).empty();
+}
 
 QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShape)
 {
@@ -1284,7 +1340,11 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
     // Where the contour crosses itself away from the block, or the block
     // is a good part of the contour (a side mirrored), the crossing, which
     // is certain, is told; lines moved across the other side cross it
-    // beside themselves.
+    // beside themselves. A block whose lines alone make the crossing is
+    // told all the same, however long: without them the contour crosses
+    // itself nowhere and still spans most of the chord (a contour crossed
+    // at mid-chord leaves two halves, either of which could be the one
+    // written wrong).
     std::vector<Block> off = StepJudge(open, along).Blocks();
     if (!off.empty() && crossed.crossing.first >= 0) {
         const auto beside = [&off](int k) {
@@ -1292,7 +1352,8 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
                                [k](const Block& b) { return k + 1 >= b.first - 2 && k <= b.last + 2; });
         };
         const bool large = 6 * (off.front().last - off.front().first + 1) > int(open.size());
-        if (large || (!beside(crossed.crossing.first) && !beside(crossed.crossing.second)))
+        if ((large || (!beside(crossed.crossing.first) && !beside(crossed.crossing.second)))
+            && !crossingOfBlocks(contour, off, p[back].x() - kTrailingEdgeTouch * chord, chord, along))
             off.clear();
     }
     if (!off.empty()) {
