@@ -658,6 +658,18 @@ private:
             // misses the step by far more than it bends, the step opens or
             // closes a block as a break does.
             int kind = breaks_ ? kBoth | (turnsBack ? kTurnedBack : 0) : 0;
+            // An end step inwards of its side, far longer than the side's
+            // steps and farther off its curve than any corner of a trailing
+            // edge lies: the side moved from the point beside the end on,
+            // which a later break closes (an earlier one opens).
+            if (!breaks_ && (i == 0 || i == m - 2)) {
+                const bool first = i == 0;
+                const Heading& side = first ? fromAfter : fromBefore;
+                const double missEnd = first ? missB : missA;
+                if (side.valid && distance(a, b) > kStretched * side.spacing
+                    && missEnd > std::max(loneBreak, allowed(side, kBreakBend * side.bend(first ? a : b))))
+                    kind |= first ? kOpens : kCloses;
+            }
             // Where the curve after a step cannot be carried back to the
             // point before it, by its own bend: a block opened by a turn
             // back may end there.
