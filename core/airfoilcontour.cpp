@@ -219,6 +219,12 @@ constexpr int kTurnedBack = 4;
 // lines before it parts them off when they leave the contour by this much
 // of the chord: farther than any kink of a sound side there.
 constexpr double kLoneBreak = 0.03;
+// A break with none to pair with, within a third of the contour from an end,
+// parts off the lines up to that end when they leave the contour by this
+// much of the chord: several times as far as the sides of a coarse nose or
+// corner miss each other (the end point may lie on the curve of the lines
+// written wrong, a digit slipped beside a trailing edge at y = 0).
+constexpr double kFarBreak = 0.1;
 // An end point farther than this many of its side's steps from the point
 // before it may draw the side out.
 constexpr double kFarthestOn = 4.0;
@@ -474,6 +480,7 @@ public:
         , m(int(contour.size()))
         , leastOff(kLeastOff * std::hypot(chord.x(), chord.y()))
         , loneBreak(kLoneBreak * std::hypot(chord.x(), chord.y()))
+        , farBreak(kFarBreak * std::hypot(chord.x(), chord.y()))
     {
         // Points written again elsewhere: the contour runs back along
         // itself there, which the crossings tell.
@@ -816,6 +823,7 @@ private:
         for (size_t k = 0; k < breaks.size(); ++k) {
             Block block;
             const Break& here = breaks[k];
+            const bool both = (here.kind & kBoth) == kBoth;
             if ((here.kind & kTurnedBack) && !pairs(k) && opened(k, &block)) {
                 found.push_back(block);
                 continue;
@@ -831,19 +839,21 @@ private:
                         continue;
                 }
                 k = closing;
-            } else if ((here.kind & kBoth) != kBoth) {
-                continue;
-            } else if (k == 0 && here.at == 0) {
+            } else if (both && k == 0 && here.at == 0) {
                 block.first = block.last = 0;
                 block.distance = here.by;
-            } else if (k + 1 == breaks.size() && here.at == m - 2) {
+            } else if (both && k + 1 == breaks.size() && here.at == m - 2) {
                 block.first = block.last = m - 1;
                 block.distance = here.by;
-            } else if (k == 0 && here.at + 1 <= m / 4 && (w.endLeaves[0] || here.by > loneBreak)) {
+            } else if (k == 0 && (here.kind & kCloses)
+                       && ((both && here.at + 1 <= m / 4 && (w.endLeaves[0] || here.by > loneBreak))
+                           || (here.at + 1 <= m / 3 && here.by > farBreak && partedOff(1, here.at)))) {
                 block.first = 1;
                 block.last = here.at;
                 block.distance = here.by;
-            } else if (k + 1 == breaks.size() && m - 1 - here.at <= m / 4 && (w.endLeaves[1] || here.by > loneBreak)) {
+            } else if (k + 1 == breaks.size() && (here.kind & kOpens)
+                       && ((both && m - 1 - here.at <= m / 4 && (w.endLeaves[1] || here.by > loneBreak))
+                           || (m - 1 - here.at <= m / 3 && here.by > farBreak && partedOff(here.at + 1, m - 2)))) {
                 block.first = here.at + 1;
                 block.last = m - 2;
                 block.distance = here.by;
@@ -875,6 +885,34 @@ private:
         from = std::clamp(from, 0, m);
         to = std::clamp(to + 1, 0, m);
         return repeatedUpTo[size_t(to)] > repeatedUpTo[size_t(from)];
+    }
+
+    // Whether the lines from first to last, from beside an end of the
+    // contour to a break, leave the section there: the step from the end
+    // to them far longer than the step on beyond the break (which a sound
+    // side's spacing changes by little), and one of them farther than
+    // farBreak outside the box of the other points.
+    bool partedOff(int first, int last) const
+    {
+        const bool atStart = first == 1;
+        const double endStep = atStart ? distance(P(0), P(1)) : distance(P(m - 2), P(m - 1));
+        const double onStep = atStart ? distance(P(last + 1), P(last + 2)) : distance(P(first - 2), P(first - 1));
+        if (!(endStep > kStretched * onStep))
+            return false;
+        MiddleBox others;
+        others.xlo = others.ylo = std::numeric_limits<double>::infinity();
+        others.xhi = others.yhi = -others.xlo;
+        for (int k = 0; k < m; ++k)
+            if (k < first || k > last) {
+                others.xlo = std::min(others.xlo, P(k).x());
+                others.xhi = std::max(others.xhi, P(k).x());
+                others.ylo = std::min(others.ylo, P(k).y());
+                others.yhi = std::max(others.yhi, P(k).y());
+            }
+        for (int k = first; k <= last; ++k)
+            if (others.Distance(P(k)) > farBreak)
+                return true;
+        return false;
     }
 
     // Whether point k lies where the contour turns sharply, within the
@@ -1028,6 +1066,7 @@ private:
     const int m;
     const double leastOff;
     const double loneBreak;
+    const double farBreak;
     std::vector<bool> repeated;
     std::vector<int> repeatedUpTo;
     double turning = 1; // 1 when the contour runs anticlockwise, -1 when clockwise
