@@ -225,6 +225,9 @@ constexpr double kLoneBreak = 0.03;
 // corner miss each other (the end point may lie on the curve of the lines
 // written wrong, a digit slipped beside a trailing edge at y = 0).
 constexpr double kFarBreak = 0.1;
+// A step longer than this many of the steps beside it, and than
+// kLoneBreak of the chord, breaks the contour.
+constexpr double kJump = 4.0;
 // An end point farther than this many of its side's steps from the point
 // before it may draw the side out.
 constexpr double kFarthestOn = 4.0;
@@ -665,6 +668,14 @@ private:
             // misses the step by far more than it bends, the step opens or
             // closes a block as a break does.
             int kind = breaks_ ? kBoth | (turnsBack ? kTurnedBack : 0) : 0;
+            // A step far longer than the steps on either side of it jumps
+            // (a block raised where one side's curve bends sharply into a
+            // nose, which the circles of that side do not tell): spacing
+            // changes gradually along a section.
+            const bool jumps = !breaks_ && i > 0 && i < m - 2 && distance(a, b) > loneBreak
+                               && distance(a, b) > kJump * std::max(distance(P(i - 1), a), distance(b, P(i + 2)));
+            if (jumps)
+                kind = kBoth;
             // An end step inwards of its side, far longer than the side's
             // steps and farther off its curve than any corner of a trailing
             // edge lies: the side moved from the point beside the end on,
