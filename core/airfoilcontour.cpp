@@ -219,7 +219,7 @@ constexpr int kTurnedBack = 4;
 // lines before it parts them off when they leave the contour by this much
 // of the chord: farther than any kink of a sound side there.
 constexpr double kLoneBreak = 0.03;
-// A break with none to pair with, within a third of the contour from an end,
+// A break with none to pair with, within half the contour from an end,
 // parts off the lines up to that end when they leave the contour by this
 // much of the chord: several times as far as the sides of a coarse nose or
 // corner miss each other (the end point may lie on the curve of the lines
@@ -467,11 +467,13 @@ struct Block {
 
 // A step that breaks the contour: the index of its first point, what it
 // does to a block (kOpens, kCloses, kTurnedBack) and how far the curves
-// beside it miss it.
+// beside it miss it; how far the curve before it misses the point after it
+// and the curve after it the point before it.
 struct Break {
     int at = -1;
     int kind = 0;
     double by = 0;
+    double offBefore = 0, offAfter = 0;
 };
 
 class StepJudge
@@ -704,7 +706,8 @@ private:
             if (kind)
                 breaks.push_back({i, kind,
                                   std::max(std::min(fromBefore.valid ? missA : missB, fromAfter.valid ? missB : missA),
-                                           (kind & kBoth) == kBoth ? 0.0 : std::max(missA, missB))});
+                                           (kind & kBoth) == kBoth ? 0.0 : std::max(missA, missB)),
+                                  missA, missB});
             // The point after the step off the curve before it, by its own
             // side's bend: one or two points that the curve after them
             // leaves too.
@@ -858,13 +861,13 @@ private:
                 block.distance = here.by;
             } else if (k == 0 && (here.kind & kCloses)
                        && ((both && here.at + 1 <= m / 4 && (w.endLeaves[0] || here.by > loneBreak))
-                           || (here.at + 1 <= m / 3 && here.by > farBreak && partedOff(1, here.at)))) {
+                           || (here.at + 1 <= m / 2 && here.offAfter > farBreak && partedOff(1, here.at)))) {
                 block.first = 1;
                 block.last = here.at;
                 block.distance = here.by;
             } else if (k + 1 == breaks.size() && (here.kind & kOpens)
                        && ((both && m - 1 - here.at <= m / 4 && (w.endLeaves[1] || here.by > loneBreak))
-                           || (m - 1 - here.at <= m / 3 && here.by > farBreak && partedOff(here.at + 1, m - 2)))) {
+                           || (m - 1 - here.at <= m / 2 && here.offBefore > farBreak && partedOff(here.at + 1, m - 2)))) {
                 block.first = here.at + 1;
                 block.last = m - 2;
                 block.distance = here.by;
