@@ -306,9 +306,10 @@ struct Heading {
         curvature = 2 * cross(a, b) / (la * lb * lc);
         // At p2 the circle runs on from the chord p1 p2 turned by half the
         // angle the chord spans.
-        const double half = std::asin(std::clamp(lb * curvature / 2, -1.0, 1.0));
+        // (Its sine is half the chord over the radius.)
+        const double sine = std::clamp(lb * curvature / 2, -1.0, 1.0), cosine = std::sqrt(1 - sine * sine);
         const QPointF u = b / lb;
-        tangent = QPointF(u.x() * std::cos(half) - u.y() * std::sin(half), u.x() * std::sin(half) + u.y() * std::cos(half));
+        tangent = QPointF(u.x() * cosine - u.y() * sine, u.x() * sine + u.y() * cosine);
         valid = true;
     }
     // A side of two points: their line.
@@ -674,10 +675,13 @@ private:
             // (a block raised where one side's curve bends sharply into a
             // nose, which the circles of that side do not tell): spacing
             // changes gradually along a section.
-            const bool jumps = !breaks_ && i > 0 && i < m - 2 && distance(a, b) > loneBreak
-                               && distance(a, b) > kJump * std::max(distance(P(i - 1), a), distance(b, P(i + 2)));
-            if (jumps)
-                kind = kBoth;
+            if (!breaks_ && i > 0 && i < m - 2 && fromBefore.valid && fromAfter.valid) {
+                const QPointF step = b - a;
+                const double length2 = QPointF::dotProduct(step, step);
+                const double beside = kJump * std::max({fromBefore.spacing, fromAfter.spacing, loneBreak / kJump});
+                if (length2 > beside * beside)
+                    kind = kBoth;
+            }
             // An end step inwards of its side, far longer than the side's
             // steps and farther off its curve than any corner of a trailing
             // edge lies: the side moved from the point beside the end on,
@@ -1235,18 +1239,6 @@ MiddleBox MiddleBox::Between(const QPolygonF& points, double from, double to)
     box.ylo = quantile(y, from);
     box.yhi = quantile(y, to);
     return box;
-}
-
-double MiddleBox::Size() const
-{
-    return std::max(xhi - xlo, yhi - ylo);
-}
-
-double MiddleBox::Distance(const QPointF& q) const
-{
-    const double dx = std::max({xlo - q.x(), 0.0, q.x() - xhi});
-    const double dy = std::max({ylo - q.y(), 0.0, q.y() - yhi});
-    return std::hypot(dx, dy);
 }
 
 bool MiddleBox::Far_Outside(const QPointF& q) const
