@@ -846,6 +846,22 @@ private:
                 found.push_back(block);
                 continue;
             }
+            // The first or last break, unpaired, beside lines to the end
+            // that keep within the section: the block it opens runs to
+            // where the curve takes up again, when its lines stand out
+            // beyond the section (x and y exchanged).
+            if ((k == 0 || k + 1 == breaks.size()) && (here.kind & kOpens) && !pairs(k)) {
+                size_t on = k;
+                const bool toStart = here.at + 1 <= m / 2;
+                if ((toStart ? here.at >= 1 : here.at + 1 <= m - 2) && opened(on, &block)
+                    && standsOut(block.first, block.last)
+                    && !(toStart ? standsOut(1, here.at) : standsOut(here.at + 1, m - 2))) {
+                    found.push_back(block);
+                    k = on;
+                    continue;
+                }
+                block = Block();
+            }
             const size_t closing = closingAfter(k);
             if ((here.kind & kOpens) && closing < breaks.size() && breaks[closing].at - here.at <= m / 2) {
                 block.first = here.at + 1;
@@ -915,8 +931,14 @@ private:
         const bool atStart = first == 1;
         const double endStep = atStart ? distance(P(0), P(1)) : distance(P(m - 2), P(m - 1));
         const double onStep = atStart ? distance(P(last + 1), P(last + 2)) : distance(P(first - 2), P(first - 1));
-        if (!(endStep > kStretched * onStep))
-            return false;
+        return endStep > kStretched * onStep && standsOut(first, last);
+    }
+
+    // Whether a point from first to last lies farther than farBreak
+    // outside the box of the other points: lines that leave the section,
+    // not a stretch of it.
+    bool standsOut(int first, int last) const
+    {
         MiddleBox others;
         others.xlo = others.ylo = std::numeric_limits<double>::infinity();
         others.xhi = others.yhi = -others.xlo;

@@ -1036,15 +1036,10 @@ private slots:
     // the chord crosses the other, and either may be named).
     void damagedPublishedTables()
     {
-        // Where the check does not name the damaged lines yet, in the
-        // 33-point goe398: blocks of x and y exchanged a quarter along its
-        // first side, named by the intact lines between them and the
-        // trailing edge. Listed so that every other case holds, and so
-        // that one mended is seen.
-        const QStringList knownGaps = {
-            QStringLiteral("goe398.dat, lines 9-12, x and y exchanged (a quarter along the first side)"),
-            QStringLiteral("goe398.dat, lines 8-12, x and y exchanged (a quarter along the first side)"),
-        };
+        // Where the check does not name the damaged lines yet (none now):
+        // listed so that every other case holds, and so that one mended is
+        // seen.
+        const QStringList knownGaps = {};
         QStringList gapsSeen;
         const QList<publishedtables::Damaged> all = publishedtables::table(publishedtables::kept());
         QStringList wrong;
