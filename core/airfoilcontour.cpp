@@ -227,7 +227,10 @@ constexpr double kLoneBreak = 0.03;
 constexpr double kFarBreak = 0.1;
 // A step longer than this many of the steps beside it, and than
 // kLoneBreak of the chord, breaks the contour.
-constexpr double kJump = 4.0;
+constexpr double kJump = 3.0;
+// How far, in parts of such a step, one side's curve must miss its far
+// point for the step to jump.
+constexpr double kJumpOff = 0.5;
 // An end point farther than this many of its side's steps from the point
 // before it may draw the side out.
 constexpr double kFarthestOn = 4.0;
@@ -549,6 +552,9 @@ public:
                 area = inner;
         }
         turning = std::fabs(turned) > kHalfTurn ? (turned < 0 ? -1.0 : 1.0) : (area < 0 ? -1.0 : 1.0);
+        for (int i = 1; i < m; ++i)
+            if (P(i).x() < P(nose).x())
+                nose = i;
         repeatedUpTo.assign(size_t(m) + 1, 0);
         for (int i = 0; i < m; ++i)
             repeatedUpTo[size_t(i) + 1] = repeatedUpTo[size_t(i)] + (repeated[size_t(i)] ? 1 : 0);
@@ -671,15 +677,18 @@ private:
             // misses the step by far more than it bends, the step opens or
             // closes a block as a break does.
             int kind = breaks_ ? kBoth | (turnsBack ? kTurnedBack : 0) : 0;
-            // A step far longer than the steps on either side of it jumps
-            // (a block raised where one side's curve bends sharply into a
-            // nose, which the circles of that side do not tell): spacing
-            // changes gradually along a section.
+            // A step far longer than the steps on either side of it, that
+            // one side's curve does not run on to, jumps (a block raised
+            // where the other side's curve bends sharply into a nose, which
+            // its circle does not tell): spacing changes gradually along a
+            // section, and where a table leaves stations out the sides run
+            // on across the gap.
             if (!breaks_ && i > 0 && i < m - 2 && fromBefore.valid && fromAfter.valid) {
                 const QPointF step = b - a;
                 const double length2 = QPointF::dotProduct(step, step);
                 const double beside = kJump * std::max({fromBefore.spacing, fromAfter.spacing, loneBreak / kJump});
-                if (length2 > beside * beside)
+                const double off = std::max(missA, missB) / kJumpOff;
+                if (length2 > beside * beside && off * off > length2)
                     kind = kBoth;
             }
             // An end step inwards of its side, far longer than the side's
@@ -849,12 +858,14 @@ private:
             // The first or last break, unpaired, beside lines to the end
             // that keep within the section: the block it opens runs to
             // where the curve takes up again, when its lines stand out
-            // beyond the section (x and y exchanged).
+            // beyond the section (x and y exchanged). (A block that holds
+            // the nose is a side, which its other side's box says nothing
+            // of.)
             if ((k == 0 || k + 1 == breaks.size()) && (here.kind & kOpens) && !pairs(k)) {
                 size_t on = k;
                 const bool toStart = here.at + 1 <= m / 2;
                 if ((toStart ? here.at >= 1 : here.at + 1 <= m - 2) && opened(on, &block)
-                    && standsOut(block.first, block.last)
+                    && !(block.first <= nose && nose <= block.last) && standsOut(block.first, block.last)
                     && !(toStart ? standsOut(1, here.at) : standsOut(here.at + 1, m - 2))) {
                     found.push_back(block);
                     k = on;
@@ -1110,6 +1121,7 @@ private:
     std::vector<bool> repeated;
     std::vector<int> repeatedUpTo;
     double turning = 1; // 1 when the contour runs anticlockwise, -1 when clockwise
+    int nose = 0;       // the point of least x
 };
 
 // Lines named in a sentence: "lines 34 and 35", "lines 34 to 38", or each
