@@ -874,6 +874,15 @@ private:
                 block = Block();
             }
             const size_t closing = closingAfter(k);
+            // A slight break (a coarse nose) opens no block that a far
+            // break closes where that one opens a block of its own that a
+            // later break closes.
+            if (here.by < loneBreak && closing < breaks.size() && breaks[closing].by > loneBreak
+                && (breaks[closing].kind & kOpens)) {
+                const size_t next = closingAfter(closing);
+                if (next < breaks.size() && breaks[next].at - breaks[closing].at <= m / 2)
+                    continue;
+            }
             if ((here.kind & kOpens) && closing < breaks.size() && breaks[closing].at - here.at <= m / 2) {
                 block.first = here.at + 1;
                 block.last = breaks[closing].at;
