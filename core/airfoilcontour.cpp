@@ -1322,6 +1322,8 @@ bool crossingOfBlocks(const std::vector<QPointF>& contour, const std::vector<Blo
     }
     if (!(xhi - xlo >= kRestSpan * chord) || firstCrossing(rest, fromX).crossing.first >= 0)
         return false;
+    std::sort(joined.begin(), joined.end());
+    joined.erase(std::unique(joined.begin(), joined.end()), joined.end());
     return StepJudge(rest, along).Breaks_Both_Ways(joined).empty();
 }
 
