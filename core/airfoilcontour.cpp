@@ -901,12 +901,14 @@ private:
                 block.distance = here.by;
             } else if (k == 0 && (here.kind & kCloses)
                        && ((both && here.at + 1 <= m / 4 && (w.endLeaves[0] || here.by > loneBreak))
+                           || (both && here.at + 1 <= m / 2 && w.endLeaves[0] && here.by > loneBreak)
                            || (here.at + 1 <= m / 2 && here.offAfter > farBreak && partedOff(1, here.at)))) {
                 block.first = 1;
                 block.last = here.at;
                 block.distance = here.by;
             } else if (k + 1 == breaks.size() && (here.kind & kOpens)
                        && ((both && m - 1 - here.at <= m / 4 && (w.endLeaves[1] || here.by > loneBreak))
+                           || (both && m - 1 - here.at <= m / 2 && w.endLeaves[1] && here.by > loneBreak)
                            || (m - 1 - here.at <= m / 2 && here.offBefore > farBreak && partedOff(here.at + 1, m - 2)))) {
                 block.first = here.at + 1;
                 block.last = m - 2;
