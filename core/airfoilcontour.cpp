@@ -226,11 +226,11 @@ constexpr double kLoneBreak = 0.03;
 // written wrong, a digit slipped beside a trailing edge at y = 0).
 constexpr double kFarBreak = 0.1;
 // A step longer than this many of the steps beside it, and than
-// kLoneBreak of the chord, breaks the contour.
-constexpr double kJump = 3.0;
-// How far, in parts of such a step, one side's curve must miss its far
-// point for the step to jump.
-constexpr double kJumpOff = 0.5;
+// kLoneBreak of the chord, breaks the contour where one side's curve misses
+// its far point by kJumpOff of its length (a step across stations a table
+// leaves out runs on along the sides).
+constexpr double kJump = 2.0;
+constexpr double kJumpOff = 0.8;
 // An end point farther than this many of its side's steps from the point
 // before it may draw the side out.
 constexpr double kFarthestOn = 4.0;
