@@ -1190,9 +1190,9 @@ private slots:
                           publishedtables::resampled(t.points, perSide, spacing));
         }
         // Tables that leave stations out, as some published ones do: two or
-        // three in a row a third, half and two thirds along each side of the
-        // fine kept tables and of their re-samples, one or two of the coarse
-        // ones. The sides run on across the gap.
+        // three in a row from beside the trailing edge to beside the nose
+        // of each side of the fine kept tables and of their re-samples, one
+        // or two of the coarse ones. The sides run on across the gap.
         for (const QString& name : publishedtables::kept()) {
             const publishedtables::Table t = publishedtables::load(name);
             for (const int perSide : {0, 20, 30, 50}) {
@@ -1203,7 +1203,7 @@ private slots:
                     if (all[i].x() < all[nose].x())
                         nose = i;
                 const QList<int> lefts = all.size() <= publishedtables::kCoarsest ? QList<int>{1, 2} : QList<int>{2, 3};
-                for (const double along : {1.0 / 3, 0.5, 2.0 / 3})
+                for (const double along : {0.15, 1.0 / 3, 0.5, 2.0 / 3, 0.85})
                     for (const int left : lefts)
                         for (const bool second : {false, true}) {
                             const int from = second ? nose + int(along * (all.size() - 1 - nose)) : int(along * nose);
@@ -1309,8 +1309,8 @@ private slots:
         qInfo("fine: %d of %d named, %d read; coarse: %d of %d named, %d read", named[0], vouched[0], read[0], named[1],
               vouched[1], read[1]);
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
-        QVERIFY2(named[0] >= 0.97 * vouched[0] && read[0] <= 0.006 * vouched[0], qPrintable(missed.join(u'\n')));
-        QVERIFY2(named[1] >= 0.93 * vouched[1] && read[1] <= 0.01 * vouched[1], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[0] >= 0.97 * vouched[0] && read[0] <= 0.004 * vouched[0], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[1] >= 0.94 * vouched[1] && read[1] <= 0.007 * vouched[1], qPrintable(missed.join(u'\n')));
     }
 
     // What the table (airfoilfiletable.h) does not hold of the figures
