@@ -219,6 +219,18 @@ constexpr int kTurnedBack = 4;
 // lines before it parts them off when they leave the contour by this much
 // of the chord: farther than any kink of a sound side there.
 constexpr double kLoneBreak = 0.03;
+// A break with none to pair with, within half the contour from an end,
+// parts off the lines up to that end when they leave the contour by this
+// much of the chord: several times as far as the sides of a coarse nose or
+// corner miss each other (the end point may lie on the curve of the lines
+// written wrong, a digit slipped beside a trailing edge at y = 0).
+constexpr double kFarBreak = 0.1;
+// A step longer than this many of the steps beside it, and than
+// kLoneBreak of the chord, breaks the contour where one side's curve misses
+// its far point by kJumpOff of its length (a step across stations a table
+// leaves out runs on along the sides).
+constexpr double kJump = 2.0;
+constexpr double kJumpOff = 0.8;
 // An end point farther than this many of its side's steps from the point
 // before it may draw the side out.
 constexpr double kFarthestOn = 4.0;
@@ -297,9 +309,10 @@ struct Heading {
         curvature = 2 * cross(a, b) / (la * lb * lc);
         // At p2 the circle runs on from the chord p1 p2 turned by half the
         // angle the chord spans.
-        const double half = std::asin(std::clamp(lb * curvature / 2, -1.0, 1.0));
+        // (Its sine is half the chord over the radius.)
+        const double sine = std::clamp(lb * curvature / 2, -1.0, 1.0), cosine = std::sqrt(1 - sine * sine);
         const QPointF u = b / lb;
-        tangent = QPointF(u.x() * std::cos(half) - u.y() * std::sin(half), u.x() * std::sin(half) + u.y() * std::cos(half));
+        tangent = QPointF(u.x() * cosine - u.y() * sine, u.x() * sine + u.y() * cosine);
         valid = true;
     }
     // A side of two points: their line.
@@ -456,6 +469,17 @@ struct Block {
     bool swapped = false; // one point, that written as (y, x) would lie on the curve
 };
 
+// A step that breaks the contour: the index of its first point, what it
+// does to a block (kOpens, kCloses, kTurnedBack) and how far the curves
+// beside it miss it; how far the curve before it misses the point after it
+// and the curve after it the point before it.
+struct Break {
+    int at = -1;
+    int kind = 0;
+    double by = 0;
+    double offBefore = 0, offAfter = 0;
+};
+
 class StepJudge
 {
 public:
@@ -465,6 +489,7 @@ public:
         , m(int(contour.size()))
         , leastOff(kLeastOff * std::hypot(chord.x(), chord.y()))
         , loneBreak(kLoneBreak * std::hypot(chord.x(), chord.y()))
+        , farBreak(kFarBreak * std::hypot(chord.x(), chord.y()))
     {
         // Points written again elsewhere: the contour runs back along
         // itself there, which the crossings tell.
@@ -509,12 +534,8 @@ public:
         if (std::fabs(turned) < kHalfTurn) {
             const QPolygonF points(c.begin(), c.end());
             const MiddleBox half = MiddleBox::Quartiles(points);
-            const double size = std::max(half.xhi - half.xlo, half.yhi - half.ylo);
-            const auto within = [&](const QPointF& q) {
-                const double dx = std::max({half.xlo - q.x(), 0.0, q.x() - half.xhi});
-                const double dy = std::max({half.ylo - q.y(), 0.0, q.y() - half.yhi});
-                return !(std::hypot(dx, dy) > kFarFromMiddleHalf * size);
-            };
+            const double size = half.Size();
+            const auto within = [&](const QPointF& q) { return !(half.Distance(q) > kFarFromMiddleHalf * size); };
             double inner = 0;
             int from = -1, previous = -1;
             for (int i = 0; i < m; ++i)
@@ -531,10 +552,25 @@ public:
                 area = inner;
         }
         turning = std::fabs(turned) > kHalfTurn ? (turned < 0 ? -1.0 : 1.0) : (area < 0 ? -1.0 : 1.0);
+        for (int i = 1; i < m; ++i)
+            if (P(i).x() < P(nose).x())
+                nose = i;
         repeatedUpTo.assign(size_t(m) + 1, 0);
         for (int i = 0; i < m; ++i)
             repeatedUpTo[size_t(i) + 1] = repeatedUpTo[size_t(i)] + (repeated[size_t(i)] ? 1 : 0);
     }
+
+    // What one walk along the steps finds: the steps that break the
+    // contour, those where the curve after a step does not reach back to
+    // the point before it, the blocks of one or two points that leave it,
+    // and whether the end points of the contour lie off the curve of the
+    // points beside them, either way.
+    struct Walk {
+        std::vector<Break> breaks;
+        std::vector<int> resumes;
+        std::vector<Block> shortBlocks;
+        bool endLeaves[2] = {false, false};
+    };
 
     // The blocks off the contour, in the order of the contour; where the
     // two ends of the contour are off together (the trailing edge moved as
@@ -543,19 +579,36 @@ public:
     {
         // A few points make no curves of three points on each side of a
         // step.
-        std::vector<Block> found;
+        if (m < 7)
+            return {};
+        return blocksOf(walk());
+    }
+
+    // The steps that break the contour both ways (from both sides' curves,
+    // or by a turn back), but for those the steps given name (in order).
+    std::vector<int> Breaks_Both_Ways(const std::vector<int>& but) const
+    {
+        std::vector<int> found;
         if (m < 7)
             return found;
-        // The steps that break the contour, and the blocks of one or two
-        // points that leave it.
-        std::vector<int> breaks;
-        std::vector<double> breakBy;
-        std::vector<int> breakKind;
-        std::vector<int> resumes;
-        std::vector<Block> shortBlocks;
-        // Whether the end points of the contour lie off the curve of the
-        // points beside them, either way.
-        bool endLeaves[2] = {false, false};
+        size_t b = 0;
+        for (const Break& k : walk().breaks) {
+            while (b < but.size() && but[b] < k.at)
+                ++b;
+            if ((k.kind & kBoth) == kBoth && !(b < but.size() && but[b] == k.at))
+                found.push_back(k.at);
+        }
+        return found;
+    }
+
+private:
+    Walk walk() const
+    {
+        Walk w;
+        std::vector<Break>& breaks = w.breaks;
+        std::vector<int>& resumes = w.resumes;
+        std::vector<Block>& shortBlocks = w.shortBlocks;
+        bool* endLeaves = w.endLeaves;
         for (int i = 0; i + 1 < m; ++i) {
             if (repeatedWithin(i - 2, i + 3))
                 continue;
@@ -624,6 +677,32 @@ public:
             // misses the step by far more than it bends, the step opens or
             // closes a block as a break does.
             int kind = breaks_ ? kBoth | (turnsBack ? kTurnedBack : 0) : 0;
+            // A step far longer than the steps on either side of it, that
+            // one side's curve does not run on to, jumps (a block raised
+            // where the other side's curve bends sharply into a nose, which
+            // its circle does not tell): spacing changes gradually along a
+            // section, and where a table leaves stations out the sides run
+            // on across the gap.
+            if (!breaks_ && i > 0 && i < m - 2 && fromBefore.valid && fromAfter.valid) {
+                const QPointF step = b - a;
+                const double length2 = QPointF::dotProduct(step, step);
+                const double beside = kJump * std::max({fromBefore.spacing, fromAfter.spacing, loneBreak / kJump});
+                const double off = std::max(missA, missB) / kJumpOff;
+                if (length2 > beside * beside && off * off > length2)
+                    kind = kBoth;
+            }
+            // An end step inwards of its side, far longer than the side's
+            // steps and farther off its curve than any corner of a trailing
+            // edge lies: the side moved from the point beside the end on,
+            // which a later break closes (an earlier one opens).
+            if (!breaks_ && (i == 0 || i == m - 2)) {
+                const bool first = i == 0;
+                const Heading& side = first ? fromAfter : fromBefore;
+                const double missEnd = first ? missB : missA;
+                if (side.valid && distance(a, b) > kStretched * side.spacing
+                    && missEnd > std::max(loneBreak, allowed(side, kBreakBend * side.bend(first ? a : b))))
+                    kind |= first ? kOpens : kCloses;
+            }
             // Where the curve after a step cannot be carried back to the
             // point before it, by its own bend: a block opened by a turn
             // back may end there.
@@ -637,12 +716,11 @@ public:
                 if (fromAfter.valid && missB > kStrongOff * allowed(fromAfter, kBreakBend * fromAfter.bend(a)))
                     kind |= kCloses;
             }
-            if (kind) {
-                breaks.push_back(i);
-                breakKind.push_back(kind);
-                breakBy.push_back(std::max(std::min(fromBefore.valid ? missA : missB, fromAfter.valid ? missB : missA),
-                                           (kind & kBoth) == kBoth ? 0.0 : std::max(missA, missB)));
-            }
+            if (kind)
+                breaks.push_back({i, kind,
+                                  std::max(std::min(fromBefore.valid ? missA : missB, fromAfter.valid ? missB : missA),
+                                           (kind & kBoth) == kBoth ? 0.0 : std::max(missA, missB)),
+                                  missA, missB});
             // The point after the step off the curve before it, by its own
             // side's bend: one or two points that the curve after them
             // leaves too.
@@ -708,16 +786,24 @@ public:
         for (const Block& s : shortBlocks)
             for (int k = std::max(0, s.first - 1); k <= s.last; ++k)
                 told[size_t(k)] = true;
-        size_t kept = 0;
-        for (size_t k = 0; k < breaks.size(); ++k)
-            if (!told[size_t(breaks[k])]) {
-                breaks[kept] = breaks[k];
-                breakKind[kept] = breakKind[k];
-                breakBy[kept++] = breakBy[k];
-            }
-        breaks.resize(kept);
-        breakKind.resize(kept);
-        breakBy.resize(kept);
+        breaks.erase(std::remove_if(breaks.begin(), breaks.end(), [&told](const Break& b) { return told[size_t(b.at)]; }),
+                     breaks.end());
+        return w;
+    }
+
+    // The blocks the breaks of a walk part off.
+    std::vector<Block> blocksOf(const Walk& w) const
+    {
+        std::vector<Block> found;
+        const std::vector<Break>& breaks = w.breaks;
+        const std::vector<int>& resumes = w.resumes;
+        // The first break after the break k that closes a block.
+        const auto closingAfter = [&breaks](size_t k) {
+            size_t closing = k + 1;
+            while (closing < breaks.size() && !(breaks[closing].kind & kCloses))
+                ++closing;
+            return closing;
+        };
         // Two breaks part off the lines between them, fewer than half the
         // contour; a break beside an end of the contour the lines up to
         // that end. (A coarse nose, a corner, may break the contour once:
@@ -728,19 +814,18 @@ public:
         // points.
         // Whether the break k opens a block that a later break closes.
         const auto pairs = [&](size_t k) {
-            size_t closing = k + 1;
-            while (closing < breaks.size() && !(breakKind[closing] & kCloses))
-                ++closing;
-            if (!(closing < breaks.size() && breaks[closing] - breaks[k] <= m / 2))
+            const size_t closing = closingAfter(k);
+            if (!(closing < breaks.size() && breaks[closing].at - breaks[k].at <= m / 2))
                 return false;
-            return breaks[closing] - breaks[k] > kShortBlock || judgeShort(breaks[k] + 1, breaks[closing]).first >= 0;
+            return breaks[closing].at - breaks[k].at > kShortBlock
+                   || judgeShort(breaks[k].at + 1, breaks[closing].at).first >= 0;
         };
         // A block opened by a turn back: to the first step after it, within
         // half the contour, where the curve after the step does not reach
         // back to the point before it and the points between are off (of
         // such steps in a row, the last).
         const auto opened = [&](size_t& k, Block* block) {
-            const int from = breaks[k];
+            const int from = breaks[k].at;
             for (size_t r = 0; r < resumes.size(); ++r) {
                 const int to = resumes[r];
                 if (to <= from || (r + 1 < resumes.size() && resumes[r + 1] == to + 1))
@@ -750,13 +835,13 @@ public:
                 Block b;
                 b.first = from + 1;
                 b.last = to;
-                b.distance = breakBy[k];
+                b.distance = breaks[k].by;
                 if (b.last - b.first < kShortBlock)
                     b = judgeShort(b.first, b.last);
                 if (b.first < 0)
                     continue;
                 *block = b;
-                while (k + 1 < breaks.size() && breaks[k + 1] <= to)
+                while (k + 1 < breaks.size() && breaks[k + 1].at <= to)
                     ++k;
                 return true;
             }
@@ -764,39 +849,70 @@ public:
         };
         for (size_t k = 0; k < breaks.size(); ++k) {
             Block block;
-            if ((breakKind[k] & kTurnedBack) && !pairs(k) && opened(k, &block)) {
+            const Break& here = breaks[k];
+            const bool both = (here.kind & kBoth) == kBoth;
+            if ((here.kind & kTurnedBack) && !pairs(k) && opened(k, &block)) {
                 found.push_back(block);
                 continue;
             }
-            size_t closing = k + 1;
-            while (closing < breaks.size() && !(breakKind[closing] & kCloses))
-                ++closing;
-            if ((breakKind[k] & kOpens) && closing < breaks.size() && breaks[closing] - breaks[k] <= m / 2) {
-                block.first = breaks[k] + 1;
-                block.last = breaks[closing];
-                block.distance = std::max(breakBy[k], breakBy[closing]);
+            // The first or last break, unpaired, beside lines to the end
+            // that keep within the section: the block it opens runs to
+            // where the curve takes up again, when its lines stand out
+            // beyond the section (x and y exchanged). (A block that holds
+            // the nose is a side, which its other side's box says nothing
+            // of.)
+            if ((k == 0 || k + 1 == breaks.size()) && (here.kind & kOpens) && !pairs(k)) {
+                size_t on = k;
+                const bool toStart = here.at + 1 <= m / 2;
+                if ((toStart ? here.at >= 1 : here.at + 1 <= m - 2) && opened(on, &block)
+                    && !(block.first <= nose && nose <= block.last) && standsOut(block.first, block.last)
+                    && !(toStart ? standsOut(1, here.at) : standsOut(here.at + 1, m - 2))) {
+                    found.push_back(block);
+                    k = on;
+                    continue;
+                }
+                block = Block();
+            }
+            const size_t closing = closingAfter(k);
+            // A slight break (a coarse nose) opens no block that a far
+            // break closes where that one opens a block of its own that a
+            // later break closes.
+            if (here.by < loneBreak && closing < breaks.size() && breaks[closing].by > loneBreak
+                && (breaks[closing].kind & kOpens)) {
+                const size_t next = closingAfter(closing);
+                if (next < breaks.size() && breaks[next].at - breaks[closing].at <= m / 2)
+                    continue;
+            }
+            if ((here.kind & kOpens) && closing < breaks.size() && breaks[closing].at - here.at <= m / 2) {
+                block.first = here.at + 1;
+                block.last = breaks[closing].at;
+                block.distance = std::max(here.by, breaks[closing].by);
                 if (block.last - block.first < kShortBlock) {
                     block = judgeShort(block.first, block.last);
                     if (block.first < 0)
                         continue;
                 }
                 k = closing;
-            } else if ((breakKind[k] & kBoth) != kBoth) {
-                continue;
-            } else if (k == 0 && breaks[k] == 0) {
+            } else if (both && k == 0 && here.at == 0) {
                 block.first = block.last = 0;
-                block.distance = breakBy[k];
-            } else if (k + 1 == breaks.size() && breaks[k] == m - 2) {
+                block.distance = here.by;
+            } else if (both && k + 1 == breaks.size() && here.at == m - 2) {
                 block.first = block.last = m - 1;
-                block.distance = breakBy[k];
-            } else if (k == 0 && breaks[k] + 1 <= m / 4 && (endLeaves[0] || breakBy[k] > loneBreak)) {
+                block.distance = here.by;
+            } else if (k == 0 && (here.kind & kCloses)
+                       && ((both && here.at + 1 <= m / 4 && (w.endLeaves[0] || here.by > loneBreak))
+                           || (both && here.at + 1 <= m / 2 && w.endLeaves[0] && here.by > loneBreak)
+                           || (here.at + 1 <= m / 2 && here.offAfter > farBreak && partedOff(1, here.at)))) {
                 block.first = 1;
-                block.last = breaks[k];
-                block.distance = breakBy[k];
-            } else if (k + 1 == breaks.size() && m - 1 - breaks[k] <= m / 4 && (endLeaves[1] || breakBy[k] > loneBreak)) {
-                block.first = breaks[k] + 1;
+                block.last = here.at;
+                block.distance = here.by;
+            } else if (k + 1 == breaks.size() && (here.kind & kOpens)
+                       && ((both && m - 1 - here.at <= m / 4 && (w.endLeaves[1] || here.by > loneBreak))
+                           || (both && m - 1 - here.at <= m / 2 && w.endLeaves[1] && here.by > loneBreak)
+                           || (m - 1 - here.at <= m / 2 && here.offBefore > farBreak && partedOff(here.at + 1, m - 2)))) {
+                block.first = here.at + 1;
                 block.last = m - 2;
-                block.distance = breakBy[k];
+                block.distance = here.by;
             } else {
                 continue;
             }
@@ -807,7 +923,7 @@ public:
             }
             found.push_back(block);
         }
-        for (const Block& s : shortBlocks) {
+        for (const Block& s : w.shortBlocks) {
             const bool within = std::any_of(found.begin(), found.end(), [&s](const Block& b) {
                 return s.first <= b.last && b.first <= s.last;
             });
@@ -818,7 +934,6 @@ public:
         return found;
     }
 
-private:
     const QPointF& P(int k) const { return c[size_t(k)]; }
 
     bool repeatedWithin(int from, int to) const
@@ -826,6 +941,40 @@ private:
         from = std::clamp(from, 0, m);
         to = std::clamp(to + 1, 0, m);
         return repeatedUpTo[size_t(to)] > repeatedUpTo[size_t(from)];
+    }
+
+    // Whether the lines from first to last, from beside an end of the
+    // contour to a break, leave the section there: the step from the end
+    // to them far longer than the step on beyond the break (which a sound
+    // side's spacing changes by little), and one of them farther than
+    // farBreak outside the box of the other points.
+    bool partedOff(int first, int last) const
+    {
+        const bool atStart = first == 1;
+        const double endStep = atStart ? distance(P(0), P(1)) : distance(P(m - 2), P(m - 1));
+        const double onStep = atStart ? distance(P(last + 1), P(last + 2)) : distance(P(first - 2), P(first - 1));
+        return endStep > kStretched * onStep && standsOut(first, last);
+    }
+
+    // Whether a point from first to last lies farther than farBreak
+    // outside the box of the other points: lines that leave the section,
+    // not a stretch of it.
+    bool standsOut(int first, int last) const
+    {
+        MiddleBox others;
+        others.xlo = others.ylo = std::numeric_limits<double>::infinity();
+        others.xhi = others.yhi = -others.xlo;
+        for (int k = 0; k < m; ++k)
+            if (k < first || k > last) {
+                others.xlo = std::min(others.xlo, P(k).x());
+                others.xhi = std::max(others.xhi, P(k).x());
+                others.ylo = std::min(others.ylo, P(k).y());
+                others.yhi = std::max(others.yhi, P(k).y());
+            }
+        for (int k = first; k <= last; ++k)
+            if (others.Distance(P(k)) > farBreak)
+                return true;
+        return false;
     }
 
     // Whether point k lies where the contour turns sharply, within the
@@ -979,9 +1128,11 @@ private:
     const int m;
     const double leastOff;
     const double loneBreak;
+    const double farBreak;
     std::vector<bool> repeated;
     std::vector<int> repeatedUpTo;
     double turning = 1; // 1 when the contour runs anticlockwise, -1 when clockwise
+    int nose = 0;       // the point of least x
 };
 
 // Lines named in a sentence: "lines 34 and 35", "lines 34 to 38", or each
@@ -1060,6 +1211,13 @@ struct Crossing {
 // told as tangled.
 constexpr int kCrossingBudget = 64;
 
+// How much of the chord a contour without a block that crosses it must
+// still span for the block to be the lines written wrong.
+constexpr double kRestSpan = 2.0 / 3.0;
+// How many steps on each side of where a block was left out the curves
+// that reach across the gap may break.
+constexpr int kJoinReach = 2;
+
 Crossing firstCrossing(const std::vector<QPointF>& c, double fromX)
 {
     Crossing found;
@@ -1130,15 +1288,46 @@ MiddleBox MiddleBox::Between(const QPolygonF& points, double from, double to)
 
 bool MiddleBox::Far_Outside(const QPointF& q) const
 {
-    const double size = std::max(xhi - xlo, yhi - ylo);
-    if (!(size > 0))
-        return false;
-    const double dx = std::max({xlo - q.x(), 0.0, q.x() - xhi});
-    const double dy = std::max({ylo - q.y(), 0.0, q.y() - yhi});
-    return std::hypot(dx, dy) > size;
+    const double size = Size();
+    return size > 0 && Distance(q) > size;
 }
 
 namespace {
+
+// Whether the blocks alone make the contour cross itself: without their
+// points it crosses itself nowhere ahead of fromX, what is left still spans
+// kRestSpan of the chord, and no step of it breaks its curve but those
+// beside where a block was left out (a side mirrored over the rear half
+// leaves the other side's rear half, which breaks the curve where it
+// begins).
+bool crossingOfBlocks(const std::vector<QPointF>& contour, const std::vector<Block>& blocks, double fromX, double chord,
+                      const QPointF& along)
+{
+    std::vector<QPointF> rest;
+    rest.reserve(contour.size());
+    std::vector<int> joined;
+    double xlo = std::numeric_limits<double>::infinity(), xhi = -xlo;
+    size_t b = 0;
+    for (int k = 0; k < int(contour.size()); ++k) {
+        while (b < blocks.size() && blocks[b].last < k)
+            ++b;
+        if (b < blocks.size() && blocks[b].first <= k) {
+            if (k == blocks[b].first && !rest.empty())
+                for (int j = std::max(0, int(rest.size()) - 1 - kJoinReach); j <= int(rest.size()) - 1 + kJoinReach; ++j)
+                    joined.push_back(j);
+            continue;
+        }
+        const QPointF& q = contour[size_t(k)];
+        rest.push_back(q);
+        xlo = std::min(xlo, q.x());
+        xhi = std::max(xhi, q.x());
+    }
+    if (!(xhi - xlo >= kRestSpan * chord) || firstCrossing(rest, fromX).crossing.first >= 0)
+        return false;
+    std::sort(joined.begin(), joined.end());
+    joined.erase(std::unique(joined.begin(), joined.end()), joined.end());
+    return StepJudge(rest, along).Breaks_Both_Ways(joined).empty();
+}
 
 QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShape)
 {
@@ -1164,12 +1353,8 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
         // points): far from the box of the middle half of the points, where
         // no point of an airfoil lies.
         const MiddleBox half = MiddleBox::Quartiles(p);
-        const double halfSize = std::max(half.xhi - half.xlo, half.yhi - half.ylo);
-        const auto outside = [&](int k) {
-            const double dx = std::max({half.xlo - p[k].x(), 0.0, p[k].x() - half.xhi});
-            const double dy = std::max({half.ylo - p[k].y(), 0.0, p[k].y() - half.yhi});
-            return halfSize > 0 && std::hypot(dx, dy) > kFarFromMiddleHalf * halfSize;
-        };
+        const double halfSize = half.Size();
+        const auto outside = [&](int k) { return halfSize > 0 && half.Distance(p[k]) > kFarFromMiddleHalf * halfSize; };
         int first = i, last = i;
         if (outside(i)) {
             while (last + 1 < n && outside(last + 1))
@@ -1187,7 +1372,7 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
         if (last == n - 1 && last > i && !farOut(last))
             --last;
         const MiddleBox rest = first == last ? others : Boxes(p).Without(first, last);
-        const double size = std::max(rest.xhi - rest.xlo, rest.yhi - rest.ylo);
+        const double size = rest.Size();
         const QString within = QObject::tr("which lie within x %1 .. %2 and y %3 .. %4.")
                                    .arg(shownBound(rest.xlo, size), shownBound(rest.xhi, size),
                                         shownBound(rest.ylo, size), shownBound(rest.yhi, size));
@@ -1259,7 +1444,11 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
     // Where the contour crosses itself away from the block, or the block
     // is a good part of the contour (a side mirrored), the crossing, which
     // is certain, is told; lines moved across the other side cross it
-    // beside themselves.
+    // beside themselves. A block whose lines alone make the crossing is
+    // told all the same, however long: without them the contour crosses
+    // itself nowhere and still spans most of the chord (a contour crossed
+    // at mid-chord leaves two halves, either of which could be the one
+    // written wrong).
     std::vector<Block> off = StepJudge(open, along).Blocks();
     if (!off.empty() && crossed.crossing.first >= 0) {
         const auto beside = [&off](int k) {
@@ -1267,7 +1456,8 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
                                [k](const Block& b) { return k + 1 >= b.first - 2 && k <= b.last + 2; });
         };
         const bool large = 6 * (off.front().last - off.front().first + 1) > int(open.size());
-        if (large || (!beside(crossed.crossing.first) && !beside(crossed.crossing.second)))
+        if ((large || (!beside(crossed.crossing.first) && !beside(crossed.crossing.second)))
+            && !crossingOfBlocks(contour, off, p[back].x() - kTrailingEdgeTouch * chord, chord, along))
             off.clear();
     }
     if (!off.empty()) {

@@ -45,6 +45,9 @@
 #include <QPolygonF>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+
 // Why the points are no airfoil; empty when they are one. lines holds the
 // line of the file each point comes from (empty, or one per point); a
 // refusal about one point names its line.
@@ -69,6 +72,13 @@ struct MiddleBox {
     static MiddleBox Of(const QPolygonF& points);
     // The same from the quarter to the three quarters: the middle half.
     static MiddleBox Quartiles(const QPolygonF& points);
+    // The larger of its width and its height.
+    double Size() const { return std::max(xhi - xlo, yhi - ylo); }
+    // How far q lies from the box; 0 within it.
+    double Distance(const QPointF& q) const
+    {
+        return std::hypot(std::max({xlo - q.x(), 0.0, q.x() - xhi}), std::max({ylo - q.y(), 0.0, q.y() - yhi}));
+    }
     // True when q lies farther from the box than the box is large: where no
     // point of an airfoil lies, however its table is written. False when the
     // box has no extent.

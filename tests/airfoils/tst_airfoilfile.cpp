@@ -1036,15 +1036,10 @@ private slots:
     // the chord crosses the other, and either may be named).
     void damagedPublishedTables()
     {
-        // Where the check does not name the damaged lines yet, in the
-        // 33-point goe398: blocks of x and y exchanged a quarter along its
-        // first side, named by the intact lines between them and the
-        // trailing edge. Listed so that every other case holds, and so
-        // that one mended is seen.
-        const QStringList knownGaps = {
-            QStringLiteral("goe398.dat, lines 9-12, x and y exchanged (a quarter along the first side)"),
-            QStringLiteral("goe398.dat, lines 8-12, x and y exchanged (a quarter along the first side)"),
-        };
+        // Where the check does not name the damaged lines yet (none now):
+        // listed so that every other case holds, and so that one mended is
+        // seen.
+        const QStringList knownGaps = {};
         QStringList gapsSeen;
         const QList<publishedtables::Damaged> all = publishedtables::table(publishedtables::kept());
         QStringList wrong;
@@ -1165,7 +1160,8 @@ private slots:
     // files at 25 to 201 points, spaced by the cosine, evenly and dense at
     // the trailing edge only; 4- and 5-digit sections 2 to 35 % thick,
     // cambered and reflexed, flapped down 10 and 20 degrees at 75 % of the
-    // chord, and sharp-nosed biconvex ones, coarse and fine.
+    // chord, and sharp-nosed biconvex ones, coarse and fine; tables that
+    // leave a few stations out.
     void soundSectionsRead()
     {
         QStringList refused;
@@ -1192,6 +1188,35 @@ private slots:
                                            publishedtables::Spacing::DenseAtTheEdge})
                     judge(QStringLiteral("%1 re-sampled (%2)").arg(name).arg(int(spacing)),
                           publishedtables::resampled(t.points, perSide, spacing));
+        }
+        // Tables that leave stations out, as some published ones do: two or
+        // three in a row from beside the trailing edge to beside the nose
+        // of each side of the fine kept tables and of their re-samples, one
+        // or two of the coarse ones. The sides run on across the gap.
+        for (const QString& name : publishedtables::kept()) {
+            const publishedtables::Table t = publishedtables::load(name);
+            for (const int perSide : {0, 20, 30, 50}) {
+                const QPolygonF all =
+                    perSide ? publishedtables::resampled(t.points, perSide, publishedtables::Spacing::Cosine) : t.points;
+                int nose = 0;
+                for (int i = 1; i < all.size(); ++i)
+                    if (all[i].x() < all[nose].x())
+                        nose = i;
+                const QList<int> lefts = all.size() <= publishedtables::kCoarsest ? QList<int>{1, 2} : QList<int>{2, 3};
+                for (const double along : {0.15, 1.0 / 3, 0.5, 2.0 / 3, 0.85})
+                    for (const int left : lefts)
+                        for (const bool second : {false, true}) {
+                            const int from = second ? nose + int(along * (all.size() - 1 - nose)) : int(along * nose);
+                            QPolygonF gapped = all;
+                            gapped.remove(from, left);
+                            judge(QStringLiteral("%1 (%2 per side), %3 stations from point %4 left out")
+                                      .arg(name)
+                                      .arg(perSide)
+                                      .arg(left)
+                                      .arg(from),
+                                  gapped);
+                        }
+            }
         }
         // A section of a camber line and the 4-digit thickness law, or the
         // biconvex one (sharp at the nose), the part aft of 75 % of the
@@ -1284,8 +1309,8 @@ private slots:
         qInfo("fine: %d of %d named, %d read; coarse: %d of %d named, %d read", named[0], vouched[0], read[0], named[1],
               vouched[1], read[1]);
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
-        QVERIFY2(named[0] >= 0.93 * vouched[0] && read[0] <= 0.01 * vouched[0], qPrintable(missed.join(u'\n')));
-        QVERIFY2(named[1] >= 0.72 * vouched[1] && read[1] <= 0.1 * vouched[1], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[0] >= 0.97 * vouched[0] && read[0] <= 0.004 * vouched[0], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[1] >= 0.94 * vouched[1] && read[1] <= 0.007 * vouched[1], qPrintable(missed.join(u'\n')));
     }
 
     // What the table (airfoilfiletable.h) does not hold of the figures
