@@ -347,6 +347,26 @@ private slots:
         }
         QVERIFY2(sound > 0, "xfoil's own solution is not settled at either angle");
     }
+
+    // xfoil that cannot reach the display at its first plot has begun the
+    // polar and ends there: the polar a comparison gets is xfoil's whole
+    // one, run again on a display of its own, not that heading without a
+    // point (which a comparison would take for a section xfoil does not
+    // settle, or fail on).
+    void xfoilCutOffByItsDisplayIsRunAgain()
+    {
+        const QString file = "cutoff.dat";
+        QVERIFY(!foilgen::writeFile(dir.path(), file, foilgen::plainTable(foilgen::naca4({0.02, 0.4, 0.12, true}, 81)))
+                     .isEmpty());
+        const QByteArray display = qgetenv("DISPLAY");
+        qputenv("DISPLAY", ":9999"); // no server listens there
+        QString log;
+        const bool ran = xfoilrun::runFile(dir.path(), file, "cutoff.pol", {0.0, 4.0}, &log);
+        qputenv("DISPLAY", display);
+        QVERIFY2(ran, qPrintable(log.right(2000)));
+        QVERIFY2(log.contains("Cannot open display"), qPrintable(log.right(2000)));
+        QCOMPARE(xfoilrun::readPolar(dir.filePath("cutoff.pol")).size(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAerolyxXfoil)

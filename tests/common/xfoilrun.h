@@ -113,9 +113,14 @@ inline bool runOnce(const QString& dir, const QString& prog, const QStringList& 
     // not expect reads the end of its input and stops, so the session ends
     // in any case.
     p.waitForFinished(-1);
+    const QString said = QString::fromLocal8Bit(p.readAll());
     if (log)
-        *log += QString::fromLocal8Bit(p.readAll());
-    return p.exitStatus() == QProcess::NormalExit;
+        *log += said;
+    // xfoil opens its window at the first plot, after it has begun the
+    // polar's file: where the display cannot be reached then (a display
+    // busy with other test programs) it ends there, leaving a polar with
+    // its heading and no point. That session did not run.
+    return p.exitStatus() == QProcess::NormalExit && !said.contains(QLatin1String("Cannot open display"));
 }
 } // namespace detail
 
