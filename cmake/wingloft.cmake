@@ -159,6 +159,11 @@ function(wl_add_test name)
   wl_warnings(${name})
   _wl_test_flags(${name})
   _wl_use_pch(${name} test)
+  # A test program includes the moc of its classes in its own source, which
+  # leaves the moc's collected file empty: loading the precompiled header
+  # for it costs a quarter of a second a program for nothing.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                              TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   if(WL_SANITIZE)
     set(runner sh ${CMAKE_SOURCE_DIR}/tests/common/leakcheckrerun.sh)
   else()
