@@ -626,6 +626,50 @@ private slots:
             QCOMPARE(Import_Airfoil_File(path), Import_Airfoil_File(file("plain.dat", foilgen::plainTable(contour))));
     }
 
+    // The two sides parted by a blank line, some of their lines written
+    // wrong: a line of x and y exchanged may leave a side ending short of the
+    // trailing edge or dipping below its nose, and a raised nose leaves the
+    // sides' first points apart; either is still the layout of two sides,
+    // refused as a question naming the lines written wrong, as the same
+    // damage in a plain table is.
+    void separateSidesWrittenWrong_data()
+    {
+        QTest::addColumn<QList<int>>("exchanged"); // lines, from 1
+        QTest::addColumn<QList<int>>("raised");    // by 20 % of the chord
+        QTest::addColumn<QString>("named");
+        // Line 1 the name, the first side on lines 2 to 62, the second on
+        // 64 to 124, each from the nose.
+        QTest::newRow("second side's last but one") << QList<int>{123} << QList<int>{} << "line 123 (";
+        QTest::newRow("second side, beside its end") << QList<int>{120, 121, 122, 123} << QList<int>{}
+                                                     << "lines 120 to 123 ";
+        QTest::newRow("second side, a quarter along") << QList<int>{78, 79, 80} << QList<int>{} << "lines 78 to 80 ";
+        QTest::newRow("first side from the nose") << QList<int>{} << QList<int>{2, 3, 4, 5, 6, 7} << "lines 2 to 7 ";
+    }
+
+    void separateSidesWrittenWrong()
+    {
+        QFETCH(QList<int>, exchanged);
+        QFETCH(QList<int>, raised);
+        QFETCH(QString, named);
+        const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, false}, 61);
+        QString text = foilgen::separateSidesTable(foilgen::upperSide(contour), foilgen::lowerSide(contour));
+        text.remove("61.  61.\n\n");
+        QStringList lines = text.split(u'\n');
+        QCOMPARE(lines[62], QString());
+        const auto point = [&lines](int line) {
+            const QStringList w = lines[line - 1].simplified().split(u' ');
+            return QPointF(w.value(0).toDouble(), w.value(1).toDouble());
+        };
+        const AirfoilRead sound = Read_Airfoil_From_Bytes(lines.join(u'\n').toUtf8());
+        QVERIFY2(sound.refusal.isEmpty(), qPrintable(sound.refusal));
+        for (const int line : exchanged)
+            lines[line - 1] = QStringLiteral("%1 %2").arg(point(line).y(), 0, 'f', 6).arg(point(line).x(), 0, 'f', 6);
+        for (const int line : raised)
+            lines[line - 1] = QStringLiteral("%1 %2").arg(point(line).x(), 0, 'f', 6).arg(point(line).y() + 0.2, 0, 'f', 6);
+        const AirfoilRead r = Read_Airfoil_From_Bytes(lines.join(u'\n').toUtf8());
+        QVERIFY2(r.askable && r.refusal.contains(named), qPrintable(r.refusal));
+    }
+
     // Two whole numbers that are no counts: among the points they are a
     // point (which the contour check then finds far outside), and a table
     // of points on a line is read as such.
@@ -1309,8 +1353,8 @@ private slots:
         qInfo("fine: %d of %d named, %d read; coarse: %d of %d named, %d read", named[0], vouched[0], read[0], named[1],
               vouched[1], read[1]);
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
-        QVERIFY2(named[0] >= 0.97 * vouched[0] && read[0] <= 0.004 * vouched[0], qPrintable(missed.join(u'\n')));
-        QVERIFY2(named[1] >= 0.94 * vouched[1] && read[1] <= 0.007 * vouched[1], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[0] >= 0.974 * vouched[0] && read[0] <= 0.004 * vouched[0], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[1] >= 0.956 * vouched[1] && read[1] <= 0.007 * vouched[1], qPrintable(missed.join(u'\n')));
     }
 
     // What the table (airfoilfiletable.h) does not hold of the figures
