@@ -260,6 +260,9 @@ constexpr double kCoarseStep = 0.02;
 constexpr double kTurnsBack = -0.2;
 // The longest block judged as points, not as a curve of its own.
 constexpr int kShortBlock = 2;
+// A side's curve that misses the point a step farther across a break by
+// this many times the point at the break turns there.
+constexpr double kTurnsOn = 1.5;
 // How finely a curve is followed between two points.
 constexpr int kCurveSamples = 24;
 
@@ -568,6 +571,7 @@ public:
     struct Walk {
         std::vector<Break> breaks;
         std::vector<int> resumes;
+        std::vector<Break> slight;
         std::vector<Block> shortBlocks;
         bool endLeaves[2] = {false, false};
     };
@@ -709,6 +713,19 @@ private:
             if (i > 0 && fromAfter.valid && least > leastOff
                 && missB > allowed(fromAfter, kBreakBend * fromAfter.bend(a)))
                 resumes.push_back(i);
+            // A side's curve that misses the step's far point by more than
+            // its own bend allows, where the other side's curve may bend
+            // sharply (into a nose) and take the step up: no break, but
+            // where a block ends beside a nose, its step.
+            if (i > 0 && i < m - 2 && fromBefore.valid && fromAfter.valid) {
+                const auto slightly = [&](const Heading& h, double miss, const QPointF& q) {
+                    return miss > leastOff && miss > allowed(h, h.bend(q)) && !corner(i, miss) && !corner(i + 1, miss);
+                };
+                const double offBefore = slightly(fromBefore, missA, b) ? missA : 0.0;
+                const double offAfter = slightly(fromAfter, missB, a) ? missB : 0.0;
+                if (offBefore > 0 || offAfter > 0)
+                    w.slight.push_back({i, kind, std::max(offBefore, offAfter), offBefore, offAfter});
+            }
             if (!breaks_ && i > 0 && i < m - 2 && !corner(i, least) && !corner(i + 1, least)
                 && least > leastOff) {
                 if (fromBefore.valid && missA > kStrongOff * allowed(fromBefore, kBreakBend * fromBefore.bend(b)))
@@ -797,6 +814,8 @@ private:
         std::vector<Block> found;
         const std::vector<Break>& breaks = w.breaks;
         const std::vector<int>& resumes = w.resumes;
+        size_t slightBefore = 0; // the slight steps before the break at hand
+        Beside beside;
         // The first break after the break k that closes a block.
         const auto closingAfter = [&breaks](size_t k) {
             size_t closing = k + 1;
@@ -913,6 +932,7 @@ private:
                 block.first = here.at + 1;
                 block.last = m - 2;
                 block.distance = here.by;
+            } else if (both && besideNose(w, here, &slightBefore, &beside, &block)) {
             } else {
                 continue;
             }
@@ -932,6 +952,87 @@ private:
         }
         std::sort(found.begin(), found.end(), [](const Block& a, const Block& b) { return a.first < b.first; });
         return found;
+    }
+
+    // The steps between a break and the nose where the curve from the
+    // nose's side misses the point before the step the most (the
+    // break-free step into a block that ends beside the nose): of the
+    // slight steps from each on to the nose (forwards, before the nose)
+    // or from the nose to each (after it).
+    struct Beside {
+        std::vector<int> most;
+        bool made = false;
+    };
+    void makeBeside(const Walk& w, Beside* beside) const
+    {
+        const std::vector<Break>& slight = w.slight;
+        const int n = int(slight.size());
+        beside->most.assign(size_t(n), -1);
+        for (int k = n - 1, best = -1; k >= 0 && k < n; --k) {
+            if (slight[size_t(k)].at >= nose)
+                continue;
+            if (best < 0 || slight[size_t(k)].offAfter > slight[size_t(best)].offAfter)
+                best = k;
+            beside->most[size_t(k)] = best;
+        }
+        for (int k = 0, best = -1; k < n; ++k) {
+            if (slight[size_t(k)].at < nose)
+                continue;
+            if (best < 0 || slight[size_t(k)].offBefore > slight[size_t(best)].offBefore)
+                best = k;
+            beside->most[size_t(k)] = best;
+        }
+        beside->made = true;
+    }
+
+    // Whether the contour turns at the step from i to i + 1 (a corner, a
+    // flap's hinge) rather than steps aside: the curve on either side of
+    // it, carried a step farther across, misses by a good deal more there,
+    // where lines moved aside run on beside it as far.
+    bool turns(int i) const
+    {
+        if (i < 2 || i + 3 > m - 1)
+            return true;
+        const Heading fromBefore = before(i), fromAfter = after(i);
+        if (!fromBefore.valid || !fromAfter.valid)
+            return true;
+        return fromBefore.miss(P(i + 2)) > kTurnsOn * fromBefore.miss(P(i + 1))
+               || fromAfter.miss(P(i - 1)) > kTurnsOn * fromAfter.miss(P(i));
+    }
+
+    // A break with none to pair with, on a side, half a lone break at
+    // least, and the step between it and the nose where the curve from the
+    // nose's side misses the point before the step the most, by about as
+    // much as the break (both ends of lines moved together step off
+    // alike): the lines between are a block raised or lowered up to beside
+    // the nose, whose step into the nose, where the curve bends sharply,
+    // breaks nothing.
+    // (Asked of breaks in the order of the contour: *before counts the
+    // slight steps before the last break asked of, and moves on.)
+    bool besideNose(const Walk& w, const Break& here, size_t* before, Beside* beside, Block* block) const
+    {
+        const std::vector<Break>& slight = w.slight;
+        while (*before < slight.size() && slight[*before].at < here.at)
+            ++*before;
+        const bool forward = here.at < nose;
+        size_t k = *before;
+        if (forward && k < slight.size() && slight[k].at == here.at)
+            ++k;
+        if (forward ? !(k < slight.size() && slight[k].at < nose) : !(k > 0 && slight[k - 1].at >= nose))
+            return false;
+        if (!beside->made)
+            makeBeside(w, beside);
+        const Break& found = slight[size_t(beside->most[forward ? k : k - 1])];
+        const double off = forward ? found.offAfter : found.offBefore;
+        if (here.by < loneBreak / 2 || off < here.by / 2 || off > 2 * here.by || turns(here.at))
+            return false;
+        const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
+        if (last - first < kShortBlock || last - first + 1 > m / 2)
+            return false;
+        block->first = first;
+        block->last = last;
+        block->distance = std::max(here.by, found.by);
+        return true;
     }
 
     const QPointF& P(int k) const { return c[size_t(k)]; }

@@ -1353,7 +1353,7 @@ private slots:
         qInfo("fine: %d of %d named, %d read; coarse: %d of %d named, %d read", named[0], vouched[0], read[0], named[1],
               vouched[1], read[1]);
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
-        QVERIFY2(named[0] >= 0.974 * vouched[0] && read[0] <= 0.004 * vouched[0], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[0] >= 0.977 * vouched[0] && read[0] <= 0.001 * vouched[0], qPrintable(missed.join(u'\n')));
         QVERIFY2(named[1] >= 0.956 * vouched[1] && read[1] <= 0.007 * vouched[1], qPrintable(missed.join(u'\n')));
     }
 
@@ -1389,6 +1389,47 @@ private slots:
         QVERIFY(Read_Airfoil_Bytes(sides(QStringLiteral(" 60. 72."), QStringLiteral("\n")).toUtf8(), &why).isEmpty());
         QCOMPARE(why, QStringLiteral("Line 2 (\"60. 72.\") gives the point counts of the two sides, 60 and 72, but "
                                      "the sides below it hold 66 and 66 points."));
+    }
+
+    // Lines raised or lowered from along a side up to beside the nose: the
+    // step into the nose, where the contour bends sharply, is no break of
+    // the curve, yet it and the step into the lines along the side part
+    // them off, and the check names them; the sound sections beside them
+    // are read.
+    void blockEndingBesideTheNose()
+    {
+        for (const double thickness : {0.06, 0.12})
+            for (const int perSide : {40, 61})
+                for (const int side : {-1, 1})
+                    for (const double by : {0.03, -0.03}) {
+                        const QPolygonF sound = roundTrip(foilgen::naca4({0.02, 0.4, thickness, false}, perSide));
+                        QVERIFY(Airfoil_Contour_Refusal(sound).isEmpty());
+                        int nose = 0;
+                        for (int i = 1; i < sound.size(); ++i)
+                            if (sound[i].x() < sound[nose].x())
+                                nose = i;
+                        // From a quarter of the chord along the side to the
+                        // point before the one beside the nose.
+                        int quarter = nose;
+                        while (sound[quarter + side].x() < 0.25)
+                            quarter += side;
+                        const int from = std::min(quarter, nose + 2 * side), to = std::max(quarter, nose + 2 * side);
+                        QPolygonF damaged = sound;
+                        QList<int> lines;
+                        for (int i = 0; i < damaged.size(); ++i) {
+                            lines << 2 + i;
+                            if (i >= from && i <= to)
+                                damaged[i].ry() += by;
+                        }
+                        const ContourJudgement j = Airfoil_Contour_Judgement(damaged, lines);
+                        QVERIFY2(j.byShape && j.refusal.contains(QStringLiteral("lines %1 to %2 ").arg(2 + from).arg(2 + to)),
+                                 qPrintable(QStringLiteral("%1 % thick, %2 per side, side %3, by %4: %5")
+                                                .arg(thickness * 100)
+                                                .arg(perSide)
+                                                .arg(side)
+                                                .arg(by)
+                                                .arg(j.refusal)));
+                    }
     }
 
     // The check names the line of the file a point comes from.
