@@ -968,7 +968,7 @@ private:
         const std::vector<Break>& slight = w.slight;
         const int n = int(slight.size());
         beside->most.assign(size_t(n), -1);
-        for (int k = n - 1, best = -1; k >= 0 && k < n; --k) {
+        for (int k = n - 1, best = -1; k >= 0; --k) {
             if (slight[size_t(k)].at >= nose)
                 continue;
             if (best < 0 || slight[size_t(k)].offAfter > slight[size_t(best)].offAfter)
