@@ -572,6 +572,10 @@ public:
         std::vector<Break> breaks;
         std::vector<int> resumes;
         std::vector<Break> slight;
+        // The steps where one side's curve misses the far point by far more
+        // than it bends, the other side's curve running on into it: that
+        // before the step (missing the point after it), that after it.
+        std::vector<Break> strongBefore, strongAfter;
         std::vector<Block> shortBlocks;
         bool endLeaves[2] = {false, false};
     };
@@ -725,6 +729,14 @@ private:
                 const double offAfter = slightly(fromAfter, missB, a) ? missB : 0.0;
                 if (offBefore > 0 || offAfter > 0)
                     w.slight.push_back({i, kind, std::max(offBefore, offAfter), offBefore, offAfter});
+                const auto strongly = [&](const Heading& h, double miss, const QPointF& q) {
+                    return miss > leastOff && miss > kStrongOff * allowed(h, kBreakBend * h.bend(q)) && !corner(i, miss)
+                           && !corner(i + 1, miss);
+                };
+                if (strongly(fromBefore, missA, b))
+                    w.strongBefore.push_back({i, kind, missA, missA, missB});
+                if (strongly(fromAfter, missB, a))
+                    w.strongAfter.push_back({i, kind, missB, missA, missB});
             }
             if (!breaks_ && i > 0 && i < m - 2 && !corner(i, least) && !corner(i + 1, least)
                 && least > leastOff) {
@@ -815,6 +827,7 @@ private:
         const std::vector<Break>& breaks = w.breaks;
         const std::vector<int>& resumes = w.resumes;
         size_t slightBefore = 0; // the slight steps before the break at hand
+        size_t strongAt[2] = {0, 0}; // the strong steps before it, before and after
         Beside beside;
         // The first break after the break k that closes a block.
         const auto closingAfter = [&breaks](size_t k) {
@@ -933,6 +946,7 @@ private:
                 block.last = m - 2;
                 block.distance = here.by;
             } else if (both && besideNose(w, here, &slightBefore, &beside, &block)) {
+            } else if (both && runsOnInto(w, here, strongAt, &block)) {
             } else {
                 continue;
             }
@@ -983,6 +997,36 @@ private:
             beside->most[size_t(k)] = best;
         }
         beside->made = true;
+    }
+
+    // A break with none to pair with, half a lone break at least, and the
+    // first step on from it away from the nose where the curve of the
+    // side beyond misses the point before the step by about as much as the
+    // break, far more than it bends, while the curve of the lines between
+    // runs on into the point after it: lines moved aside (a digit slipped)
+    // up to where they meet the side again (where it crosses y = 0).
+    // (Asked of breaks in the order of the contour: at counts the strong
+    // steps before the last break asked of, and moves on.)
+    bool runsOnInto(const Walk& w, const Break& here, size_t* at, Block* block) const
+    {
+        const bool forward = here.at > nose;
+        const std::vector<Break>& strong = forward ? w.strongAfter : w.strongBefore;
+        size_t& k = at[forward ? 1 : 0];
+        while (k < strong.size() && strong[k].at <= here.at)
+            ++k;
+        if (forward ? !(k < strong.size()) : !(k > 0 && strong[k - 1].at < here.at))
+            return false;
+        const Break& found = forward ? strong[k] : strong[k - 1];
+        if (here.by < loneBreak / 2 || found.by < here.by / 2 || found.by > 2 * here.by || turns(here.at))
+            return false;
+        const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
+        if (first < 1 || last > m - 2 || (first <= nose && nose <= last) || last - first < kShortBlock
+            || last - first + 1 > m / 2)
+            return false;
+        block->first = first;
+        block->last = last;
+        block->distance = std::max(here.by, found.by);
+        return true;
     }
 
     // Whether the contour turns at the step from i to i + 1 (a corner, a

@@ -1353,7 +1353,7 @@ private slots:
         qInfo("fine: %d of %d named, %d read; coarse: %d of %d named, %d read", named[0], vouched[0], read[0], named[1],
               vouched[1], read[1]);
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
-        QVERIFY2(named[0] >= 0.977 * vouched[0] && read[0] <= 0.001 * vouched[0], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[0] >= 0.977 * vouched[0] && read[0] <= 0.0005 * vouched[0], qPrintable(missed.join(u'\n')));
         QVERIFY2(named[1] >= 0.956 * vouched[1] && read[1] <= 0.007 * vouched[1], qPrintable(missed.join(u'\n')));
     }
 
