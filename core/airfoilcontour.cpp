@@ -947,6 +947,7 @@ private:
                 block.distance = here.by;
             } else if (both && besideNose(w, here, &slightBefore, &beside, &block)) {
             } else if (both && runsOnInto(w, here, strongAt, &block)) {
+            } else if ((here.kind & kTurnedBack) && spike(here, &block)) {
             } else {
                 continue;
             }
@@ -1026,6 +1027,27 @@ private:
         block->first = first;
         block->last = last;
         block->distance = std::max(here.by, found.by);
+        return true;
+    }
+
+    // A break that turns the contour back, with none to pair with: one of
+    // its two points, off the curve through the points beside it, is a
+    // point written wrong the contour runs out to and back from (a spike
+    // at the nose, where the side before it bends into the point); of two,
+    // the one farther off.
+    bool spike(const Break& here, Block* block) const
+    {
+        Block best;
+        for (const int k : {here.at, here.at + 1}) {
+            if (k < 1 || k > m - 2)
+                continue;
+            const Block b = judgeShort(k, k);
+            if (b.first >= 0 && (best.first < 0 || b.distance > best.distance))
+                best = b;
+        }
+        if (best.first < 0)
+            return false;
+        *block = best;
         return true;
     }
 

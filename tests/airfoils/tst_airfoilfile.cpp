@@ -1353,7 +1353,7 @@ private slots:
         qInfo("fine: %d of %d named, %d read; coarse: %d of %d named, %d read", named[0], vouched[0], read[0], named[1],
               vouched[1], read[1]);
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
-        QVERIFY2(named[0] >= 0.977 * vouched[0] && read[0] <= 0.0005 * vouched[0], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[0] >= 0.978 * vouched[0] && read[0] <= 0.0003 * vouched[0], qPrintable(missed.join(u'\n')));
         QVERIFY2(named[1] >= 0.956 * vouched[1] && read[1] <= 0.007 * vouched[1], qPrintable(missed.join(u'\n')));
     }
 
@@ -1430,6 +1430,36 @@ private slots:
                                                 .arg(by)
                                                 .arg(j.refusal)));
                     }
+    }
+
+    // The nose point alone raised or lowered: the contour runs out to it
+    // and turns back, the side before it bending into it (its curve
+    // carried on reaches the point), and the check names its line.
+    void noseSpike()
+    {
+        for (const double thickness : {0.06, 0.12})
+            for (const int perSide : {40, 61, 100})
+                for (const double by : {0.03, 0.05, -0.05}) {
+                    QPolygonF points = roundTrip(foilgen::naca4({0.0, 0.4, thickness, false}, perSide));
+                    int nose = 0;
+                    for (int i = 1; i < points.size(); ++i)
+                        if (points[i].x() < points[nose].x())
+                            nose = i;
+                    // Written once for each side, as a table of three
+                    // columns gives it, on one line.
+                    points.insert(nose, points[nose]);
+                    points[nose].ry() += by;
+                    QList<int> lines;
+                    for (int i = 0; i < points.size(); ++i)
+                        lines << 2 + i - (i > nose ? 1 : 0);
+                    const ContourJudgement j = Airfoil_Contour_Judgement(points, lines);
+                    QVERIFY2(j.byShape && j.refusal.startsWith(QStringLiteral("The point of line %1 (").arg(2 + nose)),
+                             qPrintable(QStringLiteral("%1 % thick, %2 per side, by %3: %4")
+                                            .arg(thickness * 100)
+                                            .arg(perSide)
+                                            .arg(by)
+                                            .arg(j.refusal)));
+                }
     }
 
     // The check names the line of the file a point comes from.
