@@ -741,15 +741,18 @@ AirfoilTable layTwoColumns(const QList<Row>& rows, int halfCount, const FileLine
     // Two blocks are the two sides from the leading edge where both run so
     // and begin at one nose. A block with lines written wrong may no longer
     // run from its least x to its largest, nor begin at the other's nose:
-    // the layout stands where the other of the two holds, and the contour
-    // check names the lines.
+    // the layout stands where the other of the two holds (where they begin
+    // at one nose, one of them runs so, or x rises along most of both), and
+    // the contour check names the lines.
     if (blocks.size() == 2) {
         const bool edgeToEdge = fromLeadingEdge(blocks[0]) && fromLeadingEdge(blocks[1]);
         const auto [xlo, xhi] = xRange(rows);
         const Row& a = blocks[0].first();
         const Row& b = blocks[1].first();
         const bool oneNose = std::hypot(a.x - b.x, a.y - b.y) <= 0.01 * (xhi - xlo);
-        if (edgeToEdge || (oneNose && mostlyRising(blocks[0]) && mostlyRising(blocks[1]))) {
+        const bool sides = fromLeadingEdge(blocks[0]) || fromLeadingEdge(blocks[1])
+                           || (mostlyRising(blocks[0]) && mostlyRising(blocks[1]));
+        if (edgeToEdge || (oneNose && sides)) {
             appendSides(&t, blocks[0], oneNose ? blocks[1] : blocks[1].mid(1));
             if (!oneNose)
                 for (const Row& r : rows)
