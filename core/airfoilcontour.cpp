@@ -945,7 +945,7 @@ private:
                 block.first = here.at + 1;
                 block.last = m - 2;
                 block.distance = here.by;
-            } else if (both && besideNose(w, here, &slightBefore, &beside, &block)) {
+            } else if ((both || endStep(here)) && besideNose(w, here, &slightBefore, &beside, &block)) {
             } else if (both && runsOnInto(w, here, strongAt, &block)) {
             } else if ((here.kind & kTurnedBack) && spike(here, &block)) {
             } else {
@@ -1051,6 +1051,14 @@ private:
         return true;
     }
 
+    // Whether the break is the step from an end of the contour (the
+    // trailing edge) inwards, off the curve of the side there: the side
+    // moved from the point beside the end on (kOpens, kCloses).
+    bool endStep(const Break& here) const
+    {
+        return (here.at == 0 && (here.kind & kOpens)) || (here.at == m - 2 && (here.kind & kCloses));
+    }
+
     // Whether the contour turns at the step from i to i + 1 (a corner, a
     // flap's hinge) rather than steps aside: the curve on either side of
     // it, carried a step farther across, misses by a good deal more there,
@@ -1066,7 +1074,8 @@ private:
                || fromAfter.miss(P(i - 1)) > kTurnsOn * fromAfter.miss(P(i));
     }
 
-    // A break with none to pair with, on a side, half a lone break at
+    // A break with none to pair with, on a side (or the step from an end
+    // inwards, off the side there), half a lone break at
     // least, and the step between it and the nose where the curve from the
     // nose's side misses the point before the step the most, by about as
     // much as the break (both ends of lines moved together step off
@@ -1090,7 +1099,7 @@ private:
             makeBeside(w, beside);
         const Break& found = slight[size_t(beside->most[forward ? k : k - 1])];
         const double off = forward ? found.offAfter : found.offBefore;
-        if (here.by < loneBreak / 2 || off < here.by / 2 || off > 2 * here.by || turns(here.at))
+        if (here.by < loneBreak / 2 || off < here.by / 2 || off > 2 * here.by || (!endStep(here) && turns(here.at)))
             return false;
         const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
         if (last - first < kShortBlock || last - first + 1 > m / 2)

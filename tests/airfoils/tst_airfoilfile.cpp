@@ -1354,7 +1354,7 @@ private slots:
               vouched[1], read[1]);
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
         QVERIFY2(named[0] >= 0.978 * vouched[0] && read[0] <= 0.0003 * vouched[0], qPrintable(missed.join(u'\n')));
-        QVERIFY2(named[1] >= 0.957 * vouched[1] && read[1] <= 0.007 * vouched[1], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[1] >= 0.962 * vouched[1] && read[1] <= 0.003 * vouched[1], qPrintable(missed.join(u'\n')));
     }
 
     // What the table (airfoilfiletable.h) does not hold of the figures
@@ -1459,6 +1459,39 @@ private slots:
                                             .arg(perSide)
                                             .arg(by)
                                             .arg(j.refusal)));
+                }
+    }
+
+    // A table of three columns, one of its sides raised from the nose row
+    // up to the row before the trailing edge: the contour steps up at the
+    // nose, along the way the sides turn there, and down to the trailing
+    // edge; the side is named as the lines written wrong, and the sound
+    // table is read.
+    void threeColumnsSideRaised()
+    {
+        for (const int stations : {17, 25, 40})
+            for (const int column : {1, 2})
+                for (const double by : {0.1, 0.2}) {
+                    // (Over 17 stations a side raised by 10 % of the chord
+                    // is read as the thicker section, or crosses the other.)
+                    if (stations == 17 && by < 0.2)
+                        continue;
+                    QStringList rows;
+                    const QList<double> xs = foilgen::stations(stations);
+                    for (const double x : xs) {
+                        const double half = foilgen::halfThickness(x, 0.12);
+                        rows << QStringLiteral("%1 %2 %3").arg(x, 0, 'f', 6).arg(half, 0, 'f', 6).arg(-half, 0, 'f', 6);
+                    }
+                    const AirfoilRead sound = Read_Airfoil_From_Bytes((QStringLiteral("NACA 0012\n") + rows.join(u'\n')).toUtf8());
+                    QVERIFY2(sound.refusal.isEmpty(), qPrintable(sound.refusal));
+                    for (int k = 0; k + 1 < xs.size(); ++k) {
+                        QStringList w = rows[k].split(u' ');
+                        w[column] = QString::number(w[column].toDouble() + by, 'f', 6);
+                        rows[k] = w.join(u' ');
+                    }
+                    const AirfoilRead r = Read_Airfoil_From_Bytes((QStringLiteral("NACA 0012\n") + rows.join(u'\n')).toUtf8());
+                    QVERIFY2(r.askable && r.refusal.contains(QStringLiteral("lines 2 to %1 ").arg(xs.size())),
+                             qPrintable(QStringLiteral("%1 stations, column %2, by %3: %4").arg(stations).arg(column).arg(by).arg(r.refusal)));
                 }
     }
 
