@@ -925,6 +925,11 @@ private:
                         continue;
                 }
                 k = closing;
+            } else if (both && !w.endLeaves[here.at < nose ? 0 : 1]
+                       && besideNose(w, here, &slightBefore, &beside, &block)) {
+                // (Before the lines on to the end, whose point lies on
+                // their curve: were they moved, it would be moved with
+                // them, and the lines beside the nose meet the break.)
             } else if (both && k == 0 && here.at == 0) {
                 block.first = block.last = 0;
                 block.distance = here.by;
