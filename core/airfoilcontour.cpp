@@ -899,6 +899,14 @@ private:
                 if ((toStart ? here.at >= 1 : here.at + 1 <= m - 2) && opened(on, &block)
                     && !(block.first <= nose && nose <= block.last) && standsOut(block.first, block.last)
                     && !(toStart ? standsOut(1, here.at) : standsOut(here.at + 1, m - 2))) {
+                    // Lines that turn back within themselves (a digit
+                    // slipped over a side's bend) take the curve up again
+                    // before their end: where they run on to beside the
+                    // nose, they end there.
+                    Block wider;
+                    if (here.at < nose && besideNose(w, here, &slightBefore, &beside, &wider)
+                        && wider.first <= block.first && wider.last > block.last)
+                        block = wider;
                     found.push_back(block);
                     k = on;
                     continue;
@@ -1104,7 +1112,8 @@ private:
             makeBeside(w, beside);
         const Break& found = slight[size_t(beside->most[forward ? k : k - 1])];
         const double off = forward ? found.offAfter : found.offBefore;
-        if (here.by < loneBreak / 2 || off < here.by / 2 || off > 2 * here.by || (!endStep(here) && turns(here.at)))
+        if (here.by < loneBreak / 2 || off < here.by / 2 || off > 2 * here.by
+            || (!endStep(here) && here.by <= farBreak && turns(here.at)))
             return false;
         const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
         if (last - first < kShortBlock || last - first + 1 > m / 2)
