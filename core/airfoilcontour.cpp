@@ -913,7 +913,7 @@ private:
                 }
                 block = Block();
             }
-            const size_t closing = closingAfter(k);
+            size_t closing = closingAfter(k);
             // A slight break (a coarse nose) opens no block that a far
             // break closes where that one opens a block of its own that a
             // later break closes.
@@ -929,6 +929,18 @@ private:
                 block.distance = std::max(here.by, breaks[closing].by);
                 if (block.last - block.first < kShortBlock) {
                     block = judgeShort(block.first, block.last);
+                    // A slight break among a few lines off, the far break
+                    // beyond it as far as this one: the lines run on to it
+                    // (a nose raised, turned sharply within itself).
+                    const size_t further = closingAfter(closing);
+                    if (block.first < 0 && further < breaks.size() && breaks[further].at - here.at <= m / 2
+                        && breaks[closing].by < here.by / 2 && breaks[further].by >= here.by / 2
+                        && breaks[further].by <= 2 * here.by && breaks[further].at - here.at > kShortBlock) {
+                        block.first = here.at + 1;
+                        block.last = breaks[further].at;
+                        block.distance = std::max(here.by, breaks[further].by);
+                        closing = further;
+                    }
                     if (block.first < 0)
                         continue;
                 }

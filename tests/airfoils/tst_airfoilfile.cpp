@@ -1354,7 +1354,7 @@ private slots:
               vouched[1], read[1]);
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
         QVERIFY2(named[0] >= 0.978 * vouched[0] && read[0] <= 0.0003 * vouched[0], qPrintable(missed.join(u'\n')));
-        QVERIFY2(named[1] >= 0.964 * vouched[1] && read[1] <= 0.003 * vouched[1], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[1] >= 0.966 * vouched[1] && read[1] <= 0.001 * vouched[1], qPrintable(missed.join(u'\n')));
     }
 
     // What the table (airfoilfiletable.h) does not hold of the figures
