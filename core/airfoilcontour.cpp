@@ -260,6 +260,9 @@ constexpr double kCoarseStep = 0.02;
 constexpr double kTurnsBack = -0.2;
 // The longest block judged as points, not as a curve of its own.
 constexpr int kShortBlock = 2;
+// A side's curve that misses the point a step farther across a break by
+// this many times the point at the break turns there.
+constexpr double kTurnsOn = 1.5;
 // How finely a curve is followed between two points.
 constexpr int kCurveSamples = 24;
 
@@ -568,6 +571,11 @@ public:
     struct Walk {
         std::vector<Break> breaks;
         std::vector<int> resumes;
+        std::vector<Break> slight;
+        // The steps where one side's curve misses the far point by far more
+        // than it bends, the other side's curve running on into it: that
+        // before the step (missing the point after it), that after it.
+        std::vector<Break> strongBefore, strongAfter;
         std::vector<Block> shortBlocks;
         bool endLeaves[2] = {false, false};
     };
@@ -709,6 +717,27 @@ private:
             if (i > 0 && fromAfter.valid && least > leastOff
                 && missB > allowed(fromAfter, kBreakBend * fromAfter.bend(a)))
                 resumes.push_back(i);
+            // A side's curve that misses the step's far point by more than
+            // its own bend allows, where the other side's curve may bend
+            // sharply (into a nose) and take the step up: no break, but
+            // where a block ends beside a nose, its step.
+            if (i > 0 && i < m - 2 && fromBefore.valid && fromAfter.valid) {
+                const auto slightly = [&](const Heading& h, double miss, const QPointF& q) {
+                    return miss > leastOff && miss > allowed(h, h.bend(q)) && !corner(i, miss) && !corner(i + 1, miss);
+                };
+                const double offBefore = slightly(fromBefore, missA, b) ? missA : 0.0;
+                const double offAfter = slightly(fromAfter, missB, a) ? missB : 0.0;
+                if (offBefore > 0 || offAfter > 0)
+                    w.slight.push_back({i, kind, std::max(offBefore, offAfter), offBefore, offAfter});
+                const auto strongly = [&](const Heading& h, double miss, const QPointF& q) {
+                    return miss > leastOff && miss > kStrongOff * allowed(h, kBreakBend * h.bend(q)) && !corner(i, miss)
+                           && !corner(i + 1, miss);
+                };
+                if (strongly(fromBefore, missA, b))
+                    w.strongBefore.push_back({i, kind, missA, missA, missB});
+                if (strongly(fromAfter, missB, a))
+                    w.strongAfter.push_back({i, kind, missB, missA, missB});
+            }
             if (!breaks_ && i > 0 && i < m - 2 && !corner(i, least) && !corner(i + 1, least)
                 && least > leastOff) {
                 if (fromBefore.valid && missA > kStrongOff * allowed(fromBefore, kBreakBend * fromBefore.bend(b)))
@@ -797,6 +826,9 @@ private:
         std::vector<Block> found;
         const std::vector<Break>& breaks = w.breaks;
         const std::vector<int>& resumes = w.resumes;
+        size_t slightBefore = 0; // the slight steps before the break at hand
+        size_t strongAt[2] = {0, 0}; // the strong steps before it, before and after
+        Beside beside;
         // The first break after the break k that closes a block.
         const auto closingAfter = [&breaks](size_t k) {
             size_t closing = k + 1;
@@ -867,13 +899,21 @@ private:
                 if ((toStart ? here.at >= 1 : here.at + 1 <= m - 2) && opened(on, &block)
                     && !(block.first <= nose && nose <= block.last) && standsOut(block.first, block.last)
                     && !(toStart ? standsOut(1, here.at) : standsOut(here.at + 1, m - 2))) {
+                    // Lines that turn back within themselves (a digit
+                    // slipped over a side's bend) take the curve up again
+                    // before their end: where they run on to beside the
+                    // nose, they end there.
+                    Block wider;
+                    if (here.at < nose && besideNose(w, here, &slightBefore, &beside, &wider)
+                        && wider.first <= block.first && wider.last > block.last)
+                        block = wider;
                     found.push_back(block);
                     k = on;
                     continue;
                 }
                 block = Block();
             }
-            const size_t closing = closingAfter(k);
+            size_t closing = closingAfter(k);
             // A slight break (a coarse nose) opens no block that a far
             // break closes where that one opens a block of its own that a
             // later break closes.
@@ -889,10 +929,27 @@ private:
                 block.distance = std::max(here.by, breaks[closing].by);
                 if (block.last - block.first < kShortBlock) {
                     block = judgeShort(block.first, block.last);
+                    // A slight break among a few lines off, the far break
+                    // beyond it as far as this one: the lines run on to it
+                    // (a nose raised, turned sharply within itself).
+                    const size_t further = closingAfter(closing);
+                    if (block.first < 0 && further < breaks.size() && breaks[further].at - here.at <= m / 2
+                        && breaks[closing].by < here.by / 2 && breaks[further].by >= here.by / 2
+                        && breaks[further].by <= 2 * here.by && breaks[further].at - here.at > kShortBlock) {
+                        block.first = here.at + 1;
+                        block.last = breaks[further].at;
+                        block.distance = std::max(here.by, breaks[further].by);
+                        closing = further;
+                    }
                     if (block.first < 0)
                         continue;
                 }
                 k = closing;
+            } else if (both && !w.endLeaves[here.at < nose ? 0 : 1]
+                       && besideNose(w, here, &slightBefore, &beside, &block)) {
+                // (Before the lines on to the end, whose point lies on
+                // their curve: were they moved, it would be moved with
+                // them, and the lines beside the nose meet the break.)
             } else if (both && k == 0 && here.at == 0) {
                 block.first = block.last = 0;
                 block.distance = here.by;
@@ -913,6 +970,9 @@ private:
                 block.first = here.at + 1;
                 block.last = m - 2;
                 block.distance = here.by;
+            } else if ((both || endStep(here)) && besideNose(w, here, &slightBefore, &beside, &block)) {
+            } else if (both && runsOnInto(w, here, strongAt, &block)) {
+            } else if ((here.kind & kTurnedBack) && spike(here, &block)) {
             } else {
                 continue;
             }
@@ -932,6 +992,148 @@ private:
         }
         std::sort(found.begin(), found.end(), [](const Block& a, const Block& b) { return a.first < b.first; });
         return found;
+    }
+
+    // The steps between a break and the nose where the curve from the
+    // nose's side misses the point before the step the most (the
+    // break-free step into a block that ends beside the nose): of the
+    // slight steps from each on to the nose (forwards, before the nose)
+    // or from the nose to each (after it).
+    struct Beside {
+        std::vector<int> most;
+        bool made = false;
+    };
+    void makeBeside(const Walk& w, Beside* beside) const
+    {
+        const std::vector<Break>& slight = w.slight;
+        const int n = int(slight.size());
+        beside->most.assign(size_t(n), -1);
+        for (int k = n - 1, best = -1; k >= 0; --k) {
+            if (slight[size_t(k)].at >= nose)
+                continue;
+            if (best < 0 || slight[size_t(k)].offAfter > slight[size_t(best)].offAfter)
+                best = k;
+            beside->most[size_t(k)] = best;
+        }
+        for (int k = 0, best = -1; k < n; ++k) {
+            if (slight[size_t(k)].at < nose)
+                continue;
+            if (best < 0 || slight[size_t(k)].offBefore > slight[size_t(best)].offBefore)
+                best = k;
+            beside->most[size_t(k)] = best;
+        }
+        beside->made = true;
+    }
+
+    // A break with none to pair with, half a lone break at least, and the
+    // first step on from it away from the nose where the curve of the
+    // side beyond misses the point before the step by about as much as the
+    // break, far more than it bends, while the curve of the lines between
+    // runs on into the point after it: lines moved aside (a digit slipped)
+    // up to where they meet the side again (where it crosses y = 0).
+    // (Asked of breaks in the order of the contour: at counts the strong
+    // steps before the last break asked of, and moves on.)
+    bool runsOnInto(const Walk& w, const Break& here, size_t* at, Block* block) const
+    {
+        const bool forward = here.at > nose;
+        const std::vector<Break>& strong = forward ? w.strongAfter : w.strongBefore;
+        size_t& k = at[forward ? 1 : 0];
+        while (k < strong.size() && strong[k].at <= here.at)
+            ++k;
+        if (forward ? !(k < strong.size()) : !(k > 0 && strong[k - 1].at < here.at))
+            return false;
+        const Break& found = forward ? strong[k] : strong[k - 1];
+        if (here.by < loneBreak / 2 || found.by < here.by / 2 || found.by > 2 * here.by || turns(here.at))
+            return false;
+        const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
+        if (first < 1 || last > m - 2 || (first <= nose && nose <= last) || last - first < kShortBlock
+            || last - first + 1 > m / 2)
+            return false;
+        block->first = first;
+        block->last = last;
+        block->distance = std::max(here.by, found.by);
+        return true;
+    }
+
+    // A break that turns the contour back, with none to pair with: one of
+    // its two points, off the curve through the points beside it, is a
+    // point written wrong the contour runs out to and back from (a spike
+    // at the nose, where the side before it bends into the point); of two,
+    // the one farther off.
+    bool spike(const Break& here, Block* block) const
+    {
+        Block best;
+        for (const int k : {here.at, here.at + 1}) {
+            if (k < 1 || k > m - 2)
+                continue;
+            const Block b = judgeShort(k, k);
+            if (b.first >= 0 && (best.first < 0 || b.distance > best.distance))
+                best = b;
+        }
+        if (best.first < 0)
+            return false;
+        *block = best;
+        return true;
+    }
+
+    // Whether the break is the step from an end of the contour (the
+    // trailing edge) inwards, off the curve of the side there: the side
+    // moved from the point beside the end on (kOpens, kCloses).
+    bool endStep(const Break& here) const
+    {
+        return (here.at == 0 && (here.kind & kOpens)) || (here.at == m - 2 && (here.kind & kCloses));
+    }
+
+    // Whether the contour turns at the step from i to i + 1 (a corner, a
+    // flap's hinge) rather than steps aside: the curve on either side of
+    // it, carried a step farther across, misses by a good deal more there,
+    // where lines moved aside run on beside it as far.
+    bool turns(int i) const
+    {
+        if (i < 2 || i + 3 > m - 1)
+            return true;
+        const Heading fromBefore = before(i), fromAfter = after(i);
+        if (!fromBefore.valid || !fromAfter.valid)
+            return true;
+        return fromBefore.miss(P(i + 2)) > kTurnsOn * fromBefore.miss(P(i + 1))
+               || fromAfter.miss(P(i - 1)) > kTurnsOn * fromAfter.miss(P(i));
+    }
+
+    // A break with none to pair with, on a side (or the step from an end
+    // inwards, off the side there), half a lone break at
+    // least, and the step between it and the nose where the curve from the
+    // nose's side misses the point before the step the most, by about as
+    // much as the break (both ends of lines moved together step off
+    // alike): the lines between are a block raised or lowered up to beside
+    // the nose, whose step into the nose, where the curve bends sharply,
+    // breaks nothing.
+    // (Asked of breaks in the order of the contour: *before counts the
+    // slight steps before the last break asked of, and moves on.)
+    bool besideNose(const Walk& w, const Break& here, size_t* before, Beside* beside, Block* block) const
+    {
+        const std::vector<Break>& slight = w.slight;
+        while (*before < slight.size() && slight[*before].at < here.at)
+            ++*before;
+        const bool forward = here.at < nose;
+        size_t k = *before;
+        if (forward && k < slight.size() && slight[k].at == here.at)
+            ++k;
+        if (forward ? !(k < slight.size() && slight[k].at < nose) : !(k > 0 && slight[k - 1].at >= nose))
+            return false;
+        if (!beside->made)
+            makeBeside(w, beside);
+        const Break& found = slight[size_t(beside->most[forward ? k : k - 1])];
+        const double off = forward ? found.offAfter : found.offBefore;
+        if (here.by < loneBreak / 2 || off < here.by / 2 || off > 2 * here.by
+            || (!endStep(here) && here.by <= farBreak && turns(here.at)))
+            return false;
+        const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
+        if (last - first < kShortBlock || last - first + 1 > m / 2)
+            return false;
+        block->first = first;
+        block->last = last;
+        block->distance = std::max(here.by, found.by);
+        return true;
     }
 
     const QPointF& P(int k) const { return c[size_t(k)]; }

@@ -614,12 +614,22 @@ struct AirfoilTable {
     QPolygonF points;
     QList<int> lines;
     QString refusal;
+    // Of two sides listed from the leading edge whose first points, the
+    // nose both give, lie apart: the table as listed, the contour being the
+    // first side's nose on into the second side.
+    QPolygonF listed;
+    QList<int> listedLines;
 };
+
+void append(QPolygonF* points, QList<int>* lines, double x, double y, int line)
+{
+    points->append(QPointF(x, y));
+    lines->append(line);
+}
 
 void append(AirfoilTable* t, double x, double y, int line)
 {
-    t->points.append(QPointF(x, y));
-    t->lines.append(line);
+    append(&t->points, &t->lines, x, y, line);
 }
 
 // The two sides, each listed from the leading edge to the trailing edge,
@@ -635,6 +645,14 @@ void appendSides(AirfoilTable* t, const QList<Row>& first, const QList<Row>& sec
         append(t, second[k].x, second[k].y, second[k].line);
 }
 
+// The least and the largest x of the rows (of one row at least).
+std::pair<double, double> xRange(const QList<Row>& rows)
+{
+    const auto [lo, hi] =
+        std::minmax_element(rows.cbegin(), rows.cend(), [](const Row& a, const Row& b) { return a.x < b.x; });
+    return {lo->x, hi->x};
+}
+
 // True when the rows run from the leading edge to the trailing edge: the
 // first has the least x, the last the largest.
 bool fromLeadingEdge(const QList<Row>& rows)
@@ -645,6 +663,20 @@ bool fromLeadingEdge(const QList<Row>& rows)
         if (r.x < rows.first().x || r.x > rows.last().x)
             return false;
     return rows.last().x > rows.first().x;
+}
+
+// True when x rises along at least three of every four steps of the rows:
+// a side listed from the leading edge, some of its lines written wrong
+// (x and y exchanged, an x mistyped), which may then end or begin where
+// no edge is. A contour's side listed back from the trailing edge falls.
+bool mostlyRising(const QList<Row>& rows)
+{
+    if (rows.size() < 3)
+        return false;
+    qsizetype rising = 0;
+    for (qsizetype k = 1; k < rows.size(); ++k)
+        rising += rows[k].x > rows[k - 1].x ? 1 : 0;
+    return 4 * rising >= 3 * (rows.size() - 1);
 }
 
 // The table of two columns laid out as one contour. Besides the plain
@@ -706,12 +738,25 @@ AirfoilTable layTwoColumns(const QList<Row>& rows, int halfCount, const FileLine
             blocks.append(QList<Row>());
         blocks.last().append(r);
     }
-    if (blocks.size() == 2 && fromLeadingEdge(blocks[0]) && fromLeadingEdge(blocks[1])) {
-        const double chord = std::max(blocks[0].last().x - blocks[0].first().x, blocks[1].last().x - blocks[1].first().x);
+    // Two blocks are the two sides from the leading edge where both run so
+    // and begin at one nose. A block with lines written wrong may no longer
+    // run from its least x to its largest, nor begin at the other's nose:
+    // the layout stands where the other of the two holds (where they begin
+    // at one nose, one of them runs so, or x rises along most of both), and
+    // the contour check names the lines.
+    if (blocks.size() == 2) {
+        const bool edgeToEdge = fromLeadingEdge(blocks[0]) && fromLeadingEdge(blocks[1]);
+        const auto [xlo, xhi] = xRange(rows);
         const Row& a = blocks[0].first();
         const Row& b = blocks[1].first();
-        if (std::hypot(a.x - b.x, a.y - b.y) <= 0.01 * chord) {
-            appendSides(&t, blocks[0], blocks[1]);
+        const bool oneNose = std::hypot(a.x - b.x, a.y - b.y) <= 0.01 * (xhi - xlo);
+        const bool sides = fromLeadingEdge(blocks[0]) || fromLeadingEdge(blocks[1])
+                           || (mostlyRising(blocks[0]) && mostlyRising(blocks[1]));
+        if (edgeToEdge || (oneNose && sides)) {
+            appendSides(&t, blocks[0], oneNose ? blocks[1] : blocks[1].mid(1));
+            if (!oneNose)
+                for (const Row& r : rows)
+                    append(&t.listed, &t.listedLines, r.x, r.y, r.line);
             return t;
         }
     }
@@ -740,14 +785,6 @@ AirfoilTable layThreeColumns(QList<Row> rows)
     for (const Row& r : rows)
         append(&t, r.x, r.y, r.line);
     return t;
-}
-
-// The least and the largest x of the rows (of one row at least).
-std::pair<double, double> xRange(const QList<Row>& rows)
-{
-    const auto [lo, hi] =
-        std::minmax_element(rows.cbegin(), rows.cend(), [](const Row& a, const Row& b) { return a.x < b.x; });
-    return {lo->x, hi->x};
 }
 
 // How far x of a table of stations may run back, in parts of the chord:
@@ -1027,6 +1064,21 @@ AirfoilTable readTable(const QString& path)
     return readTable(bytes);
 }
 
+// The contour check on the table. Where its two sides list the nose apart,
+// one of the first points is written wrong (the lines written wrong run on
+// from the first side's nose into either side, which the contour through it
+// shows), or the table is no two sides: where that contour is sound it is
+// judged as listed.
+ContourJudgement contourJudgement(AirfoilTable* t)
+{
+    const ContourJudgement j = Airfoil_Contour_Judgement(t->points, t->lines);
+    if (!j.refusal.isEmpty() || t->listed.isEmpty())
+        return j;
+    t->points = t->listed;
+    t->lines = t->listedLines;
+    return Airfoil_Contour_Judgement(t->points, t->lines);
+}
+
 // The contour check on what was read, as it was written: a point beside
 // the trailing edge moved off the contour makes the stretch to the closing
 // point look like one across a blunt trailing edge, and is judged beside
@@ -1034,7 +1086,7 @@ AirfoilTable readTable(const QString& path)
 QPolygonF checkedContour(AirfoilTable t, QString* why)
 {
     if (t.refusal.isEmpty()) {
-        t.refusal = Airfoil_Contour_Refusal(t.points, t.lines);
+        t.refusal = contourJudgement(&t).refusal;
         if (t.refusal.isEmpty())
             openClosedOutline(&t);
     }
@@ -1060,6 +1112,9 @@ QPolygonF Read_All_AirfoilTypes(const QString& path, QString* why)
     AirfoilTable t = readTable(path);
     if (why)
         *why = t.refusal;
+    // Every point the file holds, both sides' first points among them.
+    if (!t.listed.isEmpty())
+        t.points = t.listed;
     return t.refusal.isEmpty() ? t.points : QPolygonF();
 }
 
@@ -1082,7 +1137,7 @@ AirfoilRead judged(AirfoilTable t)
         r.refusal = t.refusal;
         return r;
     }
-    const ContourJudgement j = Airfoil_Contour_Judgement(t.points, t.lines);
+    const ContourJudgement j = contourJudgement(&t);
     openClosedOutline(&t);
     r.refusal = j.refusal;
     r.lines = t.lines;

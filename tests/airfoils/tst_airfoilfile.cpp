@@ -626,6 +626,50 @@ private slots:
             QCOMPARE(Import_Airfoil_File(path), Import_Airfoil_File(file("plain.dat", foilgen::plainTable(contour))));
     }
 
+    // The two sides parted by a blank line, some of their lines written
+    // wrong: a line of x and y exchanged may leave a side ending short of the
+    // trailing edge or dipping below its nose, and a raised nose leaves the
+    // sides' first points apart; either is still the layout of two sides,
+    // refused as a question naming the lines written wrong, as the same
+    // damage in a plain table is.
+    void separateSidesWrittenWrong_data()
+    {
+        QTest::addColumn<QList<int>>("exchanged"); // lines, from 1
+        QTest::addColumn<QList<int>>("raised");    // by 20 % of the chord
+        QTest::addColumn<QString>("named");
+        // Line 1 the name, the first side on lines 2 to 62, the second on
+        // 64 to 124, each from the nose.
+        QTest::newRow("second side's last but one") << QList<int>{123} << QList<int>{} << "line 123 (";
+        QTest::newRow("second side, beside its end") << QList<int>{120, 121, 122, 123} << QList<int>{}
+                                                     << "lines 120 to 123 ";
+        QTest::newRow("second side, a quarter along") << QList<int>{78, 79, 80} << QList<int>{} << "lines 78 to 80 ";
+        QTest::newRow("first side from the nose") << QList<int>{} << QList<int>{2, 3, 4, 5, 6, 7} << "lines 2 to 7 ";
+    }
+
+    void separateSidesWrittenWrong()
+    {
+        QFETCH(QList<int>, exchanged);
+        QFETCH(QList<int>, raised);
+        QFETCH(QString, named);
+        const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, false}, 61);
+        QString text = foilgen::separateSidesTable(foilgen::upperSide(contour), foilgen::lowerSide(contour));
+        text.remove("61.  61.\n\n");
+        QStringList lines = text.split(u'\n');
+        QCOMPARE(lines[62], QString());
+        const auto point = [&lines](int line) {
+            const QStringList w = lines[line - 1].simplified().split(u' ');
+            return QPointF(w.value(0).toDouble(), w.value(1).toDouble());
+        };
+        const AirfoilRead sound = Read_Airfoil_From_Bytes(lines.join(u'\n').toUtf8());
+        QVERIFY2(sound.refusal.isEmpty(), qPrintable(sound.refusal));
+        for (const int line : exchanged)
+            lines[line - 1] = QStringLiteral("%1 %2").arg(point(line).y(), 0, 'f', 6).arg(point(line).x(), 0, 'f', 6);
+        for (const int line : raised)
+            lines[line - 1] = QStringLiteral("%1 %2").arg(point(line).x(), 0, 'f', 6).arg(point(line).y() + 0.2, 0, 'f', 6);
+        const AirfoilRead r = Read_Airfoil_From_Bytes(lines.join(u'\n').toUtf8());
+        QVERIFY2(r.askable && r.refusal.contains(named), qPrintable(r.refusal));
+    }
+
     // Two whole numbers that are no counts: among the points they are a
     // point (which the contour check then finds far outside), and a table
     // of points on a line is read as such.
@@ -1309,8 +1353,8 @@ private slots:
         qInfo("fine: %d of %d named, %d read; coarse: %d of %d named, %d read", named[0], vouched[0], read[0], named[1],
               vouched[1], read[1]);
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
-        QVERIFY2(named[0] >= 0.97 * vouched[0] && read[0] <= 0.004 * vouched[0], qPrintable(missed.join(u'\n')));
-        QVERIFY2(named[1] >= 0.94 * vouched[1] && read[1] <= 0.007 * vouched[1], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[0] >= 0.978 * vouched[0] && read[0] <= 0.0003 * vouched[0], qPrintable(missed.join(u'\n')));
+        QVERIFY2(named[1] >= 0.966 * vouched[1] && read[1] <= 0.001 * vouched[1], qPrintable(missed.join(u'\n')));
     }
 
     // What the table (airfoilfiletable.h) does not hold of the figures
@@ -1345,6 +1389,110 @@ private slots:
         QVERIFY(Read_Airfoil_Bytes(sides(QStringLiteral(" 60. 72."), QStringLiteral("\n")).toUtf8(), &why).isEmpty());
         QCOMPARE(why, QStringLiteral("Line 2 (\"60. 72.\") gives the point counts of the two sides, 60 and 72, but "
                                      "the sides below it hold 66 and 66 points."));
+    }
+
+    // Lines raised or lowered from along a side up to beside the nose: the
+    // step into the nose, where the contour bends sharply, is no break of
+    // the curve, yet it and the step into the lines along the side part
+    // them off, and the check names them; the sound sections beside them
+    // are read.
+    void blockEndingBesideTheNose()
+    {
+        for (const double thickness : {0.06, 0.12})
+            for (const int perSide : {40, 61})
+                for (const int side : {-1, 1})
+                    for (const double by : {0.03, -0.03}) {
+                        const QPolygonF sound = roundTrip(foilgen::naca4({0.02, 0.4, thickness, false}, perSide));
+                        QVERIFY(Airfoil_Contour_Refusal(sound).isEmpty());
+                        int nose = 0;
+                        for (int i = 1; i < sound.size(); ++i)
+                            if (sound[i].x() < sound[nose].x())
+                                nose = i;
+                        // From a quarter of the chord along the side to the
+                        // point before the one beside the nose.
+                        int quarter = nose;
+                        while (sound[quarter + side].x() < 0.25)
+                            quarter += side;
+                        const int from = std::min(quarter, nose + 2 * side), to = std::max(quarter, nose + 2 * side);
+                        QPolygonF damaged = sound;
+                        QList<int> lines;
+                        for (int i = 0; i < damaged.size(); ++i) {
+                            lines << 2 + i;
+                            if (i >= from && i <= to)
+                                damaged[i].ry() += by;
+                        }
+                        const ContourJudgement j = Airfoil_Contour_Judgement(damaged, lines);
+                        QVERIFY2(j.byShape && j.refusal.contains(QStringLiteral("lines %1 to %2 ").arg(2 + from).arg(2 + to)),
+                                 qPrintable(QStringLiteral("%1 % thick, %2 per side, side %3, by %4: %5")
+                                                .arg(thickness * 100)
+                                                .arg(perSide)
+                                                .arg(side)
+                                                .arg(by)
+                                                .arg(j.refusal)));
+                    }
+    }
+
+    // The nose point alone raised or lowered: the contour runs out to it
+    // and turns back, the side before it bending into it (its curve
+    // carried on reaches the point), and the check names its line.
+    void noseSpike()
+    {
+        for (const double thickness : {0.06, 0.12})
+            for (const int perSide : {40, 61, 100})
+                for (const double by : {0.03, 0.05, -0.05}) {
+                    QPolygonF points = roundTrip(foilgen::naca4({0.0, 0.4, thickness, false}, perSide));
+                    int nose = 0;
+                    for (int i = 1; i < points.size(); ++i)
+                        if (points[i].x() < points[nose].x())
+                            nose = i;
+                    // Written once for each side, as a table of three
+                    // columns gives it, on one line.
+                    points.insert(nose, points[nose]);
+                    points[nose].ry() += by;
+                    QList<int> lines;
+                    for (int i = 0; i < points.size(); ++i)
+                        lines << 2 + i - (i > nose ? 1 : 0);
+                    const ContourJudgement j = Airfoil_Contour_Judgement(points, lines);
+                    QVERIFY2(j.byShape && j.refusal.startsWith(QStringLiteral("The point of line %1 (").arg(2 + nose)),
+                             qPrintable(QStringLiteral("%1 % thick, %2 per side, by %3: %4")
+                                            .arg(thickness * 100)
+                                            .arg(perSide)
+                                            .arg(by)
+                                            .arg(j.refusal)));
+                }
+    }
+
+    // A table of three columns, one of its sides raised from the nose row
+    // up to the row before the trailing edge: the contour steps up at the
+    // nose, along the way the sides turn there, and down to the trailing
+    // edge; the side is named as the lines written wrong, and the sound
+    // table is read.
+    void threeColumnsSideRaised()
+    {
+        for (const int stations : {17, 25, 40})
+            for (const int column : {1, 2})
+                for (const double by : {0.1, 0.2}) {
+                    // (Over 17 stations a side raised by 10 % of the chord
+                    // is read as the thicker section, or crosses the other.)
+                    if (stations == 17 && by < 0.2)
+                        continue;
+                    QStringList rows;
+                    const QList<double> xs = foilgen::stations(stations);
+                    for (const double x : xs) {
+                        const double half = foilgen::halfThickness(x, 0.12);
+                        rows << QStringLiteral("%1 %2 %3").arg(x, 0, 'f', 6).arg(half, 0, 'f', 6).arg(-half, 0, 'f', 6);
+                    }
+                    const AirfoilRead sound = Read_Airfoil_From_Bytes((QStringLiteral("NACA 0012\n") + rows.join(u'\n')).toUtf8());
+                    QVERIFY2(sound.refusal.isEmpty(), qPrintable(sound.refusal));
+                    for (int k = 0; k + 1 < xs.size(); ++k) {
+                        QStringList w = rows[k].split(u' ');
+                        w[column] = QString::number(w[column].toDouble() + by, 'f', 6);
+                        rows[k] = w.join(u' ');
+                    }
+                    const AirfoilRead r = Read_Airfoil_From_Bytes((QStringLiteral("NACA 0012\n") + rows.join(u'\n')).toUtf8());
+                    QVERIFY2(r.askable && r.refusal.contains(QStringLiteral("lines 2 to %1 ").arg(xs.size())),
+                             qPrintable(QStringLiteral("%1 stations, column %2, by %3: %4").arg(stations).arg(column).arg(by).arg(r.refusal)));
+                }
     }
 
     // The check names the line of the file a point comes from.
