@@ -619,6 +619,11 @@ struct AirfoilTable {
     // first side's nose on into the second side.
     QPolygonF listed;
     QList<int> listedLines;
+    // Where that contour goes without the second side's first point, which
+    // the table as written holds there: its place in points, it and its line.
+    int secondNoseAt = -1;
+    QPointF secondNose;
+    int secondNoseLine = 0;
 };
 
 void append(QPolygonF* points, QList<int>* lines, double x, double y, int line)
@@ -754,9 +759,13 @@ AirfoilTable layTwoColumns(const QList<Row>& rows, int halfCount, const FileLine
                            || (mostlyRising(blocks[0]) && mostlyRising(blocks[1]));
         if (edgeToEdge || (oneNose && sides)) {
             appendSides(&t, blocks[0], oneNose ? blocks[1] : blocks[1].mid(1));
-            if (!oneNose)
+            if (!oneNose) {
                 for (const Row& r : rows)
                     append(&t.listed, &t.listedLines, r.x, r.y, r.line);
+                t.secondNoseAt = int(blocks[0].size());
+                t.secondNose = QPointF(b.x, b.y);
+                t.secondNoseLine = b.line;
+            }
             return t;
         }
     }
@@ -1076,6 +1085,7 @@ ContourJudgement contourJudgement(AirfoilTable* t)
         return j;
     t->points = t->listed;
     t->lines = t->listedLines;
+    t->secondNoseAt = -1;
     return Airfoil_Contour_Judgement(t->points, t->lines);
 }
 
@@ -1146,6 +1156,12 @@ AirfoilRead judged(AirfoilTable t)
     } else if (j.byShape) {
         r.askable = true;
         r.asWritten = t.points;
+        // Read as written, the second side begins at its own first point
+        // too: nothing the file holds is left out.
+        if (t.secondNoseAt >= 0 && t.secondNoseAt <= r.asWritten.size()) {
+            r.asWritten.insert(t.secondNoseAt, t.secondNose);
+            r.lines.insert(t.secondNoseAt, t.secondNoseLine);
+        }
     } else {
         r.lines.clear();
     }

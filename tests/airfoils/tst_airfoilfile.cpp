@@ -668,6 +668,17 @@ private slots:
             lines[line - 1] = QStringLiteral("%1 %2").arg(point(line).x(), 0, 'f', 6).arg(point(line).y() + 0.2, 0, 'f', 6);
         const AirfoilRead r = Read_Airfoil_From_Bytes(lines.join(u'\n').toUtf8());
         QVERIFY2(r.askable && r.refusal.contains(named), qPrintable(r.refusal));
+        // Read as written (the question's second answer), every point the
+        // file holds is there, on its own line; a nose both sides give alike
+        // once.
+        QCOMPARE(r.lines.size(), r.asWritten.size());
+        for (int line = 2; line <= 124; ++line) {
+            if (line == 63 || (line == 64 && point(64) == point(2)))
+                continue;
+            const int at = int(r.lines.indexOf(line));
+            QVERIFY2(at >= 0, qPrintable(QStringLiteral("line %1 left out").arg(line)));
+            QCOMPARE(r.asWritten[at], point(line));
+        }
     }
 
     // Two whole numbers that are no counts: among the points they are a
