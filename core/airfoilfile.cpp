@@ -615,10 +615,10 @@ struct AirfoilTable {
     QList<int> lines;
     QString refusal;
     // Of two sides listed from the leading edge whose first points, the
-    // nose both give, lie apart: the table as listed, the contour being the
-    // first side's nose on into the second side.
+    // nose both give, lie apart: the table as listed (every point it holds,
+    // in file order), the contour being the first side's nose on into the
+    // second side.
     QPolygonF listed;
-    QList<int> listedLines;
     // Where that contour goes without the second side's first point, which
     // the table as written holds there: its place in points, it and its line.
     int secondNoseAt = -1;
@@ -626,15 +626,10 @@ struct AirfoilTable {
     int secondNoseLine = 0;
 };
 
-void append(QPolygonF* points, QList<int>* lines, double x, double y, int line)
-{
-    points->append(QPointF(x, y));
-    lines->append(line);
-}
-
 void append(AirfoilTable* t, double x, double y, int line)
 {
-    append(&t->points, &t->lines, x, y, line);
+    t->points.append(QPointF(x, y));
+    t->lines.append(line);
 }
 
 // The two sides, each listed from the leading edge to the trailing edge,
@@ -761,7 +756,7 @@ AirfoilTable layTwoColumns(const QList<Row>& rows, int halfCount, const FileLine
             appendSides(&t, blocks[0], oneNose ? blocks[1] : blocks[1].mid(1));
             if (!oneNose) {
                 for (const Row& r : rows)
-                    append(&t.listed, &t.listedLines, r.x, r.y, r.line);
+                    t.listed.append(QPointF(r.x, r.y));
                 t.secondNoseAt = int(blocks[0].size());
                 t.secondNose = QPointF(b.x, b.y);
                 t.secondNoseLine = b.line;
@@ -1074,17 +1069,19 @@ AirfoilTable readTable(const QString& path)
 }
 
 // The contour check on the table. Where its two sides list the nose apart,
-// one of the first points is written wrong (the lines written wrong run on
-// from the first side's nose into either side, which the contour through it
-// shows), or the table is no two sides: where that contour is sound it is
-// judged as listed.
+// either one of their first points is written wrong (the lines written
+// wrong run on from the first side's nose into either side, which the
+// contour through it shows) or one side is listed without the nose, from
+// the station after it: where the contour through the first side's nose is
+// sound, the second side's own first point is judged with it, so that a
+// sound table is read with every point it holds.
 ContourJudgement contourJudgement(AirfoilTable* t)
 {
     const ContourJudgement j = Airfoil_Contour_Judgement(t->points, t->lines);
-    if (!j.refusal.isEmpty() || t->listed.isEmpty())
+    if (!j.refusal.isEmpty() || t->secondNoseAt < 0)
         return j;
-    t->points = t->listed;
-    t->lines = t->listedLines;
+    t->points.insert(t->secondNoseAt, t->secondNose);
+    t->lines.insert(t->secondNoseAt, t->secondNoseLine);
     t->secondNoseAt = -1;
     return Airfoil_Contour_Judgement(t->points, t->lines);
 }

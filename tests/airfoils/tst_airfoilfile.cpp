@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QStringLiteral>
@@ -678,6 +679,39 @@ private slots:
             const int at = int(r.lines.indexOf(line));
             QVERIFY2(at >= 0, qPrintable(QStringLiteral("line %1 left out").arg(line)));
             QCOMPARE(r.asWritten[at], point(line));
+        }
+    }
+
+    // Two sides listed apart, one of them without the nose, from the
+    // station after it (the nose written once): a sound section, read by
+    // its points as written, however coarse; the nose lies more than a
+    // percent of the chord from that station in the coarse tables.
+    void sidesOneWithoutTheNose_data()
+    {
+        QTest::addColumn<int>("perSide");
+        QTest::addColumn<bool>("upperWithout");
+        for (int perSide : {13, 15, 21, 31, 61})
+            for (bool upper : {false, true})
+                QTest::addRow("%d a side, %s side without the nose", perSide, upper ? "upper" : "lower")
+                    << perSide << upper;
+    }
+    void sidesOneWithoutTheNose()
+    {
+        QFETCH(int, perSide);
+        QFETCH(bool, upperWithout);
+        const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, false}, perSide);
+        QPolygonF upper = foilgen::upperSide(contour), lower = foilgen::lowerSide(contour);
+        (upperWithout ? upper : lower).removeFirst();
+        QString text = foilgen::separateSidesTable(upper, lower);
+        text.remove(QRegularExpression(QStringLiteral("\\d+\\.  \\d+\\.\\n\\n")));
+        const AirfoilRead r = Read_Airfoil_From_Bytes(text.toUtf8());
+        QVERIFY2(r.refusal.isEmpty(), qPrintable(r.refusal));
+        QCOMPARE(r.points.size(), upper.size() + lower.size());
+        for (const QPointF& q : std::as_const(upper) + lower) {
+            bool found = false;
+            for (const QPointF& v : std::as_const(r.points))
+                found = found || QLineF(v, q).length() < 1e-5;
+            QVERIFY2(found, qPrintable(QStringLiteral("(%1, %2) left out").arg(q.x()).arg(q.y())));
         }
     }
 
