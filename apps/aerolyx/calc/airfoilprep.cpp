@@ -1373,8 +1373,8 @@ QString Sentence(const QString& text)
 // that may move the lift (the changes added); empty where all together
 // move it by no more than kLiftTold and nothing was smoothed, left
 // unmeasured or is told in any case. A notice of what is told in any case
-// alone, or of a strain no figure bounds, states no figure. size receives the figure stated (NaN where none
-// is), 0 without a notice.
+// alone, or of a strain no figure bounds, states no figure. size receives
+// the figure stated (NaN where none is), 0 without a notice.
 QString Strain_Notice(const std::vector<Strain>& strains, double* size)
 {
     *size = 0;
