@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -69,12 +70,17 @@ TagAge tagAge(const QString& tag)
 class StreamWriter
 {
 public:
-    explicit StreamWriter(QDataStream& s) : s(s) {}
+    // With `projectName`, the file holds that name in place of the record's.
+    explicit StreamWriter(QDataStream& s, const QString* projectName = nullptr) : s(s), projectName(projectName) {}
 
     template <class T>
     void v(const T& value) { s << value; }
     template <class T>
     void v(const T& value, const Field&) { s << value; }
+    void v(const QString& value, const Field& field)
+    {
+        s << (projectName && std::strcmp(field.path, kProjectNameField) == 0 ? *projectName : value);
+    }
     void polygon(const QPolygonF& p, const Field&)
     {
         s << quint32(p.size());
@@ -86,6 +92,7 @@ public:
 
 private:
     QDataStream& s;
+    const QString* projectName;
 };
 
 // The value types of the field list: those made of floating-point numbers,
@@ -603,26 +610,24 @@ bool Read_Project(QIODevice* device, ParaStruct* into, QString* reason, QList<Br
     return read;
 }
 
-QByteArray Project_File_Bytes(const ParaStruct& design)
+namespace {
+
+QByteArray projectFileBytes(const ParaStruct& design, const QString* projectName)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!Write_Project(&buffer, design))
-        return QByteArray();
-    return bytes;
+    QDataStream stream(&buffer);
+    stream.setVersion(kProjectStreamVersion);
+    StreamWriter writer(stream, projectName);
+    projectSteps(writer, design);
+    return stream.status() == QDataStream::Ok ? bytes : QByteArray();
 }
 
-QByteArray Checked_Project_File_Bytes(const ParaStruct& design, const QString& prg, QString* refusal)
+// The bytes of a project file, read back as Open reads them; empty, with
+// the reason, where Open would refuse them.
+QByteArray checkedProjectFileBytes(QByteArray bytes, QString* refusal)
 {
-    auto named = std::make_unique<ParaStruct>(design);
-    named->projectName = Project_Name(prg);
-    return Checked_Project_File_Bytes(*named, refusal);
-}
-
-QByteArray Checked_Project_File_Bytes(const ParaStruct& design, QString* refusal)
-{
-    QByteArray bytes = Project_File_Bytes(design);
     QString why;
     if (bytes.isEmpty()) {
         why = QStringLiteral("the design could not be put into the file format");
@@ -643,6 +648,24 @@ QByteArray Checked_Project_File_Bytes(const ParaStruct& design, QString* refusal
     if (refusal)
         *refusal = why;
     return QByteArray();
+}
+
+} // namespace
+
+QByteArray Project_File_Bytes(const ParaStruct& design)
+{
+    return projectFileBytes(design, nullptr);
+}
+
+QByteArray Checked_Project_File_Bytes(const ParaStruct& design, QString* refusal)
+{
+    return checkedProjectFileBytes(projectFileBytes(design, nullptr), refusal);
+}
+
+QByteArray Checked_Project_File_Bytes(const ParaStruct& design, const QString& prg, QString* refusal)
+{
+    const QString name = Project_Name(prg);
+    return checkedProjectFileBytes(projectFileBytes(design, &name), refusal);
 }
 
 QString Brought_Into_Range_Text(const QList<BroughtIntoRange>& changed)
@@ -1055,8 +1078,8 @@ ProjectNameRefusal Project_Name_Refusal(const QString& prg, const QString& openP
     QList<Harmed> harmed;
     QStringList lines;
     for (const QString& folder : std::as_const(folders)) {
-        const QFileInfoList found =
-            QDir(folder).entryInfoList({QStringLiteral("*.prg")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        const QFileInfoList found = QDir(folder).entryInfoList(
+            {QStringLiteral("*.prg")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         for (const QFileInfo& project : found) {
             const ProjectReach theirs = reachOf(project.absoluteFilePath());
             // Which of the files it reads the save replaces, and whether it
@@ -1116,9 +1139,10 @@ ProjectNameRefusal Project_Name_Refusal(const QString& prg, const QString& openP
     QString whoseNamed = whose.join(QStringLiteral(" and of "));
     if (harmed.size() == 1 && openAmong)
         whoseNamed += QStringLiteral(", ") + harmed.first().named;
+    const QString notItsOwn = QStringLiteral(" would open with files that are not its own.");
     const QString after = harmed.size() > 1 ? QStringLiteral("each of those projects would open with files not its own.")
-                        : openAmong ? QStringLiteral("the project open now would open with files that are not its own.")
-                                    : harmed.first().named + QStringLiteral(" would open with files that are not its own.");
+                        : openAmong         ? QStringLiteral("the project open now") + notItsOwn
+                                            : harmed.first().named + notItsOwn;
     ProjectNameRefusal refusal;
     refusal.title = QStringLiteral("Files of ") + whose.join(QStringLiteral(" and of "));
     refusal.text = "No project can be written as\n" + native(QFileInfo(prg).absoluteFilePath())

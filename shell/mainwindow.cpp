@@ -716,7 +716,8 @@ void MainWindow::MakeNewFile()
                                 "be opened again from the file: " + refusal + ". Nothing was written.");
         return;
     }
-    const QList<FileContent> newProject = Project_Save_Set(name, record, Spline_File_Bytes(lines), Canopy_File_Bytes({}));
+    const QList<FileContent> newProject =
+        Project_Save_Set(name, record, Spline_File_Bytes(lines), Canopy_File_Bytes({}));
     // A new project under the open one's name replaces it, as its replace
     // was agreed; its work not saved goes with it, and is asked about as
     // such.

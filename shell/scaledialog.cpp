@@ -200,12 +200,13 @@ void ScaleDialog::Accept_Changes()
     // window would go on showing the design from before the scaling, as
     // saved, while the disk held the copy.
     const QStringList openFiles = Project_Files(*GetGlobClass());
-    const QString name = myOpenFile::DialogWriteToFile(proposal, GetGlobClass()->prgPath, [&openFiles](const QString& path) {
-        const QString shared = Shared_Project_File(path, openFiles);
-        if (!shared.isEmpty())
-            Show_Warning("Generate scaled model", Scaled_Model_Refusal(path, shared));
-        return shared.isEmpty();
-    });
+    const QString name =
+        myOpenFile::DialogWriteToFile(proposal, GetGlobClass()->prgPath, [&openFiles](const QString& path) {
+            const QString shared = Shared_Project_File(path, openFiles);
+            if (!shared.isEmpty())
+                Show_Warning("Generate scaled model", Scaled_Model_Refusal(path, shared));
+            return shared.isEmpty();
+        });
     if (name.isEmpty())
         return;
 

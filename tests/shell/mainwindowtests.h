@@ -1386,17 +1386,14 @@ private slots:
                 QVERIFY2(refusal.contains(QDir::toNativeSeparators(reached)), qPrintable(refusal));
                 QVERIFY2(!refusal.contains("each of those projects"), qPrintable(refusal));
             } else {
-                QVERIFY2(refusal.contains(QDir::toNativeSeparators(dir + named[0]) + ", a file of the project open now"),
-                         qPrintable(refusal));
+                const QString shared = QDir::toNativeSeparators(dir + named[0]);
+                QVERIFY2(refusal.contains(shared + ", a file of the project open now"), qPrintable(refusal));
             }
         } else {
             QCOMPARE(kinds, (QStringList{"save", "question"}));
-            QStringList names;
-            for (const QString& n : named)
-                names << n;
-            const QString listed = names.size() == 1 ? names[0]
-                                                     : names.mid(0, names.size() - 1).join(", ") + " and " + names.last();
-            QCOMPARE(asked.last().text, listed + (names.size() == 1 ? " already exists. Do you want to replace it?"
+            const QString listed =
+                named.size() == 1 ? named[0] : named.mid(0, named.size() - 1).join(", ") + " and " + named.last();
+            QCOMPARE(asked.last().text, listed + (named.size() == 1 ? " already exists. Do you want to replace it?"
                                                                     : " already exist. Do you want to replace them?"));
             written = replace;
         }
@@ -2748,20 +2745,7 @@ private:
 
     QString projects() const { return home + "/Desktop/WL9work/Paragliders"; }
 
-    // The default design's file as a project of that name holds it: the
-    // same bytes but for the name, the second of the file's texts.
-    QByteArray templateBytesNamed(const QString& name) const
-    {
-        QDataStream in(templateBytes);
-        in.setVersion(QDataStream::Qt_4_8);
-        QString tag, was;
-        in >> tag >> was;
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out.setVersion(QDataStream::Qt_4_8);
-        out << tag << name;
-        return bytes + templateBytes.mid(in.device()->pos());
-    }
+    QByteArray templateBytesNamed(const QString& name) const { return ::templateBytesNamed(templateBytes, name); }
 
     void acceptTerms()
     {
