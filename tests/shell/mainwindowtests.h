@@ -1107,22 +1107,9 @@ private slots:
         asked.clear();
         questionAnswer = true; // a replace question would be agreed to
         promptAnswer = UserInteraction::SaveAnswer::Discard;
-        fileAnswers << dir + typed;
         ScaleDialog* s = w->scaleDialog();
-        if (how == "New") {
-            w->actionNew->trigger();
-        } else if (how == "Save as") {
-            w->actionSave_as->trigger();
-        } else {
-            w->actionGenerate_scaled_model->trigger();
-            WAIT_FOR_EXPOSED(s);
-            typeKeyByKeyTurning(s->form()->squareEdit, "20");
-            QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
-        }
-        QStringList kinds;
-        for (const Asked& a : asked)
-            kinds << a.kind;
-        QCOMPARE(kinds, (QStringList{"save", "warning"}));
+        giveName(how, dir + typed);
+        QCOMPARE(askedKinds(), (QStringList{"save", "warning"}));
         const bool d3Open = open.startsWith("d3");
         QCOMPARE(asked.last().text, QString(d3Open ? "Files of the project open now" : "Files of another project"));
         const QString refusal = asked.last().more;
@@ -1346,21 +1333,9 @@ private slots:
         asked.clear();
         questionAnswer = replace;
         promptAnswer = UserInteraction::SaveAnswer::Discard;
-        fileAnswers << path;
         ScaleDialog* s = w->scaleDialog();
-        if (how == "New") {
-            w->actionNew->trigger();
-        } else if (how == "Save as") {
-            w->actionSave_as->trigger();
-        } else {
-            w->actionGenerate_scaled_model->trigger();
-            WAIT_FOR_EXPOSED(s);
-            typeKeyByKeyTurning(s->form()->squareEdit, "20");
-            QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
-        }
-        QStringList kinds;
-        for (const Asked& a : asked)
-            kinds << a.kind;
+        giveName(how, path);
+        const QStringList kinds = askedKinds();
         const QString stem = QFileInfo(typed).completeBaseName();
         // What the name writes besides the files named here: nothing where
         // the name is refused or the question cancelled.
@@ -2744,6 +2719,34 @@ private:
     }
 
     QString projects() const { return home + "/Desktop/WL9work/Paragliders"; }
+
+    // Gives the name to the chooser of New, Save as or Generate scaled
+    // model ("scaled model": the dialog's area "20" typed key by key first,
+    // then its OK).
+    void giveName(const QString& how, const QString& path)
+    {
+        fileAnswers << path;
+        if (how == "New") {
+            w->actionNew->trigger();
+        } else if (how == "Save as") {
+            w->actionSave_as->trigger();
+        } else {
+            ScaleDialog* s = w->scaleDialog();
+            w->actionGenerate_scaled_model->trigger();
+            WAIT_FOR_EXPOSED(s);
+            typeKeyByKeyTurning(s->form()->squareEdit, "20");
+            QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+        }
+    }
+
+    // What was asked, by kind, in order.
+    QStringList askedKinds() const
+    {
+        QStringList kinds;
+        for (const Asked& a : asked)
+            kinds << a.kind;
+        return kinds;
+    }
 
     QByteArray templateBytesNamed(const QString& name) const { return ::templateBytesNamed(templateBytes, name); }
 
