@@ -213,11 +213,7 @@ FileSaveResult FileSet::add(const QString& path, const FileWriter& write)
     if (path.isEmpty())
         return fail(QString(), ENOENT, false);
     Entry e;
-    e.path = path;
-    // A link is followed: the file it points to gets the new content.
-    const QFileInfo info(path);
-    if (info.isSymLink() && info.exists())
-        e.path = info.canonicalFilePath();
+    e.path = Saved_File_Path(path);
     struct stat st {};
     if (::stat(native(e.path).constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
@@ -381,6 +377,15 @@ FileSaveResult Save_File(const QString& path, const QByteArray& bytes)
 FileSaveResult Save_File(const QString& path, const FileWriter& write)
 {
     return saveAll({{path, write}});
+}
+
+QString Saved_File_Path(const QString& path)
+{
+    // A link is followed: the file it points to gets the new content.
+    const QFileInfo info(path);
+    if (info.isSymLink() && info.exists())
+        return info.canonicalFilePath();
+    return path;
 }
 
 bool Is_Read_Only_File(const QString& path)

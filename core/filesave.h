@@ -91,6 +91,13 @@ private:
     std::unique_ptr<Data> d;
 };
 
+// The file a save of path replaces: the file a link leads to, where it
+// leads to one (the link stays), else the path itself (a new file, or one
+// that takes the place of a link that leads to no file). A save renames its
+// new content onto that name: another name of the same file (a hard link)
+// keeps the old content.
+QString Saved_File_Path(const QString& path);
+
 // Whether a file is there at path (a link followed) whose owner may not
 // write it: a save refuses to replace it.
 bool Is_Read_Only_File(const QString& path);

@@ -14,7 +14,9 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
 #include <sys/stat.h>
@@ -68,12 +70,17 @@ TagAge tagAge(const QString& tag)
 class StreamWriter
 {
 public:
-    explicit StreamWriter(QDataStream& s) : s(s) {}
+    // With `projectName`, the file holds that name in place of the record's.
+    explicit StreamWriter(QDataStream& s, const QString* projectName = nullptr) : s(s), projectName(projectName) {}
 
     template <class T>
     void v(const T& value) { s << value; }
     template <class T>
     void v(const T& value, const Field&) { s << value; }
+    void v(const QString& value, const Field& field)
+    {
+        s << (projectName && std::strcmp(field.path, kProjectNameField) == 0 ? *projectName : value);
+    }
     void polygon(const QPolygonF& p, const Field&)
     {
         s << quint32(p.size());
@@ -85,6 +92,7 @@ public:
 
 private:
     QDataStream& s;
+    const QString* projectName;
 };
 
 // The value types of the field list: those made of floating-point numbers,
@@ -602,19 +610,24 @@ bool Read_Project(QIODevice* device, ParaStruct* into, QString* reason, QList<Br
     return read;
 }
 
-QByteArray Project_File_Bytes(const ParaStruct& design)
+namespace {
+
+QByteArray projectFileBytes(const ParaStruct& design, const QString* projectName)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!Write_Project(&buffer, design))
-        return QByteArray();
-    return bytes;
+    QDataStream stream(&buffer);
+    stream.setVersion(kProjectStreamVersion);
+    StreamWriter writer(stream, projectName);
+    projectSteps(writer, design);
+    return stream.status() == QDataStream::Ok ? bytes : QByteArray();
 }
 
-QByteArray Checked_Project_File_Bytes(const ParaStruct& design, QString* refusal)
+// The bytes of a project file, read back as Open reads them; empty, with
+// the reason, where Open would refuse them.
+QByteArray checkedProjectFileBytes(QByteArray bytes, QString* refusal)
 {
-    QByteArray bytes = Project_File_Bytes(design);
     QString why;
     if (bytes.isEmpty()) {
         why = QStringLiteral("the design could not be put into the file format");
@@ -635,6 +648,24 @@ QByteArray Checked_Project_File_Bytes(const ParaStruct& design, QString* refusal
     if (refusal)
         *refusal = why;
     return QByteArray();
+}
+
+} // namespace
+
+QByteArray Project_File_Bytes(const ParaStruct& design)
+{
+    return projectFileBytes(design, nullptr);
+}
+
+QByteArray Checked_Project_File_Bytes(const ParaStruct& design, QString* refusal)
+{
+    return checkedProjectFileBytes(projectFileBytes(design, nullptr), refusal);
+}
+
+QByteArray Checked_Project_File_Bytes(const ParaStruct& design, const QString& prg, QString* refusal)
+{
+    const QString name = Project_Name(prg);
+    return checkedProjectFileBytes(projectFileBytes(design, &name), refusal);
 }
 
 QString Brought_Into_Range_Text(const QList<BroughtIntoRange>& changed)
@@ -715,7 +746,7 @@ QString nameTooLong(const QString& path)
         .arg(file.fileName(), QString::number(bytes), more, QString::number(most));
 }
 
-QString chooseProjectFile(const QString& caption, const QString& dir,
+QString chooseProjectFile(const QString& caption, const QString& dir, const QString& openProject,
                           const std::function<bool(const QString& path)>& mayWrite = {})
 {
     // The caller's own refusal first (it words it for its case), then the
@@ -723,10 +754,10 @@ QString chooseProjectFile(const QString& caption, const QString& dir,
     const auto mayWriteProject = [&](const QString& path) {
         if (mayWrite && !mayWrite(path))
             return false;
-        const QString refusal = Project_Name_Refusal(path);
-        if (!refusal.isEmpty())
-            User().warning(QStringLiteral("Files of another project"), refusal);
-        return refusal.isEmpty();
+        const ProjectNameRefusal refusal = Project_Name_Refusal(path, openProject);
+        if (!refusal.text.isEmpty())
+            User().warning(refusal.title, refusal.text);
+        return refusal.text.isEmpty();
     };
     const QString path = Choose_Save_File(caption, dir, kProjectFilter, ".prg", SaveEnding::Required,
                                           mayWriteProject, [](const QString& prg) {
@@ -843,14 +874,15 @@ QString myOpenFile::DialogReadFromFile(const QString& dir)
     return User().openFileName(QStringLiteral("Open File in work directory"), dir, kProjectFilter);
 }
 
-QString myOpenFile::DialogWriteToFile(const QString& dir, const std::function<bool(const QString& path)>& mayWrite)
+QString myOpenFile::DialogWriteToFile(const QString& dir, const QString& openProject,
+                                      const std::function<bool(const QString& path)>& mayWrite)
 {
-    return chooseProjectFile(QStringLiteral("Save File [as .. select a name]"), dir, mayWrite);
+    return chooseProjectFile(QStringLiteral("Save File [as .. select a name]"), dir, openProject, mayWrite);
 }
 
-QString myOpenFile::DialogNewFile(const QString& dir)
+QString myOpenFile::DialogNewFile(const QString& dir, const QString& openProject)
 {
-    return chooseProjectFile(QStringLiteral("Enter New file [name.prg] and Save "), dir);
+    return chooseProjectFile(QStringLiteral("Enter New file [name.prg] and Save "), dir, openProject);
 }
 
 QString Project_Companion_Path(const QString& prg, const QString& ending)
@@ -861,19 +893,14 @@ QString Project_Companion_Path(const QString& prg, const QString& ending)
     return path + ending;
 }
 
+QString Project_Name(const QString& prg)
+{
+    return QFileInfo(prg).fileName();
+}
+
 QStringList Project_Files(const GlobClass& glob)
 {
     return {glob.prgPath, glob.dsgPath, glob.cnpPath};
-}
-
-QString Shared_Project_File(const QString& prg, const QStringList& openFiles)
-{
-    for (const QString& file :
-         {prg, Project_Companion_Path(prg, QStringLiteral(".dsg")), Project_Companion_Path(prg, QStringLiteral(".cnp"))})
-        for (const QString& open : openFiles)
-            if (Same_Project_File(file, open))
-                return open;
-    return {};
 }
 
 QStringList Project_Written_Files(const QString& prg)
@@ -881,39 +908,110 @@ QStringList Project_Written_Files(const QString& prg)
     return {prg, Project_Companion_Path(prg, QStringLiteral(".dsg")), Project_Companion_Path(prg, QStringLiteral(".cnp"))};
 }
 
+QList<FileContent> Project_Save_Set(const QString& prg, const QByteArray& record, const QByteArray& lines,
+                                    const std::optional<QByteArray>& pieces)
+{
+    const QStringList files = Project_Written_Files(prg);
+    QList<FileContent> set = {{files[1], lines}};
+    if (pieces)
+        set.append({files[2], *pieces});
+    set.append({files[0], record});
+    return set;
+}
+
 namespace {
 
-// A file as the disk knows it: one that is there by its device and inode
-// (a link and the file it leads to, or two spellings of one name on a disk
-// that ignores letter case, are one), one that is not by the path a save
-// would write.
-struct FileIdentity {
+// The most links followed from one name: as many as the system follows.
+constexpr int kMostLinks = 40;
+
+// A name in a folder as the disk holds it: the folder with its links
+// followed, and the name (a link is an entry of its own, as is each name of
+// a file that has several).
+struct DiskEntry {
+    QString folder;
+    QString name;
     bool there = false;
     dev_t device = 0;
     ino_t inode = 0;
-    QString path;
 
-    bool operator==(const FileIdentity& o) const
+    QString path() const { return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name; }
+    // The same entry: the same name in the same folder, or two spellings of
+    // one name on a disk that ignores letter case.
+    bool operator==(const DiskEntry& o) const
     {
-        return there == o.there && (there ? device == o.device && inode == o.inode : path == o.path);
+        if (folder != o.folder)
+            return false;
+        if (name == o.name)
+            return true;
+        return there && o.there && device == o.device && inode == o.inode
+            && name.compare(o.name, Qt::CaseInsensitive) == 0;
     }
 };
 
-FileIdentity identityOf(const QString& path)
+DiskEntry entryOf(const QString& path)
 {
-    FileIdentity id;
     const QFileInfo info(path);
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISDIR(st.st_mode)) {
-        id.there = true;
-        id.device = st.st_dev;
-        id.inode = st.st_ino;
-        id.path = info.canonicalFilePath();
-        return id;
-    }
+    DiskEntry e;
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    id.path = (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + QLatin1Char('/') + info.fileName();
-    return id;
+    e.folder = folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder;
+    e.name = info.fileName();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(e.path()).constData(), &st) == 0) {
+        e.there = true;
+        e.device = st.st_dev;
+        e.inode = st.st_ino;
+    }
+    return e;
+}
+
+// The entries a read of path passes: its own, then the one each link leads
+// to, up to the file read, or to where a link leads to nothing.
+QList<DiskEntry> readChain(const QString& path)
+{
+    QList<DiskEntry> chain = {entryOf(path)};
+    QString at = path;
+    for (int hop = 0; hop < kMostLinks && QFileInfo(at).isSymLink(); ++hop) {
+        at = QFileInfo(at).symLinkTarget();
+        const DiskEntry next = entryOf(at);
+        if (at.isEmpty() || chain.contains(next))
+            break; // a loop of links leads to no file
+        chain << next;
+    }
+    return chain;
+}
+
+// The entry a save of path replaces (core/filesave.h): a rename onto it, so
+// another name of the same file keeps the old content.
+DiskEntry writtenEntry(const QString& path)
+{
+    return entryOf(Saved_File_Path(path));
+}
+
+// A project as Open meets it: for its project file, design lines and
+// coloured pieces, the entries a read of each passes.
+struct ProjectReach {
+    QString path;
+    QList<QList<DiskEntry>> files;
+
+    // Another way to the same project: Open reads the same files.
+    bool opensAs(const ProjectReach& o) const
+    {
+        for (int j = 0; j < files.size(); ++j)
+            if (!(files[j].last() == o.files[j].last()))
+                return false;
+        return true;
+    }
+    // A link to a project file with no design lines nor coloured pieces
+    // beside it is a way to the project it leads to, no project of its own.
+    bool wayToAnother() const { return files[0].size() > 1 && !files[1].first().there && !files[2].first().there; }
+};
+
+ProjectReach reachOf(const QString& prg)
+{
+    ProjectReach reach{prg, {}};
+    for (const QString& file : Project_Written_Files(prg))
+        reach.files << readChain(file);
+    return reach;
 }
 
 QString roleOf(int index)
@@ -925,67 +1023,134 @@ QString roleOf(int index)
     }
 }
 
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
 } // namespace
 
-QString Project_Name_Refusal(const QString& prg)
+QString Shared_Project_File(const QString& prg, const QStringList& openFiles)
+{
+    for (const QString& file : Project_Written_Files(prg)) {
+        const DiskEntry written = writtenEntry(file);
+        for (const QString& open : openFiles)
+            if (!open.isEmpty() && readChain(open).contains(written))
+                return open;
+    }
+    return {};
+}
+
+ProjectNameRefusal Project_Name_Refusal(const QString& prg, const QString& openProject)
 {
     const QStringList written = Project_Written_Files(prg);
-    QList<FileIdentity> ours;
+    QList<DiskEntry> ours;
     for (const QString& file : written)
-        ours << identityOf(file);
+        ours << writtenEntry(file);
 
-    // The projects that could hold one of these files: those beside the name
-    // and beside every file a name leads to.
-    QStringList folders;
+    // The projects that could read one of these files: those beside the
+    // name, beside every file it writes through a link, and the project
+    // open now. A folder reached by two paths is looked through once.
+    QStringList folders, looked;
+    auto look = [&](const QString& folder) {
+        const QString canonical = QFileInfo(folder).canonicalFilePath();
+        const QString key = canonical.isEmpty() ? QDir::cleanPath(folder) : canonical;
+        if (!looked.contains(key)) {
+            looked << key;
+            folders << folder;
+        }
+    };
     for (int i = 0; i < written.size(); ++i) {
-        for (const QString& folder : {QFileInfo(written[i]).absolutePath(), QFileInfo(ours[i].path).absolutePath()})
-            if (!folders.contains(folder))
-                folders << folder;
+        look(QFileInfo(written[i]).absolutePath());
+        look(ours[i].folder);
     }
+    std::optional<ProjectReach> open;
+    if (!openProject.isEmpty()) {
+        open = reachOf(openProject);
+        look(QFileInfo(openProject).absolutePath());
+    }
+
+    struct Harmed {
+        ProjectReach reach;
+        bool isOpen;
+        QString named; // its project file as the user knows it
+    };
+    QList<Harmed> harmed;
     QStringList lines;
-    QStringList owners;
-    for (const QString& folder : folders) {
-        const QFileInfoList found =
-            QDir(folder).entryInfoList({QStringLiteral("*.prg")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& folder : std::as_const(folders)) {
+        const QFileInfoList found = QDir(folder).entryInfoList(
+            {QStringLiteral("*.prg")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
         for (const QFileInfo& project : found) {
-            // A link to a project file is a way to it, no project of its own.
-            if (project.isSymLink())
-                continue;
-            const QStringList theirs = Project_Written_Files(project.absoluteFilePath());
-            QList<FileIdentity> theirIds;
-            for (const QString& file : theirs)
-                theirIds << identityOf(file);
-            if (theirIds == ours)
-                continue; // the project of this name itself
-            const QString owner = QDir::toNativeSeparators(project.absoluteFilePath());
-            if (owners.contains(owner))
-                continue;
-            bool shares = false;
-            for (int i = 0; i < written.size(); ++i)
-                for (int j = 0; j < theirs.size(); ++j) {
-                    if (!(ours[i] == theirIds[j]))
+            const ProjectReach theirs = reachOf(project.absoluteFilePath());
+            // Which of the files it reads the save replaces, and whether it
+            // then reads the saved project whole: the name's own project. A
+            // way to another project is that project's where its project
+            // file is written, its own only by what is written beside it.
+            const int first = theirs.wayToAnother() ? 1 : 0;
+            QList<QPair<int, int>> shared; // (ours, theirs)
+            bool itself = true;
+            for (int j = 0; j < theirs.files.size(); ++j) {
+                for (int i = 0; i < ours.size(); ++i) {
+                    if (j < first || !theirs.files[j].contains(ours[i]))
                         continue;
-                    shares = true;
-                    const QFileInfo mine(written[i]);
-                    const QString line = mine.fileName()
-                                       + (mine.isSymLink() ? " leads to " + QDir::toNativeSeparators(ours[i].path) + ", "
-                                                           : QStringLiteral(" is "))
-                                       + roleOf(j) + " of the project " + owner;
-                    lines << line;
+                    shared.append({i, j});
+                    if (i != j)
+                        itself = false;
                 }
-            if (shares)
-                owners << owner;
+                if (!theirs.files[j].contains(ours[j]))
+                    itself = false;
+            }
+            if (shared.isEmpty() || itself)
+                continue;
+            // Reached again by another path (a link to its folder, a second
+            // link to its files): named once.
+            if (std::any_of(harmed.begin(), harmed.end(), [&](const Harmed& h) { return h.reach.opensAs(theirs); }))
+                continue;
+            const bool isOpen = open && open->opensAs(theirs);
+            harmed.append({theirs, isOpen, native(isOpen ? open->path : theirs.path)});
+            const QString whose = isOpen ? QStringLiteral("the project open now")
+                                         : QStringLiteral("the project ") + harmed.last().named;
+            for (const auto& [i, j] : std::as_const(shared)) {
+                const QFileInfo mine(written[i]);
+                QString line = mine.fileName();
+                if (mine.isSymLink() && !(entryOf(written[i]) == ours[i]))
+                    line += QStringLiteral(" leads to ") + native(ours[i].path()) + QLatin1Char(',');
+                else
+                    line += QStringLiteral(" is");
+                if (!(theirs.files[j].first() == ours[i]))
+                    line += QStringLiteral(" the file %1 leads to,")
+                                .arg(QFileInfo(Project_Written_Files(theirs.path)[j]).fileName());
+                lines << line + QLatin1Char(' ') + roleOf(j) + QStringLiteral(" of ") + whose;
+            }
         }
     }
-    if (lines.isEmpty())
+    if (harmed.isEmpty())
         return {};
-    return "No project can be written as\n" + QDir::toNativeSeparators(QFileInfo(prg).absoluteFilePath())
-           + "\n\nIts files would replace those of another project:\n" + lines.join("\n")
-           + "\n\nA project's design lines and coloured pieces are the files of its name beside it, whatever the "
-             "letters of its ending, and a link writes the file it leads to: written under this name, "
-           + (owners.size() == 1 ? owners.first() + " would open with files that are not its own."
-                                 : QStringLiteral("each of those projects would open with files not its own."))
-           + "\n\nChoose another name. Nothing was written.";
+
+    const bool openAmong = std::any_of(harmed.begin(), harmed.end(), [](const Harmed& h) { return h.isOpen; });
+    const qsizetype others = harmed.size() - (openAmong ? 1 : 0);
+    QStringList whose;
+    if (openAmong)
+        whose << QStringLiteral("the project open now");
+    if (others == 1)
+        whose << QStringLiteral("another project");
+    else if (others > 1)
+        whose << QStringLiteral("other projects");
+    QString whoseNamed = whose.join(QStringLiteral(" and of "));
+    if (harmed.size() == 1 && openAmong)
+        whoseNamed += QStringLiteral(", ") + harmed.first().named;
+    const QString notItsOwn = QStringLiteral(" would open with files that are not its own.");
+    const QString after = harmed.size() > 1 ? QStringLiteral("each of those projects would open with files not its own.")
+                        : openAmong         ? QStringLiteral("the project open now") + notItsOwn
+                                            : harmed.first().named + notItsOwn;
+    ProjectNameRefusal refusal;
+    refusal.title = QStringLiteral("Files of ") + whose.join(QStringLiteral(" and of "));
+    refusal.text = "No project can be written as\n" + native(QFileInfo(prg).absoluteFilePath())
+                 + "\n\nIts files would replace those of " + whoseNamed + ":\n" + lines.join("\n")
+                 + "\n\nA project's design lines and coloured pieces are the files of its name beside it, whatever "
+                   "the letters of its ending, and a link writes the file it leads to: written under this name, "
+                 + after + "\n\nChoose another name. Nothing was written.";
+    return refusal;
 }
 
 void WriteLogFile(const QString& text)

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 #include "core/filesave.h"
 
@@ -37,10 +38,14 @@ bool Write_Project(QIODevice* device, const ParaStruct& design);
 // The bytes of the project file of the design; empty when the stream fails.
 QByteArray Project_File_Bytes(const ParaStruct& design);
 
-// The bytes Save writes: the project file of the design, read back as Open
-// reads it (the same steps, ranges and checks). Empty when Open would refuse
-// them; *refusal (when given) then says why, naming the field.
+// The bytes of the project file of the design, read back as Open reads it
+// (the same steps, ranges and checks). Empty when Open would refuse them;
+// *refusal (when given) then says why, naming the field.
 QByteArray Checked_Project_File_Bytes(const ParaStruct& design, QString* refusal);
+// The bytes a save of the design as the project at prg writes, checked as
+// above: the file holds the name of the project it is (Project_Name(prg)),
+// whatever name the record carries, however the project was made.
+QByteArray Checked_Project_File_Bytes(const ParaStruct& design, const QString& prg, QString* refusal);
 
 // Whether a version tag names a later version of the project file than the
 // one this program reads and writes ("8.0.0.0", "17.0.0.0"); false for an
@@ -123,11 +128,13 @@ public:
     // too long to be saved in its folder is refused with the reason and the
     // longest name the folder takes, and gives an empty string.
     static QString DialogReadFromFile(const QString& dir);
+    // `openProject` is the project file of the project open now (empty
+    // when none is), which a refusal names as such (Project_Name_Refusal);
     // `mayWrite` refuses names before any question, as Choose_Save_File
     // says.
-    static QString DialogWriteToFile(const QString& dir,
+    static QString DialogWriteToFile(const QString& dir, const QString& openProject = QString(),
                                      const std::function<bool(const QString& path)>& mayWrite = {});
-    static QString DialogNewFile(const QString& dir);
+    static QString DialogNewFile(const QString& dir, const QString& openProject = QString());
 
 private:
     ReadStatus readStatus = ReadOk;
@@ -147,31 +154,58 @@ private:
 // ending gets `ending` added.
 QString Project_Companion_Path(const QString& prg, const QString& ending);
 
+// The name the project file at prg holds, and the window shows: its file
+// name ("d3.prg").
+QString Project_Name(const QString& prg);
+
 // The files of the project at glob's paths: its project file, design lines
 // and coloured pieces.
 QStringList Project_Files(const GlobClass& glob);
-
-// The file of the project at `openFiles` (the open project's project file,
-// design lines and coloured pieces) that a project written at prg would
-// replace with one of its own files, the project file named first; an empty
-// string when it would replace none. "D3.PRG" shares "D3.dsg" and "D3.cnp"
-// with "D3.prg", and a link is the file it leads to.
-QString Shared_Project_File(const QString& prg, const QStringList& openFiles);
 
 // The files a project written at prg writes: its project file, design lines
 // and coloured pieces, in that order.
 QStringList Project_Written_Files(const QString& prg);
 
-// Why no project may be written at prg, in words for the user; an empty
-// string when one may (a file of its own it replaces is asked about). A name
-// is refused when a file it writes is, or leads to, a file of another project
-// beside it or elsewhere: "d3.PRG" writes d3.dsg and d3.cnp, the design lines
-// and coloured pieces of "d3.prg", which would then open with lines and
-// pieces not its own. Files are the same when the disk says so (the same
-// file reached through a link, or a name in other letters on a disk that
-// ignores them), and a project file is any of the folder's whose ending is
-// ".prg" in any letters.
-QString Project_Name_Refusal(const QString& prg);
+// A save of the project at prg as one set (Save_Files), its files named by
+// Project_Written_Files: the design lines, the coloured pieces where given,
+// and the project file last, whose rename makes the saved design the
+// project's.
+QList<FileContent> Project_Save_Set(const QString& prg, const QByteArray& record, const QByteArray& lines,
+                                    const std::optional<QByteArray>& pieces = std::nullopt);
+
+// The file of the project at `openFiles` (the open project's project file,
+// design lines and coloured pieces) that a project written at prg would
+// replace with one of its own files, the project file named first; an empty
+// string when it would replace none. "D3.PRG" shares "D3.dsg" and "D3.cnp"
+// with "D3.prg", and a link is the file it leads to; another name of the
+// same file (a hard link) is not, since a save renames its new file onto
+// the name it writes (Saved_File_Path, core/filesave.h).
+QString Shared_Project_File(const QString& prg, const QStringList& openFiles);
+
+// Why no project may be written at prg: the title and the words for the
+// user, both empty when one may (a file of its own it replaces is asked
+// about).
+//
+// A name is refused where the files its save writes, as the save writes
+// them, would leave another project reading files that are not its own:
+// "d3.PRG" writes d3.dsg and d3.cnp, the design lines and coloured pieces
+// of "d3.prg", which would then open with lines and pieces not its own. A
+// project is any file of a folder whose ending is ".prg" in any letters,
+// with the design lines and coloured pieces of its name beside it, also
+// where it is a link to a project file elsewhere (a link with neither beside
+// it is only a way to the project it leads to); it reads each of its files
+// through the links it passes. A save replaces the file a link leads to, and
+// under any other name renames its new file onto that name: another name of
+// the same file (a hard link) keeps its content, and writes nothing of
+// another project. A project that reads exactly what the save writes is the
+// name's own, reached by whatever path. Each project is named once however
+// many paths reach it, the one at `openProject` (the project file of the
+// project open now, when one is) as the project open now.
+struct ProjectNameRefusal {
+    QString title;
+    QString text;
+};
+ProjectNameRefusal Project_Name_Refusal(const QString& prg, const QString& openProject = QString());
 
 // Appends " \n" and the text to "wingloft.log" in the project's output
 // directory (GlobClass::dxfDir), writing the log whole (Save_File). Nothing

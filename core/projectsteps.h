@@ -269,6 +269,10 @@ void reservedArrays(IO& io, Rec& rec, int m)
     }
 }
 
+// The field of the project's name, which a save writes as the name of the
+// file it writes (core/openfile.h, Project_Name).
+constexpr const char* kProjectNameField = "projectName";
+
 // Runs the forty steps; stops early when io.stepDone() says so.
 template <class IO, class R>
 void projectSteps(IO& io, R& d)
@@ -277,7 +281,7 @@ void projectSteps(IO& io, R& d)
     io.v(d.version, Field("version"));
     if (!io.versionAccepted(d.version))
         return;
-    io.v(d.projectName, Field("projectName"));
+    io.v(d.projectName, Field(kProjectNameField));
     if (!io.stepDone(1)) return;
     // 2
     inputValue(io, d, designvalue::kSpan);

@@ -409,7 +409,7 @@ void MainWindow::showProjectState(bool designChanged)
         designModified = isModified();
     if (!projectOpen)
         return;
-    const QString name = strippedName(currentFile);
+    const QString name = Project_Name(currentFile);
     QString text = designModified ? "modified:  " + name + "  (changes not saved)" : savedHow + name;
     // An edit pending in an editor is work not saved either, also when the
     // project was just saved without it.
@@ -516,15 +516,14 @@ bool MainWindow::saveOnLeaving(const QList<FileContent>& alongside, const Projec
     if (!hasProjectFile())
         return false;
     std::unique_ptr<ParaStruct> record = designWithPendingEdits();
-    record->projectName = strippedName(currentFile);
     // What could not be opened again is not saved, as with File > Save.
     QString refusal;
-    const QByteArray bytes = Checked_Project_File_Bytes(*record, &refusal);
+    const QByteArray bytes = Checked_Project_File_Bytes(*record, currentFile, &refusal);
     if (bytes.isEmpty()) {
         Show_Warning("Save", unopenableSaveText(currentFile, refusal));
         return false;
     }
-    QList<FileContent> files = {{glob->dsgPath, Spline_File_Bytes(record->designSplines)}, {currentFile, bytes}};
+    QList<FileContent> files = Project_Save_Set(currentFile, bytes, Spline_File_Bytes(record->designSplines));
     files += alongside;
     const FileSaveResult result = Save_Files(files);
     if (!result.ok()) {
@@ -570,11 +569,17 @@ QStringList MainWindow::projectFiles() const
     return Project_Files(*glob);
 }
 
+QString MainWindow::openProjectFile() const
+{
+    return hasProjectFile() ? currentFile : QString();
+}
+
 void MainWindow::setProjectPaths(const QString& prg)
 {
-    glob->prgPath = prg;
-    glob->dsgPath = Project_Companion_Path(prg, ".dsg");
-    glob->cnpPath = Project_Companion_Path(prg, ".cnp");
+    const QStringList files = Project_Written_Files(prg);
+    glob->prgPath = files[0];
+    glob->dsgPath = files[1];
+    glob->cnpPath = files[2];
 }
 
 bool MainWindow::JustSaveFile(const QString& path)
@@ -586,46 +591,40 @@ bool MainWindow::saveProject(const QString& path, const QString& cnpSource, bool
 {
     if (path.isEmpty())
         return false;
-    // The file holds the name of the project it is, also after Save as.
-    const QString oldName = design->projectName;
-    design->projectName = strippedName(path);
     // What could not be opened again is not saved: the files on disk stay
-    // the last ones that open.
+    // the last ones that open. The file holds the name of the project it
+    // is, also after Save as.
     QString refusal;
-    const QByteArray record = Checked_Project_File_Bytes(*design, &refusal);
+    const QByteArray record = Checked_Project_File_Bytes(*design, path, &refusal);
     if (record.isEmpty()) {
-        design->projectName = oldName;
         Show_Warning("Save", unopenableSaveText(path, refusal));
         return false;
     }
-    // The project file last: of the renames that replace the old files it is
-    // the one that makes the saved design the project's.
-    QList<FileContent> files;
-    files.append({glob->dsgPath, Spline_File_Bytes(design->designSplines)});
+    std::optional<QByteArray> pieces;
     if (!cnpSource.isEmpty()) {
-        QFile pieces(cnpSource);
-        if (pieces.open(QIODevice::ReadOnly)) {
-            files.append({glob->cnpPath, pieces.readAll()});
+        QFile file(cnpSource);
+        if (file.open(QIODevice::ReadOnly)) {
+            pieces = file.readAll();
         } else {
             // Saved without colours, and not beside those of an older
             // project of the new name, which the colouring would show as its
             // own.
-            files.append({glob->cnpPath, Canopy_File_Bytes({})});
+            pieces = Canopy_File_Bytes({});
             Show_Warning("Save as", "The coloured pieces could not be copied to\n" + glob->cnpPath + "\n\n"
-                                        + cnpSource + " cannot be read: " + pieces.errorString()
+                                        + cnpSource + " cannot be read: " + file.errorString()
                                         + ".\n\nThe project is saved without coloured pieces.");
         }
     } else if (noPieces) {
-        files.append({glob->cnpPath, Canopy_File_Bytes({})});
+        pieces = Canopy_File_Bytes({});
     }
-    files.append({path, record});
 
-    const FileSaveResult result = Save_Files(files);
+    const FileSaveResult result =
+        Save_Files(Project_Save_Set(path, record, Spline_File_Bytes(design->designSplines), pieces));
     if (!result.ok()) {
         Show_Warning("Save", Project_Save_Failure_Text(saveWords(), result));
-        design->projectName = oldName;
         return false;
     }
+    design->projectName = Project_Name(path);
     currentFile = path;
     glob->prgPath = path;
     takeAsSaved("saved file:  ");
@@ -644,7 +643,7 @@ void MainWindow::Save_Changes()
 
 void MainWindow::SaveToFile()
 {
-    const QString name = openFile->DialogWriteToFile(projectsDir);
+    const QString name = openFile->DialogWriteToFile(projectsDir, openProjectFile());
     if (name.isEmpty())
         return;
 
@@ -689,7 +688,7 @@ void MainWindow::MakeNewFile()
     // Nothing is written or closed before that answer, and a chooser
     // cancelled, or a new project that cannot be made, leaves every window
     // as it was.
-    const QString name = openFile->DialogNewFile(projectsDir);
+    const QString name = openFile->DialogNewFile(projectsDir, openProjectFile());
     if (name.isEmpty())
         return;
 
@@ -711,15 +710,14 @@ void MainWindow::MakeNewFile()
     // default design has none, and the pieces file holds none: a new project
     // has no colours yet.
     QString refusal;
-    const QByteArray record = Checked_Project_File_Bytes(*fresh, &refusal);
+    const QByteArray record = Checked_Project_File_Bytes(*fresh, name, &refusal);
     if (record.isEmpty()) {
         Show_Warning("New", "The new project could not be written:\n" + name + "\n\nThe default design could not "
                                 "be opened again from the file: " + refusal + ". Nothing was written.");
         return;
     }
-    const QList<FileContent> newProject = {{Project_Companion_Path(name, ".dsg"), Spline_File_Bytes(lines)},
-                                           {Project_Companion_Path(name, ".cnp"), Canopy_File_Bytes({})},
-                                           {name, record}};
+    const QList<FileContent> newProject =
+        Project_Save_Set(name, record, Spline_File_Bytes(lines), Canopy_File_Bytes({}));
     // A new project under the open one's name replaces it, as its replace
     // was agreed; its work not saved goes with it, and is asked about as
     // such.
@@ -766,7 +764,6 @@ void MainWindow::MakeNewFile()
         Enable_Objects(true);
         MakeDxfDirectory();
         projectOpen = true;
-        design->projectName = strippedName(name);
         takeAsSaved("new file:  ");
     } else {
         Show_Warning("New", "The new project could not be read back:\n" + name);
@@ -929,7 +926,7 @@ void MainWindow::takeReadDesign()
 
 void MainWindow::mainwidget_show()
 {
-    design->projectName = strippedName(currentFile);
+    design->projectName = Project_Name(currentFile);
     setWindowTitle("wingloft   WL9        Current file: " + design->projectName);
     openglwidget->viewState().inflatedView = false;
     openglwidget->viewState().ghostView = false;

@@ -185,10 +185,12 @@ private:
     // The three paths of the file set of a project file.
     void setProjectPaths(const QString& prg);
     bool hasProjectFile() const;
-    // Writes the design to prg, its design lines to GlobClass::dsgPath and,
-    // when cnpSource is given, a copy of that coloured-pieces file to
-    // GlobClass::cnpPath (with noPieces, a pieces file that holds none), as
-    // one save: all of them or none.
+    // The project file of the project open now; empty before there is one.
+    QString openProjectFile() const;
+    // Writes the design to prg, its design lines beside it and, when
+    // cnpSource is given, a copy of that coloured-pieces file (with
+    // noPieces, a pieces file that holds none), as one save: all of them or
+    // none (Project_Save_Set).
     bool saveProject(const QString& prg, const QString& cnpSource, bool noPieces = false);
     // The open refusals in words.
     void explainRefusal(const QString& path);

@@ -200,12 +200,13 @@ void ScaleDialog::Accept_Changes()
     // window would go on showing the design from before the scaling, as
     // saved, while the disk held the copy.
     const QStringList openFiles = Project_Files(*GetGlobClass());
-    const QString name = myOpenFile::DialogWriteToFile(proposal, [&openFiles](const QString& path) {
-        const QString shared = Shared_Project_File(path, openFiles);
-        if (!shared.isEmpty())
-            Show_Warning("Generate scaled model", Scaled_Model_Refusal(path, shared));
-        return shared.isEmpty();
-    });
+    const QString name =
+        myOpenFile::DialogWriteToFile(proposal, GetGlobClass()->prgPath, [&openFiles](const QString& path) {
+            const QString shared = Shared_Project_File(path, openFiles);
+            if (!shared.isEmpty())
+                Show_Warning("Generate scaled model", Scaled_Model_Refusal(path, shared));
+            return shared.isEmpty();
+        });
     if (name.isEmpty())
         return;
 
@@ -220,11 +221,8 @@ void ScaleDialog::Accept_Changes()
 QString ScaleDialog::saveScaledModel(const QString& prg)
 {
     // The file holds the name of the project it is, as after Save as.
-    const QString ownName = design->projectName;
-    design->projectName = strippedName(prg);
     QString refusal;
-    const QByteArray record = Checked_Project_File_Bytes(*design, &refusal);
-    design->projectName = ownName;
+    const QByteArray record = Checked_Project_File_Bytes(*design, prg, &refusal);
     if (record.isEmpty())
         return "The scaled model was not saved:\n" + QDir::toNativeSeparators(prg) + "\n\nThe scaled design could "
                "not be opened again from the file: " + refusal + ". Nothing was written.";
@@ -260,10 +258,8 @@ QString ScaleDialog::saveScaledModel(const QString& prg)
     // One set, the project file last, as Save writes a project: the copy
     // never stands beside the design lines or colours of an older project
     // of its name, which Open would take as its own.
-    const FileSaveResult written = Save_Files({{Project_Companion_Path(prg, ".dsg"),
-                                                Spline_File_Bytes(design->designSplines)},
-                                               {Project_Companion_Path(prg, ".cnp"), pieces},
-                                               {prg, record}});
+    const FileSaveResult written =
+        Save_Files(Project_Save_Set(prg, record, Spline_File_Bytes(design->designSplines), pieces));
     if (!written.ok())
         return Project_Save_Failure_Text(
             {"The scaled model was not saved", "Choose another name for the scaled model", "try again"}, written);

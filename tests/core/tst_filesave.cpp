@@ -436,6 +436,27 @@ private slots:
         QVERIFY(Save_File(path("link.prg"), "after").ok());
         QVERIFY(QFileInfo(path("link.prg")).isSymLink());
         QCOMPARE(bytesOf(path("real/target.prg")), QByteArray("after"));
+        QCOMPARE(Saved_File_Path(path("link.prg")), QFileInfo(path("real/target.prg")).canonicalFilePath());
+    }
+
+    // The new content is renamed onto the name saved: a second name of the
+    // same file (a hard link) keeps the old content, and a link that leads
+    // to no file is replaced by the file.
+    void savedNameIsReplacedByRename()
+    {
+        put(path("d3.prg"), "before");
+        QCOMPARE(::link(QFile::encodeName(path("d3.prg")).constData(), QFile::encodeName(path("h.prg")).constData()),
+                 0);
+        QCOMPARE(Saved_File_Path(path("h.prg")), path("h.prg"));
+        QVERIFY(Save_File(path("h.prg"), "after").ok());
+        QCOMPARE(bytesOf(path("h.prg")), QByteArray("after"));
+        QCOMPARE(bytesOf(path("d3.prg")), QByteArray("before"));
+        QVERIFY(QFile::link(path("gone"), path("nowhere.prg")));
+        QCOMPARE(Saved_File_Path(path("nowhere.prg")), path("nowhere.prg"));
+        QVERIFY(Save_File(path("nowhere.prg"), "made").ok());
+        QVERIFY(!QFileInfo(path("nowhere.prg")).isSymLink());
+        QCOMPARE(bytesOf(path("nowhere.prg")), QByteArray("made"));
+        QVERIFY(!QFile::exists(path("gone")));
     }
 
     void pathsThatCannotBeFiles()

@@ -358,7 +358,7 @@ private slots:
         QCOMPARE(asked.first().text, QString("Enter New file [name.prg] and Save "));
         QCOMPARE(asked.first().more, projects());
         const QString prg = projects() + "/glider.prg";
-        QCOMPARE(fileBytes(prg), templateBytes);
+        QCOMPARE(fileBytes(prg), templateBytesNamed("glider.prg"));
         QVERIFY(QDir(home + "/Desktop/WL9work/Dxfglider").exists());
         QCOMPARE(GetGlobClass()->dxfDir, home + "/Desktop/WL9work/Dxfglider");
         QCOMPARE(w->windowTitle(), QString("wingloft   WL9        Current file: glider.prg"));
@@ -433,7 +433,7 @@ private slots:
         QVERIFY(w->isProjectOpen());
         QCOMPARE(asked.value(1).kind, QString("question"));
         QVERIFY2(asked.value(1).text.startsWith("plain.dsg already exists"), qPrintable(asked.value(1).text));
-        QCOMPARE(fileBytes(projects() + "/plain.prg"), templateBytes);
+        QCOMPARE(fileBytes(projects() + "/plain.prg"), templateBytesNamed("plain.prg"));
         QVERIFY(GetDataStruct()->designSplines.isEmpty());
         QCOMPARE(fileBytes(projects() + "/plain.dsg"), linesBytes({}));
     }
@@ -1040,7 +1040,7 @@ private slots:
         auto back = std::make_unique<ParaStruct>();
         QVERIFY(myOpenFile().ReadParaStream(des3, back.get()));
         if (how == "New") {
-            QCOMPARE(fileBytes(des3), templateBytes);
+            QCOMPARE(fileBytes(des3), templateBytesNamed("des3.prg"));
             QCOMPARE(fileBytes(projects() + "/des3.dsg"), templateLinesBytes);
             QCOMPARE(w->currentFileName(), des3);
         } else if (how == "Save as") {
@@ -1059,7 +1059,8 @@ private slots:
     // apart; a link to d3.prg; a name whose design lines are a link to
     // d3.dsg), the name is refused before any question, saying whose files
     // and why, and nothing is written: New, Save as and the scaled model
-    // alike, whether d3 is open or not, saved or not.
+    // alike, whether d3 is open or not, saved or not. d3 open is named as
+    // the project open now.
     void otherProjectsFilesAreNotReplaced_data()
     {
         QTest::addColumn<QString>("how");
@@ -1106,28 +1107,20 @@ private slots:
         asked.clear();
         questionAnswer = true; // a replace question would be agreed to
         promptAnswer = UserInteraction::SaveAnswer::Discard;
-        fileAnswers << dir + typed;
         ScaleDialog* s = w->scaleDialog();
-        if (how == "New") {
-            w->actionNew->trigger();
-        } else if (how == "Save as") {
-            w->actionSave_as->trigger();
-        } else {
-            w->actionGenerate_scaled_model->trigger();
-            WAIT_FOR_EXPOSED(s);
-            typeKeyByKeyTurning(s->form()->squareEdit, "20");
-            QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
-        }
-        QStringList kinds;
-        for (const Asked& a : asked)
-            kinds << a.kind;
-        QCOMPARE(kinds, (QStringList{"save", "warning"}));
-        QCOMPARE(asked.last().text, QString("Files of another project"));
+        giveName(how, dir + typed);
+        QCOMPARE(askedKinds(), (QStringList{"save", "warning"}));
+        const bool d3Open = open.startsWith("d3");
+        QCOMPARE(asked.last().text, QString(d3Open ? "Files of the project open now" : "Files of another project"));
         const QString refusal = asked.last().more;
         for (const QString& part : {QDir::toNativeSeparators(d3), QString("whatever the letters of its ending"),
                                     QString("Choose another name"), QString("Nothing was written")})
             QVERIFY2(refusal.contains(part), qPrintable(part + " not in: " + refusal));
-        const QString whose = " of the project " + QDir::toNativeSeparators(d3);
+        QVERIFY2(refusal.contains(d3Open ? "the project open now would open with files that are not its own"
+                                         : QDir::toNativeSeparators(d3) + " would open with files that are not its own"),
+                 qPrintable(refusal));
+        const QString whose = d3Open ? QString(" of the project open now")
+                                     : " of the project " + QDir::toNativeSeparators(d3);
         if (typed == "alias.prg")
             QVERIFY2(refusal.contains("alias.prg leads to " + QDir::toNativeSeparators(d3) + ", the project file" + whose),
                      qPrintable(refusal));
@@ -1231,6 +1224,186 @@ private slots:
         }
         for (const char* ending : {".prg", ".dsg", ".cnp"})
             QFile::remove(dir + "via" + ending);
+    }
+
+    // Projects reached through links, through the window: a save renames
+    // its new files onto the names it writes, so a name is refused only
+    // where that leaves another project reading files that are not its own,
+    // each such project named once, the project open now as such. ln
+    // d3.prg h.prg: the other name of the file keeps its bytes and inode,
+    // and neither "d3" nor "h.prg" is refused; a.prg, a link to d3.prg with
+    // design lines and pieces of its own beside it, is a project like any
+    // other, open or not; a link to the projects' folder reaches each
+    // project once. Each answer of the question that follows does what it
+    // says.
+    void namesReachedThroughLinks_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("layout"); // "hard link", "linked project file", "folder link", "hard-linked copy"
+        QTest::addColumn<QString>("open");   // the project open: "e3", "d3" or "a"
+        QTest::addColumn<QString>("typed");  // relative to the projects folder
+        QTest::addColumn<QString>("told");   // the refusal's title, or empty where the question comes
+        QTest::addColumn<QStringList>("named"); // the projects it names, or the files the question names
+        QTest::addColumn<bool>("replace");
+        const QString other = "Files of another project", openNow = "Files of the project open now";
+        const QStringList d3Files = {"d3.prg", "d3.dsg", "d3.cnp"};
+        for (const char* how : {"New", "Save as", "scaled model"}) {
+            QTest::addRow("%s, hard link, h.prg, OK", how)
+                << how << "hard link" << "e3" << "h.prg" << "" << QStringList{"h.prg"} << true;
+            QTest::addRow("%s, hard link, d3, OK", how) << how << "hard link" << "e3" << "d3" << "" << d3Files << true;
+            QTest::addRow("%s, linked project file, a.PRG", how)
+                << how << "linked project file" << "e3" << "a.PRG" << other << QStringList{"a.prg"} << true;
+            QTest::addRow("%s, folder link, d3.PRG", how)
+                << how << "folder link" << "e3" << "lnk/d3.PRG" << other << QStringList{"lnk/d3.prg"} << true;
+            QTest::addRow("%s, linked project file, a.PRG, a open", how)
+                << how << "linked project file" << "a" << "a.PRG"
+                << (QString(how) == "scaled model" ? "Generate scaled model" : openNow)
+                << QStringList{QString(how) == "scaled model" ? "a.dsg" : "a.prg"} << true;
+        }
+        QTest::newRow("New, hard link, h.prg, Cancel")
+            << "New" << "hard link" << "e3" << "h.prg" << "" << QStringList{"h.prg"} << false;
+        QTest::newRow("Save as, hard link, d3, Cancel")
+            << "Save as" << "hard link" << "e3" << "d3" << "" << d3Files << false;
+        QTest::newRow("New, hard link, h.prg, d3 open")
+            << "New" << "hard link" << "d3" << "h.prg" << "" << QStringList{"h.prg"} << true;
+        QTest::newRow("scaled model, hard link, h.prg, d3 open")
+            << "scaled model" << "hard link" << "d3" << "h.prg" << "" << QStringList{"h.prg"} << true;
+        QTest::newRow("New, hard-linked copy, d3.PRG")
+            << "New" << "hard-linked copy" << "e3" << "d3.PRG" << other << QStringList{"d3.prg"} << true;
+        QTest::newRow("New, linked project file, d3, a open")
+            << "New" << "linked project file" << "a" << "d3" << openNow << QStringList{"a.prg"} << true;
+        QTest::newRow("Save as, folder link, d3.PRG, d3 open")
+            << "Save as" << "folder link" << "d3" << "lnk/d3.PRG" << openNow << QStringList{"d3.prg"} << true;
+    }
+    void namesReachedThroughLinks()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, layout);
+        QFETCH(QString, open);
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
+        QFETCH(QStringList, named);
+        QFETCH(bool, replace);
+        acceptTerms();
+        const QString dir = projects() + "/";
+        const QString d3 = makeOwnProject("d3");
+        auto hardLink = [&](const QString& from, const QString& to) {
+            QCOMPARE(::link(QFile::encodeName(dir + from).constData(), QFile::encodeName(dir + to).constData()), 0);
+        };
+        const QString folderLink = home + "/lnk";
+        QFile::remove(folderLink);
+        if (layout == "hard link") {
+            hardLink("d3.prg", "h.prg");
+        } else if (layout == "hard-linked copy") {
+            for (const char* ending : {".prg", ".dsg", ".cnp"})
+                hardLink(QString("d3") + ending, QString("k") + ending);
+        } else if (layout == "linked project file") {
+            QVERIFY(QFile::link(d3, dir + "a.prg"));
+            QVERIFY(Save_File(dir + "a.dsg", linesBytes(GetDataStruct()->designSplines.mid(0, 2))).ok());
+            QVERIFY(Save_File(dir + "a.cnp", Canopy_File_Bytes({}) + "a's pieces").ok());
+        } else {
+            QVERIFY(QFile::link(projects(), folderLink));
+        }
+        if (open == "e3") {
+            newProjectNamed("e3");
+        } else {
+            fileAnswers << dir + open + ".prg";
+            promptAnswer = UserInteraction::SaveAnswer::Discard;
+            w->actionOpen->trigger();
+            QCOMPARE(w->currentFileName(), dir + open + ".prg");
+            QCOMPARE(w->windowTitle(), "wingloft   WL9        Current file: " + open + ".prg");
+        }
+        if (how == "scaled model")
+            GetDataStruct()->flatArea = 10.0; // an area to scale from, as the wing's own
+        const QString path = (typed.startsWith("lnk/") ? home + "/" : dir) + typed;
+        auto inodeOf = [](const QString& file) {
+            struct stat st {};
+            return ::lstat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const QStringList files = QDir(projects()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QMap<QString, QByteArray> onDisk;
+        QMap<QString, ino_t> inodes;
+        for (const QString& f : files) {
+            onDisk[f] = fileBytes(dir + f);
+            inodes[f] = inodeOf(dir + f);
+        }
+        const QString openBefore = w->currentFileName();
+        const QByteArray openRecord = Project_File_Bytes(*GetDataStruct());
+
+        asked.clear();
+        questionAnswer = replace;
+        promptAnswer = UserInteraction::SaveAnswer::Discard;
+        ScaleDialog* s = w->scaleDialog();
+        giveName(how, path);
+        const QStringList kinds = askedKinds();
+        const QString stem = QFileInfo(typed).completeBaseName();
+        // What the name writes besides the files named here: nothing where
+        // the name is refused or the question cancelled.
+        bool written = false;
+        if (!told.isEmpty()) {
+            QCOMPARE(kinds, (QStringList{"save", "warning"}));
+            QCOMPARE(asked.last().text, told);
+            const QString refusal = asked.last().more;
+            QVERIFY2(refusal.contains("Choose another name"), qPrintable(refusal));
+            if (how != "scaled model" || told != "Generate scaled model") {
+                // Each project named once, by the path it was reached by.
+                QStringList owners;
+                const QRegularExpression owner("(?:project file|design lines|coloured pieces) of the project ([^\n]*)");
+                for (auto m = owner.globalMatch(refusal); m.hasNext();) {
+                    const QString o = m.next().captured(1);
+                    if (!owners.contains(o))
+                        owners << o;
+                }
+                const QString reached = (named[0].startsWith("lnk/") ? home + "/" : dir) + named[0];
+                QCOMPARE(owners, QStringList{told == "Files of the project open now"
+                                                 ? QString("open now")
+                                                 : QDir::toNativeSeparators(reached)});
+                QVERIFY2(refusal.contains(QDir::toNativeSeparators(reached)), qPrintable(refusal));
+                QVERIFY2(!refusal.contains("each of those projects"), qPrintable(refusal));
+            } else {
+                const QString shared = QDir::toNativeSeparators(dir + named[0]);
+                QVERIFY2(refusal.contains(shared + ", a file of the project open now"), qPrintable(refusal));
+            }
+        } else {
+            QCOMPARE(kinds, (QStringList{"save", "question"}));
+            const QString listed =
+                named.size() == 1 ? named[0] : named.mid(0, named.size() - 1).join(", ") + " and " + named.last();
+            QCOMPARE(asked.last().text, listed + (named.size() == 1 ? " already exists. Do you want to replace it?"
+                                                                    : " already exist. Do you want to replace them?"));
+            written = replace;
+        }
+        // The files of the layout: those the name writes are new where the
+        // question was agreed to; every other keeps its bytes and inode.
+        const QStringList ownFiles = Project_Written_Files(dir + stem + ".prg");
+        for (const QString& f : files) {
+            const bool ours = written && std::any_of(ownFiles.begin(), ownFiles.end(), [&](const QString& mine) {
+                return QFileInfo(mine).fileName() == f;
+            });
+            if (ours)
+                continue;
+            QVERIFY2(fileBytes(dir + f) == onDisk[f], qPrintable(f + " was written"));
+            QCOMPARE(inodeOf(dir + f), inodes[f]);
+        }
+        if (how == "scaled model" && s->isVisible())
+            QTest::mouseClick(s->form()->cancelButton, Qt::LeftButton);
+        if (!written) {
+            QCOMPARE(QDir(projects()).entryList(QDir::Files | QDir::Hidden | QDir::System), files);
+            QCOMPARE(w->currentFileName(), openBefore);
+            QVERIFY(Project_File_Bytes(*GetDataStruct()) == openRecord);
+        } else {
+            // The name's own three files, new, a project of their own.
+            for (const QString& mine : ownFiles) {
+                QVERIFY2(QFile::exists(mine), qPrintable(mine));
+                const QString f = QFileInfo(mine).fileName();
+                if (onDisk.contains(f))
+                    QVERIFY2(inodeOf(mine) != inodes[f], qPrintable(f + " kept its inode"));
+            }
+            auto back = std::make_unique<ParaStruct>();
+            QVERIFY(myOpenFile().ReadParaStream(ownFiles[0], back.get()));
+            QCOMPARE(back->projectName, stem + ".prg");
+            QCOMPARE(w->currentFileName(), how == "scaled model" ? openBefore : ownFiles[0]);
+        }
+        QFile::remove(folderLink);
     }
 
     void saveWithoutProjectAsksForAName()
@@ -1939,6 +2112,72 @@ private slots:
         QVERIFY2(statusTexts().contains("saved file:  marked.prg"), qPrintable(statusTexts().join('|')));
     }
 
+    // Every project file holds its own name (its file name, as the title
+    // shows it), however it was made: New, Save, Save as, the save on
+    // leaving for a new project, a scaled copy. Decoded from the file's
+    // first two texts, the version tag and the name.
+    void everyProjectFileHoldsItsOwnName()
+    {
+        auto heldName = [](const QString& prg) {
+            QFile file(prg);
+            if (!file.open(QIODevice::ReadOnly))
+                return QString("<no file>");
+            QDataStream in(&file);
+            in.setVersion(QDataStream::Qt_4_8);
+            QString tag, name;
+            in >> tag >> name;
+            return in.status() == QDataStream::Ok && tag == "7.0.0.0" ? name : QString("<not a project file>");
+        };
+        auto edit = [] {
+            GetDataStruct()->span += 0.25;
+            Apply_Edit(GetDataStruct(), DesignEdit::Wing);
+        };
+        QCOMPARE(heldName(templatePath()), QString("template"));
+        acceptTerms();
+        const QString dir = projects() + "/";
+        newProjectNamed("q");
+        QCOMPARE(heldName(dir + "q.prg"), QString("q.prg"));
+        edit();
+        w->actionSave->trigger();
+        QCOMPARE(heldName(dir + "q.prg"), QString("q.prg"));
+        fileAnswers << dir + "R.PRG";
+        w->actionSave_as->trigger();
+        QCOMPARE(w->currentFileName(), dir + "R.PRG");
+        QCOMPARE(heldName(dir + "R.PRG"), QString("R.PRG"));
+        QCOMPARE(heldName(dir + "q.prg"), QString("q.prg"));
+
+        w->actionGenerate_scaled_model->trigger();
+        ScaleDialog* s = w->scaleDialog();
+        WAIT_FOR_EXPOSED(s);
+        typeKeyByKeyTurning(s->form()->squareEdit, "20");
+        fileAnswers << dir + "s";
+        QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+        QVERIFY(!s->isVisible());
+        QCOMPARE(heldName(dir + "s.prg"), QString("s.prg"));
+
+        // The open project saved on leaving it for a new one.
+        edit();
+        asked.clear();
+        promptAnswer = UserInteraction::SaveAnswer::Save;
+        fileAnswers << dir + "t";
+        w->actionNew->trigger();
+        QCOMPARE(asked.value(1).kind, QString("prompt"));
+        QCOMPARE(w->currentFileName(), dir + "t.prg");
+        QCOMPARE(heldName(dir + "R.PRG"), QString("R.PRG"));
+        QCOMPARE(heldName(dir + "t.prg"), QString("t.prg"));
+        // Over an older project of that name, and shown under it.
+        fileAnswers << dir + "q";
+        questionAnswer = true;
+        w->actionNew->trigger();
+        QCOMPARE(heldName(dir + "q.prg"), QString("q.prg"));
+        QCOMPARE(GetDataStruct()->projectName, QString("q.prg"));
+        QCOMPARE(w->windowTitle(), QString("wingloft   WL9        Current file: q.prg"));
+        // The window's design is the file's: nothing to save.
+        asked.clear();
+        w->actionExit->trigger();
+        QVERIFY2(asked.isEmpty(), qPrintable(asked.value(0).text));
+    }
+
     // Right after Save as or Open the design is the one on disk: Exit asks
     // nothing. The file Save as writes from another project holds its own
     // name.
@@ -2480,6 +2719,36 @@ private:
     }
 
     QString projects() const { return home + "/Desktop/WL9work/Paragliders"; }
+
+    // Gives the name to the chooser of New, Save as or Generate scaled
+    // model ("scaled model": the dialog's area "20" typed key by key first,
+    // then its OK).
+    void giveName(const QString& how, const QString& path)
+    {
+        fileAnswers << path;
+        if (how == "New") {
+            w->actionNew->trigger();
+        } else if (how == "Save as") {
+            w->actionSave_as->trigger();
+        } else {
+            ScaleDialog* s = w->scaleDialog();
+            w->actionGenerate_scaled_model->trigger();
+            WAIT_FOR_EXPOSED(s);
+            typeKeyByKeyTurning(s->form()->squareEdit, "20");
+            QTest::mouseClick(s->form()->okButton, Qt::LeftButton);
+        }
+    }
+
+    // What was asked, by kind, in order.
+    QStringList askedKinds() const
+    {
+        QStringList kinds;
+        for (const Asked& a : asked)
+            kinds << a.kind;
+        return kinds;
+    }
+
+    QByteArray templateBytesNamed(const QString& name) const { return ::templateBytesNamed(templateBytes, name); }
 
     void acceptTerms()
     {

@@ -4,6 +4,7 @@
 #include "shell/model/installhooks.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
@@ -57,6 +58,19 @@ QByteArray fileBytes(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+QByteArray templateBytesNamed(const QByteArray& templateBytes, const QString& name)
+{
+    QDataStream in(templateBytes);
+    in.setVersion(QDataStream::Qt_4_8);
+    QString tag, was;
+    in >> tag >> was;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_4_8);
+    out << tag << name;
+    return bytes + templateBytes.mid(in.device()->pos());
 }
 
 // The main program installs the recompute hooks in main; these tests build

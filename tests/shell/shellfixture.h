@@ -25,4 +25,9 @@ QString useFreshHome();
 // The bytes of a file; empty when it cannot be read.
 QByteArray fileBytes(const QString& path);
 
+// The project file File > New writes under the name: the bytes of the
+// default design's file (`templateBytes`) with the project's own name in
+// place of the default design's, its second text.
+QByteArray templateBytesNamed(const QByteArray& templateBytes, const QString& name);
+
 #endif

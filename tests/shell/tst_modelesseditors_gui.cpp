@@ -1419,7 +1419,7 @@ private slots:
         // save: the window says what the disk holds.
         QVERIFY(!w->bridleDialog()->isVisible() && !w->apameDialog()->isVisible());
         QCOMPARE(w->currentFileName(), project);
-        QVERIFY(fileOnDisk() == fileBytes(templatePath()));
+        QVERIFY(fileOnDisk() == templateBytesNamed(fileBytes(templatePath()), "twoeditors.prg"));
         QCOMPARE(fileBytes(dsg), fileBytes(templateLinesPath()));
         QCOMPARE(GetDataStruct()->maxTwistAngle, made->maxTwistAngle);
         QCOMPARE(GetDataStruct()->lineGroupShares[0], made->lineGroupShares[0]);

@@ -310,7 +310,7 @@ int main(int argc, char** argv)
     run.step(QStringLiteral("project"));
     run.folder(QStringLiteral("project"));
     QString refusal;
-    const QByteArray record = Checked_Project_File_Bytes(*design, &refusal);
+    const QByteArray record = Checked_Project_File_Bytes(*design, project, &refusal);
     run.write(QStringLiteral("project/design.prg"), record);
     if (record.isEmpty())
         run.write(QStringLiteral("project/refused.txt"), refusal + QLatin1Char('\n'));
