@@ -43,6 +43,8 @@ bool meet(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d
 
 // Polylines of fewer stretches are tested pair by pair.
 constexpr int kFewStretches = 24;
+// How many cells of the grid the stretches may fill each, on the whole.
+constexpr double kCellsPerStretch = 8;
 
 } // namespace
 
@@ -134,6 +136,10 @@ SelfCrossing Polyline_Self_Crossing(const QPolygonF& points, bool closed, double
 
     // The grid: square cells, about as many as there are stretches, over
     // the box of the points (a line along x or y gets one row of them).
+    // Stretches long beside the cells (a few across a wide line, lines
+    // drawn at random) would each fill many of them: the cells are made
+    // larger until the stretches fill no more than kCellsPerStretch each on
+    // the whole, for the grid to stay as small as the line.
     double x0 = v[0].x(), x1 = x0, y0 = v[0].y(), y1 = y0;
     for (const QPointF& p : v) {
         x0 = std::min(x0, p.x());
@@ -142,24 +148,35 @@ SelfCrossing Polyline_Self_Crossing(const QPolygonF& points, bool closed, double
         y1 = std::max(y1, p.y());
     }
     const double w = x1 - x0, h = y1 - y0;
-    const double size = std::max(std::sqrt(w * h / S), std::max(w, h) / S);
+    double size = std::max(std::sqrt(w * h / S), std::max(w, h) / S);
     if (!(size > 0) || !std::isfinite(size))
         return best;
-    const int nx = int(std::min(w / size, double(S))) + 1;
-    const int ny = int(std::min(h / size, double(S))) + 1;
-    const auto column = [&](double x) { return std::min(nx - 1, int((x - x0) / size)); };
-    const auto row = [&](double y) { return std::min(ny - 1, int((y - y0) / size)); };
     struct Box {
         int c0, c1, r0, r1;
     };
     std::vector<Box> boxes(static_cast<size_t>(S));
+    int nx = 0, ny = 0;
+    for (;;) {
+        nx = int(std::min(w / size, double(S))) + 1;
+        ny = int(std::min(h / size, double(S))) + 1;
+        const auto column = [&](double x) { return std::min(nx - 1, int((x - x0) / size)); };
+        const auto row = [&](double y) { return std::min(ny - 1, int((y - y0) / size)); };
+        double covered = 0;
+        for (int k = 0; k < S; ++k) {
+            const QPointF& a = v[size_t(k)];
+            const QPointF& b = end(k);
+            Box& box = boxes[size_t(k)];
+            box = {column(std::min(a.x(), b.x())), column(std::max(a.x(), b.x())), row(std::min(a.y(), b.y())),
+                   row(std::max(a.y(), b.y()))};
+            covered += double(box.c1 - box.c0 + 1) * (box.r1 - box.r0 + 1);
+        }
+        if (covered <= kCellsPerStretch * S || (nx == 1 && ny == 1))
+            break;
+        size *= 2;
+    }
     std::vector<int> start(size_t(nx) * ny + 1, 0);
     for (int k = 0; k < S; ++k) {
-        const QPointF& a = v[size_t(k)];
-        const QPointF& b = end(k);
-        Box& box = boxes[size_t(k)];
-        box = {column(std::min(a.x(), b.x())), column(std::max(a.x(), b.x())), row(std::min(a.y(), b.y())),
-               row(std::max(a.y(), b.y()))};
+        const Box& box = boxes[size_t(k)];
         for (int r = box.r0; r <= box.r1; ++r)
             for (int c = box.c0; c <= box.c1; ++c)
                 ++start[size_t(r) * nx + c + 1];

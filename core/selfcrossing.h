@@ -7,8 +7,10 @@
 //
 // The stretches are sorted once into a grid of cells about as many as they
 // are, each stretch into the cells its box covers, and only stretches that
-// share a cell are tested against each other: a polyline of a few thousand
-// points is looked at in a few milliseconds, however its points lie.
+// share a cell are tested against each other: an outline of a few thousand
+// points is looked at in well under a millisecond. A line whose long
+// stretches run across each other everywhere gets larger cells, and more
+// tests, as many as it has meetings.
 //
 // What meets: two stretches that are not neighbours along the line and have
 // a point in common (crossing through each other, an end of one on the

@@ -164,8 +164,8 @@ constexpr double kCutLineWrinkleMm = 0.5;
 // drawn: the cloth inside its cut line is no one piece. A loop that reaches
 // no farther from where it closes than the cut line's seam allowance (or
 // kCutLineWrinkleMm) is no such crossing: the allowance offset round a
-// curve tighter than itself (a rib's nose at the wing tip) folds over by up
-// to its own width, and the fold cuts into the allowance only.
+// curve tighter than itself (a rib's nose at the wing tip) folds over
+// there, within the allowance, and the fold cuts into the allowance only.
 QStringList Sheet_Crossing_Pieces(const PieceSheet& sheet);
 
 // Everything the sheet shows on screen, as one path: plan units, a point

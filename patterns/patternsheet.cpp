@@ -191,10 +191,15 @@ QString ExportReport::text() const
                                                           "they do not belong to the files written now."))
                           .arg(older.join(QStringLiteral(", "))));
     }
+    // A piece's name is kept whole where a line of names breaks (a box
+    // breaks "Rear.6.7" after a point before a figure): a word joiner,
+    // which shows nothing, after each of its points.
     QStringList crossing;
+    const QString point = QStringLiteral(".") + QChar(0x2060);
     for (const ExportedFile& f : files)
         if (f.written && !f.crossing.isEmpty())
-            crossing << QStringLiteral("    %1: %2").arg(f.fileName, f.crossing.join(QStringLiteral(", ")));
+            crossing << QStringLiteral("    %1: %2").arg(
+                f.fileName, QString(f.crossing.join(QStringLiteral(", "))).replace(QLatin1Char('.'), point));
     if (!crossing.isEmpty())
         paragraph(QStringLiteral("Written with a cut line that crosses itself, so that the piece cannot be cut as "
                                  "drawn (its airfoil or its shape is damaged: mend it and export again):\n")

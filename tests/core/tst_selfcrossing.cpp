@@ -136,13 +136,23 @@ private slots:
     // Random lines of every kind, from a few stretches (tested pair by
     // pair) to many (sorted into the grid): wandering ones that cross
     // often, circles that cross once where a point was moved, long thin
-    // ones. The first meeting is the one the oracle finds.
+    // ones, and points drawn at random in a square, whose long stretches
+    // cross everywhere. The first meeting is the one the oracle finds.
     void asEveryPairTells()
     {
         QRandomGenerator random(97);
         int met = 0, clean = 0;
-        for (int round = 0; round < 300; ++round) {
-            const int kind = round % 3;
+        for (int round = 0; round < 400; ++round) {
+            const int kind = round % 4;
+            if (kind == 3) {
+                QPolygonF p;
+                for (int i = 0, n = 3 + int(random.bounded(80)); i < n; ++i)
+                    p << QPointF(random.generateDouble(), random.generateDouble());
+                const std::pair<int, int> expected = firstMeetingOneByOne(p, round % 8 == 3);
+                const SelfCrossing found = Polyline_Self_Crossing(p, round % 8 == 3);
+                QCOMPARE(std::make_pair(found.first, found.second), expected);
+                continue;
+            }
             const int n = 5 + int(random.bounded(kind == 0 ? 60 : 300));
             QPolygonF p;
             if (kind == 0) {
@@ -165,7 +175,7 @@ private slots:
                 for (int i = n - 1; i >= 0; --i)
                     p << QPointF(i + 0.3 * random.generateDouble(), 0.5 - 0.31 * random.generateDouble());
             }
-            const bool closed = round % 4 != 3;
+            const bool closed = (round / 4) % 2 == 0;
             const std::pair<int, int> expected = firstMeetingOneByOne(p, closed);
             const SelfCrossing found = Polyline_Self_Crossing(p, closed);
             QCOMPARE(std::make_pair(found.first, found.second), expected);

@@ -152,7 +152,9 @@ private slots:
         // Every file is written, the crossing pieces in it.
         QVERIFY2(e.report.allWritten(), qPrintable(e.report.text()));
         QVERIFY(e.report.crossingWritten());
-        const QString text = e.report.text();
+        // What the box shows: the word joiners that keep each name whole
+        // show nothing.
+        const QString text = e.report.text().remove(QChar(0x2060));
         QVERIFY2(text.contains(QStringLiteral("Written with a cut line that crosses itself")), qPrintable(text));
         QSet<QString> named;
         for (const ExportedFile& f : e.report.files) {

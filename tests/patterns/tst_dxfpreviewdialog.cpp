@@ -603,7 +603,10 @@ private slots:
         QStringList ribs;
         for (int r = d->centreRib ? 0 : d->firstRib; r <= d->lastRib; ++r)
             ribs << QStringLiteral("RIB.%1").arg(r);
-        const QString report = told().at(0);
+        // Each name kept whole on a line of the box by word joiners, which
+        // show nothing.
+        QVERIFY(told().at(0).contains(QStringLiteral("RIB.") + QChar(0x2060) + QStringLiteral("0, RIB.")));
+        const QString report = QString(told().at(0)).remove(QChar(0x2060));
         QVERIFY2(report.contains(QStringLiteral("Written with a cut line that crosses itself")), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("\n    ribs.dxf: ") + ribs.join(QStringLiteral(", "))), qPrintable(report));
         QVERIFY(outputFiles().contains(QStringLiteral("ribs.dxf")));
