@@ -43,7 +43,8 @@ bool meet(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d
 
 // Polylines of fewer stretches are tested pair by pair.
 constexpr int kFewStretches = 24;
-// How many cells of the grid the stretches may fill each, on the whole.
+// How many cells the grid has, and the stretches fill on the whole, for each
+// stretch at most.
 constexpr double kCellsPerStretch = 8;
 
 } // namespace
@@ -123,8 +124,13 @@ SelfCrossing Polyline_Self_Crossing(const QPolygonF& points, bool closed, double
     const auto test = [&](int a, int b) {
         if (neighbours(a, b))
             return;
+        const QPointF &p = v[size_t(a)], &q = end(a), &r = v[size_t(b)], &t = end(b);
+        // Apart across x or y: no need to turn.
+        if (std::max(p.x(), q.x()) < std::min(r.x(), t.x()) || std::max(r.x(), t.x()) < std::min(p.x(), q.x())
+            || std::max(p.y(), q.y()) < std::min(r.y(), t.y()) || std::max(r.y(), t.y()) < std::min(p.y(), q.y()))
+            return;
         QPointF at;
-        if (meet(v[size_t(a)], end(a), v[size_t(b)], end(b), &at))
+        if (meet(p, q, r, t, &at))
             consider(a, b, at);
     };
     if (S <= kFewStretches) {
@@ -134,21 +140,32 @@ SelfCrossing Polyline_Self_Crossing(const QPolygonF& points, bool closed, double
         return best;
     }
 
-    // The grid: square cells, about as many as there are stretches, over
-    // the box of the points (a line along x or y gets one row of them).
-    // Stretches long beside the cells (a few across a wide line, lines
-    // drawn at random) would each fill many of them: the cells are made
-    // larger until the stretches fill no more than kCellsPerStretch each on
-    // the whole, for the grid to stay as small as the line.
+    // The grid: square cells over the box of the points, twice as wide as
+    // a stretch is long on the mean, so that a cell the line passes holds a
+    // few stretches of it; no more cells than kCellsPerStretch for each
+    // stretch (a line along x or y gets one row of them). Stretches long
+    // beside the cells (a few across a wide line, lines drawn at random)
+    // would each fill many of them: the cells are made larger until the
+    // stretches fill no more than kCellsPerStretch each on the whole, for
+    // the grid to stay as small as the line.
     double x0 = v[0].x(), x1 = x0, y0 = v[0].y(), y1 = y0;
-    for (const QPointF& p : v) {
+    double length = 0;
+    for (int k = 0; k < S; ++k) {
+        const QPointF& p = v[size_t(k)];
         x0 = std::min(x0, p.x());
         x1 = std::max(x1, p.x());
         y0 = std::min(y0, p.y());
         y1 = std::max(y1, p.y());
+        length += (end(k) - p).manhattanLength();
+    }
+    for (int k = S; k < m; ++k) {
+        x0 = std::min(x0, v[size_t(k)].x());
+        x1 = std::max(x1, v[size_t(k)].x());
+        y0 = std::min(y0, v[size_t(k)].y());
+        y1 = std::max(y1, v[size_t(k)].y());
     }
     const double w = x1 - x0, h = y1 - y0;
-    double size = std::max(std::sqrt(w * h / S), std::max(w, h) / S);
+    double size = std::max({2 * length / S, std::sqrt(w * h / (kCellsPerStretch * S)), std::max(w, h) / S});
     if (!(size > 0) || !std::isfinite(size))
         return best;
     struct Box {
