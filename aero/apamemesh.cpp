@@ -1,6 +1,7 @@
 #include "aero/apamemesh.h"
 
 #include "core/parastruct.h"
+#include "core/selfcrossing.h"
 #include "core/transf.h"
 
 #include <algorithm>
@@ -42,6 +43,48 @@ bool finite(const QVector3D& p)
     return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
 }
 
+// The ribs, runs of three or more in a row as "3 to 17".
+QString ribsText(const QList<int>& ribs)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < ribs.size();) {
+        qsizetype j = i;
+        while (j + 1 < ribs.size() && ribs.at(j + 1) == ribs.at(j) + 1)
+            ++j;
+        if (j - i >= 2) {
+            parts << QStringLiteral("%1 to %2").arg(ribs.at(i)).arg(ribs.at(j));
+        } else {
+            for (qsizetype k = i; k <= j; ++k)
+                parts << QString::number(ribs.at(k));
+        }
+        i = j + 1;
+    }
+    if (parts.size() == 1)
+        return parts.first();
+    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + parts.last();
+}
+
+QString crossingText(const QList<CrossingSection>& crossing)
+{
+    QList<int> ribs;
+    for (const CrossingSection& c : crossing)
+        ribs << c.rib;
+    const CrossingSection& first = crossing.first();
+    const QString where = QString::number(100 * first.x, 'f', 0);
+    if (crossing.size() == 1)
+        return QStringLiteral("The section of rib %1 crosses itself at %2 % of its chord: it encloses no airfoil, and "
+                              "a lift solved with it would mean nothing. The analysis does not run; mend the airfoil "
+                              "the rib is made from (Edit > Airfoils: import, morph) and run it again.")
+            .arg(first.rib)
+            .arg(where);
+    return QStringLiteral("The sections of ribs %1 cross themselves (rib %2 at %3 % of its chord): they enclose no "
+                          "airfoil, and a lift solved with them would mean nothing. The analysis does not run; mend "
+                          "the airfoils the ribs are made from (Edit > Airfoils: import, morph) and run it again.")
+        .arg(ribsText(ribs))
+        .arg(first.rib)
+        .arg(where);
+}
+
 } // namespace
 
 int setNode(int J, int j, int i)
@@ -73,6 +116,27 @@ int Mesh_Row_Count(const ParaStruct* d, bool smooth)
     return smooth ? 2 * Rp + 1 - f : 8 * Rp + 1 - 4 * f;
 }
 
+QList<CrossingSection> Crossing_Rib_Sections(const ParaStruct* d)
+{
+    QList<CrossingSection> found;
+    if (!d || d->firstRib < 0 || d->lastRib >= kRibSlots)
+        return found;
+    for (int r = d->firstRib; r <= d->lastRib; ++r) {
+        const QPolygonF& section = d->ribAirfoils[r];
+        const SelfCrossing met = Polyline_Self_Crossing(section, true);
+        if (!met.found())
+            continue;
+        // Along the chord from the point nearest the nose (least x) to the
+        // trailing edge, where the contour begins.
+        double nose = section.first().x();
+        for (const QPointF& p : section)
+            nose = std::min(nose, p.x());
+        const double chord = section.first().x() - nose;
+        found.append({r, chord > 0 ? (met.at.x() - nose) / chord : 0.0});
+    }
+    return found;
+}
+
 QString Mesh_Input_Problem(const ParaStruct* d, bool smooth, int J, const int* stations)
 {
     if (!d || !stations)
@@ -94,6 +158,11 @@ QString Mesh_Input_Problem(const ParaStruct* d, bool smooth, int J, const int* s
         return QStringLiteral("The wing's cells cannot be meshed (%1 ribs per half).").arg(d->lastRib);
     if (rows > kMeshRows)
         return QStringLiteral("The mesh would need %1 rows; it holds %2.").arg(rows).arg(kMeshRows);
+    // A section that crosses itself encloses no airfoil: the solver would
+    // give a lift all the same, and it would mean nothing.
+    const QList<CrossingSection> crossing = Crossing_Rib_Sections(d);
+    if (!crossing.isEmpty())
+        return crossingText(crossing);
     // The solver reads "nan" as a coordinate and solves garbage, or stops
     // after minutes: every number of its input is looked at before it runs.
     const double wake = kWakeChords * (d->flatArea / d->span);

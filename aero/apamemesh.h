@@ -66,11 +66,23 @@ constexpr int kWakeChords = 3;    // wake length in mean chords
 // from the inflated grid; 0 for a design whose ribs the tables cannot hold.
 int Mesh_Row_Count(const ParaStruct* design, bool smooth);
 
+// A rib of the mesh whose section crosses itself, and where: x along its
+// chord, 0 at the nose and 1 at the trailing edge.
+struct CrossingSection {
+    int rib = 0;
+    double x = 0;
+};
+// The ribs of the mesh (firstRib .. lastRib) whose section crosses or
+// touches itself (selfcrossing.h), in order.
+QList<CrossingSection> Crossing_Rib_Sections(const ParaStruct* design);
+
 // Why the design cannot be meshed with these stations (empty when it can):
 // station indexes outside the airfoil, a station count a row cannot hold or
 // too few for a section, a rib count beyond the tables, no span or area, a
-// reference value that is not a finite number. Looked at before the mesh is
-// built; the points of the mesh are the mesh's own (Wing_Mesh_Problem).
+// reference value that is not a finite number, a rib whose section crosses
+// itself (Crossing_Rib_Sections: its lift would mean nothing; named). Looked
+// at before the mesh is built; the points of the mesh are the mesh's own
+// (Wing_Mesh_Problem).
 QString Mesh_Input_Problem(const ParaStruct* design, bool smooth, int J, const int* stations);
 
 // Why a mesh built from an acceptable input cannot be solved (empty when it

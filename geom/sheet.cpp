@@ -3,6 +3,7 @@
 #include "core/checkedint.h"
 #include "core/filesave.h"
 #include "core/geomconst.h"
+#include "core/selfcrossing.h"
 
 #include <QFontMetricsF>
 #include <QTransform>
@@ -91,6 +92,14 @@ void PieceSheet::loop(const QPolygonF& points, const QString& layer, int colour,
 {
     order.push_back({Kind::Polyline, int(polylines.size())});
     polylines.push_back({layerIndex(layer), colour, points, closedInFile, true, true});
+}
+
+void PieceSheet::cutLine(const QPolygonF& points, const QString& layer, int colour, bool closedInFile,
+                         double allowance)
+{
+    loop(points, layer, colour, closedInFile);
+    polylines.back().cutLine = true;
+    polylines.back().allowance = allowance;
 }
 
 void PieceSheet::sewingLine(const QPolygonF& points, const QString& layer, int colour)
@@ -680,6 +689,31 @@ QString Sheet_File_Problem(const PieceSheet& sheet)
         }
     }
     return QString();
+}
+
+QStringList Sheet_Crossing_Pieces(const PieceSheet& sheet)
+{
+    // Judged on the points the file writes, ten thousandths of a
+    // millimetre: two points the file writes alike are one.
+    const double s = sheet.scale();
+    auto inFile = [s](double v) { return std::round(s * v * 1e4) / 1e4; };
+    QStringList pieces;
+    for (const PieceSheet::Item& item : sheet.items()) {
+        if (item.kind != PieceSheet::Kind::Polyline)
+            continue;
+        const PieceSheet::Polyline& p = sheet.polylineAt(item.index);
+        const QString& name = sheet.layers().at(p.layer);
+        if (!p.cutLine || !p.inFile || pieces.contains(name))
+            continue;
+        QPolygonF points;
+        points.reserve(p.points.size());
+        for (const QPointF& q : p.points)
+            points.append(QPointF(inFile(q.x()), inFile(q.y())));
+        const double least = std::max(kCutLineWrinkleMm, std::abs(s * p.allowance));
+        if (Polyline_Self_Crossing(points, p.closedInFile, least).found())
+            pieces.append(name);
+    }
+    return pieces;
 }
 
 QPainterPath Sheet_Preview(const PieceSheet& sheet)

@@ -46,6 +46,8 @@ public:
         bool closedInFile = false; // a LINE from the last point back to the first follows in the file
         bool inFile = true;
         bool inPreview = true;
+        bool cutLine = false; // the line the piece is cut out along
+        double allowance = 0; // a cut line's seam allowance: the farthest it stands from the sewing line
     };
     struct Mark {
         int layer = 0;
@@ -98,6 +100,10 @@ public:
     // notches (controlmarks.h).
     void polyline(const QPolygonF& points, const QString& layer, int colour);
     void loop(const QPolygonF& points, const QString& layer, int colour, bool closedInFile);
+    // The line a piece is cut out along, drawn as loop() draws it, standing
+    // at most `allowance` outside the piece's sewing line; the piece is its
+    // layer.
+    void cutLine(const QPolygonF& points, const QString& layer, int colour, bool closedInFile, double allowance);
     void sewingLine(const QPolygonF& points, const QString& layer, int colour);
     void fileOnlyLine(QPointF a, QPointF b, const QString& layer, int colour);
     void fileOnlyPolyline(const QPolygonF& points, const QString& layer, int colour);
@@ -146,6 +152,21 @@ int Sheet_Dxf_Write(const PieceSheet& sheet, const FilePiece& put);
 // finite number, naming the first piece (layer) that holds one; empty when
 // every value is finite. A cutter takes "nan" for a coordinate, or stops.
 QString Sheet_File_Problem(const PieceSheet& sheet);
+
+// How far from where it closes a loop of a cut line may reach and still be
+// no crossing, at least (millimetres in the file): a wrinkle of an offset
+// line, which no cutter follows.
+constexpr double kCutLineWrinkleMm = 0.5;
+
+// The pieces whose cut line (PieceSheet::cutLine), as the file holds its
+// points, crosses or touches itself (selfcrossing.h), by their layer, in
+// the order they were drawn, each once. Such a piece cannot be cut as
+// drawn: the cloth inside its cut line is no one piece. A loop that reaches
+// no farther from where it closes than the cut line's seam allowance (or
+// kCutLineWrinkleMm) is no such crossing: the allowance offset round a
+// curve tighter than itself (a rib's nose at the wing tip) folds over
+// there, within the allowance, and the fold cuts into the allowance only.
+QStringList Sheet_Crossing_Pieces(const PieceSheet& sheet);
 
 // Everything the sheet shows on screen, as one path: plan units, a point
 // (x, y) of the sheet at (x, -y), so that the screen (y down) shows the

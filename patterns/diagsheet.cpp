@@ -67,7 +67,7 @@ PieceSheet Diagonal_Sheet(const PatternSheet& sheet)
         const LabelWish wish{label, m, angle, cut.boundingRect().center()};
         Draw_Piece_Labels(&piece, Place_Piece_Labels(cut, holes + Sheet_Shapes(marks), {wish}, height, out.scale()),
                           label, font, height, sheet.labelsBeside);
-        piece.loop(O, label, 2, true);
+        piece.cutLine(O, label, 2, true, design.MmToScreen(design.seamAllowance[3]));
         for (const QPolygonF& hole : std::as_const(holes))
             piece.loop(hole, label, 3, true);
         piece.append(marks);

@@ -246,7 +246,7 @@ PieceSheet miniRibSheet(const PatternSheet& sheet, const MiniRibEnd& end)
         Sheet_Marks(&marks, &design, mini.marks, 12, label);
         piece.append(marks);
         const QPolygonF cut = end.cut(mini, allowance);
-        piece.polyline(cut, label, 1);
+        piece.cutLine(cut, label, 1, false, allowance);
         const QList<QPolygonF> holes =
             end.holes(&piece, design, &layout, rib.outline, P, 0, 0, label, Sheet_Shapes(marks));
         drawLabel(&piece, P, cut, holes + Sheet_Shapes(marks), end.labelAt(P), label, font, height,

@@ -133,8 +133,12 @@ QList<PieceSheet> Acad_longpatt_output(const ParaStruct& design, int cell, const
                                              out.scale()),
                           label, font, height, labelsBeside);
         out.sewingLine(turn_Y(fp.pureOutline), label + QStringLiteral(".pure"), 4);
-        if (!fp.allowanceOutline.isEmpty())
-            out.polyline(turn_Y(fp.allowanceOutline), label, 1);
+        if (!fp.allowanceOutline.isEmpty()) {
+            double allowance = 0;
+            for (const PntPart& p : std::as_const(piece.outline))
+                allowance = std::max(allowance, p.allowance);
+            out.cutLine(turn_Y(fp.allowanceOutline), label, 1, false, allowance);
+        }
         out.append(miniRibs);
         drawn.append(out);
     }

@@ -136,6 +136,14 @@ bool ExportReport::allWritten() const
     return true;
 }
 
+bool ExportReport::crossingWritten() const
+{
+    for (const ExportedFile& f : files)
+        if (f.written && !f.crossing.isEmpty())
+            return true;
+    return false;
+}
+
 QString ExportReport::text() const
 {
     if (!refusal.isEmpty())
@@ -183,6 +191,19 @@ QString ExportReport::text() const
                                                           "they do not belong to the files written now."))
                           .arg(older.join(QStringLiteral(", "))));
     }
+    // A piece's name is kept whole where a line of names breaks (a box
+    // breaks "Rear.6.7" after a point before a figure): a word joiner,
+    // which shows nothing, after each of its points.
+    QStringList crossing;
+    const QString point = QStringLiteral(".") + QChar(0x2060);
+    for (const ExportedFile& f : files)
+        if (f.written && !f.crossing.isEmpty())
+            crossing << QStringLiteral("    %1: %2").arg(
+                f.fileName, QString(f.crossing.join(QStringLiteral(", "))).replace(QLatin1Char('.'), point));
+    if (!crossing.isEmpty())
+        paragraph(QStringLiteral("Written with a cut line that crosses itself, so that the piece cannot be cut as "
+                                 "drawn (its airfoil or its shape is damaged: mend it and export again):\n")
+                  + crossing.join(QLatin1Char('\n')));
     if (!notes.isEmpty())
         paragraph(QStringLiteral("Left out:\n    ") + notes.join(QStringLiteral("\n    ")));
     if (!labelsBeside.isEmpty())
@@ -289,6 +310,7 @@ ExportReport Export_All_Patterns(const PatternSheet& sheet, const std::function<
             const PieceSheet drawn = w.draw(writing);
             file.problem = Sheet_File_Problem(drawn);
             if (file.problem.isEmpty()) {
+                file.crossing = Sheet_Crossing_Pieces(drawn);
                 const FileSaveResult added =
                     set.add(QDir(result.directory).filePath(w.fileName),
                             [&drawn](const FilePiece& put) { return Sheet_Dxf_Write(drawn, put); });

@@ -118,6 +118,9 @@ struct ExportedFile {
     int error = 0;          // the system's error number when the write failed
     QString problem;        // why the sheet was not put into a file (Sheet_File_Problem)
     bool olderInFolder = false; // not written, and a file of its name from before is in the folder
+    // The pieces of the sheet whose cut line crosses itself
+    // (Sheet_Crossing_Pieces): written as drawn, and named to the user.
+    QStringList crossing;
 };
 
 struct ExportReport {
@@ -132,10 +135,12 @@ struct ExportReport {
     QString notRestored;
 
     bool allWritten() const;
+    // The pieces written whose cut line crosses itself.
+    bool crossingWritten() const;
     // What the user is told: the files written and those that were not, and
     // why, the older files of those names still in the folder, then the
-    // pieces left out of the files written and the labels written beside
-    // their piece.
+    // pieces written whose cut line crosses itself, the pieces left out of
+    // the files written and the labels written beside their piece.
     QString text() const;
 };
 
@@ -152,7 +157,10 @@ QString Export_Folder_Refusal();
 // (GlobClass::prgPath) the set marks the folder as that project's
 // (outputfolder.h); whether another project's folder may be written is
 // asked before. A sheet holding a value that is not a finite number is left
-// out (its file is not written; the report says which piece). Refused,
+// out (its file is not written; the report says which piece). A piece whose
+// cut line crosses itself is written as drawn, and the report names it:
+// the user sees it in the file, and it is the user's to mend (its airfoil,
+// taken as written, or its shape); the file's other pieces are sound. Refused,
 // writing nothing, while no project output directory is set, when the
 // design cannot have patterns or when a file of the set is read-only.
 ExportReport Export_All_Patterns(const PatternSheet& sheet, const std::function<void(int)>& progress = {});

@@ -145,7 +145,7 @@ PieceSheet Rib_Sheet(const PatternSheet& sheet)
                                                      out.scale(), cut),
                           label, font, height, sheet.labelsBeside);
         piece.append(onRib);
-        piece.loop(cut, label, 1, true);
+        piece.cutLine(cut, label, 1, true, allowance);
         piece.append(holes);
         ribs.append(piece);
         extents.append(Piece_Extent(piece));

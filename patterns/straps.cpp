@@ -193,7 +193,7 @@ PieceSheet Strap_Sheet(const PatternSheet& sheet)
         QPolygonF cut = Straps_ubermuss(allowance, strapSideA, strapSideB);
         if (!cut.isEmpty())
             cut.append(cut.first());
-        piece.polyline(cut, label, 1);
+        piece.cutLine(cut, label, 1, false, allowance);
         // The side that goes toward the wing centre is named at its end on
         // rib i, the side toward the nose along its nose-side edge further
         // on; the strap's own name takes the middle between them.

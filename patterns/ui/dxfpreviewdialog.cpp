@@ -150,7 +150,7 @@ void DxfPreviewDialog::Export_To_DXF()
     setCursor(Qt::ArrowCursor);
     // Every file is named: those written, and those that were not and why;
     // an export that left something out is no plain success.
-    bool failed = !report.notes.isEmpty() || !report.labelsBeside.isEmpty();
+    bool failed = !report.notes.isEmpty() || !report.labelsBeside.isEmpty() || report.crossingWritten();
     qsizetype written = 0;
     for (const ExportedFile& f : report.files) {
         failed = failed || (f.available && !f.written);

@@ -14,6 +14,7 @@
 #include "aero/ui/pilotdialog.h"
 #include "aero/ui/sideviewwidget.h"
 #include "aero/ui/wpolar.h"
+#include "tests/common/damagedsections.h"
 #include "tests/common/projectfields.h"
 #include "tests/common/statewait.h"
 #include "tests/aero/aerofixture.h"
@@ -687,6 +688,38 @@ private slots:
         QCOMPARE(dialog->starttimeEdit->text().trimmed(), QString());
         QCOMPARE(dialog->endtimeEdit->text(), QString());
         QCOMPARE(dialog->apamewidget->panels().size(), qsizetype(res->panelNumNoWake));
+    }
+
+    // A wing whose rib sections cross themselves (an airfoil taken as
+    // written though its lower side crosses the upper) is not solved: the
+    // window says which ribs, before anything is written or the solver
+    // starts, and the results of the run before stay.
+    void crossingSectionsAreNotSolved()
+    {
+        QVERIFY(writeResultsOfTheDesign(wallResults()));
+        auto input = [this] {
+            QFile f(output->filePath("wings.inp"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray before = input();
+        QVERIFY(!before.isEmpty());
+        for (QPolygonF& foil : design->designAirfoils)
+            foil = damagedsections::figureEight(foil);
+        Refresh_Calculations(design);
+        const QString ran = programs->filePath("ran");
+        QVERIFY(fakesolver::install(programs->path(), fakesolver::copiesResults(ran)));
+        showDialog();
+        dialog->apameButton->click();
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().startsWith(QStringLiteral("The sections of ribs %1 to %2 cross themselves")
+                                                 .arg(design->firstRib)
+                                                 .arg(design->lastRib)),
+                 qPrintable(warnings.first()));
+        warnings.clear();
+        QVERIFY(!QFile::exists(ran));
+        QCOMPARE(input(), before);
+        QCOMPARE(dialog->endtimeEdit->text(), QStringLiteral(" failed "));
+        QCOMPARE(GetApameClass()->panelNum, 30);
     }
 
     // A solver that fails is reported; the results of the run before stay.

@@ -11,16 +11,18 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
-// Runs a Python script on the file and returns the JSON object it prints
-// (or {"error": ...} when it printed none).
-inline QJsonObject RunDxfScript(const char* script, const QString& path)
+// Runs a Python script on the files (its arguments) and returns the JSON
+// object it prints (or {"error": ...} when it printed none): one run for
+// many files spares a start of the reader for each.
+inline QJsonObject RunDxfScriptOnFiles(const char* script, const QStringList& paths)
 {
     QString python = QStringLiteral("/usr/bin/python3");
     if (!QFile::exists(python))
         python = QStringLiteral("python3");
     QProcess p;
-    p.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    p.start(python, QStringList{QStringLiteral("-c"), QString::fromLatin1(script)} + paths);
     // However long a busy machine takes: a hang ends with the test.
     if (!p.waitForFinished(-1)) {
         QJsonObject o;
@@ -31,6 +33,13 @@ inline QJsonObject RunDxfScript(const char* script, const QString& path)
     if (o.isEmpty())
         o.insert(QStringLiteral("error"), QString::fromLocal8Bit(p.readAllStandardError()));
     return o;
+}
+
+// Runs a Python script on the file and returns the JSON object it prints
+// (or {"error": ...} when it printed none).
+inline QJsonObject RunDxfScript(const char* script, const QString& path)
+{
+    return RunDxfScriptOnFiles(script, {path});
 }
 
 inline QJsonObject ReadDxfWithEzdxf(const QString& path)

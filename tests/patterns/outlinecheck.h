@@ -1,7 +1,8 @@
 #pragma once
 
 // Geometry checks of pattern outlines for the tests: distance of a point to
-// a polyline and self-intersection of a closed polyline.
+// a polyline and self-intersection of a closed polyline, each pair of edges
+// tested one by one.
 
 #include <QLineF>
 #include <QPolygonF>
@@ -84,6 +85,50 @@ inline QPair<int, int> selfCrossing(const QPolygonF& poly)
         }
     }
     return {-1, -1};
+}
+
+// Whether the closed polyline crosses itself where both loops the crossing
+// closes (the line from it round to it again, one way and the other) reach
+// farther than `least` from it. The edges are taken in the order of their
+// least x, each tested against every later one that begins before it ends.
+inline bool crossesBeyond(const QPolygonF& poly, double least)
+{
+    QPolygonF p;
+    for (const QPointF& q : poly)
+        if (p.isEmpty() || q != p.last())
+            p << q;
+    if (p.size() > 1 && p.first() == p.last())
+        p.removeLast();
+    const int n = p.size();
+    auto reaches = [&](int from, int to, QPointF at) {
+        for (int i = from;; i = (i + 1) % n) {
+            if (QLineF(p.at(i), at).length() > least)
+                return true;
+            if (i == to)
+                return false;
+        }
+    };
+    auto lo = [&](int i) { return std::min(p.at(i).x(), p.at((i + 1) % n).x()); };
+    auto hi = [&](int i) { return std::max(p.at(i).x(), p.at((i + 1) % n).x()); };
+    QList<int> edges;
+    for (int i = 0; i < n; ++i)
+        edges << i;
+    std::sort(edges.begin(), edges.end(), [&](int a, int b) { return lo(a) < lo(b); });
+    for (int u = 0; u < n; ++u) {
+        for (int v = u + 1; v < n && lo(edges.at(v)) <= hi(edges.at(u)); ++v) {
+            const int i = std::min(edges.at(u), edges.at(v)), j = std::max(edges.at(u), edges.at(v));
+            if (j - i < 2 || (i == 0 && j == n - 1))
+                continue;
+            const QPointF a = p.at(i), b = p.at((i + 1) % n), c = p.at(j), d = p.at((j + 1) % n);
+            if (!properCrossing(a, b, c, d))
+                continue;
+            const double t = cross(c, d, a) / (cross(c, d, a) - cross(c, d, b));
+            const QPointF at = a + t * (b - a);
+            if (reaches(i + 1, j, at) && reaches((j + 1) % n, i, at))
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace outlinecheck

@@ -5,6 +5,8 @@
 // - no two pieces of a sheet lie on each other: their cut lines neither
 //   cross nor does one stand inside the other (what is cut from a rib's
 //   sheet on the rib itself, its mylar and rods, belongs to the rib);
+// - no cut line crosses itself (a loop no wider than the seam allowance, a
+//   wrinkle of the offset, aside), and the report names none;
 // - every label reads upright: its text runs within a quarter turn of left
 //   to right;
 // - no label stands over a control mark of its piece;
@@ -171,6 +173,7 @@ private slots:
         const cutsheets::Export e = cutsheets::exportAll(d, options);
         QVERIFY2(e.ok, qPrintable(e.report.text()));
         const QString told = e.report.text();
+        QVERIFY2(!e.report.crossingWritten(), qPrintable(told));
         QStringList failures;
         int pieces = 0, labels = 0, pairs = 0;
         for (const QString& file : cutsheets::cutSheetFiles()) {
@@ -198,6 +201,14 @@ private slots:
                             failures << QStringLiteral("%1: %2 and %3 lie on each other")
                                             .arg(file, all.at(i).name, all.at(j).name);
                     }
+
+            // ---- no cut line crosses itself: no loop of one reaches out
+            // farther than the narrowest seam allowance, and the report
+            // names none
+            const double allowance = *std::min_element(std::begin(d->seamAllowance), std::end(d->seamAllowance));
+            for (int i = 0; i < all.size(); ++i)
+                if (!cuts.at(i).isEmpty() && outlinecheck::crossesBeyond(cuts.at(i), allowance))
+                    failures << QStringLiteral("%1 %2: the cut line crosses itself").arg(file, all.at(i).name);
 
             // ---- labels upright, off the marks, on their piece
             for (int i = 0; i < all.size(); ++i) {

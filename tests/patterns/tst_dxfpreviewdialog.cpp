@@ -39,6 +39,7 @@
 #include <iterator>
 
 #include "core/designedit.h"
+#include "tests/common/damagedsections.h"
 #include "tests/common/dxfcheck.h"
 #include "tests/common/recordimage.h"
 #include "geom/sheet.h"
@@ -584,6 +585,32 @@ private slots:
                                                 "none (a change of the cell count erases them)")),
                  qPrintable(report));
         QVERIFY(outputFiles().contains(QStringLiteral("Wl9_3D.dxf")));
+    }
+
+    // A design whose airfoil was taken as written though its lower side
+    // crosses the upper: Export all writes every file, the crossing pieces
+    // as drawn, and warns, naming each of them under its file.
+    void exportNamesCrossingPieces()
+    {
+        *GetDataStruct() = *damagedsections::designWith(
+            damagedsections::figureEight(damagedsections::published(QStringLiteral("clarky.dat"))), 8);
+        const ParaStruct* d = GetDataStruct();
+        showFresh();
+        user->asked.clear();
+        dialog->dxf_tabWidget->setCurrentIndex(6);
+        QCOMPARE(kinds(), (QStringList{"question", "warning"}));
+        QCOMPARE(exportPage(), QStringLiteral("%1 files written.").arg(Pattern_Writers().size()));
+        QStringList ribs;
+        for (int r = d->centreRib ? 0 : d->firstRib; r <= d->lastRib; ++r)
+            ribs << QStringLiteral("RIB.%1").arg(r);
+        // Each name kept whole on a line of the box by word joiners, which
+        // show nothing.
+        QVERIFY(told().at(0).contains(QStringLiteral("RIB.") + QChar(0x2060) + QStringLiteral("0, RIB.")));
+        const QString report = QString(told().at(0)).remove(QChar(0x2060));
+        QVERIFY2(report.contains(QStringLiteral("Written with a cut line that crosses itself")), qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("\n    ribs.dxf: ") + ribs.join(QStringLiteral(", "))), qPrintable(report));
+        QVERIFY(outputFiles().contains(QStringLiteral("ribs.dxf")));
+        useDesign(8);
     }
 
     // Clicking "wide spacing" on the export tab redraws the last preview;
