@@ -534,7 +534,7 @@ QPolygonF Import_Airfoil_Contour(const QPolygonF& contour, QString* why)
     return foil;
 }
 
-AskedAirfoil Ask_About_Airfoil(AirfoilRead read, const QString& fileName)
+AskedAirfoil Ask_About_Airfoil(AirfoilRead read, const QString& fileName, const QString& title)
 {
     AskedAirfoil asked;
     if (!read.askable || read.asWritten.isEmpty()) {
@@ -543,8 +543,8 @@ AskedAirfoil Ask_About_Airfoil(AirfoilRead read, const QString& fileName)
     }
     // The check judged by shape alone: a section it has not met may be
     // sound, and the person who chose the file knows it.
-    const bool asWritten = User().question(
-        QObject::tr("Read the airfoil \"%1\" as it is written?").arg(fileName),
+    const bool asWritten = User().titledQuestion(
+        title, QObject::tr("Read the airfoil \"%1\" as it is written?").arg(fileName),
         read.refusal + "\n\n"
             + QObject::tr("If the section is meant to run so, OK reads the file as written; Cancel reads nothing."));
     if (asWritten) {

@@ -58,16 +58,17 @@ AirfoilRead Read_Airfoil_From_Bytes(const QByteArray& bytes);
 // this one place. A refusal it may ask about (askable) becomes a question
 // through the installed UserInteraction (core/userinteraction.h), naming
 // the file and giving the refusal, which names the lines and how far they
-// leave the curve; Cancel, the default, keeps the refusal, with declined
-// set (the person has read why: nothing more to tell); OK reads the file as
-// written (points are asWritten, refusal empty). Any other read comes back
-// as it is. A caller without a window reads without it: a refusal stays a
-// refusal.
+// leave the curve, in a box titled as the other boxes of the action that
+// reads the file (`title`, "Import airfoil"); Cancel, the default, keeps the
+// refusal, with declined set (the person has read why: nothing more to
+// tell); OK reads the file as written (points are asWritten, refusal
+// empty). Any other read comes back as it is. A caller without a window
+// reads without it: a refusal stays a refusal.
 struct AskedAirfoil {
     AirfoilRead read;
     bool declined = false;
 };
-AskedAirfoil Ask_About_Airfoil(AirfoilRead read, const QString& fileName);
+AskedAirfoil Ask_About_Airfoil(AirfoilRead read, const QString& fileName, const QString& title);
 
 // The points an airfoil file holds, in contour order and file units, before
 // the contour check; an empty polygon and the reason in why when the file

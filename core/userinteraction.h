@@ -31,8 +31,17 @@ public:
 
     virtual ~UserInteraction() = default;
 
-    // An OK/Cancel question whose default is Cancel; true only for OK.
+    // An OK/Cancel question whose default is Cancel; true only for OK. Its
+    // box carries the program's name as its title.
     virtual bool question(const QString& text, const QString& informative) = 0;
+    // The same question asked within an action whose other boxes carry a
+    // title of their own ("Import airfoil"): its box carries that title, so
+    // that every box of the action reads as one. As question() where the
+    // title does not show.
+    virtual bool titledQuestion(const QString& title, const QString& text, const QString& informative)
+    {
+        return question(text, informative);
+    }
     // The save-changes prompt before the project is closed.
     virtual SaveAnswer saveChanges(const QString& text, const QString& informative) = 0;
     // A message the user must acknowledge.

@@ -115,14 +115,16 @@ QString WidgetInteraction::boxTitle(const QString& title)
 }
 
 std::unique_ptr<QMessageBox> WidgetInteraction::questionBox(QWidget* parent, const QString& text,
-                                                            const QString& informative)
+                                                            const QString& informative, const QString& title)
 {
     auto box = std::make_unique<QMessageBox>(parent);
-    box->setWindowTitle(boxTitle(QString()));
+    box->setWindowTitle(boxTitle(title));
     box->setText(Breakable_Text(text));
     box->setInformativeText(Breakable_Text(informative));
     box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
+    // Escape, like the title bar's close button, answers Cancel.
+    box->setEscapeButton(QMessageBox::Cancel);
     return box;
 }
 
@@ -140,8 +142,13 @@ std::unique_ptr<QMessageBox> WidgetInteraction::savePromptBox(QWidget* parent, c
 
 bool WidgetInteraction::question(const QString& text, const QString& informative)
 {
+    return titledQuestion(QString(), text, informative);
+}
+
+bool WidgetInteraction::titledQuestion(const QString& title, const QString& text, const QString& informative)
+{
     const PointerWhileAsked pointer;
-    const auto box = questionBox(parentWindow(), text, informative);
+    const auto box = questionBox(parentWindow(), text, informative, title);
     box->exec();
     return box->clickedButton() == box->button(QMessageBox::Ok);
 }

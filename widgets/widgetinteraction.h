@@ -24,9 +24,10 @@ public:
     // The title of a box: the one given, or the program's name when none is
     // given, so that no box stands with an empty title bar.
     static QString boxTitle(const QString& title);
-    // The boxes of the question and of the save prompt, built but not shown.
+    // The boxes of the question and of the save prompt, built but not shown;
+    // the question under the title given (boxTitle).
     static std::unique_ptr<QMessageBox> questionBox(QWidget* parent, const QString& text,
-                                                    const QString& informative);
+                                                    const QString& informative, const QString& title = QString());
     static std::unique_ptr<QMessageBox> savePromptBox(QWidget* parent, const QString& text,
                                                       const QString& informative);
     // The options of the save chooser: it asks nothing about replacing a file.
@@ -36,6 +37,7 @@ public:
                                                    const QString& text);
 
     bool question(const QString& text, const QString& informative) override;
+    bool titledQuestion(const QString& title, const QString& text, const QString& informative) override;
     SaveAnswer saveChanges(const QString& text, const QString& informative) override;
     void warning(const QString& title, const QString& text) override;
     void information(const QString& title, const QString& text) override;

@@ -241,6 +241,14 @@ void ImportAirFoilDialog::setMorphed(const QPolygonF& airfoil)
 {
     morphedAirfoil = airfoil;
     foil_work->setMorphedAirfoil(airfoil);
+    enableWorkGroup();
+}
+
+void ImportAirFoilDialog::enableWorkGroup()
+{
+    // Its buttons act on the airfoil the work view shows: with none they
+    // would assign, morph or save nothing.
+    workgroupBox->setEnabled(!working.isEmpty() || !morphedAirfoil.isEmpty());
 }
 
 void ImportAirFoilDialog::showEvent(QShowEvent* event)
@@ -253,6 +261,7 @@ void ImportAirFoilDialog::showEvent(QShowEvent* event)
     workName = "*";
     // The work view shows no airfoil of an earlier visit.
     foil_work->Setworkingfoil(9, QString(), working);
+    enableWorkGroup();
     Adjust_transribs();
     Display_Current_Foils();
     wing_compozer->update();
@@ -301,19 +310,22 @@ void ImportAirFoilDialog::Display_Current_Foils()
 
 void ImportAirFoilDialog::on_importButton_pressed()
 {
+    // Until a file is read the working airfoil, the morphing result and
+    // what the group offers stay as they were: a chooser or a question
+    // cancelled, or a file refused, changes nothing.
     const QString dir = GetGlobClass()->workDir + "/Airfoils";
-    workgroupBox->setEnabled(true);
-    setMorphed(QPolygonF());
     const QString path = Open_File_Name(this, tr("Select airfoil"), dir, tr("Files (*.txt *.dat)"));
     if (path.isEmpty())
         return;
+    // The title of every box the import shows, the question included.
+    const QString title = tr("Import airfoil");
     QString why;
     QPolygonF airfoil;
     {
         // A long file is read, checked and drawn in a moment the user waits
         // for: the wait cursor stands until the work view has drawn it.
         const UserWait wait;
-        const AskedAirfoil asked = Ask_About_Airfoil(Read_Airfoil(path), strippedName(path));
+        const AskedAirfoil asked = Ask_About_Airfoil(Read_Airfoil(path), strippedName(path), title);
         if (asked.declined)
             return;
         why = asked.read.refusal;
@@ -323,10 +335,12 @@ void ImportAirFoilDialog::on_importButton_pressed()
             workName = strippedName(path);
             working = airfoil;
             foil_work->Setworkingfoil(9, "imported", working);
+            // A morphing result was made of the airfoil before.
+            setMorphed(QPolygonF());
         }
     }
     if (airfoil.isEmpty())
-        Show_Warning("Import airfoil", " nothing imported: " + strippedName(path) + "\n" + why);
+        Show_Warning(title, " nothing imported: " + strippedName(path) + "\n" + why);
 }
 
 void ImportAirFoilDialog::assignTo(int designAirfoil)
@@ -348,10 +362,9 @@ void ImportAirFoilDialog::on_as_p3_clicked() { assignTo(3); }
 void ImportAirFoilDialog::SelectFoil(int slot)
 {
     selectedDesignAirfoil = std::clamp(slot, 0, 3);
-    workgroupBox->setEnabled(true);
-    setMorphed(QPolygonF());
     working = design->designAirfoils[selectedDesignAirfoil];
     foil_work->Setworkingfoil(9, QString(), working);
+    setMorphed(QPolygonF());
 }
 
 void ImportAirFoilDialog::on_editfoilButton_clicked()
@@ -409,6 +422,7 @@ void ImportAirFoilDialog::on_okButton_pressed()
     session->apply(DesignEdit::Wing);
     working.clear();
     foil_work->Setworkingfoil(9, QString(), working);
+    enableWorkGroup();
     QDialog::accept();
 }
 

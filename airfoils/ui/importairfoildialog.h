@@ -176,6 +176,9 @@ private:
     void assignTo(int designAirfoil);
     void setPositionAirfoil(int position, int value);
     void setMorphed(const QPolygonF& airfoil);
+    // The working airfoil's group is enabled while the work view shows an
+    // airfoil (the working one or a morphing result), greyed without one.
+    void enableWorkGroup();
 
     QPolygonF working;
     QString workName = "*";

@@ -496,6 +496,49 @@ double area2(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d)
     return norm(cross(c - a, d - b)); // twice the area of a quadrilateral
 }
 
+// Where a quadrilateral's corners, listed in `corner` order, are crossed (a
+// bow tie: two of its corners listed in each other's place): the first of
+// the two opposite sides that cross each other (0: the first and the third
+// side, 1: the second and the fourth), or -1. Four corners make three
+// quadrilaterals, as they are taken round; of four corners round a flat
+// panel the one that is no bow tie has the largest area, whose plane the
+// sides are judged across. A bow tie's two halves turn opposite ways, so
+// that it spans less than the panel: a panel whose opposite sides run
+// alongside each other, r the ratio of their lengths, spans (1 - r) / (1 +
+// r) of itself listed crossed, nothing where they are as long, a third
+// where one is half the other. A warped panel may cross as seen across that
+// plane while spanning nearly what the largest does: the program's own
+// coarse meshes have panels whose two corners at one end lie close
+// together, spanning 0.8 of the largest and more at two cells. So a
+// crossing counts where the corners as listed span at most half the area
+// of the largest; a panel nearly a triangle listed crossed spans nearly as
+// much as listed right, and passes. Sides that only touch do not cross, and
+// corners that span no area (below `least`, twice an area) are none.
+int crossedSides(const Vec3 (&corner)[4], double least)
+{
+    const Vec3 &a = corner[0], &b = corner[1], &c = corner[2], &d = corner[3];
+    const Vec3 listed = cross(c - a, d - b);
+    Vec3 normal = listed;
+    for (const Vec3& other : {cross(d - a, c - b), cross(b - a, d - c)})
+        if (dot(other, other) > dot(normal, normal))
+            normal = other;
+    if (!(norm(normal) > least) || norm(listed) > norm(normal) / 2)
+        return -1;
+    // Which way p, q, r turn, seen along the normal.
+    const auto turn = [&normal](const Vec3& p, const Vec3& q, const Vec3& r) {
+        return dot(normal, cross(q - p, r - p));
+    };
+    // Whether the side from p to q crosses the side from r to s.
+    const auto crosses = [&turn](const Vec3& p, const Vec3& q, const Vec3& r, const Vec3& s) {
+        return turn(p, q, r) * turn(p, q, s) < 0 && turn(r, s, p) * turn(r, s, q) < 0;
+    };
+    if (crosses(a, b, c, d))
+        return 0;
+    if (crosses(b, c, d, a))
+        return 1;
+    return -1;
+}
+
 } // namespace
 
 bool Coordinate_In_Range(double v)
@@ -688,7 +731,8 @@ std::vector<int> Turned_Panels(const SolverInput& in)
 
 namespace {
 
-// Check_Solver_Input, with the node a refusal is about (from 0), or -1.
+// Check_Solver_Input, with the node or the panel a refusal is about (from
+// 0), or -1.
 bool checkInput(const SolverInput& in, std::string* why, int* node, int* panel)
 {
     *node = -1;
@@ -732,6 +776,7 @@ bool checkInput(const SolverInput& in, std::string* why, int* node, int* panel)
         const InputPanel& p = in.panels[k];
         const std::string name = "panel " + std::to_string(k + 1);
         const int corners = p.cornerCount();
+        *panel = k;
         for (int c = 0; c < corners; ++c) {
             if (p.nodes[c] < 1 || p.nodes[c] > nodeCount)
                 return fail(name + " names node " + std::to_string(p.nodes[c]) + ", which does not exist");
@@ -742,6 +787,7 @@ bool checkInput(const SolverInput& in, std::string* why, int* node, int* panel)
                 onSurface[p.nodes[c] - 1] = 1;
         }
     }
+    *panel = -1;
 
     // Each panel covers its own piece of the surface: a panel listed twice
     // (its line written over another's, or once more) counts a piece twice
@@ -754,10 +800,12 @@ bool checkInput(const SolverInput& in, std::string* why, int* node, int* panel)
         std::copy(p.nodes, p.nodes + p.cornerCount(), corners.begin());
         std::sort(corners.begin(), corners.begin() + p.cornerCount());
         const auto [at, added] = panelOf.emplace(corners, k);
+        *panel = k;
         if (!added)
             return fail("panels " + std::to_string(at->second + 1) + " and " + std::to_string(k + 1)
                         + " have the same nodes: the file lists one panel twice");
     }
+    *panel = -1;
 
     // Areas are judged against the size of the surface, so that the test
     // does not depend on the unit of length; the size is its bulk's, so
@@ -788,7 +836,20 @@ bool checkInput(const SolverInput& in, std::string* why, int* node, int* panel)
         const Vec3& b = in.nodes[p.nodes[1] - 1];
         const Vec3& c = in.nodes[p.nodes[2] - 1];
         const Vec3& d = p.cornerCount() == 4 ? in.nodes[p.nodes[3] - 1] : a;
+        *panel = k;
         if (!p.isWake()) {
+            // A quadrilateral listed as a bow tie may look like one without
+            // area (its two halves turn opposite ways): it is told as what
+            // it is, and so is one whose halves differ in size, which would
+            // be solved as a panel nobody drew.
+            if (const int side = p.cornerCount() == 4 ? crossedSides({a, b, c, d}, minArea2) : -1; side >= 0) {
+                const auto from = [&p](int c) {
+                    return "from node " + std::to_string(p.nodes[c % 4]) + " to node "
+                           + std::to_string(p.nodes[(c + 1) % 4]);
+                };
+                return fail(name + " has its corners crossed: its side " + from(side) + " crosses its side "
+                            + from(side + 2) + ", as where two corners are listed in each other's place");
+            }
             if (!(area2(a, b, c, d) > minArea2))
                 return fail(name + " has no area");
             ++surfaceCount;
@@ -817,6 +878,7 @@ bool checkInput(const SolverInput& in, std::string* why, int* node, int* panel)
             return fail("wake " + name + " does not run downstream: its far end lies no farther aft than its "
                                          "trailing edge");
     }
+    *panel = -1;
     if (surfaceCount == 0)
         return fail("the mesh has no surface panels");
 

@@ -63,7 +63,7 @@ bool Coordinate_In_Range(double v);
 // or a keyword begins a line. Lines end in a line feed, a carriage return
 // and a line feed, or a carriage return alone. A count written otherwise
 // than with digits alone ("6.93E2") is refused as not written as a whole
-// number. A node the checks below refuse is told at its line.
+// number. A node or a panel the checks below refuse is told at its line.
 bool Parse_Solver_Input(const std::string& text, SolverInput* in, std::string* why);
 
 // Reads the file at `path` and parses it as above.
@@ -72,15 +72,19 @@ bool Read_Solver_Input(const std::string& path, SolverInput* in, std::string* wh
 // The checks the parser applies to what it read: settings within what the
 // solver supports, positive reference values, node coordinates within
 // kLargestCoordinate, every panel naming nodes and neighbours that exist,
-// no two panels with the same nodes (both are named), no node of the surface panels far outside the bulk of the others (a
-// million times its size from its middle: a wing's coordinate written
-// wrong), no surface panel without area (against the bulk's size), every
-// wake panel leaving the two surface panels it names along a trailing-edge
+// no two panels with the same nodes (both are named), no node of the
+// surface panels far outside the bulk of the others (a million times its
+// size from its middle: a wing's coordinate written wrong), no surface
+// quadrilateral whose corners are crossed (a bow tie: two of its opposite
+// sides cross each other, as seen across the plane its corners span best),
+// no surface panel without area (against the bulk's size), every wake
+// panel leaving the two surface panels it names along a trailing-edge
 // segment (Wake_Edge_Corner) that lies across the flow, and running
 // downstream from it (its far end, the middle of its two other corners,
 // behind the segment's middle along x), and no surface panel facing the
-// other way from its neighbours (Turned_Panels; the first is named, told at
-// its line by the parser). Exposed for inputs built in memory.
+// other way from its neighbours (Turned_Panels; the first is named). The
+// panel a refusal is about is told at its line by the parser. Exposed for
+// inputs built in memory.
 bool Check_Solver_Input(const SolverInput& in, std::string* why);
 
 // The surface panels (indexes from 0, ascending) that face the other way

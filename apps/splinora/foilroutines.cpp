@@ -36,9 +36,9 @@ QPolygonF airfoil_Read(const QString& fileName, QString* why)
     return Background_Airfoil(Read_Airfoil(fileName), why);
 }
 
-QPolygonF airfoil_Read_Asking(const QString& fileName, QString* why, bool* declined)
+QPolygonF airfoil_Read_Asking(const QString& fileName, const QString& title, QString* why, bool* declined)
 {
-    const AskedAirfoil asked = Ask_About_Airfoil(Read_Airfoil(fileName), QFileInfo(fileName).fileName());
+    const AskedAirfoil asked = Ask_About_Airfoil(Read_Airfoil(fileName), QFileInfo(fileName).fileName(), title);
     *declined = asked.declined;
     return asked.declined ? QPolygonF() : Background_Airfoil(asked.read, why);
 }

@@ -17,9 +17,10 @@ namespace splinora {
 // for the user.
 QPolygonF airfoil_Read(const QString& fileName, QString* why = nullptr);
 // The same for the window that shows it: a refusal the person may overrule
-// is asked about (Ask_About_Airfoil, core/airfoil.h); declined is set when
-// they kept it, and nothing more is to be told.
-QPolygonF airfoil_Read_Asking(const QString& fileName, QString* why, bool* declined);
+// is asked about (Ask_About_Airfoil, core/airfoil.h) under the title of the
+// action's other boxes; declined is set when they kept it, and nothing more
+// is to be told.
+QPolygonF airfoil_Read_Asking(const QString& fileName, const QString& title, QString* why, bool* declined);
 
 // Scales the airfoil to unit chord (y multiplied by rot) and moves it so
 // that its aftmost point lies at x = 1 and its first point at y = 0; keeps

@@ -41,13 +41,14 @@ void MainWindow::on_actionOpen_backround_template_triggered()
     if (path.isEmpty())
         return;
     // The airfoil shown stays until another one has been read.
+    const QString title = QStringLiteral("Show background airfoil");
     QString why;
     bool declined = false;
-    const QPolygonF airfoil = airfoil_Read_Asking(path, &why, &declined);
+    const QPolygonF airfoil = airfoil_Read_Asking(path, title, &why, &declined);
     if (declined)
         return;
     if (airfoil.isEmpty()) {
-        User().warning(QStringLiteral("Show background airfoil"),
+        User().warning(title,
                        QStringLiteral("The airfoil \"%1\" cannot be shown.\n%2").arg(QFileInfo(path).fileName(), why));
         return;
     }

@@ -631,18 +631,19 @@ private slots:
 
     // A file the check refuses by its points' shape alone (one point
     // raised 2 % of the chord) is put as a question that names the line and
-    // how far it leaves the curve: Cancel, the default, keeps the airfoil
-    // analysed before and tells nothing more; OK analyses the file as
-    // written, the raised point and all.
+    // how far it leaves the curve, titled as Open's other boxes: Cancel, the
+    // default, and Escape keep the airfoil analysed before and tell nothing
+    // more; OK analyses the file as written, the raised point and all.
     void unusualFileIsAskedAbout_data()
     {
-        QTest::addColumn<bool>("ok");
-        QTest::newRow("Cancel") << false;
-        QTest::newRow("OK") << true;
+        QTest::addColumn<QString>("answer");
+        for (const char* answer : {"Cancel", "Escape", "OK"})
+            QTest::newRow(answer) << QString(answer);
     }
     void unusualFileIsAskedAbout()
     {
-        QFETCH(bool, ok);
+        QFETCH(QString, answer);
+        const bool ok = answer == "OK";
         const askedairfoil::Unusual file = askedairfoil::unusualFile(dir.path());
         QVERIFY(!file.path.isEmpty());
         QVERIFY2(Read_Airfoil(file.path).askable, qPrintable(Read_Airfoil(file.path).refusal));
@@ -650,7 +651,7 @@ private slots:
         const myData before = *GetMyData();
         user.texts.clear();
         user.asked.clear();
-        user.answerQuestions(ok);
+        user.onQuestion = askedairfoil::answer(answer);
         user.chooseFile(file.path);
         w->actionOpen->trigger();
         user.chooseFile(QString());
@@ -660,6 +661,18 @@ private slots:
         QVERIFY2(put[0].contains("raised-clarky.dat") && put[0].contains(file.line) && put[0].contains("% of the chord"),
                  qPrintable(put[0]));
         QCOMPARE(user.texts, QStringList());
+        // Titled as Open's other boxes: the warning of a file it refuses
+        // outright.
+        const int told = int(user.asked.size());
+        const QString junk = foilgen::writeFile(dir.path(), "junk.dat", QString("no airfoil here\n"));
+        user.chooseFile(junk);
+        w->actionOpen->trigger();
+        user.chooseFile(QString());
+        QCOMPARE(user.asked.size(), told + 2); // the chooser, the warning
+        QCOMPARE(user.asked.last().kind, QString("warning"));
+        QCOMPARE(askedairfoil::questionTitles(user.asked), QStringList{user.asked.last().title});
+        QCOMPARE(user.asked.last().title, QString("Open airfoil"));
+        user.texts.clear();
         if (!ok) {
             QCOMPARE(GetMyData()->workFoil, before.workFoil);
             QCOMPARE(w->currentFileLabel->text(), QString("naca2412.dat"));

@@ -277,25 +277,33 @@ private slots:
 
     // A file the check refuses by its points' shape alone (one point
     // raised 2 % of the chord) is put as a question that names the line and
-    // how far it leaves the curve: Cancel, the default, imports nothing and
-    // tells nothing more; OK imports the file as written, the raised point
-    // and all.
+    // how far it leaves the curve, titled as the import's other boxes:
+    // Cancel, the default, and Escape import nothing and tell nothing more,
+    // and leave the working airfoil's group as it was (greyed with nothing
+    // to act on); OK imports the file as written, the raised point and all.
     void unusualFileIsAskedAbout_data()
     {
-        QTest::addColumn<bool>("ok");
-        QTest::newRow("Cancel") << false;
-        QTest::newRow("OK") << true;
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("working"); // a working airfoil imported before
+        for (const char* answer : {"Cancel", "Escape", "OK"})
+            for (bool working : {true, false})
+                QTest::addRow("%s, %s", answer, working ? "a working airfoil" : "none")
+                    << QString(answer) << working;
     }
     void unusualFileIsAskedAbout()
     {
-        QFETCH(bool, ok);
+        QFETCH(QString, answer);
+        QFETCH(bool, working);
         const askedairfoil::Unusual file = askedairfoil::unusualFile(work.path() + "/Airfoils");
         QVERIFY(!file.path.isEmpty());
         QVERIFY2(Read_Airfoil(file.path).askable, qPrintable(Read_Airfoil(file.path).refusal));
-        importFile(plainFile);
+        if (working)
+            importFile(plainFile);
+        QCOMPARE(dialog->workgroupBox->isEnabled(), working);
         const QPolygonF before = dialog->workingAirfoil();
+        const QString name = dialog->workingName();
         user.asked.clear();
-        user.answerQuestions(ok);
+        user.onQuestion = askedairfoil::answer(answer);
         importFile(file.path);
         user.onQuestion = nullptr;
         const QStringList put = askedairfoil::questions(user.asked);
@@ -303,13 +311,23 @@ private slots:
         QVERIFY2(put[0].contains("raised-clarky.dat") && put[0].contains(file.line) && put[0].contains("% of the chord"),
                  qPrintable(put[0]));
         QCOMPARE(warnings, QStringList());
-        if (!ok) {
+        // Titled as the import's other boxes: the warning of a file it
+        // refuses outright.
+        const QString junk = foilgen::writeFile(work.path() + "/Airfoils", "junk.dat", QString("no airfoil here\n"));
+        importFile(junk);
+        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(askedairfoil::questionTitles(user.asked), QStringList{warnings[0].section('|', 0, 0)});
+        QCOMPARE(warnings[0].section('|', 0, 0), QString("Import airfoil"));
+        if (answer != "OK") {
             QCOMPARE(dialog->workingAirfoil(), before);
-            QCOMPARE(dialog->workingName(), QString("gen2415.dat"));
+            QCOMPARE(dialog->workingName(), name);
+            // Nothing to act on stays greyed.
+            QCOMPARE(dialog->workgroupBox->isEnabled(), working);
             return;
         }
         QCOMPARE(dialog->workingName(), QString("raised-clarky.dat"));
         QCOMPARE(dialog->foil_work->airfoil(), dialog->workingAirfoil());
+        QVERIFY(dialog->workgroupBox->isEnabled());
         const double shown = airfoilfiletable::extentPercent(dialog->workingAirfoil());
         QVERIFY2(std::fabs(shown - file.thickness) < 0.05, qPrintable(QString("%1, file %2").arg(shown).arg(file.thickness)));
         // Without a window the same file stays refused.
@@ -318,17 +336,52 @@ private slots:
         QVERIFY(why.contains(file.line));
     }
 
-    void cancelledImportEnablesTheWorkGroupOnly()
+    // Import with the file chooser cancelled, or with a file it refuses,
+    // changes nothing: the working airfoil and a morphing result stay, and
+    // the group that acts on them stays as it was, greyed where there is
+    // nothing to act on (its buttons then do nothing).
+    void importThatReadsNothingChangesNothing_data()
     {
-        emit morphDialog->to_workfoil(live->designAirfoils[1]);
-        QCOMPARE(dialog->morphedResult(), live->designAirfoils[1]);
-        importFile(QString());
-        QVERIFY(dialog->workgroupBox->isEnabled());
-        QVERIFY(dialog->morphedResult().isEmpty());
-        QVERIFY(dialog->workingAirfoil().isEmpty());
-        dialog->as_p1->click(); // nothing to assign
-        QCOMPARE(live->designAirfoils[1], fixture::standardAirfoil(0.16, 0.025));
-        QCOMPARE(live->designAirfoilNames[1], QString("design 1"));
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("before");
+        for (const char* how : {"chooser cancelled", "file refused"})
+            for (const char* before : {"nothing", "a working airfoil", "a morphing result"})
+                QTest::addRow("%s, %s", how, before) << QString(how) << QString(before);
+    }
+    void importThatReadsNothingChangesNothing()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, before);
+        QVERIFY(!dialog->workgroupBox->isEnabled());
+        if (before != "nothing")
+            importFile(plainFile);
+        if (before == "a morphing result")
+            emit morphDialog->to_workfoil(live->designAirfoils[1]);
+        const bool something = before != "nothing";
+        QCOMPARE(dialog->workgroupBox->isEnabled(), something);
+        const QPolygonF working = dialog->workingAirfoil(), morphed = dialog->morphedResult();
+        const QString name = dialog->workingName();
+        if (how == "file refused") {
+            const QString junk = foilgen::writeFile(work.path() + "/Airfoils", "junk.dat", QString("no airfoil here\n"));
+            importFile(junk);
+            QCOMPARE(warnings.size(), 1);
+        } else {
+            importFile(QString());
+            QCOMPARE(warnings, QStringList());
+        }
+        QCOMPARE(dialog->workingAirfoil(), working);
+        QCOMPARE(dialog->morphedResult(), morphed);
+        QCOMPARE(dialog->foil_work->airfoil(), morphed.isEmpty() ? working : morphed);
+        QCOMPARE(dialog->workingName(), name);
+        QCOMPARE(dialog->workgroupBox->isEnabled(), something);
+        for (QToolButton* b : {dialog->as_p0, dialog->as_p1, dialog->as_p2, dialog->as_p3, dialog->editfoilButton,
+                               dialog->saveButton})
+            QCOMPARE(b->isEnabled(), something);
+        if (!something) {
+            dialog->as_p1->click(); // nothing to assign
+            QCOMPARE(live->designAirfoils[1], fixture::standardAirfoil(0.16, 0.025));
+            QCOMPARE(live->designAirfoilNames[1], QString("design 1"));
+        }
     }
 
     // Reading, checking and drawing a file of many points is a wait the
@@ -492,14 +545,17 @@ private slots:
         QVERIFY(dialog->morphedResult().isEmpty());
         QVERIFY(dialog->workingAirfoil().isEmpty());
         QCOMPARE(dialog->workingName(), QString("*"));
-        QVERIFY(dialog->workgroupBox->isEnabled()); // stays enabled
-
-        // Saving now writes the two trailing-edge lines only.
+        // With nothing to act on, the group is greyed: its save asks for
+        // no file and writes none.
+        QVERIFY(!dialog->workgroupBox->isEnabled());
+        asked.clear();
         chosen = work.path() + "/empty.txt";
         dialog->saveButton->click();
-        QFile file(chosen);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), (chosen + " \t\n1.00000   0.00000 \t\n1.00000   0.00000 \t\n").toUtf8());
+        QCOMPARE(asked, QStringList());
+        QVERIFY(!QFile::exists(chosen));
+        // Choosing a design airfoil gives it something to act on again.
+        QTest::mouseClick(dialog->foil_2, Qt::LeftButton);
+        QVERIFY(dialog->workgroupBox->isEnabled());
     }
 
     // A preview draws what it holds now, whatever it drew before: the work

@@ -10,6 +10,7 @@
 #include "tests/common/foilgen.h"
 #include "tests/common/publishedtables.h"
 #include "tests/common/scripteduser.h"
+#include "widgets/widgetinteraction.h"
 
 #include <QList>
 #include <QPolygonF>
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 
 namespace askedairfoil {
 
@@ -56,6 +58,30 @@ inline QStringList questions(const QList<AskedEntry>& asked)
         if (e.kind == QLatin1String("question"))
             all << e.title + QLatin1Char('\n') + e.text;
     return all;
+}
+
+// The titles of their boxes, in turn (empty: the program's name).
+inline QStringList questionTitles(const QList<AskedEntry>& asked)
+{
+    QStringList all;
+    for (const AskedEntry& e : asked)
+        if (e.kind == QLatin1String("question"))
+            all << e.boxTitle;
+    return all;
+}
+
+// The answers a person gives the question: "OK", "Cancel", or "Escape",
+// which gives what the question's own box gives for the key (its escape
+// button), built as the program builds it but not shown.
+inline std::function<bool(const QString&, const QString&)> answer(const QString& how)
+{
+    return [how](const QString& text, const QString& informative) {
+        if (how == QLatin1String("Escape")) {
+            const auto box = WidgetInteraction::questionBox(nullptr, text, informative);
+            return box->escapeButton() != nullptr && box->escapeButton() == box->button(QMessageBox::Ok);
+        }
+        return how == QLatin1String("OK");
+    };
 }
 
 // The refusal a question gives: its informative text up to the paragraph

@@ -23,6 +23,7 @@ struct AskedEntry
                     // "menu" (its entries' texts in `text`, joined by '|')
     QString title;  // caption or title (the text itself for questions)
     QString text;   // informative text, message, label or start folder
+    QString boxTitle = {}; // a question's box title (empty: the program's name)
 };
 
 class ScriptedUser : public UserInteraction
@@ -87,7 +88,11 @@ public:
 
     bool question(const QString& text, const QString& informative) override
     {
-        asked.append({"question", text, informative});
+        return titledQuestion(QString(), text, informative);
+    }
+    bool titledQuestion(const QString& title, const QString& text, const QString& informative) override
+    {
+        asked.append({"question", text, informative, title});
         return onQuestion ? onQuestion(text, informative) : false;
     }
     SaveAnswer saveChanges(const QString& text, const QString& informative) override

@@ -17,6 +17,7 @@
 #include "aero/apamemesh.h"
 #include "aero/apameres.h"
 #include "core/calcul3d.h"
+#include "core/designedit.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
 #include "shell/model/installhooks.h"
@@ -35,8 +36,9 @@
 
 namespace {
 
-// "wings.inp" of the default design as the analysis writes it.
-bool designText(bool smooth, QByteArray* text, QString* problem)
+// "wings.inp" of the default design as the analysis writes it, of its own
+// cell count or of `cells`.
+bool designText(bool smooth, QByteArray* text, QString* problem, int cells = 0)
 {
     QFile file(qEnvironmentVariable("WL_APP_DIR") + "/template.ini");
     auto design = std::make_unique<ParaStruct>();
@@ -44,6 +46,10 @@ bool designText(bool smooth, QByteArray* text, QString* problem)
         return false;
     Install_Recompute_Hooks();
     Refresh_Calculations(design.get());
+    if (cells && cells != design->cells && !Change_Cell_Count(design.get(), cells)) {
+        *problem = QString("no design of %1 cells").arg(cells);
+        return false;
+    }
     QTemporaryDir dir;
     int stations[kChordStations]{};
     const int J = f_CreateIndJ(design.get(), stations);
@@ -315,6 +321,111 @@ private slots:
         QVERIFY2(QString::fromStdString(why).startsWith(QString("panel %1 faces the other way from its neighbours")
                                                             .arg(first)),
                  why.c_str());
+    }
+
+    // The program's own meshes, of both models, at the fewest cells, the
+    // most and between, are taken as they are written: no panel of theirs
+    // is crossed, turned or without area.
+    void ownMeshesAreTaken_data()
+    {
+        QTest::addColumn<bool>("smooth");
+        QTest::addColumn<int>("cells");
+        for (int cells : {2, 7, 34, 120})
+            for (bool smooth : {true, false})
+                QTest::addRow("%s, %d cells", smooth ? "smooth" : "inflated", cells) << smooth << cells;
+    }
+    void ownMeshesAreTaken()
+    {
+        QFETCH(bool, smooth);
+        QFETCH(int, cells);
+        QByteArray text;
+        QString problem;
+        QVERIFY2(designText(smooth, &text, &problem, cells), qPrintable(problem));
+        panelsolver::SolverInput in;
+        std::string why;
+        QVERIFY2(panelsolver::Parse_Solver_Input(text.toStdString(), &in, &why), why.c_str());
+    }
+
+    // A quadrilateral of the program's own mesh with two of its corners
+    // listed in each other's place, as a hand edit leaves it ("300 332 301
+    // 333" for "300 332 333 301"): a bow tie, whose two halves turn opposite
+    // ways. Refused at its line, naming the panel and the two sides that
+    // cross: those of the line that join corners lying across the panel
+    // from each other as it was written. Where the two sides the panel has
+    // across its span or its chord are about as long, the bow tie has no
+    // area, and it is told as crossed all the same; where they differ, it
+    // has some and is refused too.
+    void crossedCornersAreRefusedAtTheirLine_data()
+    {
+        QTest::addColumn<bool>("smooth");
+        QTest::addColumn<int>("panel");  // from 1
+        QTest::addColumn<int>("swapped"); // the corner listed in the next one's place
+        for (bool smooth : {false, true})
+            for (int panel : {1, 300})
+                for (int swapped : {0, 1, 2, 3})
+                    QTest::addRow("%s, panel %d, corners %d and %d", smooth ? "smooth" : "inflated", panel,
+                                  swapped, (swapped + 1) % 4)
+                        << smooth << panel << swapped;
+    }
+    void crossedCornersAreRefusedAtTheirLine()
+    {
+        QFETCH(bool, smooth);
+        QFETCH(int, panel);
+        QFETCH(int, swapped);
+        using namespace panelsolver;
+        // Made and read once a model: each row edits its own copy.
+        static struct {
+            QByteArray text;
+            SolverInput in;
+        } made[2];
+        const QByteArray& text = made[smooth ? 1 : 0].text;
+        std::string why;
+        if (text.isEmpty()) {
+            QString problem;
+            QVERIFY2(designText(smooth, &made[smooth ? 1 : 0].text, &problem), qPrintable(problem));
+            QVERIFY2(Parse_Solver_Input(text.toStdString(), &made[smooth ? 1 : 0].in, &why), why.c_str());
+        }
+        QList<QByteArray> lines = text.split('\n');
+        const int line = panelLine(lines, panel);
+        QVERIFY(line > 0);
+        QList<QByteArray> words = lines[line - 1].simplified().split(' ');
+        QCOMPARE(words[0], QByteArray("1")); // a quadrilateral
+        int drawn[4], listed[4];
+        for (int c = 0; c < 4; ++c)
+            drawn[c] = listed[c] = words[1 + c].toInt();
+        std::swap(listed[swapped], listed[(swapped + 1) % 4]);
+        for (int c = 0; c < 4; ++c)
+            words[1 + c] = QByteArray::number(listed[c]);
+        lines[line - 1] = " " + words.join("    ") + " ";
+
+        // The sides of the line that join corners across the panel as drawn.
+        const auto across = [&drawn](int a, int b) {
+            for (int c = 0; c < 2; ++c)
+                if ((a == drawn[c] && b == drawn[c + 2]) || (b == drawn[c] && a == drawn[c + 2]))
+                    return true;
+            return false;
+        };
+        QStringList sides;
+        for (int c = 0; c < 4; ++c)
+            if (across(listed[c], listed[(c + 1) % 4]))
+                sides << QString("from node %1 to node %2").arg(listed[c]).arg(listed[(c + 1) % 4]);
+        QCOMPARE(sides.size(), 2);
+        const QString expected = QString("panel %1 has its corners crossed: its side %2 crosses its side %3, as where "
+                                         "two corners are listed in each other's place")
+                                     .arg(panel)
+                                     .arg(sides[0], sides[1]);
+        SolverInput edited;
+        QVERIFY(!Parse_Solver_Input(lines.join('\n').toStdString(), &edited, &why));
+        QCOMPARE(QString::fromStdString(why), QString("line %1: ").arg(line) + expected);
+
+        // In memory the same, and the solver refuses it before solving.
+        SolverInput in = made[smooth ? 1 : 0].in;
+        std::copy(listed, listed + 4, in.panels[panel - 1].nodes);
+        QVERIFY(!Check_Solver_Input(in, &why));
+        QCOMPARE(QString::fromStdString(why), expected);
+        SolverResult res;
+        QVERIFY(!Solve_Cases(in, &res, &why));
+        QCOMPARE(QString::fromStdString(why), expected);
     }
 
     // The smooth model solved by halves and whole: the same results.

@@ -227,11 +227,21 @@ private slots:
         QList<QByteArray> words = lines[panel1].simplified().split(' ');
         std::reverse(words.begin() + 2, words.begin() + 5);
         std::reverse(words.begin() + 5, words.begin() + 9);
+        const QByteArray drawn = lines[panel1];
         lines[panel1] = " " + words.join("    ") + " ";
         QTest::newRow("panel 1 turned")
             << lines.join('\n')
             << QString("line %1: panel 1 faces the other way from its neighbours: its corners are listed the other way "
                        "round")
+                   .arg(panel1 + 1);
+        // Its corners 1 13 14 2 written 1 13 2 14, a bow tie: told at its
+        // line as crossed, naming the two sides that cross.
+        lines[panel1] = QByteArray(drawn).replace(" 1    1    13    14    2    ", " 1    1    13    2    14    ");
+        QVERIFY(lines[panel1] != drawn);
+        QTest::newRow("panel 1 crossed")
+            << lines.join('\n')
+            << QString("line %1: panel 1 has its corners crossed: its side from node 13 to node 2 crosses its side "
+                       "from node 14 to node 1, as where two corners are listed in each other's place")
                    .arg(panel1 + 1);
     }
     void badInputIsRefused()

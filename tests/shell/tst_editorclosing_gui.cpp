@@ -27,11 +27,13 @@
 #include <QTableWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "aero/ui/pilotdialog.h"
 #include "airfoils/ui/importairfoildialog.h"
+#include "core/calcul3d.h"
 #include "core/designedit.h"
 #include "core/openfile.h"
 #include "core/parastruct.h"
@@ -290,6 +292,43 @@ class TestEditorClosing : public QObject
         w->openglwidget->grabFramebuffer();
     }
 
+    // Notes in `log` every expensive step the drop of an edit can take, as
+    // it runs, with whether the wait cursor stands then: a recompute step
+    // (none should run), the design written back told to the views, the
+    // 3-D view's lists built, and the 3-D view's frames (the work shown
+    // where `shown` says so). Lives as long as the object it returns.
+    struct DropSteps {
+        DesignChangeWatch told;
+        RecomputeTrace traced;
+        QList<QMetaObject::Connection> connections;
+        explicit DropSteps(std::function<void(const ParaStruct*, DesignChange)> listener)
+            : told(std::move(listener))
+        {
+        }
+        ~DropSteps()
+        {
+            Set_Recompute_Trace(traced);
+            for (const QMetaObject::Connection& c : connections)
+                QObject::disconnect(c);
+        }
+    };
+    std::unique_ptr<DropSteps> watchDropSteps(WaitCursorLog* log, const ParaStruct* design,
+                                              std::function<bool()> shown)
+    {
+        auto steps = std::make_unique<DropSteps>([log, design](const ParaStruct* changed, DesignChange) {
+            if (changed == design)
+                log->noteWork("the design written back told to the views");
+        });
+        steps->traced = Set_Recompute_Trace(
+            [log](const char* step) { log->noteWork(QString("the recompute step ") + step); });
+        glWidget* view = w->openglwidget;
+        steps->connections << connect(view, &glWidget::to_create_lists, this,
+                                      [log] { log->noteWork("the 3-D view's lists built"); });
+        steps->connections << connect(view, &QOpenGLWidget::frameSwapped, this,
+                                      [log, shown] { log->note("the 3-D view's frame", shown()); });
+        return steps;
+    }
+
     unsigned long long drawnRevision() const
     {
         w->openglwidget->grabFramebuffer();
@@ -444,13 +483,7 @@ private slots:
 
         glWidget* view = w->openglwidget;
         WaitCursorLog log;
-        const QMetaObject::Connection frame = connect(view, &QOpenGLWidget::frameSwapped, this, [&] {
-            log.note("the 3-D view's frame", view->builtFromRevision().value_or(0) == found);
-        });
-        const DesignChangeWatch watch([&](const ParaStruct* changed, DesignChange) {
-            if (changed == design)
-                log.noteWork("the design written back");
-        });
+        auto steps = watchDropSteps(&log, design, [&] { return view->builtFromRevision().value_or(0) == found; });
         log.start();
         if (way == "Cancel") {
             QTest::mouseClick(buttonNamed(d, e.cancel), Qt::LeftButton);
@@ -463,9 +496,15 @@ private slots:
         QVERIFY(!d->isVisible());
         WAIT_FOR_STATE(log.done() && !Wait_Cursor_Shown());
         log.stop();
-        disconnect(frame);
+        steps.reset();
         QCOMPARE(design->geometryChanged.revision(), found);
         QVERIFY2(log.fault().isEmpty(), qPrintable(log.fault()));
+        // The view built the design written back: the wait covered that.
+        QVERIFY2(std::any_of(log.seen.begin(), log.seen.end(),
+                             [](const WaitCursorLog::Seen& s) { return s.what == "the 3-D view's lists built"; }),
+                 "the 3-D view built nothing");
+        QVERIFY(std::none_of(log.seen.begin(), log.seen.end(),
+                             [](const WaitCursorLog::Seen& s) { return s.what.startsWith("the recompute step"); }));
     }
 
     // On the largest wing a close that drops only what was typed (the span
@@ -503,10 +542,8 @@ private slots:
         QCOMPARE(design->geometryChanged.revision(), found);
         WAIT_FOR_STATE(!Wait_Cursor_Shown());
 
-        glWidget* view = w->openglwidget;
         WaitCursorLog log;
-        const QMetaObject::Connection frame =
-            connect(view, &QOpenGLWidget::frameSwapped, this, [&] { log.note("the 3-D view's frame", true); });
+        auto steps = watchDropSteps(&log, design, [] { return true; });
         log.start();
         if (way == "Cancel") {
             QTest::mouseClick(buttonNamed(d, e.cancel), Qt::LeftButton);
@@ -519,10 +556,16 @@ private slots:
         QVERIFY(!d->isVisible());
         WAIT_FOR_STATE(log.done() && !Wait_Cursor_Shown());
         log.stop();
-        disconnect(frame);
+        steps.reset();
         QVERIFY(Project_File_Bytes(*design) == file);
         QCOMPARE(design->geometryChanged.revision(), found);
         QVERIFY2(log.fault().isEmpty(), qPrintable(log.fault()));
+        // Told to the views under the wait; nothing recomputed.
+        QVERIFY(std::any_of(log.seen.begin(), log.seen.end(), [](const WaitCursorLog::Seen& s) {
+            return s.what == "the design written back told to the views";
+        }));
+        QVERIFY(std::none_of(log.seen.begin(), log.seen.end(),
+                             [](const WaitCursorLog::Seen& s) { return s.what.startsWith("the recompute step"); }));
     }
 
     // The bridle manager is not modal: left open with an edit when another

@@ -216,6 +216,25 @@ private slots:
         QCOMPARE(WidgetInteraction::boxTitle("  "), QGuiApplication::applicationDisplayName());
         QCOMPARE(WidgetInteraction::boxTitle("Load share"), QString("Load share"));
         QCOMPARE(box->standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+        // Escape and the title bar's close button answer Cancel.
+        QCOMPARE(box->escapeButton(), box->button(QMessageBox::Cancel));
+        // A question asked within an action carries the title of the
+        // action's other boxes; through the seam as well.
+        const auto titled = WidgetInteraction::questionBox(nullptr, "text", "more", "Import airfoil");
+        QCOMPARE(titled->windowTitle(), QString("Import airfoil"));
+        QCOMPARE(titled->text(), QString("text"));
+        QCOMPARE(titled->escapeButton(), titled->button(QMessageBox::Cancel));
+        QCOMPARE(static_cast<QAbstractButton*>(titled->defaultButton()), titled->button(QMessageBox::Cancel));
+        {
+            ScriptedUser user;
+            user.answerQuestions(true);
+            QVERIFY(User().titledQuestion("Import airfoil", "text", "more"));
+            QVERIFY(Break_Question("plain", "more"));
+            QCOMPARE(user.asked.size(), 2);
+            QCOMPARE(user.asked[0].boxTitle, QString("Import airfoil"));
+            QCOMPARE(user.asked[0].title, QString("text"));
+            QCOMPARE(user.asked[1].boxTitle, QString());
+        }
         // The save chooser leaves the question about replacing a file to
         // Choose_Save_File, which asks about the file written.
         QVERIFY(WidgetInteraction::saveDialogOptions().testFlag(QFileDialog::DontConfirmOverwrite));

@@ -1056,18 +1056,19 @@ private slots:
 
     // A file the check refuses by its points' shape alone (one point
     // raised 2 % of the chord) is put as a question that names the line and
-    // how far it leaves the curve: Cancel, the default, keeps the airfoil
-    // shown and tells nothing more; OK shows the file as written, the raised
-    // point and all.
+    // how far it leaves the curve, titled as the command's other boxes:
+    // Cancel, the default, and Escape keep the airfoil shown and tell
+    // nothing more; OK shows the file as written, the raised point and all.
     void unusualFileIsAskedAbout_data()
     {
-        QTest::addColumn<bool>("ok");
-        QTest::newRow("Cancel") << false;
-        QTest::newRow("OK") << true;
+        QTest::addColumn<QString>("answer");
+        for (const char* answer : {"Cancel", "Escape", "OK"})
+            QTest::newRow(answer) << QString(answer);
     }
     void unusualFileIsAskedAbout()
     {
-        QFETCH(bool, ok);
+        QFETCH(QString, answer);
+        const bool ok = answer == "OK";
         const askedairfoil::Unusual file = askedairfoil::unusualFile(airfoils);
         QVERIFY(!file.path.isEmpty());
         QVERIFY2(Read_Airfoil(file.path).askable, qPrintable(Read_Airfoil(file.path).refusal));
@@ -1078,7 +1079,7 @@ private slots:
         const QPolygonF before = p->baseAirfoil;
         user.texts.clear();
         user.asked.clear();
-        user.answerQuestions(ok);
+        user.onQuestion = askedairfoil::answer(answer);
         chooseFile(file.path);
         win->actionOpen_backround_template->trigger();
         user.onQuestion = nullptr;
@@ -1087,6 +1088,17 @@ private slots:
         QVERIFY2(put[0].contains("raised-clarky.dat") && put[0].contains(file.line) && put[0].contains("% of the chord"),
                  qPrintable(put[0]));
         QCOMPARE(user.texts, QStringList());
+        // Titled as the command's other boxes: the warning of a file it
+        // refuses outright.
+        const int told = int(user.asked.size());
+        const QString junk = foilgen::writeFile(airfoils, "junk.dat", QString("no airfoil here\n"));
+        chooseFile(junk);
+        win->actionOpen_backround_template->trigger();
+        QCOMPARE(user.asked.size(), told + 2); // the chooser, the warning
+        QCOMPARE(user.asked.last().kind, QString("warning"));
+        QCOMPARE(askedairfoil::questionTitles(user.asked), QStringList{user.asked.last().title});
+        QCOMPARE(user.asked.last().title, QString("Show background airfoil"));
+        user.texts.clear();
         if (!ok) {
             QCOMPARE(p->baseAirfoilName, shown);
             QCOMPARE(p->baseAirfoil, before);

@@ -160,7 +160,7 @@ bool MainWindow::Open_Airfoil(const QString& path, QString* why, bool* declined)
         if (read) {
             AirfoilRead points = Read_Airfoil_From_Bytes(bytes);
             asked = points.askable;
-            const AskedAirfoil answer = Ask_About_Airfoil(std::move(points), strippedName(path));
+            const AskedAirfoil answer = Ask_About_Airfoil(std::move(points), strippedName(path), tr("Open airfoil"));
             if (answer.declined) {
                 if (declined)
                     *declined = true;
