@@ -696,15 +696,26 @@ AirfoilTable layTwoColumns(const QList<Row>& rows, int halfCount, const FileLine
             const qsizetype upper = qsizetype(c.x), lower = qsizetype(c.y);
             if (upper + lower == n - 1) {
                 // The sides as the counts part them, each from the leading
-                // edge; where they do not run so, the sides the table holds
-                // (its two blocks, or its points up to where x falls back)
-                // tell what the counts should have been.
+                // edge. Where the table parts its sides into two blocks,
+                // they tell what the sides hold, however their lines are
+                // written (lines written wrong are the contour check's to
+                // name); without blocks, where the sides do not run from the
+                // leading edge, the points up to where x falls back tell
+                // what the counts should have been.
                 const QList<Row> first = rows.mid(1, upper), second = rows.mid(1 + upper);
-                qsizetype held = 0;
-                if (!fromLeadingEdge(first) || !fromLeadingEdge(second))
-                    for (qsizetype k = 2; k < n && held == 0; ++k)
-                        if (rows[k].block != rows[k - 1].block || rows[k].x < rows[k - 1].x)
-                            held = k - 1;
+                qsizetype held = 0, parts = 1;
+                for (qsizetype k = 2; k < n; ++k)
+                    if (rows[k].block != rows[k - 1].block) {
+                        ++parts;
+                        held = k - 1;
+                    }
+                if (parts != 2) {
+                    held = 0;
+                    if (!fromLeadingEdge(first) || !fromLeadingEdge(second))
+                        for (qsizetype k = 2; k < n && held == 0; ++k)
+                            if (rows[k].x < rows[k - 1].x)
+                                held = k - 1;
+                }
                 if (held == 0 || held == upper) {
                     appendSides(&t, first, second);
                     return t;

@@ -61,6 +61,27 @@ QPolygonF reflexed(double m, double k, double t, int perSide)
     return c;
 }
 
+// Whether two stretches of the points that do not follow each other cross,
+// each through the other's line, ahead of x = xBefore: tried pair by pair,
+// as plainly as it can be (an oracle for the check's own crossing test).
+bool crossesAhead(const QPolygonF& p, double xBefore)
+{
+    const auto side = [](const QPointF& a, const QPointF& b, const QPointF& c) {
+        return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+    };
+    for (int i = 0; i + 1 < p.size(); ++i)
+        for (int j = i + 2; j + 1 < p.size(); ++j) {
+            const QPointF &a = p[i], &b = p[i + 1], &c = p[j], &d = p[j + 1];
+            const double s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+            if (!(s1 * s2 < 0 && s3 * s4 < 0))
+                continue;
+            const double t = s3 / (s3 - s4);
+            if (a.x() + t * (b.x() - a.x()) < xBefore)
+                return true;
+        }
+    return false;
+}
+
 // The contour rounded as a table of the given decimals writes it.
 QPolygonF rounded(const QPolygonF& c, int decimals)
 {
@@ -631,20 +652,26 @@ private slots:
     // wrong: a line of x and y exchanged may leave a side ending short of the
     // trailing edge or dipping below its nose, and a raised nose leaves the
     // sides' first points apart; either is still the layout of two sides,
-    // refused as a question naming the lines written wrong, as the same
-    // damage in a plain table is.
+    // refused naming the lines written wrong, as the same damage in a plain
+    // table is: as a question, but where the lines written so make the
+    // contour go round the nose twice or cross itself, which no question
+    // offers to read.
     void separateSidesWrittenWrong_data()
     {
         QTest::addColumn<QList<int>>("exchanged"); // lines, from 1
         QTest::addColumn<QList<int>>("raised");    // by 20 % of the chord
         QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("asked");
         // Line 1 the name, the first side on lines 2 to 62, the second on
-        // 64 to 124, each from the nose.
-        QTest::newRow("second side's last but one") << QList<int>{123} << QList<int>{} << "line 123 (";
+        // 64 to 124, each from the nose. (x and y exchanged at a side's end
+        // put a point ahead of the nose: round the nose twice.)
+        QTest::newRow("second side's last but one") << QList<int>{123} << QList<int>{} << "line 123 (" << false;
         QTest::newRow("second side, beside its end") << QList<int>{120, 121, 122, 123} << QList<int>{}
-                                                     << "lines 120 to 123 ";
-        QTest::newRow("second side, a quarter along") << QList<int>{78, 79, 80} << QList<int>{} << "lines 78 to 80 ";
-        QTest::newRow("first side from the nose") << QList<int>{} << QList<int>{2, 3, 4, 5, 6, 7} << "lines 2 to 7 ";
+                                                     << "lines 120 to 123 " << false;
+        QTest::newRow("second side, a quarter along") << QList<int>{78, 79, 80} << QList<int>{} << "lines 78 to 80 "
+                                                      << false;
+        QTest::newRow("first side from the nose") << QList<int>{} << QList<int>{2, 3, 4, 5, 6, 7} << "lines 2 to 7 "
+                                                  << true;
     }
 
     void separateSidesWrittenWrong()
@@ -652,6 +679,7 @@ private slots:
         QFETCH(QList<int>, exchanged);
         QFETCH(QList<int>, raised);
         QFETCH(QString, named);
+        QFETCH(bool, asked);
         const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, false}, 61);
         QString text = foilgen::separateSidesTable(foilgen::upperSide(contour), foilgen::lowerSide(contour));
         text.remove("61.  61.\n\n");
@@ -668,7 +696,10 @@ private slots:
         for (const int line : raised)
             lines[line - 1] = QStringLiteral("%1 %2").arg(point(line).x(), 0, 'f', 6).arg(point(line).y() + 0.2, 0, 'f', 6);
         const AirfoilRead r = Read_Airfoil_From_Bytes(lines.join(u'\n').toUtf8());
-        QVERIFY2(r.askable && r.refusal.contains(named), qPrintable(r.refusal));
+        QVERIFY2(r.refusal.contains(named), qPrintable(r.refusal));
+        QCOMPARE(r.askable, asked);
+        if (!asked)
+            return;
         // Read as written (the question's second answer), every point the
         // file holds is there, on its own line; a nose both sides give alike
         // once.
@@ -1365,9 +1396,10 @@ private slots:
     // trailing edge, in the one-contour, two-block and three-column
     // layouts, fine tables and the coarse one. Each layout of each file is
     // read as written. A damage the reader vouches for (publishedtables.h)
-    // is refused as a question of the shape, its block named by its first
-    // and last line, in all but few cases: the figures are what the check
-    // reaches (the bench runs the whole collection; the README gives them).
+    // is refused, its block named by its first and last line, in all but
+    // few cases (as a question of the shape where the contour written so
+    // does not cross itself: damagedAtEveryStart holds that): the figures
+    // are what the check reaches at these places.
     void damagedBlocksOfAnyLength()
     {
         int vouched[2] = {0, 0}, named[2] = {0, 0}, read[2] = {0, 0};
@@ -1388,7 +1420,7 @@ private slots:
                     const int k = t.coarse() ? 1 : 0;
                     ++vouched[k];
                     read[k] += r.refusal.isEmpty() ? 1 : 0;
-                    if (r.refusal.contains(publishedtables::linesNamed(d.firstLine, d.lastLine)) && r.askable)
+                    if (r.refusal.contains(publishedtables::linesNamed(d.firstLine, d.lastLine)))
                         ++named[k];
                     else if (missed.size() < 12)
                         missed << d.row + QStringLiteral(": ") + (r.refusal.isEmpty() ? QStringLiteral("read") : r.refusal);
@@ -1400,6 +1432,53 @@ private slots:
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
         QVERIFY2(named[0] >= 0.978 * vouched[0] && read[0] <= 0.0003 * vouched[0], qPrintable(missed.join(u'\n')));
         QVERIFY2(named[1] >= 0.966 * vouched[1] && read[1] <= 0.001 * vouched[1], qPrintable(missed.join(u'\n')));
+    }
+
+    // Lines written wrong are named as the file holds them. A table of two
+    // sides after their count line, parted by a blank line, whose first
+    // points (the nose of each) moved aft: the counts match the blocks, and
+    // the moved lines are named, not the counts refused with sides of the
+    // lengths x falls back at. x and y exchanged over lines 10 to 15 of the
+    // coarse GOE 398: those lines, not the sound ones before them.
+    void linesNamedAsTheFileHoldsThem()
+    {
+        const publishedtables::Table clarky = publishedtables::load(QStringLiteral("clarky.dat"));
+        QCOMPARE(clarky.points.size(), 121);
+        const QPolygonF first = publishedtables::firstSide(clarky), second = publishedtables::secondSide(clarky);
+        for (const int moved : {1, 2, 3}) {
+            QStringList lines = {QStringLiteral("CLARK Y"), QStringLiteral("%1. %2.").arg(first.size()).arg(second.size()),
+                                 QString()};
+            for (const QPolygonF* side : {&first, &second}) {
+                for (int k = 0; k < side->size(); ++k)
+                    lines << publishedtables::pointLine((*side)[k].x() + (k < moved ? 0.02 : 0.0), (*side)[k].y());
+                lines << QString();
+            }
+            const AirfoilRead r = Read_Airfoil_From_Bytes(lines.join(u'\n').toUtf8());
+            // Lines 4 to 64 the first side, 66 to 126 the second, each from
+            // its nose; the second side's nose, written as the first's, is
+            // the contour's one nose.
+            QVERIFY2(r.askable && !r.refusal.contains(QStringLiteral("point counts")), qPrintable(r.refusal));
+            QList<int> expected;
+            for (int k = 0; k < moved; ++k)
+                expected << 4 + k << (k > 0 ? 66 + k : 4);
+            const QList<int> told = publishedtables::linesTold(r.refusal);
+            for (const int line : expected)
+                QVERIFY2(told.contains(line), qPrintable(QStringLiteral("line %1: %2").arg(line).arg(r.refusal)));
+            for (const int line : told)
+                QVERIFY2(expected.contains(line), qPrintable(QStringLiteral("line %1: %2").arg(line).arg(r.refusal)));
+        }
+
+        const publishedtables::Table goe398 = publishedtables::load(QStringLiteral("goe398.dat"));
+        QCOMPARE(goe398.points.size(), 33);
+        const publishedtables::Damaged exchanged = publishedtables::damaged(goe398, 8, 13, publishedtables::Kind::Exchanged);
+        QCOMPARE(exchanged.firstLine, 10);
+        QCOMPARE(exchanged.lastLine, 15);
+        const AirfoilRead r = Read_Airfoil_From_Bytes(exchanged.text.toUtf8());
+        // (Line 15, (0.05, 0.0619) written as (0.0619, 0.05), moved by less
+        // than 2 % of the chord: where the section may run between points
+        // of a coarse table.)
+        QVERIFY2(publishedtables::namesLines(r.refusal, 10, 15) || publishedtables::namesLines(r.refusal, 10, 14),
+                 qPrintable(r.refusal));
     }
 
     // What the table (airfoilfiletable.h) does not hold of the figures
@@ -1439,8 +1518,9 @@ private slots:
     // Lines raised or lowered from along a side up to beside the nose: the
     // step into the nose, where the contour bends sharply, is no break of
     // the curve, yet it and the step into the lines along the side part
-    // them off, and the check names them; the sound sections beside them
-    // are read.
+    // them off, and the check names them, as a question unless they cross
+    // the other side (a thin section's side lowered); the sound sections
+    // beside them are read.
     void blockEndingBesideTheNose()
     {
         for (const double thickness : {0.06, 0.12})
@@ -1467,7 +1547,8 @@ private slots:
                                 damaged[i].ry() += by;
                         }
                         const ContourJudgement j = Airfoil_Contour_Judgement(damaged, lines);
-                        QVERIFY2(j.byShape && j.refusal.contains(QStringLiteral("lines %1 to %2 ").arg(2 + from).arg(2 + to)),
+                        QVERIFY2(j.byShape == !crossesAhead(damaged, 0.95)
+                                     && j.refusal.contains(QStringLiteral("lines %1 to %2 ").arg(2 + from).arg(2 + to)),
                                  qPrintable(QStringLiteral("%1 % thick, %2 per side, side %3, by %4: %5")
                                                 .arg(thickness * 100)
                                                 .arg(perSide)
@@ -1479,7 +1560,8 @@ private slots:
 
     // The nose point alone raised or lowered: the contour runs out to it
     // and turns back, the side before it bending into it (its curve
-    // carried on reaches the point), and the check names its line.
+    // carried on reaches the point), and the check names its line, as a
+    // question unless the point lies across the other side.
     void noseSpike()
     {
         for (const double thickness : {0.06, 0.12})
@@ -1498,7 +1580,8 @@ private slots:
                     for (int i = 0; i < points.size(); ++i)
                         lines << 2 + i - (i > nose ? 1 : 0);
                     const ContourJudgement j = Airfoil_Contour_Judgement(points, lines);
-                    QVERIFY2(j.byShape && j.refusal.startsWith(QStringLiteral("The point of line %1 (").arg(2 + nose)),
+                    QVERIFY2(j.byShape == !crossesAhead(points, 0.95)
+                                 && j.refusal.startsWith(QStringLiteral("The point of line %1 (").arg(2 + nose)),
                              qPrintable(QStringLiteral("%1 % thick, %2 per side, by %3: %4")
                                             .arg(thickness * 100)
                                             .arg(perSide)
@@ -1510,8 +1593,9 @@ private slots:
     // A table of three columns, one of its sides raised from the nose row
     // up to the row before the trailing edge: the contour steps up at the
     // nose, along the way the sides turn there, and down to the trailing
-    // edge; the side is named as the lines written wrong, and the sound
-    // table is read.
+    // edge; the side is named as the lines written wrong (as a question
+    // unless the lower side raised crosses the upper), and the sound table
+    // is read.
     void threeColumnsSideRaised()
     {
         for (const int stations : {17, 25, 40})
@@ -1535,7 +1619,14 @@ private slots:
                         rows[k] = w.join(u' ');
                     }
                     const AirfoilRead r = Read_Airfoil_From_Bytes((QStringLiteral("NACA 0012\n") + rows.join(u'\n')).toUtf8());
-                    QVERIFY2(r.askable && r.refusal.contains(QStringLiteral("lines 2 to %1 ").arg(xs.size())),
+                    QPolygonF written;
+                    for (const QString& row : rows) {
+                        const QStringList w = row.split(u' ');
+                        written.prepend(QPointF(w[0].toDouble(), w[2].toDouble()));
+                        written.append(QPointF(w[0].toDouble(), w[1].toDouble()));
+                    }
+                    QVERIFY2(r.askable == !crossesAhead(written, 0.95)
+                                 && r.refusal.contains(QStringLiteral("lines 2 to %1 ").arg(xs.size())),
                              qPrintable(QStringLiteral("%1 stations, column %2, by %3: %4").arg(stations).arg(column).arg(by).arg(r.refusal)));
                 }
     }

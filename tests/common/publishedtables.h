@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QList>
 #include <QPolygonF>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -248,6 +249,96 @@ inline QString linesNamed(int first, int last)
     if (last == first + 1)
         return QStringLiteral("lines %1 and %2 ").arg(first).arg(last);
     return QStringLiteral("lines %1 to %2 ").arg(first).arg(last);
+}
+
+// Where a damaged block lies: holding an end of the contour (a trailing
+// edge point), beside the nose (within three points of it), or between.
+enum class Where { End, Nose, Middle };
+
+// A damaged copy of a table and where its block lies; step names the step
+// from the block to the rest of its side ("from line 25 to line 26") where
+// the block reaches an end and holds more of its side than the rest does
+// (from the step alone a reader cannot tell which of the two moved).
+struct Placed {
+    Damaged damage;
+    Where where = Where::Middle;
+    int first = 0, last = 0; // the damaged points
+    QString step;
+};
+
+// Every block of one to `longest` neighbouring lines at every start of a
+// table, the ends of the contour and its nose among them, each damaged one
+// way: the kinds in turn (raised and lowered by the distance vouched for,
+// a digit slipped, the sign lost, x and y exchanged in two columns), so
+// that every start and every length meets every kind. In the two-block
+// layout a block that spans both blocks is left out.
+inline QList<Placed> everyStart(const Table& t, int longest = 16)
+{
+    QList<Placed> all;
+    const int n = int(t.points.size()), nose = t.nose();
+    if (n < 10)
+        return all;
+    const bool twoBlocks = t.name.endsWith(QStringLiteral("(two blocks)"));
+    const double vouch = t.coarse() ? kVouchedCoarse : kVouchedFine;
+    const int kinds = t.columns3 ? 4 : 5;
+    for (int count = 1; count <= longest; ++count)
+        for (int first = 0; first + count <= n; ++first) {
+            const int last = first + count - 1;
+            if (twoBlocks && first <= nose && last > nose)
+                continue;
+            Placed p;
+            p.first = first;
+            p.last = last;
+            switch ((first + count) % kinds) {
+            case 0: p.damage = damaged(t, first, last, Kind::Raised, vouch); break;
+            case 1: p.damage = damaged(t, first, last, Kind::Raised, -vouch); break;
+            case 2: p.damage = damaged(t, first, last, Kind::Slipped); break;
+            case 3: p.damage = damaged(t, first, last, Kind::SignLost); break;
+            default: p.damage = damaged(t, first, last, Kind::Exchanged); break;
+            }
+            const bool atEnd = first == 0 || last == n - 1;
+            p.where = atEnd ? Where::End : first - 3 <= nose && nose <= last + 3 ? Where::Nose : Where::Middle;
+            const int side = first == 0 ? nose : n - 1 - nose, rest = side - count;
+            if (atEnd && count > rest && rest > 0) {
+                const int a = first == 0 ? last : first - 1;
+                p.step = QStringLiteral("from line %1 to line %2").arg(t.pointLine[a] + 1).arg(t.pointLine[a + 1] + 1);
+            }
+            all.append(p);
+        }
+    return all;
+}
+
+// The lines a refusal names as lying off the contour: of "The point of
+// line 9 (" and of "The points of lines 2, 9 to 12 and 30 lie off" (or
+// ", where the contour ends").
+inline QList<int> linesTold(const QString& why)
+{
+    QList<int> told;
+    const QRegularExpression one(QStringLiteral("The point of line (\\d+) \\("));
+    const QRegularExpression list(QStringLiteral("The points of lines ([\\d ,toand]+?)(?:,? where| lie)"));
+    for (auto m = one.globalMatch(why); m.hasNext();)
+        told.append(m.next().captured(1).toInt());
+    for (auto m = list.globalMatch(why); m.hasNext();) {
+        QString items = m.next().captured(1);
+        items.replace(QStringLiteral(" and "), QStringLiteral(", "));
+        for (const QString& item : items.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+            const QStringList ends = item.split(QStringLiteral(" to "));
+            for (int k = ends.first().toInt(); k <= ends.last().toInt(); ++k)
+                told.append(k);
+        }
+    }
+    return told;
+}
+
+// Whether a refusal names lines first to last as lying off the contour,
+// and none beside them.
+inline bool namesLines(const QString& why, int first, int last)
+{
+    const QList<int> told = linesTold(why);
+    for (int k = first - 2; k <= last + 2; ++k)
+        if (told.contains(k) != (k >= first && k <= last))
+            return false;
+    return true;
 }
 
 // Where the damage goes: the first point of a stretch of `count` points at
