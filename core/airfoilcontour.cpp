@@ -408,11 +408,13 @@ struct Heading {
         return QPointF::dotProduct(d, tangent);
     }
     // How much the curve bends over a step to q, at most over a few of its
-    // own steps.
+    // own steps and by no more than its radius.
     double bend(const QPointF& q) const
     {
         const double u = std::min(distance(q, at), kCarriedSteps * spacing);
-        return std::fabs(curvature) * u * u / 2;
+        const double k = std::fabs(curvature);
+        // (No more than its radius: carried a quarter turn at most.)
+        return k > 0 ? std::min(k * u * u / 2, 1 / k) : 0.0;
     }
 };
 
@@ -1203,10 +1205,19 @@ private:
             if (toNose || !steps)
                 return false;
             b = Block();
-            b.first = here.at;
-            b.last = here.at + 1;
+            if (sharedEnd(true) && toTheNose > 2) {
+                // The trailing edge both sides end at, closed, has not
+                // moved, as the lines from it to the break would have: the
+                // lines from the break to beside the nose did (a digit
+                // slipped from the nose on, where y is small).
+                b.first = start ? here.at + 1 : nose + 1;
+                b.last = start ? nose - 1 : here.at;
+            } else {
+                b.first = here.at;
+                b.last = here.at + 1;
+                b.step = true;
+            }
             b.distance = here.by;
-            b.step = true;
         }
         *block = b;
         return true;
@@ -1303,8 +1314,9 @@ private:
     }
 
     // Whether both sides end at one trailing edge: their ends within
-    // 2 leastOff, where no rounding parts them.
-    bool sharedEnd() const { return distance(P(0), P(m - 1)) <= 2 * leastOff; }
+    // 2 leastOff (a sharp edge, or one a little blunt, as the rounding of a
+    // table or a hooked edge leaves it); closed: within leastOff.
+    bool sharedEnd(bool closed = false) const { return distance(P(0), P(m - 1)) <= (closed ? 1 : 2) * leastOff; }
 
     // Whether a break with none to pair with, nearer an end than the
     // nose, parts off the lines to the end: the lines that the end's side

@@ -1165,10 +1165,19 @@ AirfoilRead judged(AirfoilTable t)
         r.askable = true;
         r.asWritten = t.points;
         // Read as written, the second side begins at its own first point
-        // too: nothing the file holds is left out.
+        // too: nothing the file holds is left out. Written so, the contour
+        // is judged again for what is certainly no airfoil (two noses that
+        // cross), which no question offers to read.
         if (t.secondNoseAt >= 0 && t.secondNoseAt <= r.asWritten.size()) {
             r.asWritten.insert(t.secondNoseAt, t.secondNose);
             r.lines.insert(t.secondNoseAt, t.secondNoseLine);
+            const ContourJudgement written = Airfoil_Contour_Judgement(r.asWritten, r.lines);
+            if (!written.refusal.isEmpty() && !written.byShape) {
+                r.refusal = written.refusal;
+                r.askable = false;
+                r.asWritten.clear();
+                r.lines.clear();
+            }
         }
     } else {
         r.lines.clear();

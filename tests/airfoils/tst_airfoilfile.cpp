@@ -23,6 +23,7 @@
 #include "tests/common/publishedtables.h"
 #include "tests/common/xfoilrun.h"
 
+#include <algorithm>
 #include <cmath>
 
 using foilgen::Format;
@@ -62,15 +63,26 @@ QPolygonF reflexed(double m, double k, double t, int perSide)
 }
 
 // Whether two stretches of the points that do not follow each other cross,
-// each through the other's line, ahead of x = xBefore: tried pair by pair,
-// as plainly as it can be (an oracle for the check's own crossing test).
+// each through the other's line, ahead of x = xBefore: each stretch tried
+// with those whose x ranges overlap its own (an oracle for the check's own
+// crossing test, written as plainly as it can be).
 bool crossesAhead(const QPolygonF& p, double xBefore)
 {
     const auto side = [](const QPointF& a, const QPointF& b, const QPointF& c) {
         return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
     };
-    for (int i = 0; i + 1 < p.size(); ++i)
-        for (int j = i + 2; j + 1 < p.size(); ++j) {
+    const int n = int(p.size());
+    QList<int> order;
+    for (int i = 0; i + 1 < n; ++i)
+        order << i;
+    const auto lo = [&p](int i) { return std::min(p[i].x(), p[i + 1].x()); };
+    const auto hi = [&p](int i) { return std::max(p[i].x(), p[i + 1].x()); };
+    std::sort(order.begin(), order.end(), [&lo](int a, int b) { return lo(a) < lo(b); });
+    for (int u = 0; u < order.size(); ++u)
+        for (int v = u + 1; v < order.size() && lo(order[v]) <= hi(order[u]); ++v) {
+            const int i = std::min(order[u], order[v]), j = std::max(order[u], order[v]);
+            if (j < i + 2)
+                continue;
             const QPointF &a = p[i], &b = p[i + 1], &c = p[j], &d = p[j + 1];
             const double s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
             if (!(s1 * s2 < 0 && s3 * s4 < 0))
@@ -1432,6 +1444,142 @@ private slots:
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
         QVERIFY2(named[0] >= 0.978 * vouched[0] && read[0] <= 0.0003 * vouched[0], qPrintable(missed.join(u'\n')));
         QVERIFY2(named[1] >= 0.966 * vouched[1] && read[1] <= 0.001 * vouched[1], qPrintable(missed.join(u'\n')));
+    }
+
+    // Every block of one to sixteen lines at every start of each published
+    // table the tests keep, fine and coarse, in the three layouts, the ends
+    // of the contour and the nose among the starts, each kind of damage in
+    // turn (publishedtables::everyStart). Counted by where the block lies
+    // (holding an end of the contour, within three points of the nose,
+    // between) in fine and coarse tables; for a damage the reader vouches
+    // for: named (the block's lines and none beside them, or, where the
+    // block holds more of its side than the rest up to the nose, the step
+    // between the two, which may have moved either), and read. The floors
+    // are what the check reaches (the README gives the figures); the
+    // previous reader reached at most, of the same cases: fine 24 of 71 at
+    // the ends, 21 of 196 beside the nose, 6342 of 6767 between, reading
+    // 4, 153 and 199 of them; coarse 0 of 12, 6 of 82, 401 of 492, reading
+    // 0, 38 and 24. No question offers to read a contour that crosses
+    // itself.
+    void damagedAtEveryStart()
+    {
+        struct Count {
+            int vouched = 0, named = 0, read = 0;
+        };
+        Count counts[2][3]; // fine, coarse; end, nose, between
+        QStringList missed, crossingAsked;
+        for (const QString& name : publishedtables::kept()) {
+            const publishedtables::Table plain = publishedtables::load(name);
+            for (const publishedtables::Table& t :
+                 {plain, publishedtables::twoBlocks(plain), publishedtables::threeColumns(plain)}) {
+                for (const publishedtables::Placed& p : publishedtables::everyStart(t)) {
+                    if (!p.damage.vouched)
+                        continue;
+                    const AirfoilRead r = Read_Airfoil_From_Bytes(p.damage.text.toUtf8());
+                    if (r.askable) {
+                        double xlo = 1e300, xhi = -1e300;
+                        for (const QPointF& q : r.asWritten) {
+                            xlo = std::min(xlo, q.x());
+                            xhi = std::max(xhi, q.x());
+                        }
+                        if (crossesAhead(r.asWritten, xhi - 0.02 * (xhi - xlo)) && crossingAsked.size() < 10)
+                            crossingAsked << p.damage.row;
+                    }
+                    Count& c = counts[t.coarse() ? 1 : 0][int(p.where)];
+                    ++c.vouched;
+                    c.read += r.refusal.isEmpty() ? 1 : 0;
+                    const bool named = !r.refusal.isEmpty()
+                                       && (publishedtables::namesLines(r.refusal, p.damage.firstLine, p.damage.lastLine)
+                                           || (!p.step.isEmpty() && r.refusal.contains(p.step)));
+                    if (named)
+                        ++c.named;
+                    else if (missed.size() < 12)
+                        missed << p.damage.row + QStringLiteral(": ") + (r.refusal.isEmpty() ? QStringLiteral("read") : r.refusal);
+                }
+            }
+        }
+        const char* where[3] = {"ends", "nose", "between"};
+        for (int k = 0; k < 2; ++k)
+            for (int w = 0; w < 3; ++w)
+                qInfo("%s, %s: %d of %d named, %d read", k ? "coarse" : "fine", where[w], counts[k][w].named,
+                      counts[k][w].vouched, counts[k][w].read);
+        QVERIFY2(crossingAsked.isEmpty(), qPrintable(crossingAsked.join(u'\n')));
+        // {named at least, read at most}, of the vouched cases.
+        const double floors[2][3][2] = {{{1.0, 0.0}, {0.98, 0.0}, {0.99, 0.0002}},
+                                        {{0.8, 0.0}, {0.85, 0.04}, {0.98, 0.003}}};
+        for (int k = 0; k < 2; ++k)
+            for (int w = 0; w < 3; ++w) {
+                const Count& c = counts[k][w];
+                QVERIFY(c.vouched >= (k ? 10 : 70));
+                QVERIFY2(c.named >= floors[k][w][0] * c.vouched && c.read <= floors[k][w][1] * c.vouched,
+                         qPrintable(QStringLiteral("%1, %2: %3 of %4 named, %5 read\n%6")
+                                        .arg(k ? "coarse" : "fine", where[w])
+                                        .arg(c.named)
+                                        .arg(c.vouched)
+                                        .arg(c.read)
+                                        .arg(missed.join(u'\n'))));
+            }
+    }
+
+    // Lines moved from an end of the contour: from the trailing edge on
+    // over 10 to 75 % of a side, raised and lowered by 1 to 5 % of the
+    // chord; the last 3 to 10 lines of both sides (a hooked edge), 1 to 3 %;
+    // most of a side left out. Each leaves the curve by a step between two
+    // neighbours far longer than any a sound side takes there, or the side
+    // stops short of the edge: refused in every fine table the tests keep,
+    // naming the lines on either side of the step (the lines parted off by
+    // it where they are the fewer), as a question; or, where the lines moved
+    // cross the other side, for the crossing.
+    void stepsFromAnEnd()
+    {
+        int cases = 0;
+        QStringList wrong;
+        for (const QString& name : publishedtables::kept()) {
+            const publishedtables::Table t = publishedtables::load(name);
+            if (t.coarse())
+                continue;
+            const int n = int(t.points.size()), nose = t.nose();
+            const auto lineOf = [&t](int k) { return t.pointLine[k] + 1; };
+            const auto judged = [&](const QString& row, const QString& text, const QList<int>& steps) {
+                ++cases;
+                const AirfoilRead r = Read_Airfoil_From_Bytes(text.toUtf8());
+                bool named = !r.refusal.isEmpty();
+                for (int k = 0; named && k < steps.size(); k += 2)
+                    named = r.refusal.contains(QStringLiteral("from line %1 to line %2").arg(steps[k]).arg(steps[k + 1]));
+                // (A side moved across the other near a thin trailing edge
+                // crosses it: refused plainly, for the crossing.)
+                const bool crossing = r.refusal.startsWith(QStringLiteral("The contour crosses itself")) && !r.askable;
+                if (!named && !crossing)
+                    wrong << row + QStringLiteral(": ") + (r.refusal.isEmpty() ? QStringLiteral("read") : r.refusal);
+            };
+            for (const double along : {0.1, 0.25, 0.5, 0.75})
+                for (const double by : {0.01, 0.03, 0.05, -0.01, -0.03, -0.05})
+                    for (const bool start : {true, false}) {
+                        // The side's point nearest where the block ends.
+                        const double x = t.points[nose].x() + (1 - along) * t.chord;
+                        const int at = start ? t.nearX(0, nose, x) : t.nearX(nose, n - 1, x);
+                        const int first = start ? 0 : at, last = start ? at : n - 1;
+                        const publishedtables::Damaged d =
+                            publishedtables::damaged(t, first, last, publishedtables::Kind::Raised, by);
+                        judged(d.row, d.text, start ? QList<int>{lineOf(at), lineOf(at + 1)} : QList<int>{lineOf(at - 1), lineOf(at)});
+                    }
+            for (const int k : {3, 5, 10})
+                for (const double by : {0.01, 0.02, 0.03, -0.01, -0.03}) {
+                    publishedtables::Table hooked = t;
+                    hooked.lines = publishedtables::damaged(t, 0, k - 1, publishedtables::Kind::Raised, by).text.split(u'\n');
+                    const publishedtables::Damaged d = publishedtables::damaged(hooked, n - k, n - 1, publishedtables::Kind::Raised, by);
+                    judged(QStringLiteral("%1, the last %2 lines of both sides raised %3 %").arg(name).arg(k).arg(by * 100), d.text,
+                           {lineOf(k - 1), lineOf(k), lineOf(n - k - 1), lineOf(n - k)});
+                }
+            // All but the first three points of the second side left out.
+            QStringList lines = t.lines;
+            for (int k = n - 2; k >= nose + 3; --k)
+                lines.removeAt(t.pointLine[k]);
+            judged(QStringLiteral("%1, the second side's points after the third left out").arg(name), lines.join(u'\n') + u'\n',
+                   {lineOf(nose + 2), lineOf(nose + 3)});
+        }
+        QVERIFY(cases > 200);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2:\n").arg(wrong.size()).arg(cases) + wrong.join(u'\n')));
     }
 
     // Lines written wrong are named as the file holds them. A table of two

@@ -29,9 +29,9 @@
 #include <QFile>
 #include <QList>
 #include <QPolygonF>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
 #include <cmath>
@@ -314,18 +314,41 @@ inline QList<Placed> everyStart(const Table& t, int longest = 16)
 inline QList<int> linesTold(const QString& why)
 {
     QList<int> told;
-    const QRegularExpression one(QStringLiteral("The point of line (\\d+) \\("));
-    const QRegularExpression list(QStringLiteral("The points of lines ([\\d ,toand]+?)(?:,? where| lie)"));
-    for (auto m = one.globalMatch(why); m.hasNext();)
-        told.append(m.next().captured(1).toInt());
-    for (auto m = list.globalMatch(why); m.hasNext();) {
-        QString items = m.next().captured(1);
-        items.replace(QStringLiteral(" and "), QStringLiteral(", "));
-        for (const QString& item : items.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
-            const QStringList ends = item.split(QStringLiteral(" to "));
-            for (int k = ends.first().toInt(); k <= ends.last().toInt(); ++k)
+    // The whole numbers of a list of lines, and the runs "9 to 12" in it.
+    const auto list = [&told](QStringView items) {
+        int previous = -1;
+        bool run = false;
+        for (qsizetype i = 0; i < items.size();) {
+            if (!items[i].isDigit()) {
+                run = run || items.mid(i).startsWith(u"to ");
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            while (j < items.size() && items[j].isDigit())
+                ++j;
+            const int line = items.mid(i, j - i).toInt();
+            for (int k = run ? previous + 1 : line; k <= line; ++k)
                 told.append(k);
+            previous = line;
+            run = false;
+            i = j;
         }
+    };
+    static const QString one = QStringLiteral("The point of line "), many = QStringLiteral("The points of lines ");
+    for (qsizetype at = why.indexOf(one); at >= 0; at = why.indexOf(one, at + 1)) {
+        qsizetype end = at + one.size();
+        while (end < why.size() && why[end].isDigit())
+            ++end;
+        list(QStringView(why).mid(at + one.size(), end - at - one.size()));
+    }
+    for (qsizetype at = why.indexOf(many); at >= 0; at = why.indexOf(many, at + 1)) {
+        const qsizetype from = at + many.size();
+        qsizetype end = from;
+        while (end < why.size() && (why[end].isDigit() || why[end] == u' ' || why[end] == u',' || why[end] == u't'
+                                    || why[end] == u'o' || why[end] == u'a' || why[end] == u'n' || why[end] == u'd'))
+            ++end;
+        list(QStringView(why).mid(from, end - from));
     }
     return told;
 }
