@@ -1286,11 +1286,41 @@ private slots:
         QVERIFY(files.size() > 100);
     }
 
+    // Every file of the published collection beside the source tree,
+    // re-sampled smoothly at 12 and 25 points a side, spaced by the cosine,
+    // evenly and dense at the trailing edge only: read, each of them.
+    void publishedCollectionResampled()
+    {
+        QString folder = qEnvironmentVariable("WL_PUBLISHED_AIRFOILS");
+        if (folder.isEmpty())
+            folder = qEnvironmentVariable("WL_SOURCE_DIR") + QStringLiteral("/../shared/data/published-airfoils");
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files);
+        if (files.isEmpty())
+            QSKIP("The published collection is not beside the source tree.");
+        QStringList refused;
+        int judged = 0;
+        for (const QString& name : files) {
+            const QPolygonF points = Read_Airfoil_File(QDir(folder).filePath(name));
+            for (const int perSide : {12, 25})
+                for (const auto spacing : {publishedtables::Spacing::Cosine, publishedtables::Spacing::Even,
+                                           publishedtables::Spacing::DenseAtTheEdge}) {
+                    const QString why = Airfoil_Contour_Refusal(publishedtables::resampled(points, perSide, spacing));
+                    ++judged;
+                    if (!why.isEmpty())
+                        refused << QStringLiteral("%1 at %2 a side (%3): %4").arg(name).arg(perSide).arg(int(spacing)).arg(why);
+                }
+        }
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));
+        QVERIFY(judged > 600);
+    }
+
     // Sound sections of every kind are read: a published 33-point
     // flat-bottomed section whose blunt nose is tabled as (0.0125, 0.0415),
-    // (0, 0.03), (0.0125, 0.0155); smooth re-samples of the kept published
-    // files at 25 to 201 points, spaced by the cosine, evenly and dense at
-    // the trailing edge only; 4- and 5-digit sections 2 to 35 % thick,
+    // (0, 0.03), (0.0125, 0.0155), and the Clark Y's table with that nose; a
+    // tab run out to the edge; smooth re-samples of the kept published
+    // files at 12 to 1000 points a side, spaced by the cosine, evenly and
+    // dense at the trailing edge only (publishedCollectionResampled: of the
+    // whole collection); 4- and 5-digit sections 2 to 35 % thick,
     // cambered and reflexed, flapped down 10 and 20 degrees at 75 % of the
     // chord, and sharp-nosed biconvex ones, coarse and fine; tables that
     // leave a few stations out.
@@ -1312,10 +1342,39 @@ private slots:
                 flatBottomed << QPointF(*s, *s == 0.0125 ? 0.0155 : 0.0155 * std::pow(std::max(0.0, 1 - (*s - 0.0125) / 0.05), 2));
             QCOMPARE(flatBottomed.size(), 33);
             judge(QStringLiteral("flat-bottomed, blunt nose"), flatBottomed);
+            // The Clark Y's table, 17 stations a side, at 60 to 100 % of
+            // its thickness, its nose tabled so.
+            const QList<double> xs = {0, 1.25, 2.5, 5, 7.5, 10, 15, 20, 30, 40, 50, 60, 70, 80, 90, 95, 100};
+            const QList<double> yu = {3.50, 5.45, 6.50, 7.90, 8.85, 9.60, 10.68, 11.36, 11.70,
+                                      11.40, 10.52, 9.15, 7.35, 5.22, 2.80, 1.49, 0.12};
+            const QList<double> yl = {3.50, 1.93, 1.47, 0.93, 0.63, 0.42, 0.15, 0.03, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            for (const double scale : {1.0, 0.85, 0.7, 0.6}) {
+                QPolygonF clarkYLike;
+                for (int k = int(xs.size()) - 1; k >= 0; --k)
+                    clarkYLike << (k == 0 ? QPointF(0, 0.03) : k == 1 ? QPointF(0.0125, 0.0415) : QPointF(xs[k], yu[k] * scale) / 100);
+                for (int k = 1; k < xs.size(); ++k)
+                    clarkYLike << (k == 1 ? QPointF(0.0125, 0.0155) : QPointF(xs[k], yl[k] * scale) / 100);
+                judge(QStringLiteral("flat-bottomed, blunt nose, %1 of the Clark Y's thickness").arg(scale), clarkYLike);
+            }
+        }
+        // A thin section whose lower side curls up into a tab, tabled ".945
+        // -.00275 / .96 -.00175 / .965 -.0010" and run out straight to the
+        // edge "1.0 0.0": a last step seven times the one before it, the
+        // edge where the upper side runs to.
+        {
+            const QList<QPointF> upper = {{1.0, 0.0},    {.95, .006},    {.90, .011},    {.80, .020},  {.70, .028},
+                                          {.60, .035},   {.50, .040},    {.40, .043},    {.30, .044},  {.25, .043},
+                                          {.20, .041},   {.15, .037},    {.10, .031},    {.075, .027}, {.05, .022},
+                                          {.025, .015},  {.0125, .010},  {0, 0}};
+            const QList<QPointF> lower = {{.0125, -.008}, {.025, -.0105}, {.05, -.013},  {.075, -.014},  {.10, -.0145},
+                                          {.15, -.0145},  {.20, -.014},   {.25, -.013},  {.30, -.012},   {.40, -.010},
+                                          {.50, -.008},   {.60, -.0062},  {.70, -.0048}, {.80, -.0038},  {.90, -.0032},
+                                          {.945, -.00275}, {.96, -.00175}, {.965, -.0010}, {1.0, 0.0}};
+            judge(QStringLiteral("a tab run out to the edge"), QPolygonF(upper) + QPolygonF(lower));
         }
         for (const QString& name : publishedtables::kept()) {
             const publishedtables::Table t = publishedtables::load(name);
-            for (const int perSide : {12, 20, 30, 50, 100})
+            for (const int perSide : {12, 20, 30, 50, 100, 1000})
                 for (const auto spacing : {publishedtables::Spacing::Cosine, publishedtables::Spacing::Even,
                                            publishedtables::Spacing::DenseAtTheEdge})
                     judge(QStringLiteral("%1 re-sampled (%2)").arg(name).arg(int(spacing)),
