@@ -194,9 +194,10 @@ QString shownBound(double v, double size)
 // (a bend that changes, a nose, a corner both sides run to, is missed by
 // one side only: the one whose circle bends less). Between two breaks lie
 // lines off the contour: the fewer points of the pieces the breaks part the
-// contour into, every other piece. At an end of the contour, the trailing
-// edge, only the side before it (or after it) is there to judge the end
-// point by.
+// contour into, every other piece; the ends of the contour and the nose
+// (where one side's curve may bend into lines moved and take up their step)
+// end a piece as a break does. At an end of the contour, the trailing edge,
+// only the side before it (or after it) is there to judge the end point by.
 //
 // One or two points off make no curve of their own to carry: they are
 // judged as points the curve before and after them leaves, each of them
@@ -936,13 +937,13 @@ private:
             return closing;
         };
         // Two breaks part off the lines between them, fewer than half the
-        // contour; a break beside an end of the contour the lines up to
-        // that end. (A coarse nose, a corner, may break the contour once:
-        // a break far from an end with none to pair with parts off
-        // nothing, unless it is large and near an end: the end point may lie
-        // on the curve of the lines written wrong beside it.) Two breaks
-        // round one or two points are told by those
-        // points.
+        // contour. A break with none to pair with that steps the lines
+        // beyond it aside (not a turn, a jump across stations left out, a
+        // coarse nose or corner, which part off nothing) parts off the lines
+        // up to the end of the contour (whose trailing edge moved with them)
+        // or up to the nose's step (noseStep), the fewer; where neither is
+        // sure, it is told as a step. Two breaks round one or two points are
+        // told by those points.
         // Whether the break k opens a block that a later break closes.
         const auto pairs = [&](size_t k) {
             const size_t closing = closingAfter(k);
