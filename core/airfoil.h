@@ -37,11 +37,12 @@ QPolygonF Read_Airfoil_Bytes(const QByteArray& bytes, QString* why = nullptr);
 // What reading an airfoil file gave, for a caller that can ask the person:
 // the contour and the file line of each of its points, or the refusal. A
 // refusal judged by the shape of the points alone (no letters, no cut
-// table, no crossing) can be wrong about a sound but unusual section:
-// askable is then true and asWritten holds the points as the file has them
-// (lines naming theirs), so that a window can put the refusal as a question
-// and read the file as written on the person's word. Without a window it
-// stays a refusal, as Read_Airfoil_File gives it.
+// table, no crossing, nothing else certain about the points as written,
+// every point the file holds among them) can be wrong about a sound but
+// unusual section: askable is then true and asWritten holds the points as
+// the file has them (lines naming theirs), so that a window can put the
+// refusal as a question and read the file as written on the person's word.
+// Without a window it stays a refusal, as Read_Airfoil_File gives it.
 struct AirfoilRead {
     QPolygonF points;     // the contour; empty when refused
     QList<int> lines;     // the file line (from 1) of each point of points, or of asWritten

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -193,9 +194,10 @@ QString shownBound(double v, double size)
 // (a bend that changes, a nose, a corner both sides run to, is missed by
 // one side only: the one whose circle bends less). Between two breaks lie
 // lines off the contour: the fewer points of the pieces the breaks part the
-// contour into, every other piece. At an end of the contour, the trailing
-// edge, only the side before it (or after it) is there to judge the end
-// point by.
+// contour into, every other piece; the ends of the contour and the nose
+// (where one side's curve may bend into lines moved and take up their step)
+// end a piece as a break does. At an end of the contour, the trailing edge,
+// only the side before it (or after it) is there to judge the end point by.
 //
 // One or two points off make no curve of their own to carry: they are
 // judged as points the curve before and after them leaves, each of them
@@ -215,6 +217,12 @@ constexpr int kOpens = 1, kCloses = 2, kBoth = kOpens | kCloses;
 // A break where the contour runs back against both sides: certain, so the
 // block it opens runs on to where the curve after it takes up again.
 constexpr int kTurnedBack = 4;
+// A break by a step far longer than those beside it, one side's curve
+// running on across it (kJump): no step aside of lines moved.
+constexpr int kJumped = 8;
+// A step from a side's last point to the end farther than the side's curve
+// reaches (its points stop short of the edge).
+constexpr int kStopsShort = 16;
 // A break beside a trailing edge whose end point lies on the curve of the
 // lines before it parts them off when they leave the contour by this much
 // of the chord: farther than any kink of a sound side there.
@@ -260,6 +268,13 @@ constexpr double kCoarseStep = 0.02;
 constexpr double kTurnsBack = -0.2;
 // The longest block judged as points, not as a curve of its own.
 constexpr int kShortBlock = 2;
+// The cosine of the angle a step must turn away from a side's heading to
+// step aside from it (30 degrees).
+constexpr double kAside = 0.866;
+// How many times its own allowance a curve must miss a step one way to end
+// a block that a break opens (one-sided: the other curve bends into the
+// nose and reaches across).
+constexpr double kHidden = 2.0;
 // A side's curve that misses the point a step farther across a break by
 // this many times the point at the break turns there.
 constexpr double kTurnsOn = 1.5;
@@ -394,11 +409,13 @@ struct Heading {
         return QPointF::dotProduct(d, tangent);
     }
     // How much the curve bends over a step to q, at most over a few of its
-    // own steps.
+    // own steps and by no more than its radius.
     double bend(const QPointF& q) const
     {
         const double u = std::min(distance(q, at), kCarriedSteps * spacing);
-        return std::fabs(curvature) * u * u / 2;
+        const double k = std::fabs(curvature);
+        // (No more than its radius: carried a quarter turn at most.)
+        return k > 0 ? std::min(k * u * u / 2, 1 / k) : 0.0;
     }
 };
 
@@ -470,6 +487,9 @@ struct Block {
     int first = -1, last = -1;
     double distance = 0;
     bool swapped = false; // one point, that written as (y, x) would lie on the curve
+    bool lone = false;    // parted off by one break (at stepAt), up to an end of the contour
+    int stepAt = -1;
+    bool step = false;    // no lines but the step from first to last = first + 1, off the curve on either side
 };
 
 // A step that breaks the contour: the index of its first point, what it
@@ -481,6 +501,9 @@ struct Break {
     int kind = 0;
     double by = 0;
     double offBefore = 0, offAfter = 0;
+    // How many times its allowance the farther miss of a slight step is; of
+    // a break, the nearer miss.
+    double strength = 0;
 };
 
 class StepJudge
@@ -490,6 +513,7 @@ public:
     StepJudge(const std::vector<QPointF>& contour, const QPointF& chord)
         : c(contour)
         , m(int(contour.size()))
+        , chordLength(std::hypot(chord.x(), chord.y()))
         , leastOff(kLeastOff * std::hypot(chord.x(), chord.y()))
         , loneBreak(kLoneBreak * std::hypot(chord.x(), chord.y()))
         , farBreak(kFarBreak * std::hypot(chord.x(), chord.y()))
@@ -555,9 +579,23 @@ public:
                 area = inner;
         }
         turning = std::fabs(turned) > kHalfTurn ? (turned < 0 ? -1.0 : 1.0) : (area < 0 ? -1.0 : 1.0);
-        for (int i = 1; i < m; ++i)
-            if (P(i).x() < P(nose).x())
-                nose = i;
+        // The nose: the point of least x among those that lie about the
+        // middle half of the points (lines of x and y exchanged lie far from
+        // it, and may hold the least x of all).
+        {
+            const QPolygonF points(c.begin(), c.end());
+            const MiddleBox half = MiddleBox::Quartiles(points);
+            const double reach = kFarFromMiddleHalf * half.Size();
+            int least = -1;
+            for (int i = 0; i < m; ++i)
+                if (!(half.Distance(P(i)) > reach) && (least < 0 || P(i).x() < P(least).x()))
+                    least = i;
+            if (least < 0)
+                for (int i = 0; i < m; ++i)
+                    if (least < 0 || P(i).x() < P(least).x())
+                        least = i;
+            nose = least;
+        }
         repeatedUpTo.assign(size_t(m) + 1, 0);
         for (int i = 0; i < m; ++i)
             repeatedUpTo[size_t(i) + 1] = repeatedUpTo[size_t(i)] + (repeated[size_t(i)] ? 1 : 0);
@@ -578,6 +616,10 @@ public:
         std::vector<Break> strongBefore, strongAfter;
         std::vector<Block> shortBlocks;
         bool endLeaves[2] = {false, false};
+        // For each slight step, the index of the slight step from it on to
+        // the nose (and from the nose up to it) that the curve from the
+        // nose's side misses the most; -1 where there is none.
+        std::vector<int> mostOnwards, mostBackwards;
     };
 
     // The blocks off the contour, in the order of the contour; where the
@@ -589,7 +631,8 @@ public:
         // step.
         if (m < 7)
             return {};
-        return blocksOf(walk());
+        const Walk w = walk();
+        return blocksOf(w);
     }
 
     // The steps that break the contour both ways (from both sides' curves,
@@ -626,8 +669,13 @@ private:
             const double missB = fromAfter.valid ? fromAfter.miss(a) : 0.0;
             const double bendAll = std::max(fromBefore.valid ? fromBefore.bend(b) : 0.0,
                                             fromAfter.valid ? fromAfter.bend(a) : 0.0);
+            // (A step far longer than the side's own, across stations a
+            // table leaves out, is a stretch of curve its points do not fix:
+            // its far point may stray by as much of the step's length. Not
+            // so the step to an end, which is judged as an end below.)
+            const double stepLength = i == 0 || i == m - 2 ? 0.0 : distance(a, b);
             const auto allowed = [&](const Heading& h, double bend) {
-                return std::max({leastOff, kSpacingOff * h.spacing, kBendAllowed * bend});
+                return std::max({leastOff, kSpacingOff * std::max(h.spacing, stepLength), kBendAllowed * bend});
             };
             // A circle across a block's end runs through both the block and
             // the contour, and bends sharply: by far the less than the
@@ -658,23 +706,43 @@ private:
                 // An end far beyond the side's spacing, and beyond where the
                 // lines of the two sides meet, draws the trailing edge out
                 // into a spike (a sharp edge behind coarse stations lies
-                // where they meet).
+                // where they meet), unless it lies where the other side runs
+                // to, its own points as close as before: a side that runs out
+                // straight into a tab, its last step far longer than those
+                // before it. (A trailing edge drawn out stretches both sides'
+                // last steps.)
                 const QPointF& beside = first ? b : a;
                 const QPointF& otherBeside = first ? P(m - 2) : P(1);
                 const QPointF otherWay = first ? P(m - 2) - P(m - 3) : P(1) - P(2);
+                const Heading otherSide = first ? Heading(P(m - 4), P(m - 3), P(m - 2)) : Heading(P(3), P(2), P(1));
+                const Heading otherLine = first ? Heading(P(m - 3), P(m - 2)) : Heading(P(2), P(1));
+                const QPointF& otherTip = first ? P(m - 1) : P(0);
+                const bool otherStretched = distance(otherTip, otherBeside) > kFarthestOn * otherLine.spacing;
+                const bool onOtherSide = !otherStretched
+                                         && ((otherSide.valid && std::fabs(otherSide.leftOf(end, true)) <= leastOff)
+                                             || (otherLine.valid && std::fabs(otherLine.leftOf(end, true)) <= leastOff));
                 QPointF apex;
                 const bool drawnOut = distance(a, b) > kFarthestOn * side.spacing
                                       && meetAhead(beside, line.tangent, otherBeside, otherWay, &apex)
-                                      && distance(end, beside) > distance(apex, beside) + 2 * leastOff;
+                                      && distance(end, beside) > distance(apex, beside) + 2 * leastOff && !onOtherSide;
                 // An end step far longer than the side's step before it, in
                 // a direction outwards of the side, is the end drawn out by
                 // about its own spacing: the side's spacing then says
                 // nothing of how far the end may stray.
                 const bool stretched = distance(a, b) > kStretched * side.spacing;
+                // Inwards it may bend up to the other side's end, not across
+                // it: the sides of a section meet at its trailing edge and
+                // part from there (a thin edge rounded to few digits may let
+                // them cross by far less than 2 leastOff).
+                const Heading otherEnd = first ? Heading(P(m - 2), P(m - 1)) : Heading(P(1), P(0));
+                const double inwards = -std::max(side.leftOf(end, true) * out, line.leftOf(end, true) * out);
+                const double across = otherEnd.valid && inwards > 2 * leastOff
+                                          ? -otherEnd.leftOf(end, true) * (first ? turning : -turning)
+                                          : 0.0;
                 breaks_ = side.valid && line.valid
                           && ((beyond > allowed(side, kBreakBend * side.bend(end))
                                && beyond > std::max(2 * leastOff, stretched ? 0.0 : kEndSpacingOff * side.spacing))
-                              || drawnOut);
+                              || drawnOut || across > 2 * leastOff);
             }
             if (i == 0)
                 endLeaves[0] = leavesB;
@@ -697,19 +765,26 @@ private:
                 const double beside = kJump * std::max({fromBefore.spacing, fromAfter.spacing, loneBreak / kJump});
                 const double off = std::max(missA, missB) / kJumpOff;
                 if (length2 > beside * beside && off * off > length2)
-                    kind = kBoth;
+                    kind = kBoth | kJumped;
             }
             // An end step inwards of its side, far longer than the side's
             // steps and farther off its curve than any corner of a trailing
             // edge lies: the side moved from the point beside the end on,
             // which a later break closes (an earlier one opens).
+            // Farther than the side's curve reaches at all, and off it, and
+            // a good part of the chord away (more than a side of a coarse
+            // table steps): the side's points stop short of the edge (a side
+            // left out).
             if (!breaks_ && (i == 0 || i == m - 2)) {
                 const bool first = i == 0;
                 const Heading& side = first ? fromAfter : fromBefore;
                 const double missEnd = first ? missB : missA;
-                if (side.valid && distance(a, b) > kStretched * side.spacing
-                    && missEnd > std::max(loneBreak, allowed(side, kBreakBend * side.bend(first ? a : b))))
+                const double beyond = std::max(loneBreak, allowed(side, kBreakBend * side.bend(first ? a : b)));
+                if (side.valid && distance(a, b) > kStretched * side.spacing && missEnd > beyond)
                     kind |= first ? kOpens : kCloses;
+                if (side.valid && distance(a, b) > (kCarriedSteps + kStraightSteps) * side.spacing && missEnd > beyond
+                    && distance(a, b) > kTurnBack * chordLength)
+                    kind = kBoth | kStopsShort;
             }
             // Where the curve after a step cannot be carried back to the
             // point before it, by its own bend: a block opened by a turn
@@ -728,7 +803,9 @@ private:
                 const double offBefore = slightly(fromBefore, missA, b) ? missA : 0.0;
                 const double offAfter = slightly(fromAfter, missB, a) ? missB : 0.0;
                 if (offBefore > 0 || offAfter > 0)
-                    w.slight.push_back({i, kind, std::max(offBefore, offAfter), offBefore, offAfter});
+                    w.slight.push_back({i, kind, std::max(offBefore, offAfter), offBefore, offAfter,
+                                        std::max(offBefore / allowed(fromBefore, fromBefore.bend(b)),
+                                                 offAfter / allowed(fromAfter, fromAfter.bend(a)))});
                 const auto strongly = [&](const Heading& h, double miss, const QPointF& q) {
                     return miss > leastOff && miss > kStrongOff * allowed(h, kBreakBend * h.bend(q)) && !corner(i, miss)
                            && !corner(i + 1, miss);
@@ -749,7 +826,11 @@ private:
                 breaks.push_back({i, kind,
                                   std::max(std::min(fromBefore.valid ? missA : missB, fromAfter.valid ? missB : missA),
                                            (kind & kBoth) == kBoth ? 0.0 : std::max(missA, missB)),
-                                  missA, missB});
+                                  missA, missB,
+                                  fromBefore.valid && fromAfter.valid
+                                      ? std::min(missA / allowed(fromBefore, kBreakBend * bendAll),
+                                                 missB / allowed(fromAfter, kBreakBend * bendAll))
+                                      : 0.0});
             // The point after the step off the curve before it, by its own
             // side's bend: one or two points that the curve after them
             // leaves too.
@@ -789,6 +870,27 @@ private:
                 }
             }
         }
+        // The slight step the curve from the nose's side misses most, from
+        // each on to the nose (before it) and from the nose on (after it).
+        const int slightCount = int(w.slight.size());
+        w.mostOnwards.assign(size_t(slightCount), -1);
+        w.mostBackwards.assign(size_t(slightCount), -1);
+        for (int k = slightCount - 1, best = -1; k >= 0; --k) {
+            const Break& b = w.slight[size_t(k)];
+            if (b.at > nose)
+                continue;
+            if (best < 0 || noseSideMiss(b, true) > noseSideMiss(w.slight[size_t(best)], true))
+                best = k;
+            w.mostOnwards[size_t(k)] = best;
+        }
+        for (int k = 0, best = -1; k < slightCount; ++k) {
+            const Break& b = w.slight[size_t(k)];
+            if (b.at < nose - 1)
+                continue;
+            if (best < 0 || noseSideMiss(b, false) > noseSideMiss(w.slight[size_t(best)], false))
+                best = k;
+            w.mostBackwards[size_t(k)] = best;
+        }
         // A block of one or two points near an end of the contour (the
         // first one, the last one) was judged by the points between it
         // and the end, which may be off too (lines from the trailing edge
@@ -826,9 +928,7 @@ private:
         std::vector<Block> found;
         const std::vector<Break>& breaks = w.breaks;
         const std::vector<int>& resumes = w.resumes;
-        size_t slightBefore = 0; // the slight steps before the break at hand
         size_t strongAt[2] = {0, 0}; // the strong steps before it, before and after
-        Beside beside;
         // The first break after the break k that closes a block.
         const auto closingAfter = [&breaks](size_t k) {
             size_t closing = k + 1;
@@ -837,13 +937,13 @@ private:
             return closing;
         };
         // Two breaks part off the lines between them, fewer than half the
-        // contour; a break beside an end of the contour the lines up to
-        // that end. (A coarse nose, a corner, may break the contour once:
-        // a break far from an end with none to pair with parts off
-        // nothing, unless it is large and near an end: the end point may lie
-        // on the curve of the lines written wrong beside it.) Two breaks
-        // round one or two points are told by those
-        // points.
+        // contour. A break with none to pair with that steps the lines
+        // beyond it aside (not a turn, a jump across stations left out, a
+        // coarse nose or corner, which part off nothing) parts off the lines
+        // up to the end of the contour (whose trailing edge moved with them)
+        // or up to the nose's step (noseStep), the fewer; where neither is
+        // sure, it is told as a step. Two breaks round one or two points are
+        // told by those points.
         // Whether the break k opens a block that a later break closes.
         const auto pairs = [&](size_t k) {
             const size_t closing = closingAfter(k);
@@ -904,7 +1004,7 @@ private:
                     // before their end: where they run on to beside the
                     // nose, they end there.
                     Block wider;
-                    if (here.at < nose && besideNose(w, here, &slightBefore, &beside, &wider)
+                    if (here.at < nose && noseStep(w, here, &wider)
                         && wider.first <= block.first && wider.last > block.last)
                         block = wider;
                     found.push_back(block);
@@ -946,83 +1046,63 @@ private:
                 }
                 k = closing;
             } else if (both && !w.endLeaves[here.at < nose ? 0 : 1]
-                       && besideNose(w, here, &slightBefore, &beside, &block)) {
+                       && noseStep(w, here, &block)) {
                 // (Before the lines on to the end, whose point lies on
                 // their curve: were they moved, it would be moved with
                 // them, and the lines beside the nose meet the break.)
+            } else if (here.kind & kStopsShort) {
+                block.first = here.at;
+                block.last = here.at + 1;
+                block.distance = here.by;
+                block.step = true;
             } else if (both && k == 0 && here.at == 0) {
                 block.first = block.last = 0;
                 block.distance = here.by;
             } else if (both && k + 1 == breaks.size() && here.at == m - 2) {
                 block.first = block.last = m - 1;
                 block.distance = here.by;
-            } else if (k == 0 && (here.kind & kCloses)
-                       && ((both && here.at + 1 <= m / 4 && (w.endLeaves[0] || here.by > loneBreak))
-                           || (both && here.at + 1 <= m / 2 && w.endLeaves[0] && here.by > loneBreak)
-                           || (here.at + 1 <= m / 2 && here.offAfter > farBreak && partedOff(1, here.at)))) {
-                block.first = 1;
-                block.last = here.at;
-                block.distance = here.by;
-            } else if (k + 1 == breaks.size() && (here.kind & kOpens)
-                       && ((both && m - 1 - here.at <= m / 4 && (w.endLeaves[1] || here.by > loneBreak))
-                           || (both && m - 1 - here.at <= m / 2 && w.endLeaves[1] && here.by > loneBreak)
-                           || (m - 1 - here.at <= m / 2 && here.offBefore > farBreak && partedOff(here.at + 1, m - 2)))) {
-                block.first = here.at + 1;
-                block.last = m - 2;
-                block.distance = here.by;
-            } else if ((both || endStep(here)) && besideNose(w, here, &slightBefore, &beside, &block)) {
+            } else if (toEnd(w, k, here, &block) || ((both || endStep(here)) && noseStep(w, here, &block))) {
             } else if (both && runsOnInto(w, here, strongAt, &block)) {
             } else if ((here.kind & kTurnedBack) && spike(here, &block)) {
+            } else if (toEnd(w, k, here, &block, true)) {
             } else {
                 continue;
             }
-            if (block.first > 0 && block.last < m - 1 && block.last - block.first < kShortBlock) {
+            if (!block.step && block.first > 0 && block.last < m - 1 && block.last - block.first < kShortBlock) {
                 block = judgeShort(block.first, block.last);
                 if (block.first < 0)
                     continue;
             }
             found.push_back(block);
         }
+        // A trailing edge both sides end at is theirs, not the lines' that
+        // one break parts off beside it (a digit slipped there moves it by
+        // little); where both sides are parted off so, it moved with them
+        // (a hooked edge).
+        const auto toStart = std::find_if(found.begin(), found.end(), [](const Block& b) { return b.lone && b.first == 0; });
+        const auto toEnd = std::find_if(found.begin(), found.end(), [this](const Block& b) { return b.lone && b.last == m - 1; });
+        if ((toStart == found.end()) != (toEnd == found.end()) && sharedEnd()) {
+            Block& b = toStart != found.end() ? *toStart : *toEnd;
+            (toStart != found.end() ? b.first : b.last) = toStart != found.end() ? 1 : m - 2;
+            if (b.last - b.first < kShortBlock) {
+                const Block judged = judgeShort(b.first, b.last);
+                if (judged.first < 0)
+                    found.erase(toStart != found.end() ? toStart : toEnd);
+                else
+                    b = judged;
+            }
+        }
+        // (A point or two beside a block found, judged by curves through its
+        // lines, are no block of their own.)
         for (const Block& s : w.shortBlocks) {
             const bool within = std::any_of(found.begin(), found.end(), [&s](const Block& b) {
-                return s.first <= b.last && b.first <= s.last;
+                return s.first <= b.last + kShortBlock && b.first <= s.last + kShortBlock;
             });
             if (!within)
                 found.push_back(s);
         }
         std::sort(found.begin(), found.end(), [](const Block& a, const Block& b) { return a.first < b.first; });
         return found;
-    }
-
-    // The steps between a break and the nose where the curve from the
-    // nose's side misses the point before the step the most (the
-    // break-free step into a block that ends beside the nose): of the
-    // slight steps from each on to the nose (forwards, before the nose)
-    // or from the nose to each (after it).
-    struct Beside {
-        std::vector<int> most;
-        bool made = false;
-    };
-    void makeBeside(const Walk& w, Beside* beside) const
-    {
-        const std::vector<Break>& slight = w.slight;
-        const int n = int(slight.size());
-        beside->most.assign(size_t(n), -1);
-        for (int k = n - 1, best = -1; k >= 0; --k) {
-            if (slight[size_t(k)].at >= nose)
-                continue;
-            if (best < 0 || slight[size_t(k)].offAfter > slight[size_t(best)].offAfter)
-                best = k;
-            beside->most[size_t(k)] = best;
-        }
-        for (int k = 0, best = -1; k < n; ++k) {
-            if (slight[size_t(k)].at < nose)
-                continue;
-            if (best < 0 || slight[size_t(k)].offBefore > slight[size_t(best)].offBefore)
-                best = k;
-            beside->most[size_t(k)] = best;
-        }
-        beside->made = true;
     }
 
     // A break with none to pair with, half a lone break at least, and the
@@ -1084,6 +1164,132 @@ private:
         return (here.at == 0 && (here.kind & kOpens)) || (here.at == m - 2 && (here.kind & kCloses));
     }
 
+    // The first break, unpaired, on the first side away from the nose (or
+    // the last on the second side), that steps the lines beyond it aside:
+    // nearer the end than the nose, the lines from it to the end, the end
+    // among them where it lies on their curve (moved with them; see
+    // blocksOf where both sides end at one trailing edge); nearer the nose,
+    // where the end lies on the curve of the lines beyond the step as well
+    // (they run to it), none; with steps, where no other rule parts off
+    // lines, the step itself, named by its two lines: lines moved may lie
+    // on either side of it. Where the break may as well end lines moved
+    // up to the nose's hidden step (noseStep), the fewer lines.
+    bool toEnd(const Walk& w, size_t k, const Break& here, Block* block, bool steps = false) const
+    {
+        const std::vector<Break>& breaks = w.breaks;
+        const bool start = here.at < nose;
+        if (start ? !(k == 0 && (here.kind & kCloses)) : !(k + 1 == breaks.size() && (here.kind & kOpens)))
+            return false;
+        const bool both = (here.kind & kBoth) == kBoth;
+        const bool leaves = w.endLeaves[start ? 0 : 1];
+        // (A jump along the way a side runs, across stations left out, is
+        // no step aside: a jump must turn away from both sides' headings.)
+        const bool stepsAside = both && (!(here.kind & kJumped) || turnsAway(here.at))
+                                && (start ? here.at + 2 < nose : here.at > nose + 1)
+                                && (endsLoose(here) || leaves || !turns(here.at));
+        const bool parted = start ? here.at + 1 <= m / 2 && here.offAfter > farBreak && partedOff(1, here.at)
+                                  : m - 1 - here.at <= m / 2 && here.offBefore > farBreak && partedOff(here.at + 1, m - 2);
+        if (!stepsAside && !parted)
+            return false;
+        Block b;
+        b.first = start ? (leaves && here.at >= 3 ? 1 : 0) : here.at + 1;
+        b.last = start ? here.at : (leaves && here.at + 4 <= m - 1 ? m - 2 : m - 1);
+        b.distance = here.by;
+        b.lone = true;
+        b.stepAt = here.at;
+        Block nearer;
+        const bool toNose = both && noseStep(w, here, &nearer);
+        if (toNose && nearer.last - nearer.first < b.last - b.first)
+            return false;
+        const int toTheEnd = b.last - b.first + 1, toTheNose = start ? nose - here.at : here.at + 1 - nose;
+        if (!parted && !leaves && toTheEnd > toTheNose) {
+            if (toNose || !steps)
+                return false;
+            b = Block();
+            if (sharedEnd(true) && toTheNose > 2) {
+                // The trailing edge both sides end at, closed, has not
+                // moved, as the lines from it to the break would have: the
+                // lines from the break to beside the nose did (a digit
+                // slipped from the nose on, where y is small).
+                b.first = start ? here.at + 1 : nose + 1;
+                b.last = start ? nose - 1 : here.at;
+            } else {
+                b.first = here.at;
+                b.last = here.at + 1;
+                b.step = true;
+            }
+            b.distance = here.by;
+        }
+        *block = b;
+        return true;
+    }
+
+    // A break with none to pair with, on a side, that steps the lines
+    // beyond it aside (not a turn of the contour, such as a flap's hinge:
+    // the curves on either side miss a step farther on as much) by half a
+    // lone break, or by kHidden times what its curves allow, and the step
+    // on from it to the nose where the curve from the nose's side misses
+    // the point before the step the most (the lines moved from the break up
+    // to beside the nose, whose step into the nose, where the curve bends
+    // sharply, breaks nothing), by about as much as the break or by kHidden
+    // times its allowance. At the nose itself either curve may be the one
+    // that misses: lines moved with the nose point move along the curve of
+    // the other side, which runs straight into them, while their own
+    // curve, turning round the nose, misses the point after them.
+    bool noseStep(const Walk& w, const Break& here, Block* block) const
+    {
+        const bool forward = here.at < nose;
+        if ((here.by < loneBreak / 2 && here.strength < kHidden)
+            || (!endStep(here) && here.by <= farBreak && turns(here.at)))
+            return false;
+        const std::vector<Break>& slight = w.slight;
+        const auto firstFrom = [&slight](int at) {
+            return std::lower_bound(slight.begin(), slight.end(), at, [](const Break& b, int i) { return b.at < i; });
+        };
+        // (Not the steps whose curves reach across the break itself.)
+        const int from = forward ? here.at + 3 : here.at - 3;
+        int k = -1;
+        if (forward) {
+            const auto at = firstFrom(from);
+            k = at == slight.end() ? -1 : w.mostOnwards[size_t(at - slight.begin())];
+        } else {
+            const auto upTo = firstFrom(from + 1);
+            k = upTo == slight.begin() ? -1 : w.mostBackwards[size_t(upTo - slight.begin()) - 1];
+        }
+        if (k < 0)
+            return false;
+        const Break& found = slight[size_t(k)];
+        const double off = noseSideMiss(found, forward);
+        if (!(off >= here.by / 2 && off <= 2 * here.by) && found.strength < kHidden)
+            return false;
+        const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
+        if (last - first + 1 > m / 2)
+            return false;
+        block->first = first;
+        block->last = last;
+        block->distance = std::max(here.by, found.by);
+        return true;
+    }
+
+    // How far the curve from the nose's side misses a slight step's point
+    // on the break's side (forward: where the lines moved lie before the
+    // nose); at the nose's two steps either curve.
+    double noseSideMiss(const Break& b, bool forward) const
+    {
+        if (b.at == nose - 1 || b.at == nose)
+            return std::max(b.offBefore, b.offAfter);
+        return forward ? b.offAfter : b.offBefore;
+    }
+
+    // Whether the step from i to i + 1 turns away from the ways both sides
+    // run on across it by more than kAside.
+    bool turnsAway(int i) const
+    {
+        const Heading fromBefore = before(i), fromAfter = after(i);
+        return fromBefore.valid && fromAfter.valid && fromBefore.onwards(P(i + 1)) < kAside
+               && fromAfter.onwards(P(i)) < kAside;
+    }
+
     // Whether the contour turns at the step from i to i + 1 (a corner, a
     // flap's hinge) rather than steps aside: the curve on either side of
     // it, carried a step farther across, misses by a good deal more there,
@@ -1099,43 +1305,6 @@ private:
                || fromAfter.miss(P(i - 1)) > kTurnsOn * fromAfter.miss(P(i));
     }
 
-    // A break with none to pair with, on a side (or the step from an end
-    // inwards, off the side there), half a lone break at
-    // least, and the step between it and the nose where the curve from the
-    // nose's side misses the point before the step the most, by about as
-    // much as the break (both ends of lines moved together step off
-    // alike): the lines between are a block raised or lowered up to beside
-    // the nose, whose step into the nose, where the curve bends sharply,
-    // breaks nothing.
-    // (Asked of breaks in the order of the contour: *before counts the
-    // slight steps before the last break asked of, and moves on.)
-    bool besideNose(const Walk& w, const Break& here, size_t* before, Beside* beside, Block* block) const
-    {
-        const std::vector<Break>& slight = w.slight;
-        while (*before < slight.size() && slight[*before].at < here.at)
-            ++*before;
-        const bool forward = here.at < nose;
-        size_t k = *before;
-        if (forward && k < slight.size() && slight[k].at == here.at)
-            ++k;
-        if (forward ? !(k < slight.size() && slight[k].at < nose) : !(k > 0 && slight[k - 1].at >= nose))
-            return false;
-        if (!beside->made)
-            makeBeside(w, beside);
-        const Break& found = slight[size_t(beside->most[forward ? k : k - 1])];
-        const double off = forward ? found.offAfter : found.offBefore;
-        if (here.by < loneBreak / 2 || off < here.by / 2 || off > 2 * here.by
-            || (!endStep(here) && here.by <= farBreak && turns(here.at)))
-            return false;
-        const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
-        if (last - first < kShortBlock || last - first + 1 > m / 2)
-            return false;
-        block->first = first;
-        block->last = last;
-        block->distance = std::max(here.by, found.by);
-        return true;
-    }
-
     const QPointF& P(int k) const { return c[size_t(k)]; }
 
     bool repeatedWithin(int from, int to) const
@@ -1143,6 +1312,24 @@ private:
         from = std::clamp(from, 0, m);
         to = std::clamp(to + 1, 0, m);
         return repeatedUpTo[size_t(to)] > repeatedUpTo[size_t(from)];
+    }
+
+    // Whether both sides end at one trailing edge: their ends within
+    // 2 leastOff (a sharp edge, or one a little blunt, as the rounding of a
+    // table or a hooked edge leaves it); closed: within leastOff.
+    bool sharedEnd(bool closed = false) const { return distance(P(0), P(m - 1)) <= (closed ? 1 : 2) * leastOff; }
+
+    // Whether a break with none to pair with, nearer an end than the
+    // nose, parts off the lines to the end: the lines that the end's side
+    // fixes by its points on one side only, as it fixes the end point
+    // itself, leave the curve of the rest by more than kEndSpacingOff of
+    // the steps beside the break (a coarse table's side may bend past its
+    // circles there, into a cusp).
+    bool endsLoose(const Break& here) const
+    {
+        const double spacing = std::max({distance(P(std::max(here.at - 1, 0)), P(here.at)), distance(P(here.at), P(here.at + 1)),
+                                         distance(P(here.at + 1), P(std::min(here.at + 2, m - 1)))});
+        return here.by > kEndSpacingOff * spacing;
     }
 
     // Whether the lines from first to last, from beside an end of the
@@ -1328,6 +1515,7 @@ private:
 
     const std::vector<QPointF>& c;
     const int m;
+    const double chordLength;
     const double leastOff;
     const double loneBreak;
     const double farBreak;
@@ -1337,22 +1525,33 @@ private:
     int nose = 0;       // the point of least x
 };
 
-// Lines named in a sentence: "lines 34 and 35", "lines 34 to 38", or each
-// where they do not follow each other ("lines 2, 61 and 62").
+// Lines named in a sentence: "lines 34 and 35", "lines 34 to 38", and
+// where they do not all follow each other, each run of three or more by
+// its first and last, the others each ("lines 2, 61 and 62", "lines 3 to
+// 34 and 131 to 160").
 QString linesNamed(QList<int> lines)
 {
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     if (lines.size() == 1)
         return QObject::tr("line %1").arg(lines[0]);
-    if (lines.size() == 2)
-        return QObject::tr("lines %1 and %2").arg(lines[0]).arg(lines[1]);
-    if (lines.last() - lines.first() == lines.size() - 1)
-        return QObject::tr("lines %1 to %2").arg(lines.first()).arg(lines.last());
     QStringList each;
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
-        each.append(QString::number(lines[i]));
-    return QObject::tr("lines %1 and %2").arg(each.join(QStringLiteral(", "))).arg(lines.last());
+    for (qsizetype i = 0; i < lines.size();) {
+        qsizetype j = i;
+        while (j + 1 < lines.size() && lines[j + 1] == lines[j] + 1)
+            ++j;
+        if (j - i >= 2) {
+            each.append(QObject::tr("%1 to %2").arg(lines[i]).arg(lines[j]));
+        } else {
+            for (qsizetype k = i; k <= j; ++k)
+                each.append(QString::number(lines[k]));
+        }
+        i = j + 1;
+    }
+    if (each.size() == 1)
+        return QObject::tr("lines %1").arg(each[0]);
+    const QString last = each.takeLast();
+    return QObject::tr("lines %1 and %2").arg(each.join(QStringLiteral(", ")), last);
 }
 
 // ------------------------------------------------------------- crossings
@@ -1403,6 +1602,7 @@ struct Met {
 // and the first that another one touches.
 struct Crossing {
     Met crossing, touching;
+    Met edge; // the first crossing at the trailing edge, where a table rounded to its last digit may cross
     bool tangled = false; // more tests than kCrossingBudget a point
 };
 
@@ -1412,6 +1612,10 @@ struct Crossing {
 // makes more than kCrossingBudget tests a point are no airfoil; they are
 // told as tangled.
 constexpr int kCrossingBudget = 64;
+
+// How far an end of the contour may lie across the other side's end, in
+// parts of the chord: twice what no rounding of a table reaches.
+constexpr double kEdgeAcross = 2 * kLeastOff;
 
 // How much of the chord a contour without a block that crosses it must
 // still span for the block to be the lines written wrong.
@@ -1447,8 +1651,13 @@ Crossing firstCrossing(const std::vector<QPointF>& c, double fromX)
             QPointF at;
             const int a = std::min(i, j), b = std::max(i, j);
             const Meeting met = meeting(c[size_t(a)], c[size_t(a) + 1], c[size_t(b)], c[size_t(b) + 1], &at);
-            if (met == Meeting::None || !(at.x() < fromX))
+            if (met == Meeting::None)
                 continue;
+            if (!(at.x() < fromX)) {
+                if (met == Meeting::Cross && (found.edge.first < 0 || a < found.edge.first))
+                    found.edge = Met{a, b, at};
+                continue;
+            }
             Met& earliest = met == Meeting::Cross ? found.crossing : found.touching;
             if (earliest.first < 0 || a < earliest.first || (a == earliest.first && b < earliest.second))
                 earliest = Met{a, b, at};
@@ -1529,6 +1738,218 @@ bool crossingOfBlocks(const std::vector<QPointF>& contour, const std::vector<Blo
     std::sort(joined.begin(), joined.end());
     joined.erase(std::unique(joined.begin(), joined.end()), joined.end());
     return StepJudge(rest, along).Breaks_Both_Ways(joined).empty();
+}
+
+// How far an end of the contour lies across the other side's end: beyond
+// the line of the other side's last stretch, on the side away from the
+// section; 0 or less where neither does. (at: the points of p the contour
+// keeps, a point repeated once.)
+double endsAcross(const QPolygonF& p, const std::vector<int>& at)
+{
+    const int m = int(at.size());
+    if (m < 4 || p[at[0]] == p[at[size_t(m) - 1]])
+        return 0;
+    const auto P = [&](int k) { return p[at[size_t(k)]]; };
+    double area = 0;
+    for (int k = 0; k < m; ++k)
+        area += cross(P(k), P((k + 1) % m));
+    const double turning = area < 0 ? -1.0 : 1.0;
+    // Each end beside the other side's line, carried straight on.
+    const Heading lastSide(P(m - 2), P(m - 1)), firstSide(P(1), P(0));
+    return std::max(-lastSide.leftOf(P(0), true) * turning, firstSide.leftOf(P(m - 1), true) * turning);
+}
+
+// How lines off the contour are told: a single point with its
+// coordinates (and whether x and y seem exchanged), blocks by their lines,
+// a step off the curve on either side (a block that may lie on either side
+// of it, or lines left out) by the lines on either side.
+template <typename LineOf>
+QString blocksTold(const std::vector<Block>& all, const QPolygonF& p, const std::vector<int>& openAt, LineOf lineOf,
+                   double length)
+{
+    std::vector<Block> off;
+    QStringList steps;
+    for (const Block& b : all) {
+        if (!b.step) {
+            off.push_back(b);
+            continue;
+        }
+        const QPointF &from = p[openAt[size_t(b.first)]], &to = p[openAt[size_t(b.last)]];
+        steps.append(QObject::tr("The contour takes a step of %1 % of the chord from line %2 to line %3, off the "
+                                 "curve of the points on either side: lines on one side of it written wrong, or "
+                                 "lines left out between them?")
+                         .arg(QString::number(std::hypot(to.x() - from.x(), to.y() - from.y()) / length * 100.0, 'f', 1))
+                         .arg(lineOf(openAt[size_t(b.first)]))
+                         .arg(lineOf(openAt[size_t(b.last)])));
+    }
+    QString told;
+    const int last = int(openAt.size()) - 1;
+    const bool bothEnds = off.size() == 2 && off.front().first == 0 && off.back().last == last;
+    if (off.size() == 1 && off.front().first == off.front().last) {
+        const Block& one = off.front();
+        const int i = openAt[size_t(one.first)];
+        const QPointF& q = p[i];
+        told = QObject::tr("The point of line %1 (%2, %3) lies off the contour, %4 % of the chord away from the curve "
+                           "through the points beside it")
+                   .arg(lineOf(i))
+                   .arg(shownNumber(q.x()), shownNumber(q.y()))
+                   .arg(QString::number(one.distance / length * 100.0, 'f', 1));
+        if (one.swapped)
+            told += QObject::tr("; its x and y seem swapped: (%1, %2) lies on the curve.")
+                        .arg(shownNumber(q.y()), shownNumber(q.x()));
+        else
+            told += QObject::tr(": a number written wrong?");
+    } else if (!off.empty()) {
+        QList<int> named;
+        double most = 0;
+        for (const Block& b : off) {
+            for (int k = b.first; k <= b.last; ++k)
+                named.append(lineOf(openAt[size_t(k)]));
+            most = std::max(most, b.distance);
+        }
+        most = most / length * 100.0;
+        told = bothEnds ? QObject::tr("The points of %1, where the contour ends at its trailing edge, lie off the "
+                                      "contour, up to %2 % of the chord away from the curves of the sides they end: "
+                                      "numbers written wrong?")
+                              .arg(linesNamed(named))
+                              .arg(QString::number(most, 'f', 1))
+                        : QObject::tr("The points of %1 lie off the contour, up to %2 % of the chord away from the curve "
+                                      "through the points before and after them: numbers written wrong?")
+                              .arg(linesNamed(named))
+                              .arg(QString::number(most, 'f', 1));
+    }
+    // Lines parted off up to an end by one step: the lines on either side
+    // of it as well.
+    QStringList from;
+    for (const Block& b : off)
+        if (b.lone) {
+            const int at = b.stepAt;
+            if (at >= 0 && at + 1 <= last)
+                from.append(QObject::tr("from line %1 to line %2")
+                                .arg(lineOf(openAt[size_t(at)]))
+                                .arg(lineOf(openAt[size_t(at) + 1])));
+        }
+    if (!from.isEmpty()) {
+        const QString lastStep = from.takeLast();
+        told += u' '
+                + QObject::tr("The contour steps off their curve %1.")
+                      .arg(from.isEmpty() ? lastStep : QObject::tr("%1 and %2").arg(from.join(QStringLiteral(", ")), lastStep));
+    }
+    steps.prepend(told);
+    steps.removeAll(QString());
+    return steps.join(u' ');
+}
+
+// What is certainly no airfoil in the points as written, whatever the
+// shape of their curve: a first or last point away from the trailing
+// edge, points that go round the nose more than once, a contour that
+// crosses itself, encloses nothing or runs back along itself. alone tells
+// it by itself (empty when there is none); writtenSo tells it after the
+// lines off the contour that may have made it, as a sentence begun with
+// "Written so, ". (at: the point of p each point of the contour crossed
+// was judged on is.)
+struct CertainFault {
+    QString alone, writtenSo;
+};
+template <typename LineOf>
+CertainFault certainFault(const QPolygonF& p, const std::vector<int>& at, const Crossing& crossed, LineOf lineOf,
+                          double xlo, double chord, int back)
+{
+    const int n = int(p.size());
+    const double band = kTrailingEdgeBand * chord;
+    const double xhi = p[back].x();
+    const auto endAway = [&](int i) {
+        return QObject::tr("the %1 point, line %2, lies at %3 % of the chord, not at the trailing edge.")
+            .arg(i == 0 ? QObject::tr("first") : QObject::tr("last"))
+            .arg(lineOf(i))
+            .arg(percentOfChord(p[i].x(), xlo, chord));
+    };
+    const QString notRound = QObject::tr("The points do not run from a trailing edge round a nose and back: ");
+    if (p[0].x() < xhi - band)
+        return {notRound + endAway(0), endAway(0)};
+
+    // Follow x along the points: it falls to a nose and rises back to the
+    // trailing edge once. A turn counts when x has gone back a good part of
+    // the chord since.
+    const double turn = kTurnBack * chord;
+    int noses = 0, secondRound = -1;
+    bool falling = true;
+    int extreme = 0;
+    for (int i = 1; i < n; ++i) {
+        const double x = p[i].x();
+        if (falling ? x < p[extreme].x() : x > p[extreme].x()) {
+            extreme = i;
+        } else if (falling ? x > p[extreme].x() + turn : x < p[extreme].x() - turn) {
+            if (falling)
+                ++noses;
+            else if (secondRound < 0) // from the trailing-edge point that starts the contour again
+                secondRound = extreme + 1 < n && std::hypot(p[extreme + 1].x() - p[0].x(), p[extreme + 1].y() - p[0].y())
+                                                     < std::hypot(p[extreme].x() - p[0].x(), p[extreme].y() - p[0].y())
+                                  ? extreme + 1
+                                  : extreme;
+            falling = !falling;
+            extreme = i;
+        }
+    }
+    if (noses > 1) {
+        const QString round =
+            QObject::tr("the points go round the nose %1 times, where an airfoil goes round it once.").arg(noses);
+        return {QObject::tr("The points go round the nose %1 times, where an airfoil goes round it once: the table "
+                            "seems to be written more than once, the second time from line %2.")
+                    .arg(noses)
+                    .arg(lineOf(secondRound)),
+                round};
+    }
+    if (p[n - 1].x() < xhi - band)
+        return {notRound + endAway(n - 1) + QObject::tr(" One side is missing or cut short."), endAway(n - 1)};
+
+    // The two sides meet only at the trailing edge, where a table rounded
+    // to its last digit may let them touch and cross.
+    // Where two stretches meet, in a sentence that names their lines.
+    const auto met = [&](const QString& sentence, const Met& met) {
+        return sentence.arg(percentOfChord(met.at.x(), xlo, chord))
+            .arg(lineOf(at[size_t(met.first)]))
+            .arg(lineOf(at[size_t(met.first) + 1]))
+            .arg(lineOf(at[size_t(met.second)]))
+            .arg(lineOf(at[size_t(met.second) + 1]));
+    };
+    const auto crossing = [&](const Met& where) {
+        const QString stretches = met(QObject::tr("at %1 % of the chord: its stretch from line %2 to line %3 crosses "
+                                                  "its stretch from line %4 to line %5."),
+                                      where);
+        return CertainFault{QObject::tr("The contour crosses itself ") + stretches,
+                            QObject::tr("the contour crosses itself ") + stretches};
+    };
+    if (crossed.crossing.first >= 0)
+        return crossing(crossed.crossing);
+    // At the trailing edge the sides may cross by a table's rounding, not
+    // so far that an end lies across the other side's end.
+    if (crossed.edge.first >= 0 && endsAcross(p, at) > kEdgeAcross * chord)
+        return crossing(crossed.edge);
+
+    // Both sides: the contour, closed from its last point to its first,
+    // encloses the section.
+    double area = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const QPointF& a = p[i];
+        const QPointF& b = p[(i + 1) % n];
+        area += a.x() * b.y() - a.y() * b.x();
+    }
+    if (std::fabs(area) / 2.0 <= kLeastArea * chord * chord)
+        return {QObject::tr("The points run to the nose and back over the same side: they enclose no airfoil, the "
+                            "other side is missing."),
+                QObject::tr("the points enclose no airfoil.")};
+    // Stretches that touch without crossing run back along each other
+    // (lines written again): told after the side missing, which a side
+    // written there and back also is.
+    if (crossed.touching.first >= 0) {
+        const QString stretches = met(QObject::tr("at %1 % of the chord: its stretch from line %2 to line %3 touches "
+                                                  "its stretch from line %4 to line %5."),
+                                      crossed.touching);
+        return {QObject::tr("The contour runs back along itself ") + stretches,
+                QObject::tr("the contour runs back along itself ") + stretches};
+    }
+    return {};
 }
 
 QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShape)
@@ -1635,6 +2056,11 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
         return QObject::tr("The points run back and forth along the chord many times: they make no airfoil "
                            "contour.");
 
+    // What is certainly no airfoil, however its lines came to be written:
+    // judged on the points as written, before any question, so that no
+    // window offers to read such a contour.
+    const CertainFault certain = certainFault(p, at, crossed, lineOf, xlo, chord, back);
+
     // The contour from one end to the other: a trailing edge written at
     // both ends is the end of both sides.
     std::vector<QPointF> open = contour;
@@ -1644,139 +2070,37 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
         openAt.push_back(n - 1);
     }
     // Where the contour crosses itself away from the block, or the block
-    // is a good part of the contour (a side mirrored), the crossing, which
-    // is certain, is told; lines moved across the other side cross it
-    // beside themselves. A block whose lines alone make the crossing is
-    // told all the same, however long: without them the contour crosses
-    // itself nowhere and still spans most of the chord (a contour crossed
-    // at mid-chord leaves two halves, either of which could be the one
-    // written wrong).
+    // is a good part of the contour (a side mirrored), the crossing alone
+    // is told; lines moved across the other side cross it beside
+    // themselves. A block whose lines alone make the crossing is named all
+    // the same, however long: without them the contour crosses itself
+    // nowhere and still spans most of the chord (a contour crossed at
+    // mid-chord leaves two halves, either of which could be the one written
+    // wrong).
     std::vector<Block> off = StepJudge(open, along).Blocks();
-    if (!off.empty() && crossed.crossing.first >= 0) {
+    const bool onlySteps = std::all_of(off.begin(), off.end(), [](const Block& b) { return b.step; });
+    if (!off.empty() && !onlySteps && crossed.crossing.first >= 0) {
         const auto beside = [&off](int k) {
             return std::any_of(off.begin(), off.end(),
                                [k](const Block& b) { return k + 1 >= b.first - 2 && k <= b.last + 2; });
         };
-        const bool large = 6 * (off.front().last - off.front().first + 1) > int(open.size());
+        std::vector<Block> lines;
+        std::copy_if(off.begin(), off.end(), std::back_inserter(lines), [](const Block& b) { return !b.step; });
+        const bool large = 6 * (lines.front().last - lines.front().first + 1) > int(open.size());
         if ((large || (!beside(crossed.crossing.first) && !beside(crossed.crossing.second)))
-            && !crossingOfBlocks(contour, off, p[back].x() - kTrailingEdgeTouch * chord, chord, along))
+            && !crossingOfBlocks(contour, lines, p[back].x() - kTrailingEdgeTouch * chord, chord, along))
             off.clear();
     }
-    if (!off.empty()) {
-        *byShape = true;
-        const int last = int(open.size()) - 1;
-        const bool bothEnds = off.size() == 2 && off.front().first == 0 && off.back().last == last;
-        const Block& told = off.front();
-        if (!bothEnds && told.first == told.last) {
-            const int i = openAt[size_t(told.first)];
-            const QPointF& q = p[i];
-            const QString where = QObject::tr("The point of line %1 (%2, %3) lies off the contour, %4 % of the "
-                                              "chord away from the curve through the points beside it")
-                                      .arg(lineOf(i))
-                                      .arg(shownNumber(q.x()), shownNumber(q.y()))
-                                      .arg(QString::number(told.distance / length * 100.0, 'f', 1));
-            if (told.swapped)
-                return where + QObject::tr("; its x and y seem swapped: (%1, %2) lies on the curve.")
-                                   .arg(shownNumber(q.y()), shownNumber(q.x()));
-            return where + QObject::tr(": a number written wrong?");
-        }
-        QList<int> named;
-        double most = 0;
-        for (size_t b = 0; b < (bothEnds ? off.size() : 1); ++b) {
-            for (int k = off[b].first; k <= off[b].last; ++k)
-                named.append(lineOf(openAt[size_t(k)]));
-            most = std::max(most, off[b].distance);
-        }
-        most = most / length * 100.0;
-        if (bothEnds)
-            return QObject::tr("The points of %1, where the contour ends at its trailing edge, lie off the contour, up "
-                               "to %2 % of the chord away from the curves of the sides they end: numbers written "
-                               "wrong?")
-                .arg(linesNamed(named))
-                .arg(QString::number(most, 'f', 1));
-        return QObject::tr("The points of %1 lie off the contour, up to %2 % of the chord away from the curve through "
-                           "the points before and after them: numbers written wrong?")
-            .arg(linesNamed(named))
-            .arg(QString::number(most, 'f', 1));
+    const QString named = off.empty() ? QString() : blocksTold(off, p, openAt, lineOf, length);
+    // Lines off the contour of a contour sound besides may be a section
+    // the check has not met: a question. With a certain fault as well they
+    // are named first, as what most likely made it, and the fault after
+    // them: no question offers to read such a contour.
+    if (certain.alone.isEmpty()) {
+        *byShape = !named.isEmpty();
+        return named;
     }
-
-    const double band = kTrailingEdgeBand * chord;
-    const double xhi = p[back].x();
-    if (p[0].x() < xhi - band)
-        return QObject::tr("The points do not run from a trailing edge round a nose and back: the first point, "
-                           "line %1, lies at %2 % of the chord, not at the trailing edge.")
-            .arg(lineOf(0))
-            .arg(percentOfChord(p[0].x(), xlo, chord));
-
-    // Follow x along the points: it falls to a nose and rises back to the
-    // trailing edge once. A turn counts when x has gone back a good part of
-    // the chord since.
-    const double turn = kTurnBack * chord;
-    int noses = 0, secondRound = -1;
-    bool falling = true;
-    int extreme = 0;
-    for (int i = 1; i < n; ++i) {
-        const double x = p[i].x();
-        if (falling ? x < p[extreme].x() : x > p[extreme].x()) {
-            extreme = i;
-        } else if (falling ? x > p[extreme].x() + turn : x < p[extreme].x() - turn) {
-            if (falling)
-                ++noses;
-            else if (secondRound < 0) // from the trailing-edge point that starts the contour again
-                secondRound = extreme + 1 < n && std::hypot(p[extreme + 1].x() - p[0].x(), p[extreme + 1].y() - p[0].y())
-                                                     < std::hypot(p[extreme].x() - p[0].x(), p[extreme].y() - p[0].y())
-                                  ? extreme + 1
-                                  : extreme;
-            falling = !falling;
-            extreme = i;
-        }
-    }
-    if (noses > 1)
-        return QObject::tr("The points go round the nose %1 times, where an airfoil goes round it once: the table "
-                           "seems to be written more than once, the second time from line %2.")
-            .arg(noses)
-            .arg(lineOf(secondRound));
-    if (p[n - 1].x() < xhi - band)
-        return QObject::tr("The points do not run from a trailing edge round a nose and back: the last point, "
-                           "line %1, lies at %2 % of the chord, not at the trailing edge. One side is missing or "
-                           "cut short.")
-            .arg(lineOf(n - 1))
-            .arg(percentOfChord(p[n - 1].x(), xlo, chord));
-
-    // The two sides meet only at the trailing edge, where a table rounded
-    // to its last digit may let them touch and cross.
-    // Where two stretches meet, in a sentence that names their lines.
-    const auto told = [&](const QString& sentence, const Met& met) {
-        return sentence.arg(percentOfChord(met.at.x(), xlo, chord))
-            .arg(lineOf(at[size_t(met.first)]))
-            .arg(lineOf(at[size_t(met.first) + 1]))
-            .arg(lineOf(at[size_t(met.second)]))
-            .arg(lineOf(at[size_t(met.second) + 1]));
-    };
-    if (crossed.crossing.first >= 0)
-        return told(QObject::tr("The contour crosses itself at %1 % of the chord: its stretch from line %2 to line %3 "
-                                "crosses its stretch from line %4 to line %5."),
-                    crossed.crossing);
-
-    // Both sides: the contour, closed from its last point to its first,
-    // encloses the section.
-    double area = 0.0;
-    for (int i = 0; i < n; ++i) {
-        const QPointF& a = p[i];
-        const QPointF& b = p[(i + 1) % n];
-        area += a.x() * b.y() - a.y() * b.x();
-    }
-    if (std::fabs(area) / 2.0 <= kLeastArea * chord * chord)
-        return QObject::tr("The points run to the nose and back over the same side: they enclose no airfoil, the "
-                           "other side is missing.");
-    // Stretches that touch without crossing run back along each other
-    // (lines written again): told after the side missing, which a side
-    // written there and back also is.
-    if (crossed.touching.first >= 0)
-        return told(QObject::tr("The contour runs back along itself at %1 % of the chord: its stretch from line %2 to "
-                                "line %3 touches its stretch from line %4 to line %5."),
-                    crossed.touching);
-    return QString();
+    return named.isEmpty() ? certain.alone : named + QObject::tr(" Written so, ") + certain.writtenSo;
 }
 
 } // namespace

@@ -696,15 +696,26 @@ AirfoilTable layTwoColumns(const QList<Row>& rows, int halfCount, const FileLine
             const qsizetype upper = qsizetype(c.x), lower = qsizetype(c.y);
             if (upper + lower == n - 1) {
                 // The sides as the counts part them, each from the leading
-                // edge; where they do not run so, the sides the table holds
-                // (its two blocks, or its points up to where x falls back)
-                // tell what the counts should have been.
+                // edge. Where the table parts its sides into two blocks,
+                // they tell what the sides hold, however their lines are
+                // written (lines written wrong are the contour check's to
+                // name); without blocks, where the sides do not run from the
+                // leading edge, the points up to where x falls back tell
+                // what the counts should have been.
                 const QList<Row> first = rows.mid(1, upper), second = rows.mid(1 + upper);
-                qsizetype held = 0;
-                if (!fromLeadingEdge(first) || !fromLeadingEdge(second))
-                    for (qsizetype k = 2; k < n && held == 0; ++k)
-                        if (rows[k].block != rows[k - 1].block || rows[k].x < rows[k - 1].x)
-                            held = k - 1;
+                qsizetype held = 0, parts = 1;
+                for (qsizetype k = 2; k < n; ++k)
+                    if (rows[k].block != rows[k - 1].block) {
+                        ++parts;
+                        held = k - 1;
+                    }
+                if (parts != 2) {
+                    held = 0;
+                    if (!fromLeadingEdge(first) || !fromLeadingEdge(second))
+                        for (qsizetype k = 2; k < n && held == 0; ++k)
+                            if (rows[k].x < rows[k - 1].x)
+                                held = k - 1;
+                }
                 if (held == 0 || held == upper) {
                     appendSides(&t, first, second);
                     return t;
@@ -1154,10 +1165,19 @@ AirfoilRead judged(AirfoilTable t)
         r.askable = true;
         r.asWritten = t.points;
         // Read as written, the second side begins at its own first point
-        // too: nothing the file holds is left out.
+        // too: nothing the file holds is left out. Written so, the contour
+        // is judged again for what is certainly no airfoil (two noses that
+        // cross), which no question offers to read.
         if (t.secondNoseAt >= 0 && t.secondNoseAt <= r.asWritten.size()) {
             r.asWritten.insert(t.secondNoseAt, t.secondNose);
             r.lines.insert(t.secondNoseAt, t.secondNoseLine);
+            const ContourJudgement written = Airfoil_Contour_Judgement(r.asWritten, r.lines);
+            if (!written.refusal.isEmpty() && !written.byShape) {
+                r.refusal = written.refusal;
+                r.askable = false;
+                r.asWritten.clear();
+                r.lines.clear();
+            }
         }
     } else {
         r.lines.clear();

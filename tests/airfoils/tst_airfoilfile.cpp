@@ -23,6 +23,7 @@
 #include "tests/common/publishedtables.h"
 #include "tests/common/xfoilrun.h"
 
+#include <algorithm>
 #include <cmath>
 
 using foilgen::Format;
@@ -59,6 +60,38 @@ QPolygonF reflexed(double m, double k, double t, int perSide)
     QPolygonF c(upper.rbegin(), upper.rend());
     c += lower.mid(1);
     return c;
+}
+
+// Whether two stretches of the points that do not follow each other cross,
+// each through the other's line, ahead of x = xBefore: each stretch tried
+// with those whose x ranges overlap its own (an oracle for the check's own
+// crossing test, written as plainly as it can be).
+bool crossesAhead(const QPolygonF& p, double xBefore)
+{
+    const auto side = [](const QPointF& a, const QPointF& b, const QPointF& c) {
+        return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
+    };
+    const int n = int(p.size());
+    QList<int> order;
+    for (int i = 0; i + 1 < n; ++i)
+        order << i;
+    const auto lo = [&p](int i) { return std::min(p[i].x(), p[i + 1].x()); };
+    const auto hi = [&p](int i) { return std::max(p[i].x(), p[i + 1].x()); };
+    std::sort(order.begin(), order.end(), [&lo](int a, int b) { return lo(a) < lo(b); });
+    for (int u = 0; u < order.size(); ++u)
+        for (int v = u + 1; v < order.size() && lo(order[v]) <= hi(order[u]); ++v) {
+            const int i = std::min(order[u], order[v]), j = std::max(order[u], order[v]);
+            if (j < i + 2)
+                continue;
+            const QPointF &a = p[i], &b = p[i + 1], &c = p[j], &d = p[j + 1];
+            const double s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+            if (!(s1 * s2 < 0 && s3 * s4 < 0))
+                continue;
+            const double t = s3 / (s3 - s4);
+            if (a.x() + t * (b.x() - a.x()) < xBefore)
+                return true;
+        }
+    return false;
 }
 
 // The contour rounded as a table of the given decimals writes it.
@@ -631,20 +664,26 @@ private slots:
     // wrong: a line of x and y exchanged may leave a side ending short of the
     // trailing edge or dipping below its nose, and a raised nose leaves the
     // sides' first points apart; either is still the layout of two sides,
-    // refused as a question naming the lines written wrong, as the same
-    // damage in a plain table is.
+    // refused naming the lines written wrong, as the same damage in a plain
+    // table is: as a question, but where the lines written so make the
+    // contour go round the nose twice or cross itself, which no question
+    // offers to read.
     void separateSidesWrittenWrong_data()
     {
         QTest::addColumn<QList<int>>("exchanged"); // lines, from 1
         QTest::addColumn<QList<int>>("raised");    // by 20 % of the chord
         QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("asked");
         // Line 1 the name, the first side on lines 2 to 62, the second on
-        // 64 to 124, each from the nose.
-        QTest::newRow("second side's last but one") << QList<int>{123} << QList<int>{} << "line 123 (";
+        // 64 to 124, each from the nose. (x and y exchanged at a side's end
+        // put a point ahead of the nose: round the nose twice.)
+        QTest::newRow("second side's last but one") << QList<int>{123} << QList<int>{} << "line 123 (" << false;
         QTest::newRow("second side, beside its end") << QList<int>{120, 121, 122, 123} << QList<int>{}
-                                                     << "lines 120 to 123 ";
-        QTest::newRow("second side, a quarter along") << QList<int>{78, 79, 80} << QList<int>{} << "lines 78 to 80 ";
-        QTest::newRow("first side from the nose") << QList<int>{} << QList<int>{2, 3, 4, 5, 6, 7} << "lines 2 to 7 ";
+                                                     << "lines 120 to 123 " << false;
+        QTest::newRow("second side, a quarter along") << QList<int>{78, 79, 80} << QList<int>{} << "lines 78 to 80 "
+                                                      << false;
+        QTest::newRow("first side from the nose") << QList<int>{} << QList<int>{2, 3, 4, 5, 6, 7} << "lines 2 to 7 "
+                                                  << true;
     }
 
     void separateSidesWrittenWrong()
@@ -652,6 +691,7 @@ private slots:
         QFETCH(QList<int>, exchanged);
         QFETCH(QList<int>, raised);
         QFETCH(QString, named);
+        QFETCH(bool, asked);
         const QPolygonF contour = foilgen::naca4({0.02, 0.4, 0.12, false}, 61);
         QString text = foilgen::separateSidesTable(foilgen::upperSide(contour), foilgen::lowerSide(contour));
         text.remove("61.  61.\n\n");
@@ -668,7 +708,10 @@ private slots:
         for (const int line : raised)
             lines[line - 1] = QStringLiteral("%1 %2").arg(point(line).x(), 0, 'f', 6).arg(point(line).y() + 0.2, 0, 'f', 6);
         const AirfoilRead r = Read_Airfoil_From_Bytes(lines.join(u'\n').toUtf8());
-        QVERIFY2(r.askable && r.refusal.contains(named), qPrintable(r.refusal));
+        QVERIFY2(r.refusal.contains(named), qPrintable(r.refusal));
+        QCOMPARE(r.askable, asked);
+        if (!asked)
+            return;
         // Read as written (the question's second answer), every point the
         // file holds is there, on its own line; a nose both sides give alike
         // once.
@@ -1243,11 +1286,41 @@ private slots:
         QVERIFY(files.size() > 100);
     }
 
+    // Every file of the published collection beside the source tree,
+    // re-sampled smoothly at 12 and 25 points a side, spaced by the cosine,
+    // evenly and dense at the trailing edge only: read, each of them.
+    void publishedCollectionResampled()
+    {
+        QString folder = qEnvironmentVariable("WL_PUBLISHED_AIRFOILS");
+        if (folder.isEmpty())
+            folder = qEnvironmentVariable("WL_SOURCE_DIR") + QStringLiteral("/../shared/data/published-airfoils");
+        const QStringList files = QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files);
+        if (files.isEmpty())
+            QSKIP("The published collection is not beside the source tree.");
+        QStringList refused;
+        int judged = 0;
+        for (const QString& name : files) {
+            const QPolygonF points = Read_Airfoil_File(QDir(folder).filePath(name));
+            for (const int perSide : {12, 25})
+                for (const auto spacing : {publishedtables::Spacing::Cosine, publishedtables::Spacing::Even,
+                                           publishedtables::Spacing::DenseAtTheEdge}) {
+                    const QString why = Airfoil_Contour_Refusal(publishedtables::resampled(points, perSide, spacing));
+                    ++judged;
+                    if (!why.isEmpty())
+                        refused << QStringLiteral("%1 at %2 a side (%3): %4").arg(name).arg(perSide).arg(int(spacing)).arg(why);
+                }
+        }
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u'\n')));
+        QVERIFY(judged > 600);
+    }
+
     // Sound sections of every kind are read: a published 33-point
     // flat-bottomed section whose blunt nose is tabled as (0.0125, 0.0415),
-    // (0, 0.03), (0.0125, 0.0155); smooth re-samples of the kept published
-    // files at 25 to 201 points, spaced by the cosine, evenly and dense at
-    // the trailing edge only; 4- and 5-digit sections 2 to 35 % thick,
+    // (0, 0.03), (0.0125, 0.0155), and the Clark Y's table with that nose; a
+    // tab run out to the edge; smooth re-samples of the kept published
+    // files at 12 to 1000 points a side, spaced by the cosine, evenly and
+    // dense at the trailing edge only (publishedCollectionResampled: of the
+    // whole collection); 4- and 5-digit sections 2 to 35 % thick,
     // cambered and reflexed, flapped down 10 and 20 degrees at 75 % of the
     // chord, and sharp-nosed biconvex ones, coarse and fine; tables that
     // leave a few stations out.
@@ -1269,10 +1342,39 @@ private slots:
                 flatBottomed << QPointF(*s, *s == 0.0125 ? 0.0155 : 0.0155 * std::pow(std::max(0.0, 1 - (*s - 0.0125) / 0.05), 2));
             QCOMPARE(flatBottomed.size(), 33);
             judge(QStringLiteral("flat-bottomed, blunt nose"), flatBottomed);
+            // The Clark Y's table, 17 stations a side, at 60 to 100 % of
+            // its thickness, its nose tabled so.
+            const QList<double> xs = {0, 1.25, 2.5, 5, 7.5, 10, 15, 20, 30, 40, 50, 60, 70, 80, 90, 95, 100};
+            const QList<double> yu = {3.50, 5.45, 6.50, 7.90, 8.85, 9.60, 10.68, 11.36, 11.70,
+                                      11.40, 10.52, 9.15, 7.35, 5.22, 2.80, 1.49, 0.12};
+            const QList<double> yl = {3.50, 1.93, 1.47, 0.93, 0.63, 0.42, 0.15, 0.03, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+            for (const double scale : {1.0, 0.85, 0.7, 0.6}) {
+                QPolygonF clarkYLike;
+                for (int k = int(xs.size()) - 1; k >= 0; --k)
+                    clarkYLike << (k == 0 ? QPointF(0, 0.03) : k == 1 ? QPointF(0.0125, 0.0415) : QPointF(xs[k], yu[k] * scale) / 100);
+                for (int k = 1; k < xs.size(); ++k)
+                    clarkYLike << (k == 1 ? QPointF(0.0125, 0.0155) : QPointF(xs[k], yl[k] * scale) / 100);
+                judge(QStringLiteral("flat-bottomed, blunt nose, %1 of the Clark Y's thickness").arg(scale), clarkYLike);
+            }
+        }
+        // A thin section whose lower side curls up into a tab, tabled ".945
+        // -.00275 / .96 -.00175 / .965 -.0010" and run out straight to the
+        // edge "1.0 0.0": a last step seven times the one before it, the
+        // edge where the upper side runs to.
+        {
+            const QList<QPointF> upper = {{1.0, 0.0},    {.95, .006},    {.90, .011},    {.80, .020},  {.70, .028},
+                                          {.60, .035},   {.50, .040},    {.40, .043},    {.30, .044},  {.25, .043},
+                                          {.20, .041},   {.15, .037},    {.10, .031},    {.075, .027}, {.05, .022},
+                                          {.025, .015},  {.0125, .010},  {0, 0}};
+            const QList<QPointF> lower = {{.0125, -.008}, {.025, -.0105}, {.05, -.013},  {.075, -.014},  {.10, -.0145},
+                                          {.15, -.0145},  {.20, -.014},   {.25, -.013},  {.30, -.012},   {.40, -.010},
+                                          {.50, -.008},   {.60, -.0062},  {.70, -.0048}, {.80, -.0038},  {.90, -.0032},
+                                          {.945, -.00275}, {.96, -.00175}, {.965, -.0010}, {1.0, 0.0}};
+            judge(QStringLiteral("a tab run out to the edge"), QPolygonF(upper) + QPolygonF(lower));
         }
         for (const QString& name : publishedtables::kept()) {
             const publishedtables::Table t = publishedtables::load(name);
-            for (const int perSide : {12, 20, 30, 50, 100})
+            for (const int perSide : {12, 20, 30, 50, 100, 1000})
                 for (const auto spacing : {publishedtables::Spacing::Cosine, publishedtables::Spacing::Even,
                                            publishedtables::Spacing::DenseAtTheEdge})
                     judge(QStringLiteral("%1 re-sampled (%2)").arg(name).arg(int(spacing)),
@@ -1365,9 +1467,10 @@ private slots:
     // trailing edge, in the one-contour, two-block and three-column
     // layouts, fine tables and the coarse one. Each layout of each file is
     // read as written. A damage the reader vouches for (publishedtables.h)
-    // is refused as a question of the shape, its block named by its first
-    // and last line, in all but few cases: the figures are what the check
-    // reaches (the bench runs the whole collection; the README gives them).
+    // is refused, its block named by its first and last line, in all but
+    // few cases (as a question of the shape where the contour written so
+    // does not cross itself: damagedAtEveryStart holds that): the figures
+    // are what the check reaches at these places.
     void damagedBlocksOfAnyLength()
     {
         int vouched[2] = {0, 0}, named[2] = {0, 0}, read[2] = {0, 0};
@@ -1388,7 +1491,7 @@ private slots:
                     const int k = t.coarse() ? 1 : 0;
                     ++vouched[k];
                     read[k] += r.refusal.isEmpty() ? 1 : 0;
-                    if (r.refusal.contains(publishedtables::linesNamed(d.firstLine, d.lastLine)) && r.askable)
+                    if (r.refusal.contains(publishedtables::linesNamed(d.firstLine, d.lastLine)))
                         ++named[k];
                     else if (missed.size() < 12)
                         missed << d.row + QStringLiteral(": ") + (r.refusal.isEmpty() ? QStringLiteral("read") : r.refusal);
@@ -1400,6 +1503,189 @@ private slots:
         QVERIFY(vouched[0] > 3000 && vouched[1] > 600);
         QVERIFY2(named[0] >= 0.978 * vouched[0] && read[0] <= 0.0003 * vouched[0], qPrintable(missed.join(u'\n')));
         QVERIFY2(named[1] >= 0.966 * vouched[1] && read[1] <= 0.001 * vouched[1], qPrintable(missed.join(u'\n')));
+    }
+
+    // Every block of one to sixteen lines at every start of each published
+    // table the tests keep, fine and coarse, in the three layouts, the ends
+    // of the contour and the nose among the starts, each kind of damage in
+    // turn (publishedtables::everyStart). Counted by where the block lies
+    // (holding an end of the contour, within three points of the nose,
+    // between) in fine and coarse tables; for a damage the reader vouches
+    // for: named (the block's lines and none beside them, or, where the
+    // block holds more of its side than the rest up to the nose, the step
+    // between the two, which may have moved either), and read. The floors
+    // are what the check reaches (the README gives the figures); the
+    // previous reader reached at most, of the same cases: fine 24 of 71 at
+    // the ends, 21 of 196 beside the nose, 6342 of 6767 between, reading
+    // 4, 153 and 199 of them; coarse 0 of 12, 6 of 82, 401 of 492, reading
+    // 0, 38 and 24. No question offers to read a contour that crosses
+    // itself.
+    void damagedAtEveryStart()
+    {
+        struct Count {
+            int vouched = 0, named = 0, read = 0;
+        };
+        Count counts[2][3]; // fine, coarse; end, nose, between
+        QStringList missed, crossingAsked;
+        for (const QString& name : publishedtables::kept()) {
+            const publishedtables::Table plain = publishedtables::load(name);
+            for (const publishedtables::Table& t :
+                 {plain, publishedtables::twoBlocks(plain), publishedtables::threeColumns(plain)}) {
+                for (const publishedtables::Placed& p : publishedtables::everyStart(t)) {
+                    if (!p.damage.vouched)
+                        continue;
+                    const AirfoilRead r = Read_Airfoil_From_Bytes(p.damage.text.toUtf8());
+                    if (r.askable) {
+                        double xlo = 1e300, xhi = -1e300;
+                        for (const QPointF& q : r.asWritten) {
+                            xlo = std::min(xlo, q.x());
+                            xhi = std::max(xhi, q.x());
+                        }
+                        if (crossesAhead(r.asWritten, xhi - 0.02 * (xhi - xlo)) && crossingAsked.size() < 10)
+                            crossingAsked << p.damage.row;
+                    }
+                    Count& c = counts[t.coarse() ? 1 : 0][int(p.where)];
+                    ++c.vouched;
+                    c.read += r.refusal.isEmpty() ? 1 : 0;
+                    const bool named = !r.refusal.isEmpty()
+                                       && (publishedtables::namesLines(r.refusal, p.damage.firstLine, p.damage.lastLine)
+                                           || (!p.step.isEmpty() && r.refusal.contains(p.step)));
+                    if (named)
+                        ++c.named;
+                    else if (missed.size() < 12)
+                        missed << p.damage.row + QStringLiteral(": ") + (r.refusal.isEmpty() ? QStringLiteral("read") : r.refusal);
+                }
+            }
+        }
+        const char* where[3] = {"ends", "nose", "between"};
+        for (int k = 0; k < 2; ++k)
+            for (int w = 0; w < 3; ++w)
+                qInfo("%s, %s: %d of %d named, %d read", k ? "coarse" : "fine", where[w], counts[k][w].named,
+                      counts[k][w].vouched, counts[k][w].read);
+        QVERIFY2(crossingAsked.isEmpty(), qPrintable(crossingAsked.join(u'\n')));
+        // {named at least, read at most}, of the vouched cases.
+        const double floors[2][3][2] = {{{1.0, 0.0}, {0.98, 0.0}, {0.99, 0.0002}},
+                                        {{0.8, 0.0}, {0.85, 0.04}, {0.98, 0.003}}};
+        for (int k = 0; k < 2; ++k)
+            for (int w = 0; w < 3; ++w) {
+                const Count& c = counts[k][w];
+                QVERIFY(c.vouched >= (k ? 10 : 70));
+                QVERIFY2(c.named >= floors[k][w][0] * c.vouched && c.read <= floors[k][w][1] * c.vouched,
+                         qPrintable(QStringLiteral("%1, %2: %3 of %4 named, %5 read\n%6")
+                                        .arg(k ? "coarse" : "fine", where[w])
+                                        .arg(c.named)
+                                        .arg(c.vouched)
+                                        .arg(c.read)
+                                        .arg(missed.join(u'\n'))));
+            }
+    }
+
+    // Lines moved from an end of the contour: from the trailing edge on
+    // over 10 to 75 % of a side, raised and lowered by 1 to 5 % of the
+    // chord; the last 3 to 10 lines of both sides (a hooked edge), 1 to 3 %;
+    // most of a side left out. Each leaves the curve by a step between two
+    // neighbours far longer than any a sound side takes there, or the side
+    // stops short of the edge: refused in every fine table the tests keep,
+    // naming the lines on either side of the step (the lines parted off by
+    // it where they are the fewer), as a question; or, where the lines moved
+    // cross the other side, for the crossing.
+    void stepsFromAnEnd()
+    {
+        int cases = 0;
+        QStringList wrong;
+        for (const QString& name : publishedtables::kept()) {
+            const publishedtables::Table t = publishedtables::load(name);
+            if (t.coarse())
+                continue;
+            const int n = int(t.points.size()), nose = t.nose();
+            const auto lineOf = [&t](int k) { return t.pointLine[k] + 1; };
+            const auto judged = [&](const QString& row, const QString& text, const QList<int>& steps) {
+                ++cases;
+                const AirfoilRead r = Read_Airfoil_From_Bytes(text.toUtf8());
+                bool named = !r.refusal.isEmpty();
+                for (int k = 0; named && k < steps.size(); k += 2)
+                    named = r.refusal.contains(QStringLiteral("from line %1 to line %2").arg(steps[k]).arg(steps[k + 1]));
+                // (A side moved across the other near a thin trailing edge
+                // crosses it: refused plainly, for the crossing.)
+                const bool crossing = r.refusal.startsWith(QStringLiteral("The contour crosses itself")) && !r.askable;
+                if (!named && !crossing)
+                    wrong << row + QStringLiteral(": ") + (r.refusal.isEmpty() ? QStringLiteral("read") : r.refusal);
+            };
+            for (const double along : {0.1, 0.25, 0.5, 0.75})
+                for (const double by : {0.01, 0.03, 0.05, -0.01, -0.03, -0.05})
+                    for (const bool start : {true, false}) {
+                        // The side's point nearest where the block ends.
+                        const double x = t.points[nose].x() + (1 - along) * t.chord;
+                        const int at = start ? t.nearX(0, nose, x) : t.nearX(nose, n - 1, x);
+                        const int first = start ? 0 : at, last = start ? at : n - 1;
+                        const publishedtables::Damaged d =
+                            publishedtables::damaged(t, first, last, publishedtables::Kind::Raised, by);
+                        judged(d.row, d.text, start ? QList<int>{lineOf(at), lineOf(at + 1)} : QList<int>{lineOf(at - 1), lineOf(at)});
+                    }
+            for (const int k : {3, 5, 10})
+                for (const double by : {0.01, 0.02, 0.03, -0.01, -0.03}) {
+                    publishedtables::Table hooked = t;
+                    hooked.lines = publishedtables::damaged(t, 0, k - 1, publishedtables::Kind::Raised, by).text.split(u'\n');
+                    const publishedtables::Damaged d = publishedtables::damaged(hooked, n - k, n - 1, publishedtables::Kind::Raised, by);
+                    judged(QStringLiteral("%1, the last %2 lines of both sides raised %3 %").arg(name).arg(k).arg(by * 100), d.text,
+                           {lineOf(k - 1), lineOf(k), lineOf(n - k - 1), lineOf(n - k)});
+                }
+            // All but the first three points of the second side left out.
+            QStringList lines = t.lines;
+            for (int k = n - 2; k >= nose + 3; --k)
+                lines.removeAt(t.pointLine[k]);
+            judged(QStringLiteral("%1, the second side's points after the third left out").arg(name), lines.join(u'\n') + u'\n',
+                   {lineOf(nose + 2), lineOf(nose + 3)});
+        }
+        QVERIFY(cases > 200);
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2:\n").arg(wrong.size()).arg(cases) + wrong.join(u'\n')));
+    }
+
+    // Lines written wrong are named as the file holds them. A table of two
+    // sides after their count line, parted by a blank line, whose first
+    // points (the nose of each) moved aft: the counts match the blocks, and
+    // the moved lines are named, not the counts refused with sides of the
+    // lengths x falls back at. x and y exchanged over lines 10 to 15 of the
+    // coarse GOE 398: those lines, not the sound ones before them.
+    void linesNamedAsTheFileHoldsThem()
+    {
+        const publishedtables::Table clarky = publishedtables::load(QStringLiteral("clarky.dat"));
+        QCOMPARE(clarky.points.size(), 121);
+        const QPolygonF first = publishedtables::firstSide(clarky), second = publishedtables::secondSide(clarky);
+        for (const int moved : {1, 2, 3}) {
+            QStringList lines = {QStringLiteral("CLARK Y"), QStringLiteral("%1. %2.").arg(first.size()).arg(second.size()),
+                                 QString()};
+            for (const QPolygonF* side : {&first, &second}) {
+                for (int k = 0; k < side->size(); ++k)
+                    lines << publishedtables::pointLine((*side)[k].x() + (k < moved ? 0.02 : 0.0), (*side)[k].y());
+                lines << QString();
+            }
+            const AirfoilRead r = Read_Airfoil_From_Bytes(lines.join(u'\n').toUtf8());
+            // Lines 4 to 64 the first side, 66 to 126 the second, each from
+            // its nose; the second side's nose, written as the first's, is
+            // the contour's one nose.
+            QVERIFY2(r.askable && !r.refusal.contains(QStringLiteral("point counts")), qPrintable(r.refusal));
+            QList<int> expected;
+            for (int k = 0; k < moved; ++k)
+                expected << 4 + k << (k > 0 ? 66 + k : 4);
+            const QList<int> told = publishedtables::linesTold(r.refusal);
+            for (const int line : expected)
+                QVERIFY2(told.contains(line), qPrintable(QStringLiteral("line %1: %2").arg(line).arg(r.refusal)));
+            for (const int line : told)
+                QVERIFY2(expected.contains(line), qPrintable(QStringLiteral("line %1: %2").arg(line).arg(r.refusal)));
+        }
+
+        const publishedtables::Table goe398 = publishedtables::load(QStringLiteral("goe398.dat"));
+        QCOMPARE(goe398.points.size(), 33);
+        const publishedtables::Damaged exchanged = publishedtables::damaged(goe398, 8, 13, publishedtables::Kind::Exchanged);
+        QCOMPARE(exchanged.firstLine, 10);
+        QCOMPARE(exchanged.lastLine, 15);
+        const AirfoilRead r = Read_Airfoil_From_Bytes(exchanged.text.toUtf8());
+        // (Line 15, (0.05, 0.0619) written as (0.0619, 0.05), moved by less
+        // than 2 % of the chord: where the section may run between points
+        // of a coarse table.)
+        QVERIFY2(publishedtables::namesLines(r.refusal, 10, 15) || publishedtables::namesLines(r.refusal, 10, 14),
+                 qPrintable(r.refusal));
     }
 
     // What the table (airfoilfiletable.h) does not hold of the figures
@@ -1439,8 +1725,9 @@ private slots:
     // Lines raised or lowered from along a side up to beside the nose: the
     // step into the nose, where the contour bends sharply, is no break of
     // the curve, yet it and the step into the lines along the side part
-    // them off, and the check names them; the sound sections beside them
-    // are read.
+    // them off, and the check names them, as a question unless they cross
+    // the other side (a thin section's side lowered); the sound sections
+    // beside them are read.
     void blockEndingBesideTheNose()
     {
         for (const double thickness : {0.06, 0.12})
@@ -1467,7 +1754,8 @@ private slots:
                                 damaged[i].ry() += by;
                         }
                         const ContourJudgement j = Airfoil_Contour_Judgement(damaged, lines);
-                        QVERIFY2(j.byShape && j.refusal.contains(QStringLiteral("lines %1 to %2 ").arg(2 + from).arg(2 + to)),
+                        QVERIFY2(j.byShape == !crossesAhead(damaged, 0.95)
+                                     && j.refusal.contains(QStringLiteral("lines %1 to %2 ").arg(2 + from).arg(2 + to)),
                                  qPrintable(QStringLiteral("%1 % thick, %2 per side, side %3, by %4: %5")
                                                 .arg(thickness * 100)
                                                 .arg(perSide)
@@ -1479,7 +1767,8 @@ private slots:
 
     // The nose point alone raised or lowered: the contour runs out to it
     // and turns back, the side before it bending into it (its curve
-    // carried on reaches the point), and the check names its line.
+    // carried on reaches the point), and the check names its line, as a
+    // question unless the point lies across the other side.
     void noseSpike()
     {
         for (const double thickness : {0.06, 0.12})
@@ -1498,7 +1787,8 @@ private slots:
                     for (int i = 0; i < points.size(); ++i)
                         lines << 2 + i - (i > nose ? 1 : 0);
                     const ContourJudgement j = Airfoil_Contour_Judgement(points, lines);
-                    QVERIFY2(j.byShape && j.refusal.startsWith(QStringLiteral("The point of line %1 (").arg(2 + nose)),
+                    QVERIFY2(j.byShape == !crossesAhead(points, 0.95)
+                                 && j.refusal.startsWith(QStringLiteral("The point of line %1 (").arg(2 + nose)),
                              qPrintable(QStringLiteral("%1 % thick, %2 per side, by %3: %4")
                                             .arg(thickness * 100)
                                             .arg(perSide)
@@ -1510,8 +1800,9 @@ private slots:
     // A table of three columns, one of its sides raised from the nose row
     // up to the row before the trailing edge: the contour steps up at the
     // nose, along the way the sides turn there, and down to the trailing
-    // edge; the side is named as the lines written wrong, and the sound
-    // table is read.
+    // edge; the side is named as the lines written wrong (as a question
+    // unless the lower side raised crosses the upper), and the sound table
+    // is read.
     void threeColumnsSideRaised()
     {
         for (const int stations : {17, 25, 40})
@@ -1535,7 +1826,14 @@ private slots:
                         rows[k] = w.join(u' ');
                     }
                     const AirfoilRead r = Read_Airfoil_From_Bytes((QStringLiteral("NACA 0012\n") + rows.join(u'\n')).toUtf8());
-                    QVERIFY2(r.askable && r.refusal.contains(QStringLiteral("lines 2 to %1 ").arg(xs.size())),
+                    QPolygonF written;
+                    for (const QString& row : rows) {
+                        const QStringList w = row.split(u' ');
+                        written.prepend(QPointF(w[0].toDouble(), w[2].toDouble()));
+                        written.append(QPointF(w[0].toDouble(), w[1].toDouble()));
+                    }
+                    QVERIFY2(r.askable == !crossesAhead(written, 0.95)
+                                 && r.refusal.contains(QStringLiteral("lines 2 to %1 ").arg(xs.size())),
                              qPrintable(QStringLiteral("%1 stations, column %2, by %3: %4").arg(stations).arg(column).arg(by).arg(r.refusal)));
                 }
     }

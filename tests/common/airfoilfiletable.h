@@ -256,7 +256,8 @@ inline QList<Row> rows(const QString& dir)
     // trailing edge of the Clark Y hooked up 10 % (both its lines named);
     // the five lines after the first trailing edge point of the SD7037
     // slipped, of which the first, beside the edge, hardly moves: all five
-    // are named, the block the contour leaves and comes back to.
+    // are named, the block the contour leaves and comes back to, with the
+    // step it leaves the other points' curve by.
     {
         using publishedtables::Kind;
         const publishedtables::Table clarky = publishedtables::load(QStringLiteral("clarky.dat"));
@@ -289,7 +290,8 @@ inline QList<Row> rows(const QString& dir)
             const publishedtables::Table sd7037 = publishedtables::load(QStringLiteral("sd7037.dat"));
             if (sd7037.points.size() == 61) {
                 const publishedtables::Damaged tail = publishedtables::damaged(sd7037, 1, 5, Kind::Slipped);
-                refused(tail.row, write(QStringLiteral("sd7037slipped.dat"), tail.text), stretch(tail));
+                refused(tail.row, write(QStringLiteral("sd7037slipped.dat"), tail.text),
+                        stretch(tail) + QStringLiteral(" The contour steps off their curve from line 7 to line 8."));
             }
             refused(QStringLiteral("clarky.dat, the trailing edge hooked up 10 %"),
                     write(QStringLiteral("clarkyhook.dat"), publishedtables::tailMoved(clarky, 0, 0.1)),
@@ -482,23 +484,36 @@ inline QList<Row> rows(const QString& dir)
         damaged(QStringLiteral("NACA 4412, line %1 raised by %2 chord").arg(slipped + 2).arg(by),
                 QStringLiteral("raised%1.dat").arg(by), slipped, to, offContour(slipped, to));
     }
+    // (A spike on the lower side beside the trailing edge, raised across
+    // the upper side, makes the contour cross itself there: the point is
+    // named, then the crossing of its stretch, and no question is asked.)
     for (const int point : {1, 2, 3, 156, 157, 158}) {
         const QPointF to(std::round(q[point].x() * 1e6) / 1e6, std::round((q[point].y() + 0.2) * 1e6) / 1e6);
+        const bool across = point == 156 || point == 157;
         damaged(QStringLiteral("NACA 4412, a spike on line %1").arg(point + 2), QStringLiteral("spike%1.dat").arg(point),
-                point, to, offContour(point, to));
+                point, to,
+                across ? QStringLiteral("The point of line %1 (%2, %3) lies off the contour, \u2026 crosses its stretch "
+                                        "from line 158 to line 159.")
+                             .arg(point + 2)
+                             .arg(shown(to.x()), shown(to.y()))
+                       : offContour(point, to));
     }
-    const auto swapped = [&](int point) {
+    // (Swapped at x 0.58 the point lies ahead of the nose's side of the
+    // section: written so the points go round the nose twice, which no
+    // question offers to read.)
+    const auto swapped = [&](int point, const QString& writtenSo) {
         const QPointF to(std::round(q[point].y() * 1e6) / 1e6, std::round(q[point].x() * 1e6) / 1e6);
         damaged(QStringLiteral("NACA 4412, x and y swapped on line %1").arg(point + 2),
                 QStringLiteral("swapped%1.dat").arg(point), point, to,
                 QStringLiteral("The point of line %1 (%2, %3) lies off the contour, \u2026 % of the chord away from the "
                                "curve through the points beside it; its x and y seem swapped: (%3, %2) lies on the "
-                               "curve.")
+                               "curve.%4")
                     .arg(point + 2)
-                    .arg(shown(to.x()), shown(to.y())));
+                    .arg(shown(to.x()), shown(to.y()), writtenSo));
     };
-    swapped(59); // the front third of the upper side, x 0.11
-    swapped(30); // line 32, at x 0.58
+    swapped(59, QString()); // the front third of the upper side, x 0.11
+    swapped(30, QStringLiteral(" Written so, the points go round the nose 2 times, where an airfoil goes round it "
+                               "once.")); // line 32, at x 0.58
     {
         QStringList lines = s4412.pointLines;
         lines[0] = QStringLiteral("l  ") + lines[0].simplified().replace(QRegularExpression("^1"), "");

@@ -31,6 +31,7 @@
 #include <QPolygonF>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <algorithm>
 #include <cmath>
@@ -248,6 +249,119 @@ inline QString linesNamed(int first, int last)
     if (last == first + 1)
         return QStringLiteral("lines %1 and %2 ").arg(first).arg(last);
     return QStringLiteral("lines %1 to %2 ").arg(first).arg(last);
+}
+
+// Where a damaged block lies: holding an end of the contour (a trailing
+// edge point), beside the nose (within three points of it), or between.
+enum class Where { End, Nose, Middle };
+
+// A damaged copy of a table and where its block lies; step names the step
+// from the block to the rest of its side ("from line 25 to line 26") where
+// the block reaches an end and holds more of its side than the rest does
+// (from the step alone a reader cannot tell which of the two moved).
+struct Placed {
+    Damaged damage;
+    Where where = Where::Middle;
+    int first = 0, last = 0; // the damaged points
+    QString step;
+};
+
+// Every block of one to `longest` neighbouring lines at every start of a
+// table, the ends of the contour and its nose among them, each damaged one
+// way: the kinds in turn (raised and lowered by the distance vouched for,
+// a digit slipped, the sign lost, x and y exchanged in two columns), so
+// that every start and every length meets every kind. In the two-block
+// layout a block that spans both blocks is left out.
+inline QList<Placed> everyStart(const Table& t, int longest = 16)
+{
+    QList<Placed> all;
+    const int n = int(t.points.size()), nose = t.nose();
+    if (n < 10)
+        return all;
+    const bool twoBlocks = t.name.endsWith(QStringLiteral("(two blocks)"));
+    const double vouch = t.coarse() ? kVouchedCoarse : kVouchedFine;
+    const int kinds = t.columns3 ? 4 : 5;
+    for (int count = 1; count <= longest; ++count)
+        for (int first = 0; first + count <= n; ++first) {
+            const int last = first + count - 1;
+            if (twoBlocks && first <= nose && last > nose)
+                continue;
+            Placed p;
+            p.first = first;
+            p.last = last;
+            switch ((first + count) % kinds) {
+            case 0: p.damage = damaged(t, first, last, Kind::Raised, vouch); break;
+            case 1: p.damage = damaged(t, first, last, Kind::Raised, -vouch); break;
+            case 2: p.damage = damaged(t, first, last, Kind::Slipped); break;
+            case 3: p.damage = damaged(t, first, last, Kind::SignLost); break;
+            default: p.damage = damaged(t, first, last, Kind::Exchanged); break;
+            }
+            const bool atEnd = first == 0 || last == n - 1;
+            p.where = atEnd ? Where::End : first - 3 <= nose && nose <= last + 3 ? Where::Nose : Where::Middle;
+            const int side = first == 0 ? nose : n - 1 - nose, rest = side - count;
+            if (atEnd && count > rest && rest > 0) {
+                const int a = first == 0 ? last : first - 1;
+                p.step = QStringLiteral("from line %1 to line %2").arg(t.pointLine[a] + 1).arg(t.pointLine[a + 1] + 1);
+            }
+            all.append(p);
+        }
+    return all;
+}
+
+// The lines a refusal names as lying off the contour: of "The point of
+// line 9 (" and of "The points of lines 2, 9 to 12 and 30 lie off" (or
+// ", where the contour ends").
+inline QList<int> linesTold(const QString& why)
+{
+    QList<int> told;
+    // The whole numbers of a list of lines, and the runs "9 to 12" in it.
+    const auto list = [&told](QStringView items) {
+        int previous = -1;
+        bool run = false;
+        for (qsizetype i = 0; i < items.size();) {
+            if (!items[i].isDigit()) {
+                run = run || items.mid(i).startsWith(u"to ");
+                ++i;
+                continue;
+            }
+            qsizetype j = i;
+            while (j < items.size() && items[j].isDigit())
+                ++j;
+            const int line = items.mid(i, j - i).toInt();
+            for (int k = run ? previous + 1 : line; k <= line; ++k)
+                told.append(k);
+            previous = line;
+            run = false;
+            i = j;
+        }
+    };
+    static const QString one = QStringLiteral("The point of line "), many = QStringLiteral("The points of lines ");
+    for (qsizetype at = why.indexOf(one); at >= 0; at = why.indexOf(one, at + 1)) {
+        qsizetype end = at + one.size();
+        while (end < why.size() && why[end].isDigit())
+            ++end;
+        list(QStringView(why).mid(at + one.size(), end - at - one.size()));
+    }
+    for (qsizetype at = why.indexOf(many); at >= 0; at = why.indexOf(many, at + 1)) {
+        const qsizetype from = at + many.size();
+        qsizetype end = from;
+        while (end < why.size() && (why[end].isDigit() || why[end] == u' ' || why[end] == u',' || why[end] == u't'
+                                    || why[end] == u'o' || why[end] == u'a' || why[end] == u'n' || why[end] == u'd'))
+            ++end;
+        list(QStringView(why).mid(from, end - from));
+    }
+    return told;
+}
+
+// Whether a refusal names lines first to last as lying off the contour,
+// and none beside them.
+inline bool namesLines(const QString& why, int first, int last)
+{
+    const QList<int> told = linesTold(why);
+    for (int k = first - 2; k <= last + 2; ++k)
+        if (told.contains(k) != (k >= first && k <= last))
+            return false;
+    return true;
 }
 
 // Where the damage goes: the first point of a stretch of `count` points at
