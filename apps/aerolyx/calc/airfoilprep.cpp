@@ -1450,7 +1450,8 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
     if (!Analyse_Outline(curve, &next, work, &m, &foil, why))
         return false;
     if (!m.mapped) {
-        const QString place = Place_On_Outline(next.workFoil, m.failedAt, points, source);
+        const QString place =
+            source.refusalPlaced ? Place_On_Outline(next.workFoil, m.failedAt, points, source) : QString();
         if (m.turnsBack)
             return Refuse(why, place.isEmpty()
                                    ? QObject::tr("The conformal mapping cannot follow this outline: opened at its "
@@ -1590,6 +1591,20 @@ bool Load_Read(myData* data, const AirfoilRead& read, const QString& name, Outli
     return Load_Points(data, read.points, name, source, why, work);
 }
 } // namespace
+
+bool Load_Airfoil_As_Written(myData* data, const AirfoilRead& read, const QByteArray& bytes, const QString& name,
+                             QString* why, AnalysisWorkspace& work)
+{
+    OutlineSource source;
+    source.bytes = &bytes;
+    source.lines = read.lines;
+    source.refusalPlaced = false;
+    QString cannot;
+    if (Load_Points(data, read.asWritten, name, source, &cannot, work))
+        return true;
+    return Refuse(why, read.refusal + '\n' + QObject::tr("Read as it is written, it cannot be analysed either.") + ' '
+                           + cannot);
+}
 
 void Prepare_Analysis(AnalysisWorkspace& work)
 {
