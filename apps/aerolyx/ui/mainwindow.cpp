@@ -124,13 +124,13 @@ void MainWindow::Repaint_Angle_Views()
 
 void MainWindow::Repaint_All_Views()
 {
-    for (QWidget* view :
-         std::initializer_list<QWidget*>{fftwidget, potwidget, streamwidget, velocitywidget, cpwidget, widget})
+    for (QWidget* view : std::initializer_list<QWidget*>{fftwidget, potwidget, streamwidget, velocitywidget, widget})
         view->update();
     // (the polars lay out their labels for the new sweep)
     cliftwidget_2->Results_Changed();
     momentumwidget->Results_Changed();
-    // (the pressure chart takes the drawing it now shows)
+    // (the pressure chart takes the drawing it now shows and draws again
+    // only where it changed)
     cpwidget->Results_Changed();
 }
 
