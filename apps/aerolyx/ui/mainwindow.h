@@ -97,9 +97,9 @@ private:
     bool Run_Print_Dialog(QPrinter* printer);
     // What every first analysis would make before it could draw and that
     // depends on nothing the user chooses (the analysis' tables, the
-    // pressure chart's grid where it is shown), made once the window is on
-    // the screen and the program waits for its user, and not before: the
-    // window comes up as soon as without it.
+    // pressure chart's grid and the room of its chart where it is shown),
+    // made once the window is on the screen and the program waits for its
+    // user, and not before: the window comes up as soon as without it.
     void Prepare_While_Idle();
     static QString strippedName(const QString& path);
 
