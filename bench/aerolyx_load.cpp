@@ -2,12 +2,15 @@
 // (Load_Airfoil_Bytes into a record, one workspace for all, made ahead as
 // the program makes it), file by file over the folders or files given, with
 // the lift each analysis gives. Prints one line a file (milliseconds, the
-// lift at 0 and 8 degrees, whether a notice came),
-// then the median file and the whole folder. The same source builds
-// against any version that has Load_Airfoil_Bytes: the figures of two are
-// set side by side by their lines.
+// lift at 0 and 8 degrees, whether a notice came; with --notices the
+// notice itself on the line after), then the median file and the whole
+// folder. The same source builds against any version that has
+// Load_Airfoil_Bytes: the figures of two are set side by side by their
+// lines. Its instructions, file by file, callgrind counts (the load alone):
+//   valgrind --tool=callgrind --toggle-collect=aerolyx::Load_Airfoil_Bytes\*
+//       aerolyx_load --quiet FOLDER
 //
-//   aerolyx_load [--quiet] <folder or file>...
+//   aerolyx_load [--quiet] [--notices] <folder or file>...
 
 #include "apps/aerolyx/calc/airfoilprep.h"
 
@@ -42,6 +45,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const bool quiet = args.removeAll(QStringLiteral("--quiet")) > 0;
+    const bool notices = args.removeAll(QStringLiteral("--notices")) > 0;
     QStringList files;
     for (const QString& a : std::as_const(args)) {
         const QFileInfo info(a);
@@ -81,6 +85,8 @@ int main(int argc, char** argv)
         if (read)
             std::printf("  cl0 %.5f  cl8 %.5f  notice %s", lift(0), lift(8), record->notice.isEmpty() ? "-" : "yes");
         std::printf("\n");
+        if (notices && read && !record->notice.isEmpty())
+            std::printf("    %s\n", qPrintable(record->notice));
     }
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());

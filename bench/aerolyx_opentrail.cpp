@@ -7,7 +7,9 @@
 // distance between the lifts is the real one. Prints a line a file (the
 // opening, the figure stated or "-", the real distance) and how many of
 // the notices that state a figure state no more than three times the real
-// distance.
+// distance; a file whose lift lies 0.02 or more from xfoil's and whose
+// notice does not say that the lift may differ is marked UNTOLD, and
+// counted.
 //
 //   aerolyx_opentrail <folder>...
 
@@ -42,7 +44,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     AnalysisWorkspace work;
     Prepare_Analysis(work);
-    int stating = 0, close = 0, open = 0, told = 0;
+    int stating = 0, close = 0, open = 0, told = 0, far = 0, untold = 0;
     const QList<double> alphas = {0.0, 4.0, 8.0};
     for (const QString& path : std::as_const(files)) {
         const QPolygonF points = Read_Airfoil_File(path);
@@ -78,18 +80,24 @@ int main(int argc, char** argv)
             }
         const bool states = !d->notice.isEmpty() && std::isfinite(d->liftUncertainty) && d->liftUncertainty > 0;
         told += !d->notice.isEmpty();
+        const bool mayDiffer = d->notice.contains(QLatin1String("may differ"));
+        far += real >= 0.02;
+        untold += real >= 0.02 && !mayDiffer;
         if (states && real >= 0) {
             ++stating;
             close += d->liftUncertainty <= 3.0 * real;
         }
-        std::printf("%-32s open %.3f %%  stated %s  real %s%s\n", qPrintable(QFileInfo(path).fileName()), 100 * gap,
+        std::printf("%-32s open %.3f %%  stated %s  real %s  may differ %s%s%s\n",
+                    qPrintable(QFileInfo(path).fileName()), 100 * gap,
                     states ? qPrintable(QString::number(d->liftUncertainty, 'f', 2)) : "-",
-                    real >= 0 ? qPrintable(QString::number(real, 'f', 4)) : "(xfoil unsettled)",
-                    states && real >= 0 && d->liftUncertainty < real ? "  BELOW" : "");
+                    real >= 0 ? qPrintable(QString::number(real, 'f', 4)) : "(xfoil unsettled)", mayDiffer ? "yes" : "no",
+                    states && real >= 0 && d->liftUncertainty < real ? "  BELOW" : "",
+                    real >= 0.02 && !mayDiffer ? "  UNTOLD" : "");
         std::fflush(stdout);
     }
     std::printf("open trailing edges analysed %d, notices %d, stating a figure against a settled xfoil %d, of them "
-                "within three times the real distance %d\n",
-                open, told, stating, close);
+                "within three times the real distance %d; lift 0.02 or more from xfoil's %d, of them without a word "
+                "that it may differ %d\n",
+                open, told, stating, close, far, untold);
     return 0;
 }

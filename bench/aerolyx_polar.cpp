@@ -21,7 +21,9 @@
 // Both programs run as processes of their own that read their commands on
 // standard input and answer when the analysis is drawn; the figures are the
 // processor time (user and system, all threads) of that process, read
-// between the commands, so that each is one analysis and nothing else:
+// between the commands, so that each is one analysis and nothing else, and
+// for the analyser its own clock beside: the time from the command read to
+// all it changed drawn, as its user waits for it:
 //  - the first analysis of a started program: a program started and shown
 //    (the analyser's window up, xfoil at its prompt) and then idle, as it
 //    is when its user chooses the file, from the file opened (xfoil: LOAD)
@@ -30,26 +32,39 @@
 //    process took from its start to that analysis drawn, its start and
 //    the idle time included;
 //  - an analysis of another file in a running program: P processes of each
-//    (16) analyse the two files in turn K times (10) after their first, the
-//    programs' processes in turn;
+//    (16), the programs' processes in turn, each opening NACA 2412 and
+//    then K times (40) another file, NACA 4415 and a copy of the 2412 under
+//    another name in turn;
 //  - the same file opened again, which the analyser's window takes back
 //    from its last analysis (a reuse, no analysis; its pressure plots are
-//    drawn again) while xfoil loads and panels it again.
+//    drawn again) while xfoil loads and panels it again;
+//  - S angles (40) typed one after another on the file analysed last, from
+//    -10 degrees up (xfoil: ALFA for each), each drawn, in all.
 // aerolyx analyses the 128 points it resamples a file to, xfoil the panels
 // it lays on it: xfoil runs twice over, at its default 160 panels and at
-// aerolyx's 128 (a settings file beside it says so). Each figure is the
-// median, with the quartiles beside it; each ratio is aerolyx's time over
-// xfoil's, said in words, at each program's own count and at the same
-// count. A program that does not do as told is named with what it was
-// doing, how it ended and what it wrote on its error output. The cores the
-// bench runs on are what the programs get: run it on cores nothing else
-// uses, on a display of its own and with a session bus, as a desktop has
-// one (without one, Qt's start looks for one in vain):
+// aerolyx's 128 (a settings file beside it says so). With --against, the
+// same figures of a second build of this bench (the analyser of another
+// version, built from this same source) are taken in turn with the rest,
+// and set beside. Each figure is the median, with the quartiles beside it;
+// each ratio is aerolyx's time over the other program's, said in words (for
+// xfoil at each program's own count and at the same count). A program that
+// does not do as told is named with what it was doing, how it ended and
+// what it wrote on its error output. The cores the bench runs on are what
+// the programs get: run it on cores nothing else uses, on a display of its
+// own and with a session bus, as a desktop has one (without one, Qt's start
+// looks for one in vain):
 //   xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session --
-//       taskset -c 0,1 aerolyx_polar --vs-xfoil
+//       taskset -c 0,1 aerolyx_polar --vs-xfoil [--against OTHER]
 // The display server's processor time for each analysis of another file is
 // printed beside: it draws what xfoil sends it, and copies what aerolyx's
 // window drew.
+//
+// --instructions [--against OTHER]: the same steps in the analyser's window
+// (a file, then K others in turn, the last again, S angles), counted in
+// instructions by valgrind's callgrind, each command apart: the first file,
+// another file and a reuse (medians) and an angle (the S angles' mean),
+// beside the second build's where one is named. Repeatable where the times
+// are not.
 
 #include "apps/aerolyx/calc/airfoilprep.h"
 #include "apps/aerolyx/calc/flow.h"
@@ -73,6 +88,8 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <dirent.h>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -86,6 +103,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,11 +145,45 @@ void Say(const char* text)
         std::perror("answer");
 }
 
+// One command to the analyser's window: "FILE ANGLE ..." opens the file and
+// types each angle, "- ANGLE ..." types the angles on the file it shows;
+// each change drawn, as its user sees it, before the next. Says "drawn T"
+// with its own clock T (ms, from the command read to the last drawing), or
+// "refused". (A function of its own, so that callgrind can count each
+// command apart.)
+Q_NEVER_INLINE void Answer_Line(MainWindow& window, const PaintCounter& paints, const QList<QByteArray>& words)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // The window draws what changed when its next frame is due: the
+    // program waits for the pressure plot drawn after the file is opened
+    // and after each angle that changed it.
+    auto drawn = [&](int before) {
+        while (paints.paints == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    int before = paints.paints;
+    if (words[0] != "-") {
+        if (!window.Open_Airfoil(QString::fromLocal8Bit(words[0]))) {
+            Say("refused\n");
+            return;
+        }
+        drawn(before);
+    }
+    for (int k = 1; k < words.size(); ++k) {
+        before = paints.paints;
+        const double angle = window.Incidence();
+        window.attangleEdit->setText(QString::fromLatin1(words[k]));
+        emit window.attangleEdit->editingFinished();
+        if (window.Incidence() != angle)
+            drawn(before);
+    }
+    Say(QByteArray("drawn " + QByteArray::number(clock.nsecsElapsed() / 1e6, 'f', 3) + "\n").constData());
+}
+
 // The analyser as its program starts it (apps/aerolyx/main.cpp), on its
 // "C p polar" tab. Once its window is up it says "shown" and reads lines
-// "FILE ANGLE ..." on standard input: opens the file, types each angle,
-// every change drawn after each, and answers "drawn" (or "refused"). Ends
-// at the end of its input.
+// (Answer_Line) on standard input. Ends at the end of its input.
 int Window_Program(int argc, char** argv)
 {
     if (!Display_Available(argv[0]))
@@ -147,15 +199,8 @@ int Window_Program(int argc, char** argv)
     QCoreApplication::processEvents();
     Say("shown\n");
 
-    // The window draws what changed when its next frame is due: the
-    // program waits for the pressure plot drawn after the file is opened
-    // and after each angle that changed it, as its user sees it.
     PaintCounter paints;
     window.cpwidget->installEventFilter(&paints);
-    auto drawn = [&](int before) {
-        while (paints.paints == before)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    };
     QByteArray pending;
     QSocketNotifier input(0, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
@@ -173,21 +218,8 @@ int Window_Program(int argc, char** argv)
         for (int end; (end = pending.indexOf('\n')) >= 0;) {
             const QList<QByteArray> words = pending.left(end).simplified().split(' ');
             pending.remove(0, end + 1);
-            int before = paints.paints;
-            if (!window.Open_Airfoil(QString::fromLocal8Bit(words[0]))) {
-                Say("refused\n");
-                continue;
-            }
-            drawn(before);
-            for (int k = 1; k < words.size(); ++k) {
-                before = paints.paints;
-                const double angle = window.Incidence();
-                window.attangleEdit->setText(QString::fromLatin1(words[k]));
-                emit window.attangleEdit->editingFinished();
-                if (window.Incidence() != angle)
-                    drawn(before);
-            }
-            Say("drawn\n");
+            if (!words.isEmpty() && !words[0].isEmpty())
+                Answer_Line(window, paints, words);
         }
         input.setEnabled(true);
     });
@@ -259,8 +291,10 @@ public:
     }
 
     // Writes the commands, then reads until the program has said marker;
-    // false when it ended or said refusal first.
-    bool Run(const std::string& commands, const std::string& marker, const std::string& refusal = {})
+    // false when it ended or said refusal first. With rest, what it says
+    // after the marker up to the end of that line is read too, into answer.
+    bool Run(const std::string& commands, const std::string& marker, const std::string& refusal = {},
+             bool rest = false)
     {
         if (pid < 0 || outputClosed)
             return false;
@@ -271,8 +305,10 @@ public:
         signal(SIGPIPE, before);
         for (;;) {
             const size_t at = written ? said.find(marker) : std::string::npos;
-            if (at != std::string::npos) {
-                said.erase(0, at + marker.size());
+            const size_t lineEnd = at == std::string::npos ? at : said.find('\n', at + marker.size());
+            if (at != std::string::npos && (!rest || lineEnd != std::string::npos)) {
+                answer = rest ? said.substr(at + marker.size(), lineEnd - at - marker.size()) : std::string();
+                said.erase(0, rest ? lineEnd + 1 : at + marker.size());
                 return true;
             }
             if (!refusal.empty() && said.find(refusal) != std::string::npos) {
@@ -379,6 +415,9 @@ public:
         }
     }
 
+    // What the program said after the marker on its line (Run with rest).
+    std::string answer;
+
 private:
     pid_t pid = -1;
     int in = -1, out = -1;
@@ -432,6 +471,10 @@ struct Program {
     std::string atStart;
     // The folder it runs in, below the files' (empty: theirs).
     std::string folder;
+    // Angles typed on the file analysed last, each drawn (null: none).
+    std::string (*sweep)(const std::vector<double>& angles);
+    // Whether it answers with its own clock after the marker (the analyser).
+    bool ownClock;
 };
 
 std::string Number(double v)
@@ -458,6 +501,19 @@ std::string Window_Analysis(const std::string& file, const std::vector<double>& 
     return c + "\n";
 }
 
+std::string Xfoil_Sweep(const std::vector<double>& angles)
+{
+    std::string c = "OPER\n";
+    for (double a : angles)
+        c += "ALFA " + Number(a) + "\n";
+    return c + "\nDONE\n";
+}
+
+std::string Window_Sweep(const std::vector<double>& angles)
+{
+    return Window_Analysis("-", angles);
+}
+
 // Processor times of one kind of analysis (ms).
 struct Times {
     std::vector<double> ms;
@@ -472,10 +528,19 @@ struct Times {
 };
 
 struct Measured {
-    Times first, fromStart, another, again;
+    Times first, fromStart, another, again, sweep;
     Times anotherServer; // the display server's, for each analysis of another file
+    // The analyser's own clock for the same (Answer_Line).
+    Times firstOwn, anotherOwn, againOwn, sweepOwn;
     bool ok = true;
 };
+
+// The analyser's own clock in its answer ("drawn T": T).
+void Add_Own(const Program& p, const Driven& run, Times* into)
+{
+    if (p.ownClock)
+        into->Add(std::atof(run.answer.c_str()));
+}
 
 // A program that did not do as told: said at once, with its reason.
 void Failed(const Program& p, const char* step, Driven& run, Measured* m)
@@ -502,64 +567,74 @@ void Measure_First(const Program& p, const std::string& dir, const std::string& 
     }
     run.Wait_Idle();
     const double before = run.Cpu_Ms();
-    if (!run.Run(p.analysis(file, angles), p.marker, p.refusal)) {
+    if (!run.Run(p.analysis(file, angles), p.marker, p.refusal, p.ownClock)) {
         Failed(p, ("its first analysis, of " + file).c_str(), run, m);
         return;
     }
     const double after = run.Cpu_Ms();
     m->first.Add(after - before);
     m->fromStart.Add(after);
+    Add_Own(p, run, &m->firstOwn);
     run.Stop(p.quit);
 }
 
-// Analyses in a running program: after its first, `count` analyses of the
-// two files in turn, each of another file than the one before it; then the
-// last file opened again `again` times.
-void Measure_Running(const Program& p, const std::string& dir, const std::string (&files)[2],
-                     const std::vector<double>& angles, int count, int again, const Display_Server& server,
-                     Measured* m)
+// Analyses in a running program: after its first (files[0]), `count`
+// analyses of the other files in turn, each of another file than the one
+// before it; then the last file opened again `again` times, and the sweep's
+// angles typed on it.
+void Measure_Running(const Program& p, const std::string& dir, const std::vector<std::string>& files,
+                     const std::vector<double>& angles, int count, int again, const std::vector<double>& sweep,
+                     const Display_Server& server, Measured* m)
 {
     Driven run;
-    if (!run.Start(p.argv, Folder_Of(p, dir)) || !run.Run(p.atStart + p.analysis(files[0], angles), p.marker, p.refusal)) {
+    if (!run.Start(p.argv, Folder_Of(p, dir))
+        || !run.Run(p.atStart + p.analysis(files[0], angles), p.marker, p.refusal, p.ownClock)) {
         Failed(p, ("started, its first analysis, of " + files[0]).c_str(), run, m);
         return;
     }
-    int last = 0;
-    auto one = [&](int file, Times* into, Times* serverInto) {
+    std::string last = files[0];
+    auto one = [&](const std::string& commands, Times* into, Times* own, Times* serverInto) {
         const double before = run.Cpu_Ms(), serverBefore = server.Cpu_Ms();
-        if (!run.Run(p.analysis(files[file], angles), p.marker, p.refusal))
+        if (!run.Run(commands, p.marker, p.refusal, p.ownClock))
             return false;
         into->Add(run.Cpu_Ms() - before);
+        Add_Own(p, run, own);
         if (serverInto && std::isfinite(serverBefore))
             serverInto->Add(server.Cpu_Ms() - serverBefore);
-        last = file;
         return true;
     };
-    for (int k = 1; k <= count; ++k)
-        if (!one(k % 2, &m->another, &m->anotherServer)) {
-            Failed(p, ("an analysis of another file, " + files[k % 2]).c_str(), run, m);
+    for (int k = 0; k < count; ++k) {
+        last = files[1 + k % (files.size() - 1)];
+        if (!one(p.analysis(last, angles), &m->another, &m->anotherOwn, &m->anotherServer)) {
+            Failed(p, ("an analysis of another file, " + last).c_str(), run, m);
             return;
         }
+    }
     for (int k = 0; k < again; ++k)
-        if (!one(last, &m->again, nullptr)) {
-            Failed(p, ("the same file again, " + files[last]).c_str(), run, m);
+        if (!one(p.analysis(last, angles), &m->again, &m->againOwn, nullptr)) {
+            Failed(p, ("the same file again, " + last).c_str(), run, m);
             return;
         }
+    if (!sweep.empty() && !one(p.sweep(sweep), &m->sweep, &m->sweepOwn, nullptr)) {
+        Failed(p, ("angles typed one after another on " + last).c_str(), run, m);
+        return;
+    }
     run.Stop(p.quit);
 }
 
-// "aerolyx / xfoil R" and what R says, in words, after what is compared.
-void Print_Ratio(const char* compared, double ours, double theirs)
+// "aerolyx / OTHER R" and what R says, in words, after what is compared.
+void Print_Ratio(const char* compared, double ours, double theirs, const char* other = "xfoil",
+                 const char* measure = "processor time")
 {
     const double r = ours / theirs;
     if (!std::isfinite(r)) {
         std::printf("    %s: not timed\n", compared);
         return;
     }
-    std::printf("    %s: aerolyx / xfoil %.2f: %s\n", compared, r,
-                r < 1   ? "aerolyx takes less processor time than xfoil (below 1 aerolyx is faster)"
-                : r > 1 ? "aerolyx takes more processor time than xfoil (above 1 aerolyx is slower)"
-                        : "both take the same processor time");
+    std::printf("    %s: aerolyx / %s %.2f: %s\n", compared, other, r,
+                qPrintable(r < 1   ? QString("aerolyx takes less %1 than %2 (below 1 aerolyx is faster)").arg(measure, other)
+                           : r > 1 ? QString("aerolyx takes more %1 than %2 (above 1 aerolyx is slower)").arg(measure, other)
+                                   : QString("both take the same %1").arg(measure)));
 }
 
 // What = what each time is of, as many as were timed ("analyses").
@@ -591,7 +666,51 @@ void Print_Conditions()
                     : "a session bus");
 }
 
-int Versus_Xfoil(const QString& self, const std::vector<double>& angles, int starts, int count, int processes)
+// The files the programs analyse, made by xfoil in a folder of its own:
+// NACA 2412 and 4415 as xfoil saves them (points only) and a copy of the
+// 2412 under another name; and a folder whose settings file (xfoil.def,
+// which xfoil offers to read as it starts) gives xfoil 128 panels, with
+// the same files. False, said on the error output, where xfoil did not.
+bool Make_Files(const QTemporaryDir& made, const std::string& at128)
+{
+    const std::string xfoil = xfoilrun::program().toStdString();
+    const std::string dir = made.path().toStdString();
+    for (const std::string f : {"naca2412.dat", "naca4415.dat"}) {
+        const std::string naca = f.substr(4, 4);
+        Driven maker;
+        const std::string script = "NACA " + naca + "\nPPAR\nN\n160\n\n\nPSAV " + f + "\n\nDONE\n";
+        if (!made.isValid() || !maker.Start({xfoil}, dir) || !maker.Run(script, "DONE")
+            || (maker.Stop("QUIT\n"), !QFileInfo::exists(made.filePath(QString::fromStdString(f))))) {
+            std::fprintf(stderr, "xfoil did not make NACA %s: %s\n", naca.c_str(), maker.Why().c_str());
+            return false;
+        }
+    }
+    QFile::copy(made.filePath("naca2412.dat"), made.filePath("copy2412.dat"));
+    QDir(made.path()).mkdir(QString::fromStdString(at128));
+    for (const char* f : {"naca2412.dat", "naca4415.dat", "copy2412.dat"})
+        QFile::copy(made.filePath(f), made.filePath(QString::fromStdString(at128 + "/") + f));
+    Driven maker;
+    const std::string script = "LOAD naca2412.dat\nfoil\nPPAR\nN\n128\n\n\nWDEF xfoil.def\n\nDONE\n";
+    if (!maker.Start({xfoil}, dir + "/" + at128) || !maker.Run(script, "DONE")
+        || (maker.Stop("QUIT\n"), !QFileInfo::exists(made.filePath(QString::fromStdString(at128 + "/xfoil.def"))))) {
+        std::fprintf(stderr, "xfoil did not write its settings for 128 panels: %s\n", maker.Why().c_str());
+        return false;
+    }
+    return true;
+}
+
+// The angles typed one after another: count of them from -10 degrees up,
+// half a degree apart.
+std::vector<double> Sweep_Angles(int count)
+{
+    std::vector<double> angles;
+    for (int k = 0; k < count; ++k)
+        angles.push_back(-10 + 0.5 * k);
+    return angles;
+}
+
+int Versus_Xfoil(const QString& self, const QString& against, const std::vector<double>& angles, int starts,
+                 int count, int processes, int sweepCount)
 {
     if (xfoilrun::program().isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "against xfoil: not timed (it needs %s)\n",
@@ -599,49 +718,31 @@ int Versus_Xfoil(const QString& self, const std::vector<double>& angles, int sta
         return 1;
     }
     const std::string xfoil = xfoilrun::program().toStdString();
-    // The two files as xfoil saves them, points only.
     QTemporaryDir made;
     const std::string dir = made.path().toStdString();
-    const std::string files[2] = {"naca2412.dat", "naca4415.dat"};
-    for (const std::string& f : files) {
-        const std::string naca = f.substr(4, 4);
-        Driven maker;
-        const std::string script = "NACA " + naca + "\nPPAR\nN\n160\n\n\nPSAV " + f + "\n\nDONE\n";
-        if (!made.isValid() || !maker.Start({xfoil}, dir) || !maker.Run(script, "DONE")
-            || (maker.Stop("QUIT\n"), !QFileInfo::exists(made.filePath(QString::fromStdString(f))))) {
-            std::fprintf(stderr, "xfoil did not make NACA %s: %s\n", naca.c_str(), maker.Why().c_str());
-            return 1;
-        }
-    }
     // aerolyx analyses the 128 points it resamples the file to, xfoil the
     // panels it lays on it, 160 unless told otherwise: xfoil is timed both
-    // at its own count and at aerolyx's, the second in a folder of its own
-    // whose settings file (xfoil.def, which xfoil offers to read as it
-    // starts) gives it 128 panels.
+    // at its own count and at aerolyx's.
     const std::string at128 = "128panels";
-    {
-        QDir(made.path()).mkdir(QString::fromStdString(at128));
-        for (const std::string& f : files)
-            QFile::copy(made.filePath(QString::fromStdString(f)),
-                        made.filePath(QString::fromStdString(at128 + "/" + f)));
-        Driven maker;
-        const std::string script = "LOAD " + files[0] + "\nfoil\nPPAR\nN\n128\n\n\nWDEF xfoil.def\n\nDONE\n";
-        if (!maker.Start({xfoil}, dir + "/" + at128) || !maker.Run(script, "DONE")
-            || (maker.Stop("QUIT\n"), !QFileInfo::exists(made.filePath(QString::fromStdString(at128 + "/xfoil.def"))))) {
-            std::fprintf(stderr, "xfoil did not write its settings for 128 panels: %s\n", maker.Why().c_str());
-            return 1;
-        }
-    }
+    if (!Make_Files(made, at128))
+        return 1;
+    const std::vector<std::string> files = {"naca2412.dat", "naca4415.dat", "copy2412.dat"};
+    const std::vector<double> sweep = Sweep_Angles(sweepCount);
 
-    const Program programs[3] = {
-        {"aerolyx", {self.toStdString(), "--window"}, Window_Analysis, "drawn\n", "refused", "", "", "shown\n", "", ""},
+    std::vector<Program> programs = {
+        {"aerolyx", {self.toStdString(), "--window"}, Window_Analysis, "drawn", "refused", "", "", "shown\n", "", "",
+         Window_Sweep, true},
         // (at its prompt it answers that it does not know DONE)
-        {"xfoil", {xfoil}, Xfoil_Analysis, "DONE", "", "QUIT\n", "DONE\n", "DONE", "", ""},
+        {"xfoil", {xfoil}, Xfoil_Analysis, "DONE", "", "QUIT\n", "DONE\n", "DONE", "", "", Xfoil_Sweep, false},
         // (it asks first whether to read its settings file)
-        {"xfoil 128", {xfoil}, Xfoil_Analysis, "DONE", "", "QUIT\n", "DONE\n", "DONE", "Y\n", at128},
+        {"xfoil 128", {xfoil}, Xfoil_Analysis, "DONE", "", "QUIT\n", "DONE\n", "DONE", "Y\n", at128, Xfoil_Sweep,
+         false},
     };
-    constexpr int kPrograms = 3;
-    Measured measured[kPrograms];
+    if (!against.isEmpty())
+        programs.push_back({"the other", {against.toStdString(), "--window"}, Window_Analysis, "drawn", "refused",
+                            "", "", "shown\n", "", "", Window_Sweep, true});
+    const int kPrograms = int(programs.size());
+    std::vector<Measured> measured(programs.size());
     const Display_Server server;
     Print_Conditions();
     // The programs and the files in turn, so that what else the machine
@@ -649,7 +750,7 @@ int Versus_Xfoil(const QString& self, const std::vector<double>& angles, int sta
     for (int r = 0; r < starts; ++r)
         for (int k = 0; k < kPrograms; ++k) {
             const int p = (r + k) % kPrograms;
-            Measure_First(programs[p], dir, files[(r / 2) % 2], angles, &measured[p]);
+            Measure_First(programs[size_t(p)], dir, files[size_t((r / 2) % 2)], angles, &measured[size_t(p)]);
         }
     // The programs take turns, each process making a few analyses, so that
     // what else the machine does falls on all alike. (Not side by side: a
@@ -657,7 +758,8 @@ int Versus_Xfoil(const QString& self, const std::vector<double>& angles, int sta
     for (int r = 0; r < processes; ++r)
         for (int k = 0; k < kPrograms; ++k) {
             const int p = (r + k) % kPrograms;
-            Measure_Running(programs[p], dir, files, angles, count, std::max(2, count / 4), server, &measured[p]);
+            Measure_Running(programs[size_t(p)], dir, files, angles, count, std::max(2, count / 4), sweep, server,
+                            &measured[size_t(p)]);
         }
     for (const Measured& m : measured)
         if (!m.ok) {
@@ -671,38 +773,183 @@ int Versus_Xfoil(const QString& self, const std::vector<double>& angles, int sta
     std::printf("aerolyx against xfoil: NACA 2412 and 4415 as xfoil saves them (160 points), angles %s, each "
                 "angle's pressure plot drawn; processor time of each program's process (user and system, all "
                 "threads), medians. aerolyx analyses the 128 points it resamples each file to; \"xfoil\" lays "
-                "its default 160 panels on it, \"xfoil 128\" 128 panels, aerolyx's count\n",
-                qPrintable(typed.join(' ')));
+                "its default 160 panels on it, \"xfoil 128\" 128 panels, aerolyx's count%s\n",
+                qPrintable(typed.join(' ')),
+                against.isEmpty() ? "" : qPrintable(", \"the other\" is " + against));
     const Measured& ours = measured[0];
     const Measured& theirs = measured[1];
     const Measured& theirs128 = measured[2];
-    auto compare = [&](Times Measured::*times) {
-        Print_Times("aerolyx", ours.*times);
-        Print_Times("xfoil", theirs.*times);
-        Print_Times("xfoil 128", theirs128.*times);
+    const Measured* other = against.isEmpty() ? nullptr : &measured[3];
+    auto compare = [&](Times Measured::*times, Times Measured::*own, const char* what) {
+        Print_Times("aerolyx", ours.*times, what);
+        Print_Times("xfoil", theirs.*times, what);
+        Print_Times("xfoil 128", theirs128.*times, what);
+        if (other)
+            Print_Times("the other", other->*times, what);
         Print_Ratio("at each program's own count (aerolyx 128 points, xfoil 160 panels)", (ours.*times).Median(),
                     (theirs.*times).Median());
         Print_Ratio("at the same count (128 points, 128 panels)", (ours.*times).Median(),
                     (theirs128.*times).Median());
+        if (other)
+            Print_Ratio("against the other build", (ours.*times).Median(), (other->*times).Median(), "the other");
+        if (own) {
+            std::printf("    aerolyx's own clock, from the command read to all it changed drawn:\n");
+            Print_Times("aerolyx", ours.*own, what);
+            if (other) {
+                Print_Times("the other", other->*own, what);
+                Print_Ratio("against the other build", (ours.*own).Median(), (other->*own).Median(), "the other",
+                            "time");
+            }
+        }
     };
     std::printf("  first analysis of a started program (started, shown and idle), from the file opened to the "
                 "analysis drawn:\n");
-    compare(&Measured::first);
+    compare(&Measured::first, &Measured::firstOwn, "analyses");
     std::printf("  from the start of the program to its first analysis drawn (its start, window or prompt, and "
                 "that analysis):\n");
-    compare(&Measured::fromStart);
-    std::printf("  analysis of another file in a running program (the two files in turn):\n");
-    compare(&Measured::another);
+    compare(&Measured::fromStart, nullptr, "analyses");
+    std::printf("  analysis of another file in a running program (NACA 4415 and a copy of the 2412 under another "
+                "name in turn):\n");
+    compare(&Measured::another, &Measured::anotherOwn, "analyses");
     if (!ours.anotherServer.ms.empty() && !theirs.anotherServer.ms.empty() && !theirs128.anotherServer.ms.empty())
         std::printf("    the display server meanwhile (drawing what xfoil sends, copying what aerolyx drew): "
-                    "aerolyx %.2f ms, xfoil %.2f ms, xfoil 128 %.2f ms\n",
-                    ours.anotherServer.Median(), theirs.anotherServer.Median(), theirs128.anotherServer.Median());
+                    "aerolyx %.2f ms, xfoil %.2f ms, xfoil 128 %.2f ms%s\n",
+                    ours.anotherServer.Median(), theirs.anotherServer.Median(), theirs128.anotherServer.Median(),
+                    other && !other->anotherServer.ms.empty()
+                        ? qPrintable(QString(", the other %1 ms").arg(other->anotherServer.Median(), 0, 'f', 2))
+                        : "");
     std::printf("  the same file opened again: aerolyx takes its last analysis back (a reuse, not an analysis; "
                 "the plots drawn again), xfoil loads and panels it again (an analysis):\n");
-    Print_Times("aerolyx", ours.again, "reuses");
-    Print_Times("xfoil", theirs.again);
-    Print_Times("xfoil 128", theirs128.again);
+    compare(&Measured::again, &Measured::againOwn, "reuses or analyses");
+    std::printf("  %d angles typed one after another on the file analysed last (xfoil: ALFA), each drawn, in all "
+                "(one angle: a %dth of it):\n",
+                sweepCount, sweepCount);
+    compare(&Measured::sweep, &Measured::sweepOwn, "runs");
     Print_Conditions();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Instructions, counted by callgrind.
+
+// The instructions callgrind counted in each dump of out (out.1, out.2 ...,
+// the dumps after each command), in order.
+std::vector<double> Dumped_Instructions(const QString& out)
+{
+    std::vector<double> counts;
+    for (int k = 1;; ++k) {
+        QFile dump(QString("%1.%2").arg(out).arg(k));
+        if (!dump.open(QIODevice::ReadOnly))
+            break;
+        double total = std::nan("");
+        while (!dump.atEnd()) {
+            const QByteArray line = dump.readLine();
+            if (line.startsWith("totals:") || line.startsWith("summary:"))
+                total = line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+        }
+        counts.push_back(total);
+    }
+    return counts;
+}
+
+// The window program of bench (this one or another build's) run under
+// callgrind, the commands given one by one; the instructions of each
+// command (Answer_Line), or none where it did not do as told.
+std::vector<double> Counted_Commands(const QString& bench, const std::string& dir,
+                                     const std::vector<std::string>& commands, const QString& outDir)
+{
+    const QString out = outDir + "/callgrind.out";
+    Driven run;
+    // (a dump is asked for by the function's whole name, as callgrind
+    // writes it)
+    const std::string answer =
+        "(anonymous namespace)::Answer_Line(aerolyx::MainWindow&, PaintCounter const&, QList<QByteArray> const&)";
+    const std::vector<std::string> argv = {"/usr/bin/valgrind", "--tool=callgrind", "--toggle-collect=" + answer,
+                                           "--dump-after=" + answer, "--dump-instr=no",
+                                           "--callgrind-out-file=" + out.toStdString(), bench.toStdString(),
+                                           "--window"};
+    if (!run.Start(argv, dir) || !run.Run("", "shown\n")) {
+        std::fprintf(stderr, "%s under callgrind did not show its window: %s\n", qPrintable(bench), run.Why().c_str());
+        return {};
+    }
+    for (const std::string& c : commands)
+        if (!run.Run(c, "drawn", "refused", true)) {
+            std::fprintf(stderr, "%s under callgrind did not draw \"%s\": %s\n", qPrintable(bench),
+                         c.substr(0, c.size() - 1).c_str(), run.Why().c_str());
+            return {};
+        }
+    run.Stop();
+    std::vector<double> counts = Dumped_Instructions(out);
+    if (counts.size() != commands.size()) {
+        std::fprintf(stderr, "%s under callgrind: %zu counts for %zu commands\n", qPrintable(bench), counts.size(),
+                     commands.size());
+        return {};
+    }
+    return counts;
+}
+
+int Instructions(const QString& self, const QString& against, const std::vector<double>& angles, int count,
+                 int sweepCount)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !QFileInfo::exists("/usr/bin/valgrind")
+        || xfoilrun::program().isEmpty()) {
+        std::fprintf(stderr, "instructions: not counted (it needs valgrind, xfoil to make the files and a display: "
+                             "xvfb-run -a)\n");
+        return 1;
+    }
+    QTemporaryDir made;
+    if (!Make_Files(made, "128panels"))
+        return 1;
+    const std::vector<std::string> files = {"naca2412.dat", "naca4415.dat", "copy2412.dat"};
+    const int again = std::max(2, count / 4);
+    std::vector<std::string> commands = {Window_Analysis(files[0], angles)};
+    std::string last = files[0];
+    for (int k = 0; k < count; ++k)
+        commands.push_back(Window_Analysis(last = files[size_t(1 + k % 2)], angles));
+    for (int k = 0; k < again; ++k)
+        commands.push_back(Window_Analysis(last, angles));
+    commands.push_back(Window_Sweep(Sweep_Angles(sweepCount)));
+
+    struct Counted {
+        const char* name;
+        QString bench;
+        std::vector<double> counts;
+    };
+    std::vector<Counted> builds = {{"aerolyx", self, {}}};
+    if (!against.isEmpty())
+        builds.push_back({"the other", against, {}});
+    for (size_t b = 0; b < builds.size(); ++b) {
+        const QString out = made.filePath(QString("counts%1").arg(b));
+        QDir().mkpath(out);
+        builds[b].counts = Counted_Commands(builds[b].bench, made.path().toStdString(), commands, out);
+        if (builds[b].counts.empty())
+            return 1;
+    }
+    QStringList typed;
+    for (double a : angles)
+        typed << QString::number(a);
+    std::printf("instructions (callgrind) of the analyser's window for each command, from the command read to all "
+                "it changed drawn: NACA 2412, then %d times another file (NACA 4415 and a copy of the 2412 in turn), "
+                "angles %s typed after each; the last file again %d times; then %d angles typed one after another%s\n",
+                count, qPrintable(typed.join(' ')), again, sweepCount,
+                against.isEmpty() ? "" : qPrintable(", beside \"the other\", " + against));
+    const auto figure = [&](const char* what, const std::function<double(const std::vector<double>&)>& of) {
+        std::printf("  %s:\n", what);
+        for (const Counted& c : builds)
+            std::printf("    %-10s %14.0f\n", c.name, of(c.counts));
+        if (builds.size() > 1)
+            Print_Ratio("against the other build", of(builds[0].counts), of(builds[1].counts), "the other",
+                        "instructions");
+    };
+    figure("the first file", [](const std::vector<double>& c) { return c[0]; });
+    figure("another file (median)", [&](const std::vector<double>& c) {
+        return median(std::vector<double>(c.begin() + 1, c.begin() + 1 + count));
+    });
+    figure("the same file again, a reuse (median)", [&](const std::vector<double>& c) {
+        return median(std::vector<double>(c.begin() + 1 + count, c.begin() + 1 + count + again));
+    });
+    figure("an angle typed (the mean of the angles typed one after another)",
+           [&](const std::vector<double>& c) { return c.back() / sweepCount; });
     return 0;
 }
 
@@ -810,28 +1057,42 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     const int runs = Take_Option(&args, "--runs", 5);
     const int starts = Take_Option(&args, "--starts", 20);
-    const int count = Take_Option(&args, "--analyses", 10);
+    const int count = Take_Option(&args, "--analyses", 40);
     const int processes = Take_Option(&args, "--processes", 16);
+    const int sweepCount = Take_Option(&args, "--sweep", 40);
     const bool versus = args.removeAll("--vs-xfoil") > 0;
+    const bool instructions = args.removeAll("--instructions") > 0;
+    QString against;
+    const int ag = args.indexOf("--against");
+    if (ag >= 0 && ag + 1 < args.size()) {
+        against = QFileInfo(args[ag + 1]).absoluteFilePath();
+        args.remove(ag, 2);
+    }
     QString naca;
     const int xf = args.indexOf("--xfoil");
     if (xf >= 0 && xf + 1 < args.size()) {
         naca = args[xf + 1];
         args.remove(xf, 2);
     }
-    if (!versus && naca.isEmpty() && args.isEmpty()) {
+    if (!versus && !instructions && naca.isEmpty() && args.isEmpty()) {
         std::fprintf(stderr, "usage: aerolyx_polar FILE [ANGLE ...] [--runs N]\n"
                              "       aerolyx_polar --xfoil NACA [ANGLE ...] [--runs N]\n"
-                             "       aerolyx_polar --vs-xfoil [ANGLE ...] [--starts N] [--analyses K] "
-                             "[--processes P]\n");
+                             "       aerolyx_polar --vs-xfoil [ANGLE ...] [--against OTHER] [--starts N] "
+                             "[--analyses K] [--processes P] [--sweep S]\n"
+                             "       aerolyx_polar --instructions [ANGLE ...] [--against OTHER] [--analyses K] "
+                             "[--sweep S]\n");
         return 2;
     }
-    const QString path = versus || !naca.isEmpty() ? QString() : args.takeFirst();
+    const QString path = versus || instructions || !naca.isEmpty() ? QString() : args.takeFirst();
     std::vector<double> angles;
     for (const QString& a : std::as_const(args))
         angles.push_back(a.toDouble());
+    if (angles.empty() && (versus || instructions))
+        angles = {0, 2, 4, 6, 8};
     if (versus)
-        return Versus_Xfoil(QCoreApplication::applicationFilePath(),
-                            angles.empty() ? std::vector<double>{0, 2, 4, 6, 8} : angles, starts, count, processes);
+        return Versus_Xfoil(QCoreApplication::applicationFilePath(), against, angles, starts, count, processes,
+                            sweepCount);
+    if (instructions)
+        return Instructions(QCoreApplication::applicationFilePath(), against, angles, count, sweepCount);
     return Analysis_Alone(path, naca, angles, runs);
 }

@@ -694,7 +694,10 @@ private slots:
     // the chord or more, which the mapping closes, or one that bends more
     // sharply than the mapping's points resolve, with how far the lift may
     // differ. A flap it resolves, and an edge open less widely, are
-    // analysed without a word.
+    // analysed without a word. A flap of a hundredth of the chord deflected
+    // by 10 degrees moves the lift mapped with its edge straightened by
+    // 0.015, and with what the bounds pass over (how the map passes the
+    // outline, the curve between its points) by 0.02: told.
     void toldWithTheAnalysis_data()
     {
         QTest::addColumn<QPolygonF>("points");
@@ -704,7 +707,8 @@ private slots:
         QTest::newRow("open by 0.3 %") << foilgen::opened(closed, 0.003) << QString();
         QTest::newRow("open by 0.6 %") << foilgen::opened(closed, 0.006) << QString("open by 0.60 % of the chord");
         QTest::newRow("open by 1 %") << foilgen::opened(closed, 0.01) << QString("open by 1.00 % of the chord");
-        QTest::newRow("flap of 1 %, 10 degrees") << foilgen::flapped(closed, 0.01, 10) << QString();
+        QTest::newRow("flap of 1 %, 5 degrees") << foilgen::flapped(closed, 0.01, 5) << QString();
+        QTest::newRow("flap of 1 %, 10 degrees") << foilgen::flapped(closed, 0.01, 10) << QString("turns by 2 degrees");
         QTest::newRow("hook of 0.3 %, 20 degrees") << foilgen::flapped(closed, 0.003, 20) << QString("turns by");
     }
 

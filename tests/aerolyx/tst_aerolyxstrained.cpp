@@ -112,7 +112,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir.isValid());
-        for (const char* name : {"clarky.dat", "fx80080.dat", "daytonwright6.dat", "lrn1007.dat"})
+        for (const char* name : {"clarky.dat", "fx80080.dat", "daytonwright6.dat", "lrn1007.dat", "fxs21158.dat"})
             QVERIFY2(!Published(name).isEmpty(), name);
     }
 
@@ -144,6 +144,10 @@ private slots:
         // hundredths, where it differs by 0.05; now told without a figure).
         row("clarky, upper trailing-edge point 2 % aft", "clarky.dat", {{0, 0.02, 0}}, true);
         row("clarky, lower trailing-edge point 2 % aft", "clarky.dat", {{-1, 0.02, 0}}, true);
+        // The lower trailing-edge point 0.8 % of the chord down: an edge
+        // open by less than a percent, told with a word on the lift (told
+        // before of the opening alone).
+        row("clarky, trailing edge opened 0.8 %", "clarky.dat", {{-1, 0, -0.008}}, false);
         // A point at the nose moved by a few tenths of a percent of the
         // chord, less than the contour check takes for damage: analysed
         // (refused before: "opened at its trailing edge, it does not run
@@ -159,6 +163,11 @@ private slots:
         // before, without a word).
         row("daytonwright6, tail bent up by 5 %", "daytonwright6.dat", {{0, 0, 0.05}, {-1, 0, 0.05}}, false);
         row("clarky as published", "clarky.dat", {}, false);
+        // Its trailing edge turning by 6 degrees moves the lift by 0.0196
+        // mapped straightened; the map passing its points and the curve
+        // between them, each too little to be mapped again, add past 0.02
+        // (told before with no notice at all).
+        row("fxs21158 as published", "fxs21158.dat", {}, false);
     }
 
     void againstXfoil()
@@ -196,10 +205,11 @@ private slots:
                     continue;
                 const double cl = f_Clift(d.get(), a.alpha - d->zeroLiftAngle * 180 / M_PI);
                 const double off = std::min(std::fabs(cl - a.cl), std::fabs(cl - b.cl));
-                // Farther off, the notice warns, and a figure it states
-                // reaches the distance.
+                // Farther off, the notice says that the lift may differ,
+                // and a figure it states reaches the distance.
                 QVERIFY2(off <= 0.02
-                             || (!d->notice.isEmpty() && (std::isnan(d->liftUncertainty) || off <= d->liftUncertainty)),
+                             || (d->notice.contains("may differ")
+                                 && (std::isnan(d->liftUncertainty) || off <= d->liftUncertainty)),
                          qPrintable(QString("CL %1 at %2, xfoil %3 and %4; told: %5")
                                         .arg(cl)
                                         .arg(a.alpha)
@@ -207,6 +217,50 @@ private slots:
                                         .arg(b.cl)
                                         .arg(d->notice.isEmpty() ? "nothing" : d->notice)));
             }
+    }
+
+    // What strains the mapping is told where it may move the lift by 0.02
+    // or more, the strains too small to be mapped again counted in with
+    // their bounds: the FX S 02-158 as published (its trailing edge's turn
+    // moves the lift by 0.0196, the rest by a few thousandths more) is told
+    // with a figure of 0.03. A trailing edge open by half a percent to a
+    // percent of the chord is told in any case, and where the opening may
+    // move the lift by 0.02 (about three times the opening times the lift at
+    // 10 degrees) the notice says that the lift may differ: a cambered
+    // section, not a thin symmetric one that lifts little.
+    void smallStrainsAddUp_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<double>("figure");
+        QTest::newRow("fxs21158 as published") << Published("fxs21158.dat") << QString("turns by 6 degrees") << 0.03;
+        const QString mayDiffer = "that of the open outline may differ from it";
+        for (const double open : {0.006, 0.008})
+            QTest::addRow("NACA 4415 open by %.1f %%", 100 * open)
+                << foilgen::plainTable(foilgen::opened(foilgen::naca4({0.04, 0.4, 0.15, true}, 121), open)).toLatin1()
+                << mayDiffer << std::nan("");
+        QTest::newRow("NACA 0006 open by 0.5 %")
+            << foilgen::plainTable(foilgen::opened(foilgen::naca4({0, 0, 0.06, true}, 121), 0.005)).toLatin1()
+            << QString("open by 0.50 % of the chord; the conformal mapping needs a closed outline and closes it at its "
+                       "middle.")
+            << std::nan("");
+    }
+
+    void smallStrainsAddUp()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, told);
+        QFETCH(double, figure);
+        auto d = std::make_unique<myData>();
+        QString why;
+        QVERIFY2(Load_Airfoil_Bytes(d.get(), bytes, "section.dat", &why, work), qPrintable(why));
+        QVERIFY2(d->notice.contains(told), qPrintable(d->notice));
+        if (std::isnan(figure)) {
+            QVERIFY(std::isnan(d->liftUncertainty));
+            QCOMPARE(d->notice.contains("may differ"), told.contains("may differ"));
+        } else {
+            QCOMPARE(d->liftUncertainty, figure);
+        }
     }
 
     // Published sections whose map passes within a few hundredths of a

@@ -38,6 +38,8 @@
 #include <QPointF>
 #include <QPolygonF>
 #include <QRectF>
+#include <QRegion>
+#include <QPaintEvent>
 #include <QLatin1String>
 #include <QRgb>
 #include <QString>
@@ -330,6 +332,70 @@ private slots:
         }
         chart->removeEventFilter(&paints);
         w->resize(before);
+        QVERIFY(w->Open_Airfoil(dir.filePath("naca4412.dat")));
+        Set_Angle(5);
+    }
+
+    // A new angle or airfoil draws the chart again only where it changed:
+    // every pixel in which the chart drawn whole differs from the one drawn
+    // whole before lies in the region the chart paints, and that region is
+    // a part of the view only (at 16 degrees the curves run into the title
+    // and the legend, which are drawn again where they are reached).
+    void chartDrawnAgainWhereItChanged()
+    {
+        w->tabWidget->setCurrentIndex(4);
+        WAIT_FOR_EXPOSED(w.get());
+        cpCoef* chart = w->cpwidget;
+        struct Regions : QObject {
+            QRegion painted;
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Paint) {
+                    painted += static_cast<QPaintEvent*>(e)->region();
+                    ++paints;
+                }
+                return false;
+            }
+        } regions;
+        const QString other = foilgen::writeFile(dir.path(), "naca6409.dat",
+                                                 foilgen::plainTable(foilgen::naca4({0.06, 0.4, 0.09, true}, 81)));
+        // (the tab shown and the angle set are drawn first, whole, apart
+        // from the steps)
+        chart->installEventFilter(&regions);
+        Set_Angle(2);
+        statewait::waitUntil([&] { return regions.paints > 0; }, "the chart drawn", __FILE__, __LINE__);
+        const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+            {"at 3 degrees", [&] { Set_Angle(3); }},
+            {"at -6 degrees", [&] { Set_Angle(-6); }},
+            {"at 16 degrees", [&] { Set_Angle(16); }},
+            {"another airfoil", [&] { QVERIFY(w->Open_Airfoil(other)); }},
+            {"at 0 degrees", [&] { Set_Angle(0); }},
+        };
+        for (const auto& [what, step] : steps) {
+            statewait::waitUntil([&] { return chart->isVisible(); }, "the chart shown", __FILE__, __LINE__);
+            const QImage before = chart->grab().toImage();
+            regions.painted = QRegion();
+            regions.paints = 0;
+            step();
+            statewait::waitUntil([&] { return regions.paints > 0; }, "the chart drawn", __FILE__, __LINE__);
+            // (a grab paints the whole view too: the region is taken before)
+            const QRegion changed = regions.painted;
+            const QImage after = chart->grab().toImage();
+            QVERIFY2(!changed.isEmpty() && changed != QRegion(chart->rect()), what);
+            int differing = 0;
+            for (int y = 0; y < after.height(); ++y)
+                for (int x = 0; x < after.width(); ++x)
+                    if (before.pixel(x, y) != after.pixel(x, y)) {
+                        ++differing;
+                        QVERIFY2(changed.contains(QPoint(x, y)), qPrintable(QString("%1: (%2, %3) changed, not drawn")
+                                                                                   .arg(what)
+                                                                                   .arg(x)
+                                                                                   .arg(y)));
+                    }
+            QVERIFY2(differing > 0, what);
+        }
+        chart->removeEventFilter(&regions);
         QVERIFY(w->Open_Airfoil(dir.filePath("naca4412.dat")));
         Set_Angle(5);
     }

@@ -9,6 +9,7 @@
 #include "tests/common/damagedairfoils.h"
 #include "tests/common/foilgen.h"
 #include "tests/common/paintcounter.h"
+#include "tests/common/publishedtables.h"
 #include "apps/aerolyx/ui/mainwindow.h"
 #include "tests/common/scripteduser.h"
 #include "tests/common/xfoilrun.h"
@@ -42,6 +43,7 @@
 #include <QPageSize>
 #include <QPolygonF>
 #include <QRect>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -630,10 +632,12 @@ private slots:
     }
 
     // A file the check refuses by its points' shape alone (one point
-    // raised 2 % of the chord) is put as a question that names the line and
-    // how far it leaves the curve, titled as Open's other boxes: Cancel, the
-    // default, and Escape keep the airfoil analysed before and tell nothing
-    // more; OK analyses the file as written, the raised point and all.
+    // raised 2 % of the chord) and that the analysis takes as written is put
+    // as a question that names the line and how far it leaves the curve,
+    // titled as Open's other boxes: Cancel, the default, and Escape keep the
+    // airfoil analysed before and tell nothing more; OK shows the analysis of
+    // the file as written, the raised point and all, made before the question
+    // was put.
     void unusualFileIsAskedAbout_data()
     {
         QTest::addColumn<QString>("answer");
@@ -679,6 +683,18 @@ private slots:
             return;
         }
         QCOMPARE(w->currentFileLabel->text(), QString("raised-clarky.dat"));
+        {
+            const QByteArray bytes = [&] {
+                QFile f(file.path);
+                return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            }();
+            myData asWritten(before);
+            QString why;
+            QVERIFY2(Load_Airfoil_As_Written(&asWritten, Read_Airfoil_From_Bytes(bytes), bytes, "raised-clarky.dat", &why,
+                                             *std::make_unique<AnalysisWorkspace>()),
+                     qPrintable(why));
+            QVERIFY(Same_Analysis(*GetMyData(), asWritten));
+        }
         const double shown = w->thicknessEdit->text().toDouble();
         QVERIFY2(std::fabs(shown - file.thickness) < 0.1, qPrintable(QString("%1, file %2").arg(shown).arg(file.thickness)));
         // Opened again, the file is asked about again: the answer was given
@@ -694,6 +710,53 @@ private slots:
         QString why;
         QVERIFY(!Load_Airfoil(record.get(), file.path, &why));
         QVERIFY(why.contains(file.line));
+    }
+
+    // A file the check would ask about that the analysis cannot take as
+    // written (Clark Y with lines 20 to 25 raised 8 % of the chord: the
+    // mapping does not settle on it) is refused plainly, with no question:
+    // one warning that gives the check's refusal, naming the damaged lines
+    // as the check does, and says that the analysis cannot take the file as
+    // written either, naming no line of its own; the airfoil analysed before
+    // stays. (It was asked about, and OK met a second box that named a line
+    // outside the damage.)
+    void unanalysableAskableFileIsRefused()
+    {
+        const publishedtables::Table t = publishedtables::load("clarky.dat");
+        int first = -1, last = -1;
+        for (int k = 0; k < t.points.size(); ++k)
+            if (t.pointLine[k] + 1 >= 20 && t.pointLine[k] + 1 <= 25) {
+                first = first < 0 ? k : first;
+                last = k;
+            }
+        QVERIFY(first >= 0);
+        const publishedtables::Damaged d = publishedtables::damaged(t, first, last, publishedtables::Kind::Raised, 0.08);
+        QCOMPARE(d.firstLine, 20);
+        QCOMPARE(d.lastLine, 25);
+        const QString path = foilgen::writeFile(dir.path(), "lines20to25raised.dat", d.text);
+        const AirfoilRead read = Read_Airfoil(path);
+        QVERIFY2(read.askable, qPrintable(read.refusal));
+        QVERIFY2(read.refusal.contains(publishedtables::linesNamed(20, 25)), qPrintable(read.refusal));
+        QVERIFY(w->Open_Airfoil(foil));
+        const myData before = *GetMyData();
+        user.texts.clear();
+        user.asked.clear();
+        user.answerQuestions(true);
+        user.chooseFile(path);
+        w->actionOpen->trigger();
+        user.chooseFile(QString());
+        user.onQuestion = nullptr;
+        QCOMPARE(askedairfoil::questions(user.asked), QStringList());
+        QCOMPARE(user.texts.size(), 1);
+        QCOMPARE(user.asked.last().kind, QString("warning"));
+        const QString told = user.texts.first();
+        QVERIFY2(told.startsWith("The airfoil \"lines20to25raised.dat\" cannot be analysed.\n" + read.refusal + "\n"),
+                 qPrintable(told));
+        const QString after = told.mid(told.indexOf(read.refusal) + read.refusal.size());
+        QVERIFY2(after.contains("cannot be analysed either") && after.contains("conformal mapping"), qPrintable(after));
+        QVERIFY2(!after.contains(QRegularExpression("line \\d")), qPrintable(after));
+        QCOMPARE(GetMyData()->workFoil, before.workFoil);
+        QCOMPARE(w->currentFileLabel->text(), QString("naca2412.dat"));
     }
 
     // The files every program reads alike (airfoilfiletable.h), through
@@ -720,7 +783,14 @@ private slots:
         const QString name = QFileInfo(path).fileName();
         if (!told.isEmpty()) {
             const QString heading = QString("The airfoil \"%1\" cannot be analysed.\n").arg(name);
-            const QString said = askedairfoil::toldInWindow(user.asked, user.texts, path, heading);
+            QString said = askedairfoil::toldInWindow(user.asked, user.texts, path, heading);
+            // (a file the check would ask about that the analysis cannot
+            // take as written is refused plainly: the check's refusal, then
+            // why the analysis cannot take it)
+            const QString cannot = "\nRead as it is written, it cannot be analysed either. ";
+            if (said.isEmpty() && Read_Airfoil(path).askable && askedairfoil::questions(user.asked).isEmpty()
+                && user.texts.size() == 1 && user.texts[0].startsWith(heading) && user.texts[0].contains(cannot))
+                said = user.texts[0].mid(heading.size()).section(cannot, 0, 0);
             QVERIFY2(airfoilfiletable::Told(said, told), qPrintable(said + " | " + user.texts.join('|')));
             QCOMPARE(GetMyData()->workFoil, before.workFoil);
             QCOMPARE(w->currentFileLabel->text(), QString("naca2412.dat"));

@@ -941,15 +941,16 @@ constexpr double kMeasuredIncidence = 10.0;
 // the analysis, which closes it at its middle: the user sees that the
 // outline analysed is not quite the one given. How far that moves the lift
 // is not stated: against xfoil's inviscid analysis of the open outline
-// itself, the sections of the public collections whose edges are open by
-// less than a percent of the chord lift within a hundredth, and of those
-// open by more the mapping of the outline closed by a tail behind the edge
-// (the measure once stated) lay above three times the real distance for 13
-// of 15 (bench/aerolyx_opentrail). From kOpenEdgeUnbounded on, where the
-// lift shown lies a few hundredths from that of the open outline, the
-// notice states no figure at all: one for the rest of what strains the
-// mapping would not bound it. (Each as the notice shows the opening, in
-// percent to two decimals.)
+// itself, the mapping of the outline closed by a tail behind the edge (the
+// measure once stated) lay above three times the real distance for 13 of
+// 15 sections of the public collections open by a percent or more
+// (bench/aerolyx_opentrail). Below kOpenEdgeUnbounded the notice says that
+// the lift may differ where the opening may move it by kLiftTold or more
+// with what else strains the mapping (Load_Points); from kOpenEdgeUnbounded
+// on, where the lift shown lies a few hundredths from that of the open
+// outline, it says so in any case and states no figure at all: one for the
+// rest of what strains the mapping would not bound it. (Each as the notice
+// shows the opening, in percent to two decimals.)
 constexpr double kOpenEdgeTold = 0.00495;
 constexpr double kOpenEdgeUnbounded = 0.00995;
 
@@ -999,17 +1000,18 @@ double Lift_Change(const myData& analysed, const QPolygonF& outline, const QPoly
 // Lift_Change of a variant, unless the curve the analysis takes through it
 // (variantCurve) lies so near the one it took through the outline
 // (analysedCurve) that it cannot move the lift by kStrainMeasured
-// (Curve_Apart): then it counts as moving it by nothing, without another
-// analysis. (On the public collection the bound lies above the change
-// measured for nine in ten of the variants; the changes of those it passes
-// over stayed below 0.006.)
+// (Curve_Apart): then it counts as moving it by as much as that bound,
+// without another analysis. (On the public collection the bound lies above
+// the change measured for nine in ten of the variants; the changes of
+// those it passes over stayed below 0.006.)
 double Bounded_Lift_Change(const myData& analysed, const QPolygonF& outline, const QPolygonF& variant,
                            const QPolygonF& variantCurve, const QPolygonF& analysedCurve, AnalysisWorkspace& work)
 {
     if (variant.isEmpty())
         return std::nan("");
-    if (Curve_Apart(analysedCurve, variantCurve) <= kStrainMeasured)
-        return 0.0;
+    const double apart = Curve_Apart(analysedCurve, variantCurve);
+    if (apart <= kStrainMeasured)
+        return apart;
     return Lift_Change(analysed, outline, variant, variantCurve, work);
 }
 
@@ -1288,6 +1290,7 @@ double Trailing_Turn(const QPolygonF& foil)
 // (Measure_Strains).
 struct Strain {
     QString told;
+    std::function<QString()> tell; // makes told where it is named (a strain the bounds pass over)
     double by = 0;
     bool measured = true;
     bool smoothed = false;  // the mapping smoothed the outline: told whatever it moves
@@ -1314,6 +1317,19 @@ Strain Measured(const QString& told, double change)
     return s;
 }
 
+// A strain whose bound lies so low (no higher than kStrainMeasured) that it
+// is not measured: it counts as moving the lift by as much as its bound, so
+// that several such add up where one alone would not be told. The sentence
+// that names it is made where it is named.
+Strain Passed_Over(std::function<QString()> tell, double bound)
+{
+    Strain s;
+    s.tell = std::move(tell);
+    s.by = bound;
+    s.bound = bound;
+    return s;
+}
+
 // A strain measured when asked (Measure_Strains), whose change is known to
 // lie no higher than bound.
 Strain To_Measure(const QString& told, double bound, std::function<double()> measure)
@@ -1326,10 +1342,10 @@ Strain To_Measure(const QString& told, double bound, std::function<double()> mea
 }
 
 // Measures the strains still to be measured, the one with the largest
-// bound first (those without one before all), until the changes measured
-// and the bounds of the rest together cannot move the lift past kLiftTold:
-// the rest then go unmeasured, counted as moving it by nothing, and are not
-// named. Where a strain states that no figure is stated, nothing is
+// bound first (those without one before all), until the changes measured,
+// the bounds of those passed over and the bounds of the rest together
+// cannot move the lift past kLiftTold: the rest then go unmeasured, counted
+// as moving it by nothing, and are not named. Where a strain states that no figure is stated, nothing is
 // measured: the notice names what the bounds do not show to move the lift
 // by less than kStrainNamed.
 void Measure_Strains(std::vector<Strain>* strains)
@@ -1354,8 +1370,12 @@ void Measure_Strains(std::vector<Strain>* strains)
         Take_Measure(next, next->measure());
     }
     for (Strain& s : *strains) {
-        if (!s.measure)
+        if (!s.measure) {
+            // (without a figure, one the bounds pass over is not named)
+            if (!figure && s.tell)
+                s.by = 0;
             continue;
+        }
         s.measure = nullptr;
         s.by = 0;
         s.always = !figure && s.bound >= kStrainNamed;
@@ -1378,11 +1398,13 @@ QString Sentence(const QString& text)
 QString Strain_Notice(const std::vector<Strain>& strains, double* size)
 {
     *size = 0;
-    double total = 0, most = 0;
+    double total = 0, most = 0, mostMeasured = 0;
     bool measured = true, smoothed = false, always = false, unbounded = false;
     for (const Strain& s : strains) {
         total += s.by;
         most = std::max(most, s.by);
+        if (!s.tell)
+            mostMeasured = std::max(mostMeasured, s.by);
         measured = measured && s.measured;
         smoothed = smoothed || s.smoothed;
         always = always || s.always;
@@ -1390,11 +1412,16 @@ QString Strain_Notice(const std::vector<Strain>& strains, double* size)
     }
     if (!(total > kLiftTold) && measured && !smoothed && !always)
         return QString();
-    // What strains it most is named in any case, the rest where it counts.
+    // What strains it most is named in any case, the rest where it counts;
+    // one the bounds pass over only where its bound is part of a figure
+    // stated.
+    if (!(total > kLiftTold))
+        most = mostMeasured;
     QStringList told;
     for (const Strain& s : strains)
-        if (s.by >= kStrainNamed || (s.by > 0 && s.by == most) || !s.measured || s.smoothed || s.always)
-            told << s.told;
+        if (s.by >= kStrainNamed || (s.by > 0 && s.by == most && (!s.tell || total > kLiftTold)) || !s.measured
+            || s.smoothed || s.always)
+            told << (s.tell ? s.tell() : s.told);
     if (unbounded || (measured && !smoothed && !(total > kLiftTold))) {
         *size = std::nan("");
         return told.join(' ');
@@ -1450,7 +1477,8 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
     if (!Analyse_Outline(curve, &next, work, &m, &foil, why))
         return false;
     if (!m.mapped) {
-        const QString place = Place_On_Outline(next.workFoil, m.failedAt, points, source);
+        const QString place =
+            source.refusalPlaced ? Place_On_Outline(next.workFoil, m.failedAt, points, source) : QString();
         if (m.turnsBack)
             return Refuse(why, place.isEmpty()
                                    ? QObject::tr("The conformal mapping cannot follow this outline: opened at its "
@@ -1477,15 +1505,15 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
     const QString opened = QObject::tr("Its trailing edge is open by %1 % of the chord; the conformal mapping needs a "
                                        "closed outline and closes it at its middle.")
                                .arg(100.0 * open, 0, 'f', 2);
+    const QString liftMayDiffer =
+        QObject::tr("The lift shown is that of the outline so closed; that of the open outline may differ from it.");
     if (open >= kOpenEdgeTold) {
         Strain closed;
         closed.told = opened;
         closed.always = true;
         closed.unbounded = open >= kOpenEdgeUnbounded;
         if (closed.unbounded)
-            closed.told += ' '
-                           + QObject::tr("The lift shown is that of the outline so closed; that of the open outline "
-                                         "may differ from it.");
+            closed.told += ' ' + liftMayDiffer;
         strains.push_back(closed);
     }
     const double turn = Trailing_Turn(foil);
@@ -1503,6 +1531,11 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
                       .arg(turn, 0, 'f', 0),
             Straightened_Bound(curve, straightenedCurve),
             [&] { return Lift_Change(next, outline, straightened, straightenedCurve, work); }));
+    const QString between = QObject::tr("Its %1 points leave open how the outline runs between them, and the "
+                                        "conformal mapping takes one smooth curve through them of several.")
+                                .arg(outline.size());
+    if (departs > 0 && !(departs > kStrainMeasured))
+        strains.push_back(Passed_Over([between] { return between; }, departs));
     if (departs > kStrainMeasured) {
         // Two other curves through the points: one as smooth, and one
         // straight at the ends; each measured only where it lies far enough
@@ -1510,10 +1543,7 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
         // analysed strays from the straight lines bounds what another curve
         // moves (on the public collection all but one measured within it,
         // that one by a tenth above).
-        strains.push_back(To_Measure(QObject::tr("Its %1 points leave open how the outline runs between them, and the "
-                                                 "conformal mapping takes one smooth curve through them of several.")
-                                         .arg(outline.size()),
-                                     departs, [&] {
+        strains.push_back(To_Measure(between, departs, [&] {
                                          const QPolygonF centripetal = Centripetal_Curve(outline, work);
                                          const double other = Bounded_Lift_Change(next, outline, centripetal,
                                                                                   centripetal, curve, work);
@@ -1530,16 +1560,20 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
     const QPolygonF image = Map_Image(next, work);
     const QPolygonF pushed =
         image.size() < 2 ? QPolygonF() : Pushed_Beyond_Image(outline, image, &strayWeighs, &stray, &strayAt);
-    if (strayWeighs > kStrainMeasured) {
+    const auto passes = [&, strayAt, stray] {
         const int near = int(std::lround(strayAt * (kFoilPoints - 1)));
+        return QObject::tr("%1 the outline turns more sharply than the conformal mapping's %2 points follow: its map "
+                           "passes %3 % of the chord from it.")
+            .arg(Sentence(Place_On_Outline(next.workFoil, near, points, source)))
+            .arg(kFoilPoints - 1)
+            .arg(100.0 * stray, 0, 'f', 2);
+    };
+    if (strayWeighs > 0 && !(strayWeighs > kStrainMeasured))
+        strains.push_back(Passed_Over(passes, strayWeighs));
+    if (strayWeighs > kStrainMeasured) {
         // (the distance weighed bounds the change: on the public
         // collection all but one measured well within it)
-        strains.push_back(To_Measure(QObject::tr("%1 the outline turns more sharply than the conformal mapping's %2 "
-                                                 "points follow: its map passes %3 % of the chord from it.")
-                                         .arg(Sentence(Place_On_Outline(next.workFoil, near, points, source)))
-                                         .arg(kFoilPoints - 1)
-                                         .arg(100.0 * stray, 0, 'f', 2),
-                                     strayWeighs, [&] {
+        strains.push_back(To_Measure(passes(), strayWeighs, [&] {
                                          QPolygonF room;
                                          return Lift_Change(next, pushed, pushed, Smooth_Outline(pushed, work, &room),
                                                             work);
@@ -1566,6 +1600,22 @@ bool Load_Points(myData* data, const QPolygonF& points, const QString& name, con
         strains.push_back(smoothed);
     }
     Measure_Strains(&strains);
+    if (open >= kOpenEdgeTold && open < kOpenEdgeUnbounded) {
+        // The flow leaving both corners of an open edge lifts otherwise, by
+        // up to about three times the opening times the lift (against
+        // xfoil's analysis of the open outline, the sections of the public
+        // collection lay within twice that, but one whose mapping other
+        // things strain too): where that and what else strains the mapping
+        // may move the lift by kLiftTold or more, the notice says so,
+        // without a figure.
+        double lift = 0, rest = 0;
+        for (const double alpha : {-kMeasuredIncidence, kMeasuredIncidence})
+            lift = std::max(lift, std::fabs(Lift_At(next, alpha, 1.0)));
+        for (const Strain& s : strains)
+            rest += s.by;
+        if (3.0 * open * lift + rest >= kLiftTold)
+            strains.front().told += ' ' + liftMayDiffer;
+    }
     next.notice = Strain_Notice(strains, &next.liftUncertainty);
     *data = next;
     return true;
@@ -1590,6 +1640,20 @@ bool Load_Read(myData* data, const AirfoilRead& read, const QString& name, Outli
     return Load_Points(data, read.points, name, source, why, work);
 }
 } // namespace
+
+bool Load_Airfoil_As_Written(myData* data, const AirfoilRead& read, const QByteArray& bytes, const QString& name,
+                             QString* why, AnalysisWorkspace& work)
+{
+    OutlineSource source;
+    source.bytes = &bytes;
+    source.lines = read.lines;
+    source.refusalPlaced = false;
+    QString cannot;
+    if (Load_Points(data, read.asWritten, name, source, &cannot, work))
+        return true;
+    return Refuse(why, read.refusal + '\n' + QObject::tr("Read as it is written, it cannot be analysed either.") + ' '
+                           + cannot);
+}
 
 void Prepare_Analysis(AnalysisWorkspace& work)
 {

@@ -97,6 +97,13 @@ bool Load_Airfoil_Bytes(myData* data, const QByteArray& bytes, const QString& na
 // analysed, their lines named from the read.
 bool Load_Airfoil_Read(myData* data, const AirfoilRead& read, const QByteArray& bytes, const QString& name,
                        QString* why, AnalysisWorkspace& work);
+// The same for a file whose check refused it by the shape of its points
+// alone (read.askable), analysed as written (read.asWritten, each point
+// with its line) before its user is asked whether to read it so. Where it
+// cannot be analysed so, why receives the check's refusal, which names the
+// lines, and why the analysis cannot take it, naming no place of its own.
+bool Load_Airfoil_As_Written(myData* data, const AirfoilRead& read, const QByteArray& bytes, const QString& name,
+                             QString* why, AnalysisWorkspace& work);
 // The same for points already read; name becomes the record's foilName.
 bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& name, QString* why,
                          AnalysisWorkspace& work);

@@ -303,62 +303,77 @@ namespace {
 
 // The sums of the series' terms 1..m-1 at the n angles into w (`sets`
 // rows of n, one or two, each holding its constant term): term by term, the
-// cos and sin of i t turned on from the previous term in the same pass. The
-// processor's widest vectors take several angles at once, each angle's
+// cos and sin of i t turned on from the previous term, afresh every 64
+// terms. The angles go in blocks of kAngles, whose cos, sin and sums stay
+// in the processor's registers over all the terms (taken term by term for
+// all angles, they went to memory and back at every term); the processor's
+// widest vectors take several angles of a block at once, each angle's
 // operations the same and in the same order.
-AEROLYX_WIDE_VECTORS
-void Series_Sums(int sets, int n, int m, const double* const* a, const double* const* b,
-                 const double* __restrict c1, const double* __restrict s1, const double* __restrict restartCos,
-                 const double* __restrict restartSin, double* __restrict c, double* __restrict s,
-                 double* __restrict w)
+constexpr int kAngles = 8;
+
+template <int Sets, int Count>
+inline void Series_Block(int m, size_t stride, const double* const* a, const double* const* b,
+                         const double* __restrict c1, const double* __restrict s1,
+                         const double* __restrict restartCos, const double* __restrict restartSin,
+                         double* __restrict w0out, double* __restrict w1out)
 {
-    double* __restrict w0 = w;
-    double* __restrict w1 = w + n;
-    for (int k = 0; k < n; ++k) {
+    double c[Count], s[Count], w0[Count], w1[Count];
+    for (int k = 0; k < Count; ++k) {
         c[k] = 1.0;
         s[k] = 0.0;
+        w0[k] = w0out[k];
+        w1[k] = Sets > 1 ? w1out[k] : 0.0;
     }
     for (int i = 1; i < m; ++i) {
         const double a0 = a[0][i], b0 = b[0][i];
-        const double a1 = sets > 1 ? a[1][i] : 0.0, b1 = sets > 1 ? b[1][i] : 0.0;
+        const double a1 = Sets > 1 ? a[1][i] : 0.0, b1 = Sets > 1 ? b[1][i] : 0.0;
         if (i % 64 == 0) {
-            const double* rc = restartCos + size_t(i / 64 - 1) * size_t(n);
-            const double* rs = restartSin + size_t(i / 64 - 1) * size_t(n);
-            for (int k = 0; k < n; ++k) {
+            const double* rc = restartCos + size_t(i / 64 - 1) * stride;
+            const double* rs = restartSin + size_t(i / 64 - 1) * stride;
+            for (int k = 0; k < Count; ++k) {
                 c[k] = rc[k];
                 s[k] = rs[k];
-            }
-            for (int k = 0; k < n; ++k) {
                 w0[k] += a0 * c[k];
                 w0[k] += b0 * s[k];
-            }
-            if (sets > 1)
-                for (int k = 0; k < n; ++k) {
+                if (Sets > 1) {
                     w1[k] += a1 * c[k];
                     w1[k] += b1 * s[k];
                 }
-        } else if (sets > 1) {
-            for (int k = 0; k < n; ++k) {
-                const double next = c[k] * c1[k] - s[k] * s1[k];
-                const double sn = s[k] * c1[k] + c[k] * s1[k];
-                c[k] = next;
-                s[k] = sn;
-                w0[k] += a0 * next;
-                w0[k] += b0 * sn;
+            }
+            continue;
+        }
+        for (int k = 0; k < Count; ++k) {
+            const double next = c[k] * c1[k] - s[k] * s1[k];
+            const double sn = s[k] * c1[k] + c[k] * s1[k];
+            c[k] = next;
+            s[k] = sn;
+            w0[k] += a0 * next;
+            w0[k] += b0 * sn;
+            if (Sets > 1) {
                 w1[k] += a1 * next;
                 w1[k] += b1 * sn;
             }
-        } else {
-            for (int k = 0; k < n; ++k) {
-                const double next = c[k] * c1[k] - s[k] * s1[k];
-                const double sn = s[k] * c1[k] + c[k] * s1[k];
-                c[k] = next;
-                s[k] = sn;
-                w0[k] += a0 * next;
-                w0[k] += b0 * sn;
-            }
         }
     }
+    for (int k = 0; k < Count; ++k) {
+        w0out[k] = w0[k];
+        if (Sets > 1)
+            w1out[k] = w1[k];
+    }
+}
+
+template <int Sets>
+AEROLYX_WIDE_VECTORS void Series_Sums(int n, int m, const double* const* a, const double* const* b,
+                                      const double* __restrict c1, const double* __restrict s1,
+                                      const double* __restrict restartCos, const double* __restrict restartSin,
+                                      double* __restrict w)
+{
+    int k = 0;
+    for (; k + kAngles <= n; k += kAngles)
+        Series_Block<Sets, kAngles>(m, size_t(n), a, b, c1 + k, s1 + k, restartCos + k, restartSin + k, w + k,
+                                    w + n + k);
+    for (; k < n; ++k)
+        Series_Block<Sets, 1>(m, size_t(n), a, b, c1 + k, s1 + k, restartCos + k, restartSin + k, w + k, w + n + k);
 }
 
 // f_value at every k = 0..n-1 for one or two series: the same operations
@@ -375,17 +390,13 @@ void Series_At_Angles(int n, int m, const double* const* a, const double* const*
     if (n < 1)
         return;
     Series_Angles(n, m, work);
-    std::vector<double>& c = work.seriesCos;
-    std::vector<double>& s = work.seriesSin;
     std::vector<double>& v = work.seriesSum;
-    c.resize(size_t(n));
-    s.resize(size_t(n));
-    v.resize(static_cast<size_t>(Sets * n));
+    v.resize(static_cast<size_t>(std::max(Sets, 2) * n));
     for (int k = 0; k < n; ++k)
         for (int set = 0; set < Sets; ++set)
             v[size_t(set * n + k)] = a[set][0] / 2.0;
-    Series_Sums(Sets, n, m, a, b, work.seriesCos1.data(), work.seriesSin1.data(), work.seriesRestartCos.data(),
-                work.seriesRestartSin.data(), c.data(), s.data(), v.data());
+    Series_Sums<Sets>(n, m, a, b, work.seriesCos1.data(), work.seriesSin1.data(), work.seriesRestartCos.data(),
+                      work.seriesRestartSin.data(), v.data());
     for (int set = 0; set < Sets; ++set)
         std::copy(v.begin() + set * n, v.begin() + (set + 1) * n, out[set]);
 }

@@ -21,6 +21,9 @@ struct OutlineSource {
     const QByteArray* bytes = nullptr;
     QString path;
     QList<int> lines;
+    // Whether a refusal of the mapping names where it fails; not where the
+    // file's check has named its lines already.
+    bool refusalPlaced = true;
     QByteArray Bytes() const;
 };
 

@@ -85,10 +85,10 @@ public:
     std::vector<double> image;     // the map's image through the complex FFT
     std::vector<double> ax, bx, ay, by; // their cosine and sine coefficients
     // The series' angles as Series_Angles (numutil.cpp) keeps them, for
-    // seriesN angles and seriesM terms, and its running cos, sin and sums.
+    // seriesN angles and seriesM terms, and its sums.
     int seriesN = 0, seriesM = 0;
     std::vector<double> seriesCos1, seriesSin1, seriesRestartCos, seriesRestartSin;
-    std::vector<double> seriesCos, seriesSin, seriesSum;
+    std::vector<double> seriesSum;
     // The natural splines of the tables sampled at uniform angles
     // (numutil.cpp): the system of one grid and its factors, and each
     // table's coefficients and values.

@@ -13,6 +13,7 @@
 #include <QRegion>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -31,9 +32,11 @@ constexpr int kLastLower = 112;
 // not draw.
 constexpr double kOutlineWidth = 2;
 constexpr double kDifferenceWidth = 1;
-// Pieces of the view an analysis is drawn again in (some 80 for one
-// drawing); beyond these the whole view is.
-constexpr qsizetype kMostPieces = 1000;
+// The side of the cells, in pixels, in which the view is drawn again where
+// an analysis changes: a few times the width of a pen and its air, so that
+// a curve touches a band of one or two cells along its length, and the
+// region drawn again is a few dozen rectangles.
+constexpr int kCell = 32;
 
 QFont Bold_Font(const QFont& base)
 {
@@ -42,6 +45,12 @@ QFont Bold_Font(const QFont& base)
     font.setWeight(QFont::Bold);
     return font;
 }
+
+const char* const kTitle = "Cp(alpha attack)";
+const char* const kAxisName = "[x/c]";
+const char* const kCpName = "[Cp]";
+const char* const kLegend[3] = {"________ Up side cp ", "________ lower side cp ", "________ difference "};
+constexpr double kLegendLine = 20; // pixels from one legend line to the next
 } // namespace
 
 cpCoef::cpCoef(QWidget* parent)
@@ -50,6 +59,7 @@ cpCoef::cpCoef(QWidget* parent)
     // Every paint covers the view with its backdrop, the styled background
     // included: nothing needs to be painted beneath it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    Take_Measures();
     repaint();
 }
 
@@ -58,22 +68,53 @@ void cpCoef::changeEvent(QEvent* e)
     ZoomView::changeEvent(e);
     // A new style, palette or font draws the backdrop differently.
     if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange) {
+        Take_Measures();
         Make_Backdrop();
         Take_Drawing();
+        Make_Chart();
     }
 }
 
 void cpCoef::resizeEvent(QResizeEvent* e)
 {
     ZoomView::resizeEvent(e);
+    Take_Measures();
     Make_Backdrop();
     Take_Drawing();
+    Make_Chart();
+}
+
+void cpCoef::showEvent(QShowEvent* e)
+{
+    ZoomView::showEvent(e);
+    // (a view hidden behind another tab as it changed draws its backdrop
+    // and its chart once it is shown, not at each paint)
+    if (!Backdrop_Fits())
+        Make_Backdrop();
+    if (!chartShows)
+        Make_Chart();
+}
+
+void cpCoef::Take_Measures()
+{
+    chordBoxes = Chord_Label_Boxes();
+    textExtents = Text_Extents();
+    textPlaces = Text_Places(chordBoxes, textExtents);
+    // The texts laid out once for the face, not at each paint.
+    const QFont bold = Bold_Font(font());
+    const char* const texts[kTexts] = {kTitle, kAxisName, kCpName, kLegend[0], kLegend[1], kLegend[2]};
+    for (int i = 0; i < kTexts; ++i) {
+        staticTexts[i] = QStaticText(QString::fromLatin1(texts[i]));
+        staticTexts[i].setTextFormat(Qt::PlainText);
+        staticTexts[i].prepare(QTransform(), bold);
+    }
 }
 
 void cpCoef::viewMoved()
 {
     Make_Backdrop();
     Take_Drawing();
+    Make_Chart();
 }
 
 QString cpCoef::Chord_Label(int i)
@@ -128,7 +169,7 @@ QPixmap cpCoef::Draw_Backdrop() const
     painter.setFont(font());
     Paint_Background(&painter);
     Apply_Zoom(&painter);
-    Raster_Net(&painter, Lay_Out(), Chord_Label_Boxes());
+    Raster_Net(&painter, Lay_Out(), chordBoxes);
     return grid;
 }
 
@@ -144,12 +185,11 @@ void cpCoef::Make_Backdrop()
     // Drawn for a view on the screen only: a hidden one draws it when shown
     // (Prepare), and a paint that finds none fitting draws its own.
     backdrop = QPixmap();
+    chartShows = false;
     if (!isVisible())
         return;
     backdrop = Draw_Backdrop();
     backdropView = viewTransform();
-    chordBoxes = Chord_Label_Boxes();
-    textExtents = Text_Extents();
 }
 
 void cpCoef::Prepare()
@@ -157,6 +197,30 @@ void cpCoef::Prepare()
     if (isVisible() && !Backdrop_Fits())
         Make_Backdrop();
     Take_Drawing();
+    Make_Chart();
+}
+
+void cpCoef::Make_Chart()
+{
+    // Drawn, as the backdrop, for a view on the screen only; a paint that
+    // finds none that shows the drawing draws the view itself. The chart's
+    // room is kept from one drawing to the next, and made with the backdrop
+    // before the first analysis (Prepare): a large piece of memory taken
+    // anew is slow to touch the first time.
+    chartShows = false;
+    if (!isVisible() || !Backdrop_Fits())
+        return;
+    if (chart.size() != backdrop.size() || chart.devicePixelRatio() != backdrop.devicePixelRatio()) {
+        chart = QPixmap(backdrop.size());
+        chart.setDevicePixelRatio(backdrop.devicePixelRatio());
+    }
+    QPainter painter(&chart);
+    painter.drawPixmap(QPointF(0, 0), backdrop);
+    if (drawnEmpty)
+        return;
+    Apply_Zoom(&painter);
+    Paint_Drawing(&painter, drawing, {true, true, true, true});
+    chartShows = true;
 }
 
 void cpCoef::Raster_Net(QPainter* painter, const Frame& f, const QList<QRectF>& chordLabels) const
@@ -201,13 +265,6 @@ void cpCoef::Raster_Net(QPainter* painter, const Frame& f, const QList<QRectF>& 
     }
 }
 
-namespace {
-const char* const kTitle = "Cp(alpha attack)";
-const char* const kAxisName = "[x/c]";
-const char* const kCpName = "[Cp]";
-const char* const kLegend[3] = {"________ Up side cp ", "________ lower side cp ", "________ difference "};
-constexpr double kLegendLine = 20; // pixels from one legend line to the next
-} // namespace
 
 cpCoef::TextExtents cpCoef::Text_Extents() const
 {
@@ -230,10 +287,9 @@ QList<QRectF> cpCoef::Text_Boxes() const
     return Drawn().placed;
 }
 
-QList<QRectF> cpCoef::Place_Texts(const QList<QRectF>& chord, const TextExtents& e,
-                                  const QList<const QPolygonF*>& curves) const
+cpCoef::TextPlaces cpCoef::Text_Places(const QList<QRectF>& chord, const TextExtents& e) const
 {
-    const int w = width() - 1, h = height() - 1;
+    const int w = width() - 1;
     const double left = 0.1 * w;
     const double th = e.height, ascent = e.ascent;
     const QSizeF& title = e.title;
@@ -246,7 +302,8 @@ QList<QRectF> cpCoef::Place_Texts(const QList<QRectF>& chord, const TextExtents&
     // The candidates lie in a few rows: a mark outside them all is in no
     // text's way, and a segment whose marks all lie outside need not be
     // marked. Each row's band is gathered as its places are made.
-    QList<QPair<double, double>> rows;
+    TextPlaces t;
+    QList<QPair<double, double>>& rows = t.rows;
     const auto band = [&rows](const QRectF& r) {
         const QPair<double, double> b(r.top(), r.bottom());
         if (!rows.contains(b))
@@ -275,13 +332,22 @@ QList<QRectF> cpCoef::Place_Texts(const QList<QRectF>& chord, const TextExtents&
         }
         return list;
     };
-    const QList<QList<QRectF>> candidates = {
+    t.candidates = {
         places(QRectF(QPointF(10, 15 - ascent), title), {{15 - ascent, 10, double(w)}, {lowest - th, 10, double(w)}}),
         places(QRectF(QPointF(left + 15, 30 - ascent), cpName),
                {{30 - ascent, left, double(w)}, {15 - ascent, left, double(w)}, {lowest - 2 * th, 10, double(w)}}),
         places(QRectF(QPointF(w / 2, 30 - ascent), legend),
                {{30 - ascent, left, double(w)}, {lowest - th - legend.height(), left, double(w)}}),
     };
+    return t;
+}
+
+QList<QRectF> cpCoef::Place_Texts(const TextPlaces& t, const QList<QRectF>& chord,
+                                  const QList<const QPolygonF*>& curves) const
+{
+    const int w = width() - 1, h = height() - 1;
+    const QList<QList<QRectF>>& candidates = t.candidates;
+    const QList<QPair<double, double>>& rows = t.rows;
     auto inRows = [&rows](double top, double bottom) {
         for (const QPair<double, double>& band : std::as_const(rows))
             if (top <= band.second && bottom >= band.first)
@@ -315,16 +381,22 @@ QList<QRectF> cpCoef::Place_Texts(const QList<QRectF>& chord, const TextExtents&
 
 cpCoef::Drawing cpCoef::Drawn() const
 {
-    return Drawn(Chord_Label_Boxes(), Text_Extents());
+    const QList<QRectF> chord = Chord_Label_Boxes();
+    const TextExtents extents = Text_Extents();
+    return Drawn(chord, extents, Text_Places(chord, extents));
 }
 
-cpCoef::Drawing cpCoef::Drawn(const QList<QRectF>& chord, const TextExtents& extents) const
+cpCoef::Drawing cpCoef::Drawn(const QList<QRectF>& chord, const TextExtents& extents, const TextPlaces& places) const
 {
     const Frame f = Lay_Out();
     const auto chart = [&f, this](double x, double cp) {
         return QPointF(f.leftMargin + x * f.chartWidth, f.middle + cp * f.halfHeight / cpSpan);
     };
     Drawing d;
+    d.outline.reserve(data->attackOutline.size());
+    d.upper.reserve(kLastUpper - kFirstUpper + 1);
+    d.lower.reserve(kLastLower - kFirstLower + 1);
+    d.difference.reserve(data->cpPoints.size());
     // The outline keeps its proportions: the chart width for both axes.
     for (const QPointF& t : data->attackOutline)
         d.outline << QPointF(f.leftMargin + t.x() * f.chartWidth, f.middle + t.y() * f.chartWidth);
@@ -342,7 +414,7 @@ cpCoef::Drawing cpCoef::Drawn(const QList<QRectF>& chord, const TextExtents& ext
         for (const QPointF& p : data->cpPoints)
             d.difference << chart(p.x(), -p.y());
     }
-    d.placed = Place_Texts(chord, extents, {&d.upper, &d.lower, &d.difference, &d.outline});
+    d.placed = Place_Texts(places, chord, {&d.upper, &d.lower, &d.difference, &d.outline});
     // The axis' name above its last labels.
     const QPointF axisName(f.rectW - 50, chord.last().top() - 4);
     d.drawn = {QRectF(d.placed[TitleText].topLeft(), extents.title),
@@ -352,117 +424,234 @@ cpCoef::Drawing cpCoef::Drawn(const QList<QRectF>& chord, const TextExtents& ext
     return d;
 }
 
-void cpCoef::Paint_Texts(QPainter* painter, const Drawing& d, const QList<QRectF>& chord,
-                         const TextExtents& extents) const
+void cpCoef::Paint_Drawing(QPainter* painter, const Drawing& d, const std::array<bool, 4>& texts) const
 {
-    const QFont bold = Bold_Font(painter->font());
-    painter->setFont(bold);
-    const double ascent = extents.ascent;
+    painter->setPen(QPen(Qt::cyan, kOutlineWidth));
+    painter->drawPolyline(d.outline);
+    if (!d.outline.isEmpty()) {
+        painter->setPen(QPen(Qt::red, 0));
+        painter->drawPolyline(d.upper);
+        painter->setPen(QPen(Qt::blue, 0));
+        painter->drawPolyline(d.lower);
+        if (!d.difference.isEmpty()) {
+            painter->setPen(QPen(Qt::black, kDifferenceWidth));
+            painter->drawPolyline(d.difference);
+        }
+    }
+    // Last: the texts keep off the curves just drawn. (Each as laid out
+    // ahead for the face: Take_Measures.)
+    painter->setFont(Bold_Font(font()));
     const QList<QRectF>& boxes = d.placed;
-    painter->setPen(QPen(Qt::black, 0));
-    painter->drawText(boxes[TitleText].topLeft() + QPointF(0, ascent), QString::fromLatin1(kTitle));
-    const QPointF axisName(Lay_Out().rectW - 50, chord.last().top() - 4);
-    painter->drawText(axisName, QString::fromLatin1(kAxisName));
-    painter->drawText(boxes[CpText].topLeft() + QPointF(0, ascent), QString::fromLatin1(kCpName));
-    const Qt::GlobalColor colours[3] = {Qt::red, Qt::blue, Qt::black};
-    for (int i = 0; i < 3; ++i) {
-        painter->setPen(QPen(colours[i], 1));
-        painter->drawText(boxes[LegendText].topLeft() + QPointF(0, ascent + i * kLegendLine),
-                          QString::fromLatin1(kLegend[i]));
+    const struct {
+        int box;
+        QPointF at;
+        Qt::GlobalColor colour;
+        int pen;
+    } lines[kTexts] = {{TitleText, boxes[TitleText].topLeft(), Qt::black, 0},
+                       {1, d.drawn[1].topLeft(), Qt::black, 0},
+                       {CpText + 1, boxes[CpText].topLeft(), Qt::black, 0},
+                       {LegendText + 1, boxes[LegendText].topLeft(), Qt::red, 1},
+                       {LegendText + 1, boxes[LegendText].topLeft() + QPointF(0, kLegendLine), Qt::blue, 1},
+                       {LegendText + 1, boxes[LegendText].topLeft() + QPointF(0, 2 * kLegendLine), Qt::black, 1}};
+    for (int i = 0; i < kTexts; ++i) {
+        if (!texts[size_t(lines[i].box)])
+            continue;
+        painter->setPen(QPen(lines[i].colour, lines[i].pen));
+        painter->drawStaticText(lines[i].at, staticTexts[i]);
     }
 }
 
-QList<QRect> cpCoef::Drawn_Pieces(const Drawing& d) const
+double cpCoef::Text_Margin() const
 {
+    // What a letter may reach beyond its advance.
+    return 2 + 2 * zoom();
+}
+
+namespace {
+// The cells of kCell pixels (in cells: columns and rows) that the pixels
+// from (left, top) to (right, bottom), whole pixels within a view of width
+// by height, touch; empty where they lie outside it.
+QRect Cells_Of(double left, double top, double right, double bottom, int width, int height)
+{
+    const int x0 = std::max(0, int(std::floor(left))), y0 = std::max(0, int(std::floor(top)));
+    const int x1 = std::min(width, int(std::ceil(right))) - 1, y1 = std::min(height, int(std::ceil(bottom))) - 1;
+    if (x1 < x0 || y1 < y0)
+        return QRect();
+    return QRect(QPoint(x0 / kCell, y0 / kCell), QPoint(x1 / kCell, y1 / kCell));
+}
+
+// Sets the cells of a view, row by row, columns a row.
+void Set_Cells(std::vector<uint8_t>* cells, int columns, const QRect& of)
+{
+    if (of.isEmpty())
+        return;
+    for (int row = of.top(); row <= of.bottom(); ++row)
+        std::fill_n(cells->begin() + row * columns + of.left(), of.width(), uint8_t(1));
+}
+} // namespace
+
+QRect cpCoef::Box_Cells(const QRectF& box, double margin) const
+{
+    const QRectF at = viewTransform().mapRect(box);
+    return Cells_Of(at.left() - margin, at.top() - margin, at.right() + margin, at.bottom() + margin, width(),
+                    height());
+}
+
+std::vector<uint8_t> cpCoef::Drawn_Cells(const Drawing& d) const
+{
+    const int columns = (width() + kCell - 1) / kCell, rows = (height() + kCell - 1) / kCell;
+    std::vector<uint8_t> cells(size_t(columns) * size_t(rows), 0);
+    // Each segment of a curve in the view's pixels (the zoom scales, the
+    // pan moves), widened by its pen's half width and two pixels for the
+    // rounding, the caps and the joins.
     const QTransform toView = viewTransform();
     const double z = zoom();
-    QList<QRect> pieces;
-    const auto add = [&](const QRectF& box, double margin) {
-        pieces << toView.mapRect(box).adjusted(-margin, -margin, margin, margin).toAlignedRect();
-    };
-    // A curve in pieces of a few segments, each widened by its pen's half
-    // width and two pixels for the rounding, the caps and the joins.
     const auto curve = [&](const QPolygonF& c, double width) {
         const double margin = std::ceil(std::max(width * z, 1.0) / 2) + 2;
-        constexpr int kPiece = 4;
-        for (int i = 0; i + 1 < c.size(); i += kPiece) {
-            const int last = std::min(i + kPiece, int(c.size()) - 1);
-            double left = c[i].x(), right = left, top = c[i].y(), bottom = top;
-            for (int k = i + 1; k <= last; ++k) {
-                left = std::min(left, c[k].x());
-                right = std::max(right, c[k].x());
-                top = std::min(top, c[k].y());
-                bottom = std::max(bottom, c[k].y());
-            }
-            add(QRectF(QPointF(left, top), QPointF(right, bottom)), margin);
+        QPointF a = toView.map(c.value(0));
+        for (int i = 1; i < c.size(); ++i) {
+            const QPointF b = toView.map(c[i]);
+            Set_Cells(&cells, columns,
+                      Cells_Of(std::min(a.x(), b.x()) - margin, std::min(a.y(), b.y()) - margin,
+                               std::max(a.x(), b.x()) + margin, std::max(a.y(), b.y()) + margin, this->width(),
+                               height()));
+            a = b;
         }
     };
     curve(d.outline, kOutlineWidth);
     curve(d.upper, 0);
     curve(d.lower, 0);
     curve(d.difference, kDifferenceWidth);
-    // The texts, with what a letter may reach beyond its advance.
-    const double margin = 2 + 2 * z;
-    for (const QRectF& box : d.drawn)
-        add(box, margin);
-    return pieces;
+    return cells;
+}
+
+QRegion cpCoef::Cells_Region(const std::vector<uint8_t>& cells) const
+{
+    // Row by row, the runs of cells set; rows that hold the same runs make
+    // one band. So laid out, the rectangles are the region as it keeps
+    // itself, given whole rather than added one to another.
+    const int columns = (width() + kCell - 1) / kCell, rows = (height() + kCell - 1) / kCell;
+    if (cells.size() != size_t(columns) * size_t(rows))
+        return QRegion(rect());
+    QList<QRect> rects;
+    std::vector<int> band, runs; // first and end column of each run
+    int bandTop = 0;
+    const auto close = [&](int bandEnd) {
+        const int top = bandTop * kCell, bottom = std::min(bandEnd * kCell, height());
+        for (size_t k = 0; k < band.size(); k += 2)
+            rects << QRect(band[k] * kCell, top, std::min(band[k + 1] * kCell, width()) - band[k] * kCell,
+                           bottom - top);
+    };
+    for (int row = 0; row < rows; ++row) {
+        runs.clear();
+        const uint8_t* line = cells.data() + size_t(row) * size_t(columns);
+        for (int column = 0; column < columns;) {
+            if (!line[column]) {
+                ++column;
+                continue;
+            }
+            runs.push_back(column);
+            while (column < columns && line[column])
+                ++column;
+            runs.push_back(column);
+        }
+        if (runs == band)
+            continue;
+        close(row);
+        band.swap(runs);
+        bandTop = row;
+    }
+    close(rows);
+    QRegion region;
+    region.setRects(rects.constData(), int(rects.size()));
+    return region;
 }
 
 void cpCoef::Take_Drawing()
 {
-    drawnEmpty = data->zeroFoil.isEmpty();
-    drawnPieces = drawnEmpty ? QList<QRect>() : Drawn_Pieces(Drawn());
+    drawnEmpty = data->zeroFoil.isEmpty() || chordBoxes.isEmpty();
+    drawing = drawnEmpty ? Drawing() : Drawn(chordBoxes, textExtents, textPlaces);
+    drawnCells = drawnEmpty ? std::vector<uint8_t>() : Drawn_Cells(drawing);
 }
 
 void cpCoef::Results_Changed()
 {
-    // Elsewhere the view holds its backdrop before and after: only where
-    // the last drawing stood and where the new one stands is drawn again.
-    // (A copy of the whole view at every angle was the largest part of
-    // drawing it.)
+    // Elsewhere the view holds its chart before and after: only where the
+    // last curves stood and where the new ones stand is the chart drawn
+    // again and copied to the view, and the texts that moved or that those
+    // places reach. (A copy of the whole view at every angle was the
+    // largest part of drawing it.)
     const bool wasEmpty = drawnEmpty;
-    const QList<QRect> was = drawnPieces;
+    std::vector<uint8_t> changed = std::move(drawnCells);
+    const QList<QRectF> wasTexts = drawing.drawn;
     Take_Drawing();
-    if (wasEmpty != drawnEmpty || was.size() + drawnPieces.size() > kMostPieces) {
+    if (wasEmpty != drawnEmpty || changed.size() != drawnCells.size() || !chartShows || !Backdrop_Fits()) {
+        Make_Chart();
         update();
         return;
     }
-    QRegion changed;
-    for (const QList<QRect>* pieces : {&was, &std::as_const(drawnPieces)})
-        for (const QRect& piece : *pieces)
-            changed += piece;
-    update(changed & rect());
+    for (size_t i = 0; i < changed.size(); ++i)
+        changed[i] |= drawnCells[i];
+    // A text is drawn again whole where it moved or where the cells drawn
+    // again reach it, over the backdrop all around it (a text drawn over
+    // itself comes out darker at its edges), which may reach another.
+    const int columns = (width() + kCell - 1) / kCell;
+    const auto touched = [&](const QRect& of) {
+        for (int row = of.top(); row <= of.bottom(); ++row)
+            for (int column = of.left(); column <= of.right(); ++column)
+                if (changed[size_t(row * columns + column)])
+                    return true;
+        return false;
+    };
+    std::array<bool, 4> texts = {false, false, false, false};
+    const double margin = Text_Margin();
+    for (bool more = true; more;) {
+        more = false;
+        for (int i = 0; i < int(texts.size()); ++i) {
+            const QRect now = Box_Cells(drawing.drawn[i], margin);
+            const bool moved = i >= wasTexts.size() || wasTexts[i] != drawing.drawn[i];
+            if (texts[size_t(i)] || (!moved && !touched(now)))
+                continue;
+            texts[size_t(i)] = more = true;
+            if (i < wasTexts.size())
+                Set_Cells(&changed, columns, Box_Cells(wasTexts[i], margin));
+            Set_Cells(&changed, columns, now);
+        }
+    }
+    const QRegion region = Cells_Region(changed);
+    QPainter painter(&chart);
+    const qreal ratio = chart.devicePixelRatio();
+    for (const QRect& piece : region)
+        painter.drawPixmap(piece, backdrop, QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
+    Apply_Zoom(&painter);
+    Paint_Drawing(&painter, drawing, texts);
+    painter.end();
+    update(region);
 }
 
-void cpCoef::paintEvent(QPaintEvent*)
+void cpCoef::paintEvent(QPaintEvent* e)
 {
     QPainter painter(this);
-    if (data->zeroFoil.isEmpty()) {
+    if (drawnEmpty) {
         Paint_Background(&painter);
         return;
     }
-    // (the backdrop made for the view as it is; one of its own for a view
-    // never shown or shown on another screen)
-    const bool fits = Backdrop_Fits();
-    const QList<QRectF> chord = fits ? chordBoxes : Chord_Label_Boxes();
-    const TextExtents extents = fits ? textExtents : Text_Extents();
-    painter.drawPixmap(0, 0, fits ? backdrop : Draw_Backdrop());
-    Apply_Zoom(&painter);
-    const Drawing d = Drawn(chord, extents);
-    painter.setPen(QPen(Qt::cyan, kOutlineWidth));
-    painter.drawPolyline(d.outline);
-    if (!d.outline.isEmpty()) {
-        painter.setPen(QPen(Qt::red, 0));
-        painter.drawPolyline(d.upper);
-        painter.setPen(QPen(Qt::blue, 0));
-        painter.drawPolyline(d.lower);
-        if (!d.difference.isEmpty()) {
-            painter.setPen(QPen(Qt::black, kDifferenceWidth));
-            painter.drawPolyline(d.difference);
+    if (chartShows && Backdrop_Fits()) {
+        // The chart copied rectangle by rectangle of the region to draw: a
+        // copy clipped to one rectangle is a plain copy of its pixels, where
+        // one clipped to a region of many goes line by line.
+        const qreal ratio = chart.devicePixelRatio();
+        for (const QRect& piece : e->region()) {
+            painter.setClipRect(piece);
+            painter.drawPixmap(piece, chart, QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
         }
+        return;
     }
-    // Last: the texts keep off the curves just drawn.
-    Paint_Texts(&painter, d, chord, extents);
+    // A view with no chart made for it (hidden, or on another screen) draws
+    // its backdrop and its drawing where it is to be drawn.
+    painter.drawPixmap(0, 0, Backdrop_Fits() ? backdrop : Draw_Backdrop());
+    Apply_Zoom(&painter);
+    Paint_Drawing(&painter, drawing, {true, true, true, true});
 }
 
 } // namespace aerolyx

@@ -7,11 +7,18 @@
 #include "apps/aerolyx/ui/plotframe.h"
 
 #include <QList>
+#include <QPair>
 #include <QPixmap>
 #include <QRect>
 #include <QPolygonF>
 #include <QRectF>
+#include <QRegion>
+#include <QStaticText>
 #include <QTransform>
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace aerolyx {
 
@@ -55,6 +62,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void viewMoved() override;
 
 private:
@@ -88,33 +96,67 @@ private:
         QList<QRectF> placed;    // Text_Boxes
         QList<QRectF> drawn;     // the texts as drawn, the axis' name too
     };
+    // Where each text may stand (Text_Boxes): its candidates in order, and
+    // the bands of the rows they lie in. The same at every angle.
+    struct TextPlaces {
+        QList<QList<QRectF>> candidates;
+        QList<QPair<double, double>> rows;
+    };
+    TextPlaces Text_Places(const QList<QRectF>& chord, const TextExtents& extents) const;
     Drawing Drawn() const;
-    Drawing Drawn(const QList<QRectF>& chord, const TextExtents& extents) const;
-    void Paint_Texts(QPainter* painter, const Drawing& d, const QList<QRectF>& chord,
-                     const TextExtents& extents) const;
-    // The view's pixels a drawing's curves and texts touch, in pieces of a
-    // few segments, at its zoom and pan.
-    QList<QRect> Drawn_Pieces(const Drawing& d) const;
+    Drawing Drawn(const QList<QRectF>& chord, const TextExtents& extents, const TextPlaces& places) const;
+    // Draws a drawing's curves and those of its texts (its boxes, in the
+    // order of Drawing::drawn) that are asked for.
+    void Paint_Drawing(QPainter* painter, const Drawing& d, const std::array<bool, 4>& texts) const;
+    // How far a text's letters may reach beyond its box, in pixels.
+    double Text_Margin() const;
+    // The cells of the view (kCell pixels square, row by row) that a
+    // drawing's curves touch at its zoom and pan.
+    std::vector<uint8_t> Drawn_Cells(const Drawing& d) const;
+    // The cells (their columns and rows) that a box in chart coordinates
+    // widened by margin pixels touches.
+    QRect Box_Cells(const QRectF& box, double margin) const;
+    // The region of the cells set, in rectangles a band each.
+    QRegion Cells_Region(const std::vector<uint8_t>& cells) const;
     // The drawing the view shows for its state now: taken where that state
-    // changes, so that a new analysis knows where the last one stood.
+    // changes, so that a paint only draws it and a new analysis knows where
+    // the last one stood.
     void Take_Drawing();
+    // The chord labels' boxes and the texts' sizes, for the view's size and
+    // font.
+    void Take_Measures();
+    // The view as it shows its drawing (the backdrop with the drawing over
+    // it), made whole for a view on the screen; kept from one analysis to
+    // the next, drawn again only where they differ (Results_Changed).
+    void Make_Chart();
     TextExtents Text_Extents() const;
-    // Text_Boxes for the chord labels' boxes, the texts' sizes and the
+    // Text_Boxes for the texts' places, the chord labels' boxes and the
     // curves they keep off.
-    QList<QRectF> Place_Texts(const QList<QRectF>& chord, const TextExtents& extents,
+    QList<QRectF> Place_Texts(const TextPlaces& places, const QList<QRectF>& chord,
                               const QList<const QPolygonF*>& curves) const;
 
     double yLabelStep = 0.5;
     double cpSpan = 2.5;
-    // Where the view differs from its backdrop: the pieces the curves and
-    // texts of its drawing touch, and whether it showed an analysis at all
-    // (without one the view is its background alone).
-    QList<QRect> drawnPieces;
+    // What the view draws over its backdrop, taken where what it shows
+    // changes (an analysis, an angle, its size, zoom, pan, font or style),
+    // so that a paint only draws it; and whether it showed an analysis at
+    // all (without one the view is its background alone).
+    Drawing drawing;
     bool drawnEmpty = true;
+    // Where the curves of the drawing differ from the backdrop: the cells
+    // of kCell pixels that they touch, row by row.
+    std::vector<uint8_t> drawnCells;
     QPixmap backdrop;             // null when it must be drawn again
+    QPixmap chart;                // the backdrop and the drawing (Make_Chart)
+    bool chartShows = false;      // ... the drawing as it is now
     QTransform backdropView;      // the zoom and pan it was drawn at
-    QList<QRectF> chordBoxes;     // Chord_Label_Boxes, with the backdrop
-    TextExtents textExtents;      // Text_Extents, with the backdrop
+    QList<QRectF> chordBoxes;     // Chord_Label_Boxes for the view's size and font
+    TextExtents textExtents;      // Text_Extents for its font
+    TextPlaces textPlaces;        // Text_Places for both
+    // The texts (the title, the axes' names and the legend's three lines),
+    // laid out for the bold face.
+    static constexpr int kTexts = 6;
+    QStaticText staticTexts[kTexts];
 };
 
 } // namespace aerolyx

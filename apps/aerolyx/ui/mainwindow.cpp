@@ -124,13 +124,13 @@ void MainWindow::Repaint_Angle_Views()
 
 void MainWindow::Repaint_All_Views()
 {
-    for (QWidget* view :
-         std::initializer_list<QWidget*>{fftwidget, potwidget, streamwidget, velocitywidget, cpwidget, widget})
+    for (QWidget* view : std::initializer_list<QWidget*>{fftwidget, potwidget, streamwidget, velocitywidget, widget})
         view->update();
     // (the polars lay out their labels for the new sweep)
     cliftwidget_2->Results_Changed();
     momentumwidget->Results_Changed();
-    // (the pressure chart takes the drawing it now shows)
+    // (the pressure chart takes the drawing it now shows and draws again
+    // only where it changed)
     cpwidget->Results_Changed();
 }
 
@@ -160,13 +160,27 @@ bool MainWindow::Open_Airfoil(const QString& path, QString* why, bool* declined)
         if (read) {
             AirfoilRead points = Read_Airfoil_From_Bytes(bytes);
             asked = points.askable;
+            // A file the check would put to its user is analysed as written
+            // first: one the analysis cannot take is refused plainly, with
+            // the check's words, and OK shows the analysis made here.
+            std::unique_ptr<myData> asWritten;
+            if (asked && !points.asWritten.isEmpty()) {
+                asWritten = std::make_unique<myData>(*record);
+                if (!Load_Airfoil_As_Written(asWritten.get(), points, bytes, strippedName(path), &reason, workspace)) {
+                    if (why)
+                        *why = reason;
+                    return false;
+                }
+            }
             const AskedAirfoil answer = Ask_About_Airfoil(std::move(points), strippedName(path), tr("Open airfoil"));
             if (answer.declined) {
                 if (declined)
                     *declined = true;
                 return false;
             }
-            if (!Load_Airfoil_Read(record, answer.read, bytes, strippedName(path), &reason, workspace)) {
+            if (asWritten && answer.read.refusal.isEmpty())
+                *record = *asWritten;
+            else if (!Load_Airfoil_Read(record, answer.read, bytes, strippedName(path), &reason, workspace)) {
                 if (why)
                     *why = reason;
                 return false;

@@ -27,9 +27,12 @@ public:
 
     // Loads the airfoil file at path and maps it; false, with the record and
     // the panel as they were and the reason in why, when it cannot be used.
-    // A file refused by its points' shape alone is put to the user as a
-    // question (Ask_About_Airfoil); declined is set when they kept the
-    // refusal, which they have then read.
+    // A file refused by its points' shape alone is analysed as written
+    // first: where that analysis stands, the file is put to the user as a
+    // question (Ask_About_Airfoil), OK showing that analysis; declined is set
+    // when they kept the refusal, which they have then read. Where it does
+    // not, the file is refused with the check's refusal and why the analysis
+    // cannot take it as written.
     bool Open_Airfoil(const QString& path, QString* why = nullptr, bool* declined = nullptr);
     // Writes the airfoil table to path.
     bool Save_Airfoil_Table(const QString& path);
@@ -94,9 +97,9 @@ private:
     bool Run_Print_Dialog(QPrinter* printer);
     // What every first analysis would make before it could draw and that
     // depends on nothing the user chooses (the analysis' tables, the
-    // pressure chart's grid where it is shown), made once the window is on
-    // the screen and the program waits for its user, and not before: the
-    // window comes up as soon as without it.
+    // pressure chart's grid and the room of its chart where it is shown),
+    // made once the window is on the screen and the program waits for its
+    // user, and not before: the window comes up as soon as without it.
     void Prepare_While_Idle();
     static QString strippedName(const QString& path);
 

@@ -251,8 +251,18 @@ PolarView::Drawing PolarView::Drawn() const
 
 void PolarView::Take_Drawing()
 {
+    drawingDue = !isVisible();
+    if (drawingDue)
+        return;
     // (without an analysis the view draws nothing)
     drawing = data->zeroFoil.isEmpty() ? Drawing() : Drawn();
+}
+
+void PolarView::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (drawingDue)
+        Take_Drawing();
 }
 
 void PolarView::Results_Changed()
@@ -374,8 +384,11 @@ void PolarView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (data->zeroFoil.isEmpty())
         return;
-    RasterNet(&painter, drawing);
-    Paint_Polar(&painter, drawing.frame);
+    // (a hidden view drawn, as a grab draws it, lays out what it draws for
+    // that once)
+    const Drawing& d = drawingDue ? Drawn() : drawing;
+    RasterNet(&painter, d);
+    Paint_Polar(&painter, d.frame);
 }
 
 Clift::Clift(QWidget* parent)

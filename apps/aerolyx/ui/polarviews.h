@@ -77,6 +77,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
     myData* data;
 
@@ -102,6 +103,8 @@ private:
         QList<AxisLabel> angles, values;
     };
     Drawing Drawn() const;
+    // Takes the drawing where the view is shown; a hidden view (behind
+    // another tab) takes it when it is shown again.
     void Take_Drawing();
     QList<double> Sweep() const;
     double Range_Factor(const QList<double>& values) const;
@@ -121,6 +124,7 @@ private:
 
     Style style;
     Drawing drawing;
+    bool drawingDue = false; // the view changed while hidden: drawing is not its own
 };
 
 class Clift : public PolarView {
