@@ -11,6 +11,7 @@
 #include "widgets/uihelpers.h"
 #include "widgets/numberfield.h"
 #include "widgets/screenroom.h"
+#include "widgets/typingdrop.h"
 
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -114,6 +115,7 @@ DataDialog::DataDialog(QWidget* parent) : QDialog(parent)
     // the width (the form's stretch of the last section).
     tableWidget->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Set_Input_Range(cellsspinBox, designvalue::kCells.input);
+    Set_Drop_Button(cancelButton);
     design = GetDataStruct();
     session = new EditSession(this);
 }
@@ -226,6 +228,7 @@ OverSewDataDialog::OverSewDataDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
     Keep_Inside_Screen(this);
+    Set_Drop_Button(cancelButton);
     design = GetDataStruct();
     glob = GetGlobClass();
     session = new EditSession(this);
