@@ -5,8 +5,10 @@
 
 #include "core/calcul3d.h"
 #include "core/designedit.h"
+#include "core/designinputs.h"
 #include "core/designvalues.h"
 #include "core/parastruct.h"
+#include "core/userinteraction.h"
 #include "shape/patternlimits.h"
 #include "widgets/uihelpers.h"
 #include "widgets/numberfield.h"
@@ -196,9 +198,12 @@ void DataDialog::on_acceptButton_pressed()
 {
     if (newCells == designvalue::kCells.at(*design))
         return;
-    if (!Break_Question(QString("Change the number of cells to %1?").arg(newCells),
-                        "Every line group of the design is erased: its lines name cells and ribs of the count "
-                        "it has now."))
+    // Titled as the boxes about the values of this dialog are, by the value
+    // they are about.
+    if (!User().titledQuestion(Input_Refusal_Title(designvalue::kCells.input),
+                               QString("Change the number of cells to %1?").arg(newCells),
+                               "Every line group of the design is erased: its lines name cells and ribs of the "
+                               "count it has now."))
         return;
     Change_Cell_Count(design, newCells);
     acceptButton->setEnabled(false);
