@@ -15,6 +15,7 @@
 #include "widgets/numberfield.h"
 #include "widgets/uihelpers.h"
 #include "widgets/screenroom.h"
+#include "widgets/typingdrop.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,7 @@ ScaleDialog::ScaleDialog(QWidget* parent)
 {
     ui->setupUi(this);
     Keep_Inside_Screen(this);
+    Set_Drop_Button(ui->cancelButton);
     move(0, 0);
     connect(ui->okButton, &QPushButton::pressed, this, &ScaleDialog::Accept_Changes);
 }

@@ -6,6 +6,7 @@
 #include "core/parastruct.h"
 #include "core/userinteraction.h"
 #include "widgets/editsession.h"
+#include "widgets/typingdrop.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ DraftSession::DraftSession(QWidget* dialog, const DesignPart& part, std::functio
     , part(part)
     , live(live ? live : GetDataStruct())
     , setDesign(std::move(setDesign))
+    , typing(std::make_unique<TypingDrop>(dialog))
 {
     dialog->installEventFilter(this);
     // Edits kept elsewhere reach the draft while the editor is open; the
@@ -73,11 +75,13 @@ void DraftSession::begin()
     Drop_Wing(baseRecord.get());
     heldWhenTaken = Design_Edit_Holds(live);
     setDesign(draftRecord.get());
+    typing->start();
     emit stateChanged();
 }
 
 void DraftSession::end()
 {
+    typing->stop();
     setDesign(live);
     draftRecord.reset();
     baseRecord.reset();

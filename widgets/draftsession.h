@@ -72,6 +72,7 @@ struct DesignPart;
 class ParaStruct;
 class QWidget;
 class QWindow;
+class TypingDrop;
 
 class DraftSession : public QObject
 {
@@ -173,6 +174,9 @@ private:
     std::unique_ptr<ParaStruct> baseRecord;
     std::unique_ptr<DesignChangeWatch> watch;
     QList<QPointer<QWidget>> heldWindows;
+    // What is being typed as the dialog hides with the session open is
+    // dropped with the draft (widgets/typingdrop.h).
+    std::unique_ptr<TypingDrop> typing;
     // The holds open on the live design when the draft last took it
     // (core/designedit.h).
     int heldWhenTaken = 0;

@@ -4,16 +4,16 @@
 #include "core/openfile.h"
 #include "core/parastruct.h"
 #include "core/userinteraction.h"
+#include "widgets/typingdrop.h"
 
 #include <QEvent>
 #include <QWidget>
 
 #include <algorithm>
 #include <iterator>
-#include <vector>
 
 EditSession::EditSession(QWidget* dialog, ParaStruct* design)
-    : QObject(dialog), dialog(dialog), design(design ? design : GetDataStruct())
+    : QObject(dialog), dialog(dialog), design(design ? design : GetDataStruct()), typing(std::make_unique<TypingDrop>(dialog))
 {
     dialog->installEventFilter(this);
 }
@@ -30,10 +30,12 @@ void EditSession::begin()
     // What the editor applies while it is open is only shown until it is
     // kept.
     hold = std::make_unique<DesignEditHold>(design);
+    typing->start();
 }
 
 void EditSession::end(bool kept)
 {
+    typing->stop();
     saved.reset();
     if (hold)
         hold->end(kept);
@@ -42,25 +44,12 @@ void EditSession::end(bool kept)
 
 void Leave_Dialog_Field(QWidget* dialog, bool store)
 {
-    QWidget* field = dialog->focusWidget();
-    if (!field)
-        return;
-    if (store) {
-        field->clearFocus();
+    if (!store) {
+        Drop_Dialog_Typing(dialog);
         return;
     }
-    // A field stores its text when it loses the focus, and a table's cell
-    // editor through its table: every object of the dialog is held while
-    // the focus leaves, those already held stay so.
-    std::vector<QObject*> held;
-    for (QObject* o : dialog->findChildren<QObject*>())
-        if (!o->signalsBlocked()) {
-            o->blockSignals(true);
-            held.push_back(o);
-        }
-    field->clearFocus();
-    for (QObject* o : held)
-        o->blockSignals(false);
+    if (QWidget* field = dialog->focusWidget())
+        field->clearFocus();
 }
 
 void EditSession::takeTyping()

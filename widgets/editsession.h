@@ -44,11 +44,13 @@
 class DesignEditHold;
 class ParaStruct;
 class QWidget;
+class TypingDrop;
 enum class DesignEdit;
 
 // Moves the keyboard focus out of the dialog's fields: with `store`, as the
-// user leaving the field would (its text is stored or refused), else with
-// every signal of the dialog held, so that nothing is stored.
+// user leaving the field would (its text is stored or refused), else
+// dropping what is being typed (Drop_Dialog_Typing, widgets/typingdrop.h),
+// so that nothing is stored.
 void Leave_Dialog_Field(QWidget* dialog, bool store);
 
 class EditSession : public QObject
@@ -106,6 +108,9 @@ private:
     ParaStruct* design;
     std::unique_ptr<ParaStruct> saved;
     std::unique_ptr<DesignEditHold> hold;
+    // What is being typed as the dialog hides with the session open is
+    // dropped with the edit.
+    std::unique_ptr<TypingDrop> typing;
 };
 
 // The protocol of a modal editor that applies each change to the design as

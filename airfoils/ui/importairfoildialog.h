@@ -4,9 +4,12 @@
 // the four design airfoils P0 to P3, assigns the working airfoil to one of
 // them, sets which design airfoil sits at each airfoil position along the
 // span and where the transition ribs lie, hands the working airfoil to the
-// morphing dialog and saves it as an airfoil table. There is no backup:
-// every assignment goes straight into the live design; "apply  ok"
-// recomputes it.
+// morphing dialog and saves it as an airfoil table. Every assignment goes
+// into the live design as it is made, and is only shown there while the
+// dialog is open (an edit session, widgets/editsession.h, holds the design
+// as the dialog found it). The dialog has no Cancel: "apply  ok", Escape and
+// the window's close button keep what it changed and recompute the design,
+// and keep nothing when nothing changed.
 
 #include <QDialog>
 #include <QList>

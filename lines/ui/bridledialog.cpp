@@ -16,6 +16,7 @@
 #include "widgets/uihelpers.h"
 #include "widgets/numberfield.h"
 #include "widgets/screenroom.h"
+#include "widgets/typingdrop.h"
 
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -50,6 +51,7 @@ BridleDialog::BridleDialog(QWidget* parent)
 {
     setupUi(this);
     Keep_Inside_Screen(this);
+    Set_Drop_Button(cancelButton);
     session = new DraftSession(this, Bridle_Part(), [this](ParaStruct* shown) { showDesign(shown); });
     session->setKeepAndClose([this] { on_okButton_pressed(); });
     connect(session, &DraftSession::followed, this, [this] {

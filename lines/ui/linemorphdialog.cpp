@@ -9,6 +9,7 @@
 #include "widgets/editsession.h"
 #include "widgets/numberfield.h"
 #include "widgets/screenroom.h"
+#include "widgets/typingdrop.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ LineMorphDialog::LineMorphDialog(QWidget* parent)
 {
     setupUi(this);
     Keep_Inside_Screen(this);
+    Set_Drop_Button(buttonBox->button(QDialogButtonBox::Cancel));
     connect(this, &LineMorphDialog::to_save_changes, linemorphwidget, &LineMorph::SaveChangesOnExit);
     connect(linemorphwidget, &LineMorph::to_close_cell, linemorphwidget, &LineMorph::Close_Cell);
     connect(linemorphwidget, &LineMorph::to_open_cell, linemorphwidget, &LineMorph::Open_Cell);

@@ -7,6 +7,7 @@
 #include "widgets/editsession.h"
 #include "widgets/uihelpers.h"
 #include "widgets/screenroom.h"
+#include "widgets/typingdrop.h"
 
 #include <QResizeEvent>
 #include <QStyle>
@@ -17,6 +18,7 @@ MidLineDialog::MidLineDialog(QWidget* parent)
 {
     setupUi(this);
     Keep_Inside_Screen(this);
+    Set_Drop_Button(exitButton);
     connect(exitButton, &QPushButton::pressed, this, &MidLineDialog::just_quit);
     initDialog();
 }

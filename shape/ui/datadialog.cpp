@@ -5,12 +5,15 @@
 
 #include "core/calcul3d.h"
 #include "core/designedit.h"
+#include "core/designinputs.h"
 #include "core/designvalues.h"
 #include "core/parastruct.h"
+#include "core/userinteraction.h"
 #include "shape/patternlimits.h"
 #include "widgets/uihelpers.h"
 #include "widgets/numberfield.h"
 #include "widgets/screenroom.h"
+#include "widgets/typingdrop.h"
 
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -114,6 +117,7 @@ DataDialog::DataDialog(QWidget* parent) : QDialog(parent)
     // the width (the form's stretch of the last section).
     tableWidget->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Set_Input_Range(cellsspinBox, designvalue::kCells.input);
+    Set_Drop_Button(cancelButton);
     design = GetDataStruct();
     session = new EditSession(this);
 }
@@ -194,9 +198,12 @@ void DataDialog::on_acceptButton_pressed()
 {
     if (newCells == designvalue::kCells.at(*design))
         return;
-    if (!Break_Question(QString("Change the number of cells to %1?").arg(newCells),
-                        "Every line group of the design is erased: its lines name cells and ribs of the count "
-                        "it has now."))
+    // Titled as the boxes about the values of this dialog are, by the value
+    // they are about.
+    if (!User().titledQuestion(Input_Refusal_Title(designvalue::kCells.input),
+                               QString("Change the number of cells to %1?").arg(newCells),
+                               "Every line group of the design is erased: its lines name cells and ribs of the "
+                               "count it has now."))
         return;
     Change_Cell_Count(design, newCells);
     acceptButton->setEnabled(false);
@@ -226,6 +233,7 @@ OverSewDataDialog::OverSewDataDialog(QWidget* parent) : QDialog(parent)
 {
     setupUi(this);
     Keep_Inside_Screen(this);
+    Set_Drop_Button(cancelButton);
     design = GetDataStruct();
     glob = GetGlobClass();
     session = new EditSession(this);

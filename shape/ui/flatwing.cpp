@@ -15,6 +15,7 @@
 #include "core/chartlabels.h"
 #include "widgets/uihelpers.h"
 #include "widgets/screenroom.h"
+#include "widgets/typingdrop.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -542,6 +543,7 @@ FlatWingDialog::FlatWingDialog(QWidget* parent)
 {
     ui->setupUi(this);
     Keep_Inside_Screen(this);
+    Set_Drop_Button(ui->buttonBox->button(QDialogButtonBox::Cancel));
 }
 
 FlatWingDialog::~FlatWingDialog() = default;

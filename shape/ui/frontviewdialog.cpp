@@ -14,6 +14,7 @@
 #include "widgets/textdraw.h"
 #include "widgets/view2d.h"
 #include "widgets/screenroom.h"
+#include "widgets/typingdrop.h"
 
 #include <QGraphicsScene>
 #include <QHideEvent>
@@ -476,6 +477,7 @@ FrontViewDialog::FrontViewDialog(QWidget* parent)
 {
     ui->setupUi(this);
     Keep_Inside_Screen(this);
+    Set_Drop_Button(ui->cancelButton);
     move(0, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "core/cellgrid.h"
 #include "core/skintension.h"
 #include "widgets/screenroom.h"
+#include "widgets/typingdrop.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -551,6 +552,7 @@ SkintDialog::SkintDialog(QWidget* parent)
 {
     ui->setupUi(this);
     Keep_Inside_Screen(this);
+    Set_Drop_Button(ui->cancelButton);
     connect(this, &SkintDialog::to_skinedit, ui->skintedit_widget, &SkintEdit::set_curr_rib);
 }
 

@@ -12,6 +12,7 @@
 #include "structure/ui/crosslab_edit.h"
 #include "structure/untwistedwing.h"
 #include "widgets/screenroom.h"
+#include "widgets/typingdrop.h"
 
 #include <QShowEvent>
 
@@ -29,6 +30,7 @@ CrossLabDialog::CrossLabDialog(QWidget* parent)
 {
     ui->setupUi(this);
     Keep_Inside_Screen(this);
+    Set_Drop_Button(ui->btnCancel);
     session = new EditSession(this);
     Set_Input_Range(ui->edgeBox, designvalue::kHoleEdgeFactor.input);
     limitHoleCount();

@@ -13,6 +13,7 @@
 #include "widgets/numberfield.h"
 #include "widgets/viewstate.h"
 #include "widgets/screenroom.h"
+#include "widgets/typingdrop.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -51,6 +52,7 @@ DiagDialog::DiagDialog(QWidget* parent)
 {
     ui->setupUi(this);
     Keep_Inside_Screen(this);
+    Set_Drop_Button(ui->CancelButton);
     using namespace designvalue;
     Set_Input_Range(ui->spinBottomWidth, kDiagonalTabWidth.input);
     Set_Input_Range(ui->startribpinBox, kDiagonalCopyStart.input);

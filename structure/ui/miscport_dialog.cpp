@@ -12,6 +12,7 @@
 #include "structure/ui/miscport_edit.h"
 #include "structure/untwistedwing.h"
 #include "widgets/screenroom.h"
+#include "widgets/typingdrop.h"
 
 #include <QShowEvent>
 
@@ -22,6 +23,7 @@ MiscPortDialog::MiscPortDialog(QWidget* parent)
 {
     ui->setupUi(this);
     Keep_Inside_Screen(this);
+    Set_Drop_Button(ui->btnCancel);
     session = new EditSession(this);
     connect(ui->btnOK, &QPushButton::pressed, this, &MiscPortDialog::quit);
     connect(ui->btnCancel, &QPushButton::pressed, this, &MiscPortDialog::quit_cancel);

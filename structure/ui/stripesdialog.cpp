@@ -7,6 +7,7 @@
 #include "core/transf.h"
 #include "widgets/numberfield.h"
 #include "widgets/screenroom.h"
+#include "widgets/typingdrop.h"
 
 #include <QSignalBlocker>
 
@@ -21,6 +22,7 @@ StripesDialog::StripesDialog(QWidget* parent)
 {
     setupUi(this);
     Keep_Inside_Screen(this);
+    Set_Drop_Button(btnCancel);
     Set_Input_Range(stripewSpinBox, designvalue::kStrapWidth.input);
     connect(btnOK, &QPushButton::pressed, this, &StripesDialog::quit);
     connect(btnCancel, &QPushButton::pressed, this, &StripesDialog::quit_cancel);

@@ -362,6 +362,8 @@ private slots:
         emit d.acceptButton->pressed();
         QCOMPARE(questions, QStringList{"Change the number of cells to 35?|Every line group of the design is erased: "
                                         "its lines name cells and ribs of the count it has now."});
+        // Titled by the value it is about, as the dialog's other boxes are.
+        QCOMPARE(user.asked.last().boxTitle, QString("Number of cells"));
         QCOMPARE(live->cells, 35);
         QCOMPARE(live->firstRib, 1);
         QCOMPARE(live->sideCells, 17);

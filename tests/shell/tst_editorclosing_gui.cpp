@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -61,6 +62,7 @@
 #include "tests/shell/fixedpoint.h"
 #include "tests/shell/mainwindowstart.h"
 #include "ui_scaledialog.h"
+
 
 namespace {
 
@@ -566,6 +568,155 @@ private slots:
         }));
         QVERIFY(std::none_of(log.seen.begin(), log.seen.end(),
                              [](const WaitCursorLog::Seen& s) { return s.what.startsWith("the recompute step"); }));
+    }
+
+    // What is typed in a field and not taken in yet (no Return, no Tab) goes
+    // with the edit when the editor is closed without keeping it: Escape, a
+    // click on Cancel and the title bar's close leave the design as it was,
+    // take nothing typed in, ask or tell nothing about it and compute nothing
+    // for it; the views' drawing the design again is signed from the key or
+    // the click. Shown again, the editor shows the design's values, none of
+    // the text typed. Typed key by key into the field that has the keyboard
+    // focus, with the event loop turning between keys; on the largest wing
+    // where the editor draws the wing.
+    void droppedPendingTyping_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("cells");
+        struct Case {
+            const char* editor;
+            const char* typed;
+            int cells;
+        };
+        // The span in the table of General data; a seam allowance; a row's
+        // winflex percentage; a riser's load share, a text the field refuses
+        // when it takes it in (in the bridle manager, which is not modal).
+        const Case cases[] = {{"General data", "9.0", 120},
+                              {"Seam allowances", "17", 0},
+                              {"Lines morphing", "47.5", 0},
+                              {"Bridle manager", "0.7x", 0}};
+        for (const Case& c : cases)
+            for (const char* way : {"Escape", "Cancel", "title bar"})
+                QTest::addRow("%s, %s", c.editor, way) << c.editor << c.typed << way << c.cells;
+    }
+    void droppedPendingTyping()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, typed);
+        QFETCH(QString, way);
+        QFETCH(int, cells);
+        startOver(cells);
+        ParaStruct* design = GetDataStruct();
+        const QByteArray file = Project_File_Bytes(*design);
+        const QByteArray lines = Spline_File_Bytes(design->designSplines);
+        const unsigned long long found = design->geometryChanged.revision();
+        ProgramWaits user;
+        const Editor& e = *editorNamed(editor);
+        QDialog* d = e.dialog(w);
+        show(e);
+        // The user's keys reach the editor's window: it is the active one.
+        statewait::waitUntil(
+            [d] {
+                if (!d->isActiveWindow())
+                    d->activateWindow();
+                return d->isActiveWindow();
+            },
+            "the editor active", __FILE__, __LINE__);
+        const auto shownTexts = [d] {
+            QStringList texts;
+            for (QLineEdit* f : d->findChildren<QLineEdit*>())
+                if (f->isVisible())
+                    texts << f->objectName() + "=" + f->text();
+            if (auto* table = d->findChild<QTableWidget*>())
+                for (int row = 0; row < table->rowCount(); ++row)
+                    texts << table->item(row, 1)->text();
+            return texts;
+        };
+        const QStringList before = shownTexts();
+
+        // The field takes the focus as a click in it gives it; a table's
+        // cell opens at the first key.
+        QWidget* field = nullptr;
+        if (auto* table = d->findChild<QTableWidget*>()) {
+            table->setFocus(Qt::MouseFocusReason);
+            table->setCurrentCell(0, 1);
+            field = table;
+        } else if (editor == "Lines morphing") {
+            field = static_cast<LineMorphDialog*>(d)->winflexEdit(2);
+        } else {
+            field = static_cast<BridleDialog*>(d)->pL1Edit;
+        }
+        field->setFocus(Qt::MouseFocusReason);
+        if (auto* line = qobject_cast<QLineEdit*>(field))
+            line->selectAll();
+        for (const QChar c : typed) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : d->focusWidget(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+        auto* typing = qobject_cast<QLineEdit*>(d->focusWidget());
+        QVERIFY2(typing && typing->text() == typed, "the text is not being typed in a field");
+        QVERIFY(Project_File_Bytes(*design) == file);
+        WAIT_FOR_STATE(!Wait_Cursor_Shown());
+
+        WaitCursorLog log;
+        auto steps = watchDropSteps(&log, design, [] { return true; });
+        // A field takes its text in as its editing finishes; a table's cell
+        // as the table stores it (the cell's own Escape ends the editing of
+        // its field, dropping the text).
+        if (auto* table = d->findChild<QTableWidget*>())
+            connect(table, &QTableWidget::cellChanged, &log, [&log] { log.noteWork("the typed cell stored"); });
+        else
+            connect(typing, &QLineEdit::editingFinished, &log, [&log] { log.noteWork("the typed text taken in"); });
+        log.start();
+        if (way == "Escape") {
+            // In a table's cell the first Escape drops the cell's typing, as
+            // in every table; the next one reaches the dialog.
+            for (int key = 0; key < 2 && d->isVisible(); ++key) {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : d, Qt::Key_Escape);
+                QCoreApplication::processEvents();
+            }
+        } else if (way == "Cancel") {
+            QTest::mouseClick(buttonNamed(d, e.cancel), Qt::LeftButton);
+        } else {
+            d->windowHandle()->close();
+        }
+        QVERIFY2(!d->isVisible(), "the editor is still open");
+        // A modal editor writes the design back, and the views draw it
+        // again; the draft of one that is not modal goes, the live design
+        // untouched, and no view has anything to draw anew.
+        const bool drawnAgain = !e.draft;
+        WAIT_FOR_STATE((log.done() || !drawnAgain) && !Wait_Cursor_Shown());
+        log.stop();
+        steps.reset();
+
+        QStringList taken;
+        for (const WaitCursorLog::Seen& s : log.seen)
+            if (s.what.startsWith("the typed") || s.what.startsWith("the recompute step"))
+                taken << s.what + (s.waiting ? " (under the wait cursor)" : " (under the arrow)");
+        QVERIFY2(taken.isEmpty(), qPrintable("dropped typing: " + taken.join(", ")));
+        QStringList told;
+        for (const AskedEntry& a : user.asked)
+            told << a.title + ": " + a.text;
+        QVERIFY2(told.isEmpty(), qPrintable("told: " + told.join(", ")));
+        QVERIFY(Project_File_Bytes(*design) == file);
+        QVERIFY(Spline_File_Bytes(design->designSplines) == lines);
+        QCOMPARE(design->geometryChanged.revision(), found);
+        if (drawnAgain)
+            QVERIFY2(log.fault().isEmpty(), qPrintable(log.fault()));
+        else
+            QVERIFY(std::none_of(log.seen.begin(), log.seen.end(), [](const WaitCursorLog::Seen& s) { return s.work; }));
+
+        // Shown again: the values of the design, the typing gone.
+        show(e);
+        const QStringList again = shownTexts();
+        d->close();
+        QVERIFY(!d->isVisible());
+        QCOMPARE(again, before);
+        QVERIFY(Project_File_Bytes(*design) == file);
     }
 
     // The bridle manager is not modal: left open with an edit when another
