@@ -862,11 +862,19 @@ private:
                 }
                 // The curve after the point after them misses it too where
                 // the side bends between points far apart: the block, when
-                // it does not go on, ends before it.
-                if (goesOn >= 0) {
-                    const Block off = judgeShort(i + 1, goesOn);
-                    if (off.first >= 0)
-                        shortBlocks.push_back(off);
+                // it does not go on, ends before it, at the first of those
+                // points whose block lies off the curve across it (the
+                // curve after the first may run through the second, moved
+                // with it); not where the block with the point after it
+                // lies off its curve as well (a longer block, which its
+                // breaks part off).
+                for (int e = goesOn; e >= 0 && e <= std::min(m - 2, i + kShortBlock); ++e) {
+                    const Block off = judgeShort(i + 1, e);
+                    if (off.first >= 0) {
+                        if (e == goesOn || e + 1 > m - 2 || judgeShort(i + 1, e + 1).first < 0)
+                            shortBlocks.push_back(off);
+                        break;
+                    }
                 }
             }
         }

@@ -1641,6 +1641,97 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 of %2:\n").arg(wrong.size()).arg(cases) + wrong.join(u'\n')));
     }
 
+    // The second side aft of 30, 45 and 60 % of the chord lifted above the
+    // first (0.5, 1 and 3 % of the chord over it there, its trailing-edge
+    // point kept), in every kept table: the contour crosses itself, which is
+    // certain whatever lines the check finds off it first: refused plainly,
+    // never asked about.
+    void sideLiftedAcrossTheOther()
+    {
+        int cases = 0;
+        QStringList wrong;
+        for (const QString& name : publishedtables::kept()) {
+            const publishedtables::Table t = publishedtables::load(name);
+            const int n = int(t.points.size()), nose = t.nose();
+            const QPolygonF first = publishedtables::firstSide(t);
+            // The first side's y at x, along its polyline.
+            const auto firstAt = [&first](double x) {
+                for (int k = 1; k < first.size(); ++k)
+                    if (first[k].x() >= x && first[k].x() > first[k - 1].x())
+                        return first[k - 1].y()
+                               + (first[k].y() - first[k - 1].y()) * (x - first[k - 1].x()) / (first[k].x() - first[k - 1].x());
+                return first.last().y();
+            };
+            for (const double aft : {0.3, 0.45, 0.6})
+                for (const double by : {0.005, 0.01, 0.03}) {
+                    QStringList lines = t.lines;
+                    for (int k = nose + 1; k < n - 1; ++k) {
+                        const QPointF q = t.points[k];
+                        if (q.x() > t.points[nose].x() + aft * t.chord)
+                            lines[t.pointLine[k]] = publishedtables::pointLine(q.x(), firstAt(q.x()) + by * t.chord);
+                    }
+                    ++cases;
+                    const AirfoilRead r = Read_Airfoil_From_Bytes((lines.join(u'\n') + u'\n').toUtf8());
+                    if (r.askable || !r.refusal.contains(QStringLiteral("the contour crosses itself at "), Qt::CaseInsensitive))
+                        wrong << QStringLiteral("%1, aft of %2, %3 over: %4%5")
+                                     .arg(name)
+                                     .arg(aft)
+                                     .arg(by)
+                                     .arg(r.askable ? QStringLiteral("asked: ") : QString())
+                                     .arg(r.refusal.isEmpty() ? QStringLiteral("read") : r.refusal);
+                }
+        }
+        QCOMPARE(cases, 72);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+    }
+
+    // Two neighbouring lines moved together in a coarse table, away from
+    // the nose and the ends, raised and lowered by the distance vouched for
+    // and by 8 % of the chord: where the sound side bends between its far
+    // stations (the lower side of the USA 31 running up from 20 % of the
+    // chord), the curve after the first line moved runs through the second,
+    // and the two are named together, not the sound lines before them.
+    // The figures are what the check reaches (the previous reader named
+    // 66 of the 74 and read 3).
+    void twoLinesMovedInCoarseTables()
+    {
+        int cases = 0, named = 0, read = 0;
+        QStringList missed;
+        for (const QString& name : publishedtables::kept()) {
+            const publishedtables::Table t = publishedtables::load(name);
+            if (!t.coarse())
+                continue;
+            const int n = int(t.points.size()), nose = t.nose();
+            for (int first = 1; first + 2 < n; ++first) {
+                if (first - 3 <= nose && nose <= first + 4)
+                    continue;
+                for (const double by : {publishedtables::kVouchedCoarse, -publishedtables::kVouchedCoarse, 0.08, -0.08}) {
+                    const publishedtables::Damaged d =
+                        publishedtables::damaged(t, first, first + 1, publishedtables::Kind::Raised, by);
+                    if (!d.vouched)
+                        continue;
+                    ++cases;
+                    const AirfoilRead r = Read_Airfoil_From_Bytes(d.text.toUtf8());
+                    read += r.refusal.isEmpty() ? 1 : 0;
+                    if (publishedtables::namesLines(r.refusal, d.firstLine, d.lastLine))
+                        ++named;
+                    else
+                        missed << d.row + QStringLiteral(": ") + (r.refusal.isEmpty() ? QStringLiteral("read") : r.refusal);
+                }
+            }
+        }
+        qInfo("%d of %d named, %d read", named, cases, read);
+        QVERIFY(cases > 60);
+        QVERIFY2(named >= 0.89 * cases && read <= 1, qPrintable(missed.join(u'\n')));
+        for (const double by : {0.03, 0.05, 0.08, 0.12}) {
+            const publishedtables::Damaged d = publishedtables::damaged(publishedtables::load(QStringLiteral("usa31.dat")), 22,
+                                                                        23, publishedtables::Kind::Raised, by);
+            QCOMPARE(d.firstLine, 24);
+            const AirfoilRead r = Read_Airfoil_From_Bytes(d.text.toUtf8());
+            QVERIFY2(r.askable && publishedtables::namesLines(r.refusal, 24, 25), qPrintable(d.row + QStringLiteral(": ") + r.refusal));
+        }
+    }
+
     // Lines written wrong are named as the file holds them. A table of two
     // sides after their count line, parted by a blank line, whose first
     // points (the nose of each) moved aft: the counts match the blocks, and
