@@ -363,10 +363,10 @@ inline void Series_Block(int m, size_t stride, const double* const* a, const dou
 }
 
 template <int Sets>
-AEROLYX_WIDE_VECTORS void Series_Sums(int n, int m, const double* const* a, const double* const* b,
-                                      const double* __restrict c1, const double* __restrict s1,
-                                      const double* __restrict restartCos, const double* __restrict restartSin,
-                                      double* __restrict w)
+inline void Series_Sums(int n, int m, const double* const* a, const double* const* b,
+                        const double* __restrict c1, const double* __restrict s1,
+                        const double* __restrict restartCos, const double* __restrict restartSin,
+                        double* __restrict w)
 {
     int k = 0;
     for (; k + kAngles <= n; k += kAngles)
@@ -374,6 +374,24 @@ AEROLYX_WIDE_VECTORS void Series_Sums(int n, int m, const double* const* a, cons
                                     w + n + k);
     for (; k < n; ++k)
         Series_Block<Sets, 1>(m, size_t(n), a, b, c1 + k, s1 + k, restartCos + k, restartSin + k, w + k, w + n + k);
+}
+
+// The sums of one series and of two, each compiled for the widest vectors
+// too (a function compiled twice so cannot be a template).
+AEROLYX_WIDE_VECTORS void Series_Sums_One(int n, int m, const double* const* a, const double* const* b,
+                                          const double* __restrict c1, const double* __restrict s1,
+                                          const double* __restrict restartCos,
+                                          const double* __restrict restartSin, double* __restrict w)
+{
+    Series_Sums<1>(n, m, a, b, c1, s1, restartCos, restartSin, w);
+}
+
+AEROLYX_WIDE_VECTORS void Series_Sums_Two(int n, int m, const double* const* a, const double* const* b,
+                                          const double* __restrict c1, const double* __restrict s1,
+                                          const double* __restrict restartCos,
+                                          const double* __restrict restartSin, double* __restrict w)
+{
+    Series_Sums<2>(n, m, a, b, c1, s1, restartCos, restartSin, w);
 }
 
 // f_value at every k = 0..n-1 for one or two series: the same operations
@@ -395,8 +413,12 @@ void Series_At_Angles(int n, int m, const double* const* a, const double* const*
     for (int k = 0; k < n; ++k)
         for (int set = 0; set < Sets; ++set)
             v[size_t(set * n + k)] = a[set][0] / 2.0;
-    Series_Sums<Sets>(n, m, a, b, work.seriesCos1.data(), work.seriesSin1.data(), work.seriesRestartCos.data(),
-                      work.seriesRestartSin.data(), v.data());
+    if constexpr (Sets == 1)
+        Series_Sums_One(n, m, a, b, work.seriesCos1.data(), work.seriesSin1.data(), work.seriesRestartCos.data(),
+                        work.seriesRestartSin.data(), v.data());
+    else
+        Series_Sums_Two(n, m, a, b, work.seriesCos1.data(), work.seriesSin1.data(), work.seriesRestartCos.data(),
+                        work.seriesRestartSin.data(), v.data());
     for (int set = 0; set < Sets; ++set)
         std::copy(v.begin() + set * n, v.begin() + (set + 1) * n, out[set]);
 }
