@@ -103,6 +103,16 @@ QPolygonF rounded(const QPolygonF& c, int decimals)
     return r;
 }
 
+// The published collection beside the source tree, or the folder
+// WL_PUBLISHED_AIRFOILS names.
+QString publishedCollection()
+{
+    const QString folder = qEnvironmentVariable("WL_PUBLISHED_AIRFOILS");
+    return folder.isEmpty()
+               ? qEnvironmentVariable("WL_SOURCE_DIR") + QStringLiteral("/../shared/data/published-airfoils")
+               : folder;
+}
+
 } // namespace
 
 class TestAirfoilFile : public QObject
@@ -1270,9 +1280,7 @@ private slots:
             QString why;
             QVERIFY2(!Read_Airfoil_File(publishedtables::folder() + name, &why).isEmpty(), qPrintable(name + ": " + why));
         }
-        QString folder = qEnvironmentVariable("WL_PUBLISHED_AIRFOILS");
-        if (folder.isEmpty())
-            folder = qEnvironmentVariable("WL_SOURCE_DIR") + QStringLiteral("/../shared/data/published-airfoils");
+        const QString folder = publishedCollection();
         const QStringList files = QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files);
         if (files.isEmpty())
             QSKIP("The published collection is not beside the source tree.");
@@ -1291,9 +1299,7 @@ private slots:
     // evenly and dense at the trailing edge only: read, each of them.
     void publishedCollectionResampled()
     {
-        QString folder = qEnvironmentVariable("WL_PUBLISHED_AIRFOILS");
-        if (folder.isEmpty())
-            folder = qEnvironmentVariable("WL_SOURCE_DIR") + QStringLiteral("/../shared/data/published-airfoils");
+        const QString folder = publishedCollection();
         const QStringList files = QDir(folder).entryList({QStringLiteral("*.dat")}, QDir::Files);
         if (files.isEmpty())
             QSKIP("The published collection is not beside the source tree.");
