@@ -509,9 +509,12 @@ struct Break {
 class StepJudge
 {
 public:
-    // chord: from the nose to the trailing edge.
-    StepJudge(const std::vector<QPointF>& contour, const QPointF& chord)
+    // chord: from the nose to the trailing edge. bothReadings: points
+    // between an end and the side beyond them are judged against both
+    // readings of that side as well (judgeShort).
+    StepJudge(const std::vector<QPointF>& contour, const QPointF& chord, bool bothReadings = false)
         : c(contour)
+        , readBoth(bothReadings)
         , m(int(contour.size()))
         , chordLength(std::hypot(chord.x(), chord.y()))
         , leastOff(kLeastOff * std::hypot(chord.x(), chord.y()))
@@ -1446,6 +1449,7 @@ private:
             return none;
         // The curves of all but one point: how well the points fix it.
         double spread = 0;
+        QPointF sideLine[2];
         std::array<QPointF, kCurveSamples + 1> path;
         for (int i = 0; i <= kCurveSamples; ++i)
             path[size_t(i)] = across.at(gap * i / kCurveSamples);
@@ -1467,8 +1471,10 @@ private:
             // At an end: the line of the side beyond the block.
             const bool atStart = before == 1;
             const QPointF p = atStart ? P(e + 1) : P(s - 1), q = atStart ? P(e + 2) : P(s - 2);
+            sideLine[0] = p;
+            sideLine[1] = p + 3 * (p - q);
             for (int i = 0; i <= kCurveSamples; ++i)
-                spread = std::max(spread, distanceToSegment(path[size_t(i)], p, p + 3 * (p - q)));
+                spread = std::max(spread, distanceToSegment(path[size_t(i)], sideLine[0], sideLine[1]));
         }
         double spacing = gap / (e - s + 2);
         if (before >= 2)
@@ -1497,11 +1503,36 @@ private:
             if (back && (!corner || (coarse && distance(apex, (P(s - 1) + P(e + 1)) / 2) > 2 * gap)))
                 return none;
         }
+        // Beside an end the curve and the side's line are two readings of
+        // where the side runs, and the spread is how far they differ. A
+        // point beyond both of them, on the same side of each, is off the
+        // side whichever reading holds: by its distance to the nearer,
+        // which must exceed the least allowance and their difference. Only
+        // where the side beyond is sound (asked for by the caller): points
+        // moved beyond the block make the same picture with the block's
+        // sound points seemingly beyond them.
+        const bool twoReadings = readBoth && n == 3 && !bySpacing;
         const auto offBy = [&](const QPointF& q) {
             double d = std::numeric_limits<double>::infinity();
-            for (int i = 0; i < kCurveSamples; ++i)
-                d = std::min(d, distanceToSegment(q, path[size_t(i)], path[size_t(i) + 1]));
-            if (!(d > allowed))
+            int nearest = 0;
+            for (int i = 0; i < kCurveSamples; ++i) {
+                const double di = distanceToSegment(q, path[size_t(i)], path[size_t(i) + 1]);
+                if (di < d) {
+                    d = di;
+                    nearest = i;
+                }
+            }
+            if (!(d > allowed) && twoReadings && d > std::max(least, spread)) {
+                // Both directions taken the way the contour runs.
+                const QPointF along = path[size_t(nearest) + 1] - path[size_t(nearest)];
+                const QPointF lineAlong = before == 1 ? sideLine[0] - sideLine[1] : sideLine[1] - sideLine[0];
+                const double curveSide = cross(along, q - path[size_t(nearest)]);
+                const double lineSide = cross(lineAlong, q - sideLine[0]);
+                const bool beyondBoth = curveSide * lineSide > 0
+                                        && distanceToSegment(q, sideLine[0], sideLine[1]) > std::max(least, spread);
+                if (!beyondBoth)
+                    return 0.0;
+            } else if (!(d > allowed))
                 return 0.0;
             if (corner && !(distanceToTriangle(q, P(s - 1), P(e + 1), apex) > least))
                 return 0.0;
@@ -1522,6 +1553,7 @@ private:
     }
 
     const std::vector<QPointF>& c;
+    const bool readBoth;
     const int m;
     const double chordLength;
     const double leastOff;
@@ -2086,6 +2118,11 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
     // mid-chord leaves two halves, either of which could be the one written
     // wrong).
     std::vector<Block> off = StepJudge(open, along).Blocks();
+    // A contour with no lines off it and no certain fault: its sides are
+    // sound away from the ends, so the points between an end and the side
+    // beyond them are judged against both readings of that side too.
+    if (off.empty() && certain.alone.isEmpty())
+        off = StepJudge(open, along, true).Blocks();
     const bool onlySteps = std::all_of(off.begin(), off.end(), [](const Block& b) { return b.step; });
     if (!off.empty() && !onlySteps && crossed.crossing.first >= 0) {
         const auto beside = [&off](int k) {

@@ -1697,8 +1697,11 @@ private slots:
     // stations (the lower side of the USA 31 running up from 20 % of the
     // chord), the curve after the first line moved runs through the second,
     // and the two are named together, not the sound lines before them.
-    // The figures are what the check reaches (the previous reader named
-    // 66 of the 74 and read 3).
+    // Beside the trailing edge, where the side beyond them bends away from
+    // its own line to the edge (the upper side of the USA 31 aft of 80 %
+    // of the chord), two lines raised beyond both the curve through the
+    // edge and that line are named too. The figures are what the check
+    // reaches (the previous reader named 66 of the 74 and read 3).
     void twoLinesMovedInCoarseTables()
     {
         int cases = 0, named = 0, read = 0;
@@ -1728,13 +1731,19 @@ private slots:
         }
         qInfo("%d of %d named, %d read", named, cases, read);
         QVERIFY(cases > 60);
-        QVERIFY2(named >= 0.89 * cases && read <= 1, qPrintable(missed.join(u'\n')));
+        QVERIFY2(named >= 0.9 * cases && read == 0, qPrintable(missed.join(u'\n')));
+        const publishedtables::Table usa31 = publishedtables::load(QStringLiteral("usa31.dat"));
         for (const double by : {0.03, 0.05, 0.08, 0.12}) {
-            const publishedtables::Damaged d = publishedtables::damaged(publishedtables::load(QStringLiteral("usa31.dat")), 22,
-                                                                        23, publishedtables::Kind::Raised, by);
+            const publishedtables::Damaged d = publishedtables::damaged(usa31, 22, 23, publishedtables::Kind::Raised, by);
             QCOMPARE(d.firstLine, 24);
             const AirfoilRead r = Read_Airfoil_From_Bytes(d.text.toUtf8());
             QVERIFY2(r.askable && publishedtables::namesLines(r.refusal, 24, 25), qPrintable(d.row + QStringLiteral(": ") + r.refusal));
+        }
+        for (const double by : {0.05, 0.065, 0.08, 0.12, 0.2}) {
+            const publishedtables::Damaged d = publishedtables::damaged(usa31, 1, 2, publishedtables::Kind::Raised, by);
+            QCOMPARE(d.firstLine, 3);
+            const AirfoilRead r = Read_Airfoil_From_Bytes(d.text.toUtf8());
+            QVERIFY2(r.askable && publishedtables::namesLines(r.refusal, 3, 4), qPrintable(d.row + QStringLiteral(": ") + r.refusal));
         }
     }
 
