@@ -616,14 +616,20 @@ private slots:
         const Editor& e = *editorNamed(editor);
         QDialog* d = e.dialog(w);
         show(e);
-        // The user's keys reach the editor's window: it is the active one.
-        statewait::waitUntil(
-            [d] {
-                if (!d->isActiveWindow())
-                    d->activateWindow();
-                return d->isActiveWindow();
-            },
-            "the editor active", __FILE__, __LINE__);
+        // The user's keys reach the editor's window: it is the active one
+        // (on a busy machine the window system may hand the activation
+        // back to the main window late, so it is asked for again before
+        // each step the user takes).
+        const auto activeEditor = [d] {
+            statewait::waitUntil(
+                [d] {
+                    if (!d->isActiveWindow())
+                        d->activateWindow();
+                    return d->isActiveWindow();
+                },
+                "the editor active", __FILE__, __LINE__);
+        };
+        activeEditor();
         const auto shownTexts = [d] {
             QStringList texts;
             for (QLineEdit* f : d->findChildren<QLineEdit*>())
@@ -652,8 +658,8 @@ private slots:
         if (auto* line = qobject_cast<QLineEdit*>(field))
             line->selectAll();
         for (const QChar c : typed) {
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : d->focusWidget(), c.toLatin1());
+            activeEditor();
+            QTest::keyClick(d->focusWidget(), c.toLatin1());
             QCoreApplication::processEvents();
         }
         auto* typing = qobject_cast<QLineEdit*>(d->focusWidget());
@@ -670,13 +676,13 @@ private slots:
             connect(table, &QTableWidget::cellChanged, &log, [&log] { log.noteWork("the typed cell stored"); });
         else
             connect(typing, &QLineEdit::editingFinished, &log, [&log] { log.noteWork("the typed text taken in"); });
+        activeEditor();
         log.start();
         if (way == "Escape") {
             // In a table's cell the first Escape drops the cell's typing, as
             // in every table; the next one reaches the dialog.
             for (int key = 0; key < 2 && d->isVisible(); ++key) {
-                QWidget* focus = QApplication::focusWidget();
-                QTest::keyClick(focus ? focus : d, Qt::Key_Escape);
+                QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
                 QCoreApplication::processEvents();
             }
         } else if (way == "Cancel") {
