@@ -1,16 +1,23 @@
 #include "widgets/widgetinteraction.h"
 
 #include "core/contrast.h"
+#include "widgets/screenroom.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 QWidget* parentWindow()
@@ -109,6 +116,42 @@ QString Breakable_Text(const QString& text)
     return out;
 }
 
+namespace {
+// A text taller than its screen's room (an export's report of a design with
+// many pieces) scrolls within the box, so that the box stands inside the
+// screen with its buttons in reach; a text that fits is left as it is.
+void Scroll_Tall_Text(QMessageBox* box, QWidget* parent)
+{
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box->layout());
+    if (!label || !grid || label->text().isEmpty())
+        return;
+    const QRect room = Screen_Room(parent ? parent->window() : box);
+    if (room.isEmpty())
+        return;
+    // The width the box gives a text that runs past a line, and the height
+    // of the box less its text at most: its buttons, its margins, a title
+    // bar's room.
+    const int width = std::min(room.width() / 2, 500);
+    const int otherHeight = 4 * label->fontMetrics().height() + 2 * kTitleBarRoom;
+    label->setWordWrap(true);
+    const int textHeight = label->heightForWidth(width);
+    const int roomForText = room.height() - otherHeight;
+    if (textHeight <= roomForText)
+        return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto* scroll = new QScrollArea(box);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(label);
+    scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), roomForText);
+    grid->addWidget(scroll, row, column, rows, columns);
+}
+} // namespace
+
 QString WidgetInteraction::boxTitle(const QString& title)
 {
     return title.trimmed().isEmpty() ? QGuiApplication::applicationDisplayName() : title;
@@ -171,6 +214,7 @@ std::unique_ptr<QMessageBox> WidgetInteraction::messageBox(QWidget* parent, QMes
                                                             const QString& title, const QString& text)
 {
     auto box = std::make_unique<QMessageBox>(icon, boxTitle(title), Breakable_Text(text), QMessageBox::Ok, parent);
+    Scroll_Tall_Text(box.get(), parent);
     return box;
 }
 

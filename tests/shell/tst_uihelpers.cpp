@@ -25,11 +25,15 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextLayout>
 
 #include "widgets/widgetinteraction.h"
+#include "widgets/screenroom.h"
 #include "tests/common/printtopdf.h"
 #include "tests/common/scripteduser.h"
+#include "tests/common/statewait.h"
 #include "tests/shell/shellfixture.h"
 #include "widgets/textdraw.h"
 #include "widgets/uihelpers.h"
@@ -300,6 +304,37 @@ private slots:
         QCOMPARE(Breakable_Text("The span takes a number from 1 to 50 m."),
                  QString("The span takes a number from 1 to 50 m."));
         QCOMPARE(Breakable_Text("/home/pilot/WL9work/a.prg"), QString("/home/pilot/WL9work/a.prg"));
+    }
+
+    // A report taller than the screen (Export all of a damaged design with
+    // many cells names hundreds of pieces) scrolls within its box: the box
+    // and its OK button stand inside the screen's room, and the text is the
+    // one given, whole. A short text is shown as it was.
+    void tallTextScrollsWithinTheScreen()
+    {
+        QStringList lines{"Written into /tmp/out:"};
+        for (int k = 0; k < 300; ++k)
+            lines << QString("    RIB.%1, Dia.%1.%2, Rear.%1.%2").arg(k).arg(k + 1);
+        const QString text = lines.join('\n');
+        const auto tall = WidgetInteraction::messageBox(nullptr, QMessageBox::Warning, "Export all", text);
+        const auto shortBox = WidgetInteraction::messageBox(nullptr, QMessageBox::Warning, "Export all", lines[0]);
+        tall->show();
+        shortBox->show();
+        WAIT_FOR_EXPOSED(tall.get());
+        WAIT_FOR_EXPOSED(shortBox.get());
+        const QRect room = tall->screen()->availableGeometry();
+        QVERIFY2(tall->height() + kTitleBarRoom <= room.height(),
+                 qPrintable(QString("a box of %1 px on a screen of %2").arg(tall->height()).arg(room.height())));
+        QAbstractButton* ok = tall->button(QMessageBox::Ok);
+        QVERIFY(tall->rect().contains(QRect(ok->mapTo(tall.get(), QPoint(0, 0)), ok->size())));
+        auto* label = tall->findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(label);
+        QCOMPARE(label->text(), text);
+        auto* scroll = tall->findChild<QScrollArea*>();
+        QVERIFY(scroll && scroll->widget() == label);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(shortBox->findChild<QScrollArea*>(), nullptr);
+        QCOMPARE(shortBox->text(), lines[0]);
     }
 
     void tabSelect()
