@@ -2,7 +2,7 @@
 // before anything is written or solved, naming each such rib, for designs
 // whose airfoil was taken as written though it was damaged; none refused of
 // the template tool's wings or of the published sections. Which sections
-// cross is found here edge against edge.
+// cross is found here edge against edge (outlinecheck.h).
 
 #include <QTest>
 #include <QDir>
@@ -20,36 +20,10 @@
 #include "core/parastruct.h"
 #include "tests/aero/aerofixture.h"
 #include "tests/common/damagedsections.h"
+#include "tests/patterns/outlinecheck.h"
 #include "tools/template/defaultdesign.h"
 
 namespace {
-
-double turn(QPointF a, QPointF b, QPointF c)
-{
-    return (b.x() - a.x()) * (c.y() - a.y()) - (b.y() - a.y()) * (c.x() - a.x());
-}
-
-// Whether the closed contour crosses itself: some two edges that are not
-// neighbours each with its ends on either side of the other.
-bool crossesItself(const QPolygonF& contour)
-{
-    QPolygonF p;
-    for (const QPointF& q : contour)
-        if (p.isEmpty() || q != p.last())
-            p << q;
-    if (p.size() > 1 && p.first() == p.last())
-        p.removeLast();
-    const int n = int(p.size());
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1)
-                continue;
-            const QPointF a = p[i], b = p[(i + 1) % n], c = p[j], d = p[(j + 1) % n];
-            if (turn(a, b, c) * turn(a, b, d) < 0 && turn(c, d, a) * turn(c, d, b) < 0)
-                return true;
-        }
-    return false;
-}
 
 QList<int> ribsOf(const QList<CrossingSection>& sections)
 {
@@ -89,7 +63,7 @@ private slots:
         QVERIFY(d);
         QList<int> crossing;
         for (int r = d->firstRib; r <= d->lastRib; ++r)
-            if (crossesItself(d->ribAirfoils[r]))
+            if (outlinecheck::crossesBeyond(d->ribAirfoils[r], 0))
                 crossing << r;
         QCOMPARE(ribsOf(Crossing_Rib_Sections(d.get())), crossing);
 
