@@ -9,6 +9,7 @@
 #include "core/airfoil.h"
 #include "core/designedit.h"
 #include "core/parastruct.h"
+#include "tests/common/foilgen.h"
 #include "tools/template/defaultdesign.h"
 
 #include <QList>
@@ -28,15 +29,6 @@ inline QPolygonF published(const QString& name)
         .points;
 }
 
-inline int noseOf(const QPolygonF& c)
-{
-    int k = 0;
-    for (int i = 1; i < c.size(); ++i)
-        if (c[i].x() < c[k].x())
-            k = i;
-    return k;
-}
-
 // The point of points from .. to nearest x.
 inline int nearX(const QPolygonF& c, int from, int to, double x)
 {
@@ -50,7 +42,7 @@ inline int nearX(const QPolygonF& c, int from, int to, double x)
 // The upper side's y at x (between its points).
 inline double upperAt(const QPolygonF& c, double x)
 {
-    const int nose = noseOf(c);
+    const int nose = foilgen::noseIndex(c);
     for (int i = 0; i < nose; ++i) {
         const QPointF a = c[i], b = c[i + 1];
         if (a.x() != b.x() && (a.x() - x) * (b.x() - x) <= 0)
@@ -63,7 +55,7 @@ inline double upperAt(const QPolygonF& c, double x)
 // lifted above it, the contour crosses itself there, a figure eight.
 inline QPolygonF figureEight(QPolygonF c, double from = 0.45)
 {
-    for (int i = noseOf(c); i < c.size(); ++i)
+    for (int i = foilgen::noseIndex(c); i < c.size(); ++i)
         if (c[i].x() > from)
             c[i].setY(2 * upperAt(c, c[i].x()) - c[i].y());
     return c;
@@ -72,7 +64,7 @@ inline QPolygonF figureEight(QPolygonF c, double from = 0.45)
 // The upper point nearest x with its y written ten times.
 inline QPolygonF yTenTimes(QPolygonF c, double x = 0.3)
 {
-    const int k = nearX(c, 0, noseOf(c), x);
+    const int k = nearX(c, 0, foilgen::noseIndex(c), x);
     c[k].setY(10 * c[k].y());
     return c;
 }
@@ -80,7 +72,7 @@ inline QPolygonF yTenTimes(QPolygonF c, double x = 0.3)
 // The lower point nearest x with its x written a tenth.
 inline QPolygonF xATenth(QPolygonF c, double x = 0.6)
 {
-    const int k = nearX(c, noseOf(c), int(c.size()) - 1, x);
+    const int k = nearX(c, foilgen::noseIndex(c), int(c.size()) - 1, x);
     c[k].setX(c[k].x() / 10);
     return c;
 }
@@ -90,7 +82,7 @@ inline QPolygonF xATenth(QPolygonF c, double x = 0.6)
 // side, the contour not crossing itself.
 inline QPolygonF slit(QPolygonF c, double x = 0.5)
 {
-    const int k = nearX(c, noseOf(c), int(c.size()) - 2, x);
+    const int k = nearX(c, foilgen::noseIndex(c), int(c.size()) - 2, x);
     const double mid = 0.5 * (c[k].x() + c[k + 1].x());
     c.insert(k + 1, QPointF(mid, upperAt(c, mid) - 0.01));
     return c;
@@ -99,7 +91,7 @@ inline QPolygonF slit(QPolygonF c, double x = 0.5)
 // Three upper lines from the one nearest x with x and y exchanged.
 inline QPolygonF xyExchanged(QPolygonF c, double x = 0.4)
 {
-    const int k = nearX(c, 0, noseOf(c), x);
+    const int k = nearX(c, 0, foilgen::noseIndex(c), x);
     for (int i = k; i < k + 3; ++i)
         c[i] = QPointF(c[i].y(), c[i].x());
     return c;
