@@ -592,8 +592,10 @@ private slots:
     // as drawn, and warns, naming each of them under its file.
     void exportNamesCrossingPieces()
     {
-        *GetDataStruct() = *damagedsections::designWith(
+        const std::unique_ptr<ParaStruct> damaged = damagedsections::designWith(
             damagedsections::figureEight(damagedsections::published(QStringLiteral("clarky.dat"))), 8);
+        QVERIFY(damaged);
+        *GetDataStruct() = *damaged;
         const ParaStruct* d = GetDataStruct();
         showFresh();
         user->asked.clear();
@@ -610,7 +612,6 @@ private slots:
         QVERIFY2(report.contains(QStringLiteral("Written with a cut line that crosses itself")), qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("\n    ribs.dxf: ") + ribs.join(QStringLiteral(", "))), qPrintable(report));
         QVERIFY(outputFiles().contains(QStringLiteral("ribs.dxf")));
-        useDesign(8);
     }
 
     // Clicking "wide spacing" on the export tab redraws the last preview;
