@@ -63,7 +63,6 @@
 #include "tests/shell/mainwindowstart.h"
 #include "ui_scaledialog.h"
 
-
 namespace {
 
 // One editor of the Edit menus: how it is shown, one edit a user makes in
