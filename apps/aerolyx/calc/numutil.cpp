@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace aerolyx {
@@ -306,74 +307,144 @@ namespace {
 // cos and sin of i t turned on from the previous term, afresh every 64
 // terms. The angles go in blocks of kAngles, whose cos, sin and sums stay
 // in the processor's registers over all the terms (taken term by term for
-// all angles, they went to memory and back at every term); the processor's
-// widest vectors take several angles of a block at once, each angle's
+// all angles, they went to memory and back at every term), each angle's
 // operations the same and in the same order.
 constexpr int kAngles = 8;
 
-template <int Sets, int Count>
-inline void Series_Block(int m, size_t stride, const double* const* a, const double* const* b,
-                         const double* __restrict c1, const double* __restrict s1,
-                         const double* __restrict restartCos, const double* __restrict restartSin,
-                         double* __restrict w0out, double* __restrict w1out)
+// One angle at a time: the angles a block leaves over.
+template <int Sets>
+inline void Series_Angle(int m, size_t stride, const double* const* a, const double* const* b, double c1, double s1,
+                         const double* restartCos, const double* restartSin, double* w0out, double* w1out)
 {
-    double c[Count], s[Count], w0[Count], w1[Count];
-    for (int k = 0; k < Count; ++k) {
-        c[k] = 1.0;
-        s[k] = 0.0;
-        w0[k] = w0out[k];
-        w1[k] = Sets > 1 ? w1out[k] : 0.0;
-    }
+    double c = 1.0, s = 0.0, w0 = *w0out, w1 = Sets > 1 ? *w1out : 0.0;
     for (int i = 1; i < m; ++i) {
         const double a0 = a[0][i], b0 = b[0][i];
         const double a1 = Sets > 1 ? a[1][i] : 0.0, b1 = Sets > 1 ? b[1][i] : 0.0;
         if (i % 64 == 0) {
-            const double* rc = restartCos + size_t(i / 64 - 1) * stride;
-            const double* rs = restartSin + size_t(i / 64 - 1) * stride;
-            for (int k = 0; k < Count; ++k) {
-                c[k] = rc[k];
-                s[k] = rs[k];
-                w0[k] += a0 * c[k];
-                w0[k] += b0 * s[k];
-                if (Sets > 1) {
-                    w1[k] += a1 * c[k];
-                    w1[k] += b1 * s[k];
-                }
-            }
-            continue;
+            c = restartCos[size_t(i / 64 - 1) * stride];
+            s = restartSin[size_t(i / 64 - 1) * stride];
+        } else {
+            const double next = c * c1 - s * s1;
+            s = s * c1 + c * s1;
+            c = next;
         }
-        for (int k = 0; k < Count; ++k) {
-            const double next = c[k] * c1[k] - s[k] * s1[k];
-            const double sn = s[k] * c1[k] + c[k] * s1[k];
-            c[k] = next;
-            s[k] = sn;
-            w0[k] += a0 * next;
-            w0[k] += b0 * sn;
-            if (Sets > 1) {
-                w1[k] += a1 * next;
-                w1[k] += b1 * sn;
-            }
+        w0 += a0 * c;
+        w0 += b0 * s;
+        if (Sets > 1) {
+            w1 += a1 * c;
+            w1 += b1 * s;
         }
     }
-    for (int k = 0; k < Count; ++k) {
-        w0out[k] = w0[k];
-        if (Sets > 1)
-            w1out[k] = w1[k];
+    *w0out = w0;
+    if (Sets > 1)
+        *w1out = w1;
+}
+
+// Four angles side by side, written as such: each operation on them is one
+// on four values at once wherever the processor has vectors that wide (and
+// two on two, or four on one, where it has not), whatever the compiler
+// would make of the same operations written angle by angle. (Left to find
+// the four itself, it kept part of a block's values in memory over the
+// terms.)
+typedef double Lanes __attribute__((vector_size(4 * sizeof(double))));
+
+// Four angles of a block: their cos and sin of the term, those of their
+// first term, and their sums.
+struct Series_Lanes {
+    Lanes c, s, cos1, sin1, w0, w1;
+};
+
+// Every function below is taken into the one that calls it, always:
+// compiled apart, for processors without wide vectors, the lanes would go
+// to memory and back at every term.
+#define AEROLYX_INLINE __attribute__((always_inline)) inline
+
+template <int Sets>
+AEROLYX_INLINE void Lanes_Start(Series_Lanes& q, const double* c1, const double* s1, const double* w0,
+                                const double* w1)
+{
+    q.c = Lanes{1.0, 1.0, 1.0, 1.0};
+    q.s = Lanes{0.0, 0.0, 0.0, 0.0};
+    std::memcpy(&q.cos1, c1, sizeof(Lanes));
+    std::memcpy(&q.sin1, s1, sizeof(Lanes));
+    std::memcpy(&q.w0, w0, sizeof(Lanes));
+    q.w1 = Lanes{0.0, 0.0, 0.0, 0.0};
+    if (Sets > 1)
+        std::memcpy(&q.w1, w1, sizeof(Lanes));
+}
+
+AEROLYX_INLINE void Lanes_Restart(Series_Lanes& q, const double* c, const double* s)
+{
+    std::memcpy(&q.c, c, sizeof(Lanes));
+    std::memcpy(&q.s, s, sizeof(Lanes));
+}
+
+AEROLYX_INLINE void Lanes_Turn(Series_Lanes& q)
+{
+    const Lanes next = q.c * q.cos1 - q.s * q.sin1;
+    q.s = q.s * q.cos1 + q.c * q.sin1;
+    q.c = next;
+}
+
+template <int Sets>
+AEROLYX_INLINE void Lanes_Add(Series_Lanes& q, double a0, double b0, double a1, double b1)
+{
+    q.w0 += a0 * q.c;
+    q.w0 += b0 * q.s;
+    if (Sets > 1) {
+        q.w1 += a1 * q.c;
+        q.w1 += b1 * q.s;
     }
 }
 
 template <int Sets>
-inline void Series_Sums(int n, int m, const double* const* a, const double* const* b,
+AEROLYX_INLINE void Lanes_End(const Series_Lanes& q, double* w0, double* w1)
+{
+    std::memcpy(w0, &q.w0, sizeof(Lanes));
+    if (Sets > 1)
+        std::memcpy(w1, &q.w1, sizeof(Lanes));
+}
+
+// A block of kAngles angles, two sets of four lanes.
+template <int Sets>
+AEROLYX_INLINE void Series_Block(int m, size_t stride, const double* const* a, const double* const* b,
+                                 const double* __restrict c1, const double* __restrict s1,
+                                 const double* __restrict restartCos, const double* __restrict restartSin,
+                                 double* __restrict w0out, double* __restrict w1out)
+{
+    static_assert(kAngles == 8, "a block is two sets of four lanes");
+    Series_Lanes p, q;
+    Lanes_Start<Sets>(p, c1, s1, w0out, w1out);
+    Lanes_Start<Sets>(q, c1 + 4, s1 + 4, w0out + 4, w1out + 4);
+    for (int i = 1; i < m; ++i) {
+        const double a0 = a[0][i], b0 = b[0][i];
+        const double a1 = Sets > 1 ? a[1][i] : 0.0, b1 = Sets > 1 ? b[1][i] : 0.0;
+        if (i % 64 == 0) {
+            const size_t r = size_t(i / 64 - 1) * stride;
+            Lanes_Restart(p, restartCos + r, restartSin + r);
+            Lanes_Restart(q, restartCos + r + 4, restartSin + r + 4);
+        } else {
+            Lanes_Turn(p);
+            Lanes_Turn(q);
+        }
+        Lanes_Add<Sets>(p, a0, b0, a1, b1);
+        Lanes_Add<Sets>(q, a0, b0, a1, b1);
+    }
+    Lanes_End<Sets>(p, w0out, w1out);
+    Lanes_End<Sets>(q, w0out + 4, w1out + 4);
+}
+
+template <int Sets>
+AEROLYX_INLINE void Series_Sums(int n, int m, const double* const* a, const double* const* b,
                         const double* __restrict c1, const double* __restrict s1,
                         const double* __restrict restartCos, const double* __restrict restartSin,
                         double* __restrict w)
 {
     int k = 0;
     for (; k + kAngles <= n; k += kAngles)
-        Series_Block<Sets, kAngles>(m, size_t(n), a, b, c1 + k, s1 + k, restartCos + k, restartSin + k, w + k,
-                                    w + n + k);
+        Series_Block<Sets>(m, size_t(n), a, b, c1 + k, s1 + k, restartCos + k, restartSin + k, w + k, w + n + k);
     for (; k < n; ++k)
-        Series_Block<Sets, 1>(m, size_t(n), a, b, c1 + k, s1 + k, restartCos + k, restartSin + k, w + k, w + n + k);
+        Series_Angle<Sets>(m, size_t(n), a, b, c1[k], s1[k], restartCos + k, restartSin + k, w + k, w + n + k);
 }
 
 // The sums of one series and of two, each compiled for the widest vectors
