@@ -273,6 +273,13 @@ bool Fill_Side_Arcs(int n, const double* x, const double* y, double* t)
 }
 } // namespace
 
+namespace {
+// Finterpol, its series summed term by term (Fourier_Proc_XY) or, where
+// folded, by its folded terms (Fourier_Folded_XY): the same smoothing but
+// for rounding.
+QPolygonF Smoothed(int n, const QPolygonF& p, AnalysisWorkspace& work, bool folded);
+} // namespace
+
 QPolygonF Finterpol(int n, const QPolygonF& p)
 {
     AnalysisWorkspace work;
@@ -280,6 +287,12 @@ QPolygonF Finterpol(int n, const QPolygonF& p)
 }
 
 QPolygonF Finterpol(int n, const QPolygonF& p, AnalysisWorkspace& work)
+{
+    return Smoothed(n, p, work, false);
+}
+
+namespace {
+QPolygonF Smoothed(int n, const QPolygonF& p, AnalysisWorkspace& work, bool folded)
 {
     const int N = p.size();
     if (N < 1)
@@ -305,7 +318,7 @@ QPolygonF Finterpol(int n, const QPolygonF& p, AnalysisWorkspace& work)
     if (!Spline_Period_Samples(N, t.data(), x.data(), x.data(), y.data(), y.data(), work))
         return QPolygonF();
     std::vector<double> X(n), Y(n);
-    if (!Fourier_Proc_XY(n, m, x.data(), y.data(), X.data(), Y.data(), work))
+    if (!(folded ? Fourier_Folded_XY : Fourier_Proc_XY)(n, m, x.data(), y.data(), X.data(), Y.data(), work))
         return QPolygonF();
     QPolygonF out;
     out.reserve(n);
@@ -313,6 +326,7 @@ QPolygonF Finterpol(int n, const QPolygonF& p, AnalysisWorkspace& work)
         out << QPointF(X[k], Y[k]);
     return Normalize_airfoil(out);
 }
+} // namespace
 
 QString FindThickness(const QPolygonF& p)
 {
@@ -570,7 +584,7 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, in
     std::vector<double> start(n);
     for (;;) {
         std::copy(data->theta, data->theta + n, start.begin());
-        const double r = PerformIterations(data, 0.99999, n, work);
+        const double r = PerformIterations(data, 0.99999, n, work, false);
         ++data->iterationCount;
         if (!std::isfinite(r))
             break;
@@ -594,7 +608,12 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, in
                 moved = j;
         *unsettledAt = Contour_Point_Of(data, moved);
     }
-    PerformIterations(data, 0.999999, n, work);
+    PerformIterations(data, 0.999999, n, work, false);
+    // The map's table at the circle angles is for the views: made once, of
+    // the map the run ends with, and not at all for a map measured for its
+    // lift alone.
+    if (flow)
+        Map_Table(data, n, work);
     const bool usable = settled && std::isfinite(data->mapScale) && data->mapScale > 0
                         && std::isfinite(data->mapShiftX) && std::isfinite(data->mapShiftY);
     // What follows at the angle of attack follows the map; what the flow
@@ -917,7 +936,9 @@ bool Analyse_Outline(const QPolygonF& curve, myData* next, AnalysisWorkspace& wo
     Normalize_In_Place(&normal);
     if (curve.size() < 3 || normal.isEmpty())
         return Refuse(why, QObject::tr("The airfoil has too few points or no length along x."));
-    *foil = Finterpol(kFoilPoints, normal, work);
+    // (a variant measured for its lift alone takes the smoothing's series
+    // by its folded terms: to rounding the same, for a fraction of the cost)
+    *foil = Smoothed(kFoilPoints, normal, work, near != nullptr);
     if (foil->size() != kFoilPoints)
         return Refuse(why, QObject::tr("The conformal mapping cannot follow this outline: it cannot be traced from "
                                        "its trailing edge round a nose and back."));

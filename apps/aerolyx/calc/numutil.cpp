@@ -548,6 +548,54 @@ bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* out
     return true;
 }
 
+bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
+                       AnalysisWorkspace& work)
+{
+    if (m < 1 || !Is_Power_Of_Two(2 * m) || n < 2)
+        return false;
+    const size_t h = static_cast<size_t>(m);
+    work.ax.resize(h);
+    work.bx.resize(h);
+    work.ay.resize(h);
+    work.by.resize(h);
+    Fft_Coefficients(2 * m, x, work.ax.data(), work.bx.data(), work.transform);
+    Fft_Coefficients(2 * m, y, work.ay.data(), work.by.data(), work.transform);
+    // At the angles 2pi k / period, term i takes the values of term
+    // i mod period: the terms are added onto the first period's.
+    const int period = n - 1;
+    const size_t p = static_cast<size_t>(period);
+    std::vector<double> ax(p, 0.0), bx(p, 0.0), ay(p, 0.0), by(p, 0.0), c(p), s(p);
+    for (int i = 1; i < m; ++i) {
+        const size_t r = size_t(i % period);
+        ax[r] += work.ax[size_t(i)];
+        bx[r] += work.bx[size_t(i)];
+        ay[r] += work.ay[size_t(i)];
+        by[r] += work.by[size_t(i)];
+    }
+    for (size_t j = 0; j < p; ++j) {
+        c[j] = std::cos(2.0 * M_PI * double(j) / period);
+        s[j] = std::sin(2.0 * M_PI * double(j) / period);
+    }
+    for (int k = 0; k < period; ++k) {
+        double sx = work.ax[0] / 2.0 + ax[0], sy = work.ay[0] / 2.0 + ay[0];
+        // (r k taken round the period as r goes on)
+        size_t j = 0;
+        for (size_t r = 1; r < p; ++r) {
+            j += size_t(k);
+            if (j >= p)
+                j -= p;
+            sx += ax[r] * c[j] + bx[r] * s[j];
+            sy += ay[r] * c[j] + by[r] * s[j];
+        }
+        outX[k] = sx;
+        outY[k] = sy;
+    }
+    // (the last angle, 2pi, is the first)
+    outX[n - 1] = outX[0];
+    outY[n - 1] = outY[0];
+    return true;
+}
+
 double f_value(int n, int m, const double* a, const double* b, int k)
 {
     return Fourier_Series_Value(m, a, b, 2.0 * M_PI * k / (n - 1));

@@ -94,6 +94,14 @@ bool Fourier_Proc(int n, int m, const double* y, double* out, double* a, double*
 // together at the same angles, in the workspace's arrays.
 bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
                      AnalysisWorkspace& work);
+// The same series at the same angles, summed another way: the n - 1
+// angles 2pi k/(n-1) tell apart only n - 1 harmonics (there term i takes
+// the values of term i mod (n-1)), so the terms are first added onto those
+// and only they are summed at each angle. Equal to Fourier_Proc_XY's to
+// rounding, not to the last bit; where the terms far outnumber the angles,
+// for a small part of its cost.
+bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
+                       AnalysisWorkspace& work);
 // Value of the series at angle 2pi k/(n-1).
 double f_value(int n, int m, const double* a, const double* b, int k);
 // Its derivative with respect to the angle there: the sum over i = 1..m-1 of
