@@ -2,6 +2,7 @@
 // airfoil outline.
 
 #include "apps/aerolyx/calc/airfoilprep.h"
+#include "apps/aerolyx/calc/conformalmap.h"
 #include "apps/aerolyx/calc/numutil.h"
 
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -199,6 +201,63 @@ private slots:
                 QVERIFY2(Same_Bits(X[size_t(k)], f_value(n, m, ax.data(), bx.data(), k)), qPrintable(QString::number(k)));
                 QVERIFY2(Same_Bits(Y[size_t(k)], f_value(n, m, ay.data(), by.data(), k)), qPrintable(QString::number(k)));
             }
+        }
+    }
+
+    // The series summed by its terms folded onto the harmonics its angles
+    // tell apart is the series at each angle (f_value, term by term) to
+    // rounding: with terms far beyond the angles' period (2048 terms at
+    // 127 angles), a few beyond it, and none.
+    void foldedSeriesIsTheSeries()
+    {
+        AnalysisWorkspace work;
+        for (const auto& [n, m] : {std::pair(128, 2048), std::pair(33, 32), std::pair(200, 512), std::pair(9, 64)}) {
+            std::vector<double> x(static_cast<size_t>(2 * m)), y(static_cast<size_t>(2 * m));
+            for (int j = 0; j < 2 * m; ++j) {
+                const double t = j * M_PI / m;
+                x[size_t(j)] = 0.5 + 0.5 * std::cos(t) + 1e-3 * std::sin(37 * t + 0.3) + 1e-4 * std::cos((m - 3) * t);
+                y[size_t(j)] = 0.06 * std::sin(t) + 0.02 * std::sin(2 * t) + 1e-4 * std::cos(400 * t);
+            }
+            const size_t terms = static_cast<size_t>(m), angles = static_cast<size_t>(n);
+            std::vector<double> ax(terms), bx(terms), ay(terms), by(terms), X(angles), Y(angles);
+            QVERIFY(F_coef(m, x.data(), ax.data(), bx.data()));
+            QVERIFY(F_coef(m, y.data(), ay.data(), by.data()));
+            QVERIFY(Fourier_Folded_XY(n, m, x.data(), y.data(), X.data(), Y.data(), work));
+            for (int k = 0; k < n; ++k) {
+                const QString at = QStringLiteral("n %1 m %2 k %3").arg(n).arg(m).arg(k);
+                QVERIFY2(std::fabs(X[size_t(k)] - f_value(n, m, ax.data(), bx.data(), k)) < 1e-12, qPrintable(at));
+                QVERIFY2(std::fabs(Y[size_t(k)] - f_value(n, m, ay.data(), by.data(), k)) < 1e-12, qPrintable(at));
+            }
+        }
+    }
+
+    // A mapping run leaves the map's table at the circle angles (what the
+    // views draw) that of the map it ends with, to the last bit, though
+    // the table is made only once the run is over.
+    void mapTableIsThatOfTheMapMade()
+    {
+        QPolygonF points;
+        const int side = 60;
+        for (int i = 0; i <= 2 * side; ++i) {
+            // (a cambered section, from the trailing edge over the upper
+            // side round the nose and back)
+            const double x = 0.5 + 0.5 * std::cos(M_PI * i / side);
+            const double t = 0.12 * 5.0
+                             * (0.2969 * std::sqrt(x) - 0.126 * x - 0.3516 * x * x + 0.2843 * x * x * x
+                                - 0.1036 * x * x * x * x);
+            const double camber = x < 0.4 ? 0.04 / 0.16 * (0.8 * x - x * x) : 0.04 / 0.36 * (0.2 + 0.8 * x - x * x);
+            points << QPointF(x, camber + (i < side ? t : -t));
+        }
+        AnalysisWorkspace work;
+        auto record = std::make_unique<myData>();
+        QString why;
+        QVERIFY2(Load_Airfoil_Points(record.get(), points, QStringLiteral("cambered"), &why, work), qPrintable(why));
+        auto again = std::make_unique<myData>(*record);
+        ConformalMappings(again.get(), kFoilPoints, again->circleX, again->circleY, work);
+        QVERIFY(Same_Bits(again->mapScale, record->mapScale));
+        for (int j = 0; j < kFoilPoints; ++j) {
+            QVERIFY2(Same_Bits(again->mapX[j], record->mapX[j]), qPrintable(QString::number(j)));
+            QVERIFY2(Same_Bits(again->mapY[j], record->mapY[j]), qPrintable(QString::number(j)));
         }
     }
 

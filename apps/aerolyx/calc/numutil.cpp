@@ -416,19 +416,23 @@ AEROLYX_INLINE void Series_Block(int m, size_t stride, const double* const* a, c
     Series_Lanes p, q;
     Lanes_Start<Sets>(p, c1, s1, w0out, w1out);
     Lanes_Start<Sets>(q, c1 + 4, s1 + 4, w0out + 4, w1out + 4);
-    for (int i = 1; i < m; ++i) {
-        const double a0 = a[0][i], b0 = b[0][i];
-        const double a1 = Sets > 1 ? a[1][i] : 0.0, b1 = Sets > 1 ? b[1][i] : 0.0;
-        if (i % 64 == 0) {
+    // (the terms between two restarts in a loop of their own, which need
+    // not ask at each whether it restarts)
+    for (int i = 1; i < m;) {
+        for (const int restart = std::min(m, (i / 64 + 1) * 64); i < restart; ++i) {
+            Lanes_Turn(p);
+            Lanes_Turn(q);
+            Lanes_Add<Sets>(p, a[0][i], b[0][i], Sets > 1 ? a[1][i] : 0.0, Sets > 1 ? b[1][i] : 0.0);
+            Lanes_Add<Sets>(q, a[0][i], b[0][i], Sets > 1 ? a[1][i] : 0.0, Sets > 1 ? b[1][i] : 0.0);
+        }
+        if (i < m) {
             const size_t r = size_t(i / 64 - 1) * stride;
             Lanes_Restart(p, restartCos + r, restartSin + r);
             Lanes_Restart(q, restartCos + r + 4, restartSin + r + 4);
-        } else {
-            Lanes_Turn(p);
-            Lanes_Turn(q);
+            Lanes_Add<Sets>(p, a[0][i], b[0][i], Sets > 1 ? a[1][i] : 0.0, Sets > 1 ? b[1][i] : 0.0);
+            Lanes_Add<Sets>(q, a[0][i], b[0][i], Sets > 1 ? a[1][i] : 0.0, Sets > 1 ? b[1][i] : 0.0);
+            ++i;
         }
-        Lanes_Add<Sets>(p, a0, b0, a1, b1);
-        Lanes_Add<Sets>(q, a0, b0, a1, b1);
     }
     Lanes_End<Sets>(p, w0out, w1out);
     Lanes_End<Sets>(q, w0out + 4, w1out + 4);
