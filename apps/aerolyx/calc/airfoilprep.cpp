@@ -862,6 +862,12 @@ double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other, double ofC
             }
         }
         at = found;
+        // A point lies no nearer to the trailing edge than along either
+        // axis: one whose weight cannot reach the largest yet even so goes
+        // without its distance from the edge.
+        const double near = std::max(std::fabs(c.x() - te.x()), std::fabs(c.y() - te.y())) / chord;
+        if (16.0 * best / (chord * chord) < 0.999 * most * most * std::max(near, 0.001))
+            continue;
         most = std::max(most, Stray_Weighs(std::sqrt(best) / chord, QLineF(c, te).length() / chord));
     }
     return most;

@@ -580,19 +580,28 @@ bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* o
         c[j] = std::cos(2.0 * M_PI * double(j) / period);
         s[j] = std::sin(2.0 * M_PI * double(j) / period);
     }
-    for (int k = 0; k < period; ++k) {
-        double sx = work.ax[0] / 2.0 + ax[0], sy = work.ay[0] / 2.0 + ay[0];
+    // At the angles k and period - k the cosines are the same and the
+    // sines opposite: the cosine and sine parts of the sums, taken apart,
+    // give both.
+    for (int k = 0; 2 * k <= period; ++k) {
+        double cx = work.ax[0] / 2.0 + ax[0], cy = work.ay[0] / 2.0 + ay[0], sx = 0.0, sy = 0.0;
         // (r k taken round the period as r goes on)
         size_t j = 0;
         for (size_t r = 1; r < p; ++r) {
             j += size_t(k);
             if (j >= p)
                 j -= p;
-            sx += ax[r] * c[j] + bx[r] * s[j];
-            sy += ay[r] * c[j] + by[r] * s[j];
+            cx += ax[r] * c[j];
+            sx += bx[r] * s[j];
+            cy += ay[r] * c[j];
+            sy += by[r] * s[j];
         }
-        outX[k] = sx;
-        outY[k] = sy;
+        outX[k] = cx + sx;
+        outY[k] = cy + sy;
+        if (k > 0 && 2 * k < period) {
+            outX[period - k] = cx - sx;
+            outY[period - k] = cy - sy;
+        }
     }
     // (the last angle, 2pi, is the first)
     outX[n - 1] = outX[0];
