@@ -131,6 +131,34 @@ private slots:
         QVERIFY(Spline_Period_Samples(n, x.data(), y1.data(), out1.data(), y2.data(), out2.data(), work));
         QVERIFY(same(out1, gsl(y1, n)));
         QVERIFY(same(out2, gsl(y2, n)));
+        // Between the knots, as the curve through a file's points takes
+        // them: each interval divided into equal parts, from its first
+        // knot on or from the first part.
+        for (const auto& [between, first] : {std::pair(16, 0), std::pair(16, 1), std::pair(2, 1), std::pair(1, 0)}) {
+            const int per = between - first;
+            std::vector<double> bx(size_t((n - 1) * per)), by(bx.size()), gx, gy;
+            QVERIFY(Splines_Between_Knots(n, x.data(), y1.data(), y2.data(), between, first, bx.data(), by.data(),
+                                          work));
+            gsl_spline* s1 = gsl_spline_alloc(gsl_interp_cspline, size_t(n));
+            gsl_spline* s2 = gsl_spline_alloc(gsl_interp_cspline, size_t(n));
+            gsl_interp_accel* acc = gsl_interp_accel_alloc();
+            QVERIFY(gsl_spline_init(s1, x.data(), y1.data(), size_t(n)) == GSL_SUCCESS);
+            QVERIFY(gsl_spline_init(s2, x.data(), y2.data(), size_t(n)) == GSL_SUCCESS);
+            for (int i = 0; i + 1 < n; ++i)
+                for (int k = first; k < between; ++k) {
+                    const double t = x[i] + (x[i + 1] - x[i]) * k / between;
+                    gx.push_back(gsl_spline_eval(s1, t, acc));
+                    gy.push_back(gsl_spline_eval(s2, t, acc));
+                }
+            gsl_interp_accel_free(acc);
+            gsl_spline_free(s1);
+            gsl_spline_free(s2);
+            QCOMPARE(gx.size(), bx.size());
+            for (size_t j = 0; j < bx.size(); ++j) {
+                QVERIFY2(Same_Bits(bx[j], gx[j]), qPrintable(QStringLiteral("%1 of %2").arg(j).arg(between)));
+                QVERIFY2(Same_Bits(by[j], gy[j]), qPrintable(QStringLiteral("%1 of %2").arg(j).arg(between)));
+            }
+        }
         // In place, as the mapping and the smoothing take them.
         std::vector<double> in1 = y1, in2 = y2;
         QVERIFY(interpSplines(n, x.data(), in1.data(), in1.data(), in2.data(), in2.data(), work));

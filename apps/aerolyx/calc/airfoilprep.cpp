@@ -714,13 +714,14 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, QPo
     const int between = std::clamp(65536 / n, 1, 16);
     if (between == 1)
         return p;
-    Gsl_Errors_Off();
-    SplineTable& sx = work.outlineX;
-    SplineTable& sy = work.outlineY;
     QPolygonF& out = *curve;
     out.clear();
-    if (sx.Ready(n, 0) && sy.Ready(n, 0) && gsl_spline_init(sx.spline, s.data(), x.data(), n) == GSL_SUCCESS
-        && gsl_spline_init(sy.spline, s.data(), y.data(), n) == GSL_SUCCESS) {
+    const int per = between - 1;
+    std::vector<double>& bx = work.between[0];
+    std::vector<double>& by = work.between[1];
+    Room(bx, (n - 1) * per);
+    Room(by, (n - 1) * per);
+    if (Splines_Between_Knots(n, s.data(), x.data(), y.data(), between, 1, bx.data(), by.data(), work)) {
         out.reserve((n - 1) * between + 1);
         double lo = x[0], hi = x[0];
         for (int i = 1; i < n; ++i) {
@@ -734,8 +735,7 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, QPo
             const QPointF chord = q[i + 1] - q[i];
             const double length = s[i + 1] - s[i];
             for (int k = 1; k < between; ++k) {
-                const double t = s[i] + length * k / between;
-                const QPointF v(gsl_spline_eval(sx.spline, t, sx.acc), gsl_spline_eval(sy.spline, t, sy.acc));
+                const QPointF v(bx[size_t(i * per + k - 1)], by[size_t(i * per + k - 1)]);
                 out << v;
                 if (!departs)
                     continue;
@@ -1095,20 +1095,13 @@ QPolygonF Centripetal_Curve(const QPolygonF& outline, AnalysisWorkspace& work)
         y[size_t(i)] = q[i].y();
         s[size_t(i)] = i ? s[size_t(i - 1)] + std::sqrt(QLineF(q[i - 1], q[i]).length()) : 0.0;
     }
-    Gsl_Errors_Off();
-    // (the splines of the outline's own curve, made already, serve again)
-    SplineTable& sx = work.outlineX;
-    SplineTable& sy = work.outlineY;
+    const int pieces = 16;
+    std::vector<double> cx(size_t((n - 1) * pieces)), cy(size_t((n - 1) * pieces));
     QPolygonF out;
-    if (sx.Ready(n, 0) && sy.Ready(n, 0) && gsl_spline_init(sx.spline, s.data(), x.data(), size_t(n)) == GSL_SUCCESS
-        && gsl_spline_init(sy.spline, s.data(), y.data(), size_t(n)) == GSL_SUCCESS) {
-        const int pieces = 16;
+    if (Splines_Between_Knots(n, s.data(), x.data(), y.data(), pieces, 0, cx.data(), cy.data(), work)) {
         out.reserve((n - 1) * pieces + 1);
-        for (int i = 0; i + 1 < n; ++i)
-            for (int k = 0; k < pieces; ++k) {
-                const double t = s[size_t(i)] + (s[size_t(i + 1)] - s[size_t(i)]) * k / pieces;
-                out << QPointF(gsl_spline_eval(sx.spline, t, sx.acc), gsl_spline_eval(sy.spline, t, sy.acc));
-            }
+        for (size_t j = 0; j < cx.size(); ++j)
+            out << QPointF(cx[j], cy[j]);
         out << q.last();
     }
     for (const QPointF& v : std::as_const(out))

@@ -105,6 +105,16 @@ void Calc_dx_Hi(double relax, int n, const double* xt, const double* xm, double*
 }
 
 namespace {
+// v with room for at least n values: the workspace's arrays serve grids of
+// several sizes in turn (the curve through a file's points, the
+// smoothing's thousands of samples) and keep the largest, rather than
+// being cut down by one and filled up again, with zeros, by the next.
+void Room(std::vector<double>& v, size_t n)
+{
+    if (v.size() < n)
+        v.resize(n);
+}
+
 // Natural cubic splines through (x[i], y[k][i]) for `sets` tables (one or
 // two) over one grid x, each evaluated at the m rising points at(j) (within
 // the grid) into out[k] (which may be y[k]); false, with out untouched,
@@ -135,10 +145,10 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
     std::vector<double>& offdiag = work.splineOffdiag;
     std::vector<double>& alpha = work.splineAlpha;
     std::vector<double>& gamma = work.splineGamma;
-    diag.resize(size_t(size));
-    offdiag.resize(size_t(size));
-    alpha.resize(size_t(size));
-    gamma.resize(size_t(size));
+    Room(diag, size_t(size));
+    Room(offdiag, size_t(size));
+    Room(alpha, size_t(size));
+    Room(gamma, size_t(size));
     for (int i = 0; i < size; ++i) {
         offdiag[size_t(i)] = x[i + 2] - x[i + 1];
         diag[size_t(i)] = 2.0 * ((x[i + 2] - x[i + 1]) + (x[i + 1] - x[i]));
@@ -162,8 +172,8 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
         const double* v = y[k];
         std::vector<double>& c = work.splineC[k];
         std::vector<double>& z = work.splineRight;
-        c.resize(size_t(n));
-        z.resize(size_t(size));
+        Room(c, size_t(n));
+        Room(z, size_t(size));
         c[0] = 0.0;
         c[size_t(n - 1)] = 0.0;
         for (int i = 0; i < size; ++i) {
@@ -190,7 +200,7 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
     // Each point in the interval that holds it (the last interval holds the
     // grid's end), the cubic of that interval there.
     for (int k = 0; k < sets; ++k)
-        work.splineValues[k].resize(size_t(m));
+        Room(work.splineValues[k], size_t(m));
     int index = 0;
     for (int j = 0; j < m; ++j) {
         const double t = at(j);
@@ -211,7 +221,7 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
         }
     }
     for (int k = 0; k < sets; ++k)
-        std::copy(work.splineValues[k].begin(), work.splineValues[k].end(), out[k]);
+        std::copy(work.splineValues[k].begin(), work.splineValues[k].begin() + m, out[k]);
     return true;
 }
 
@@ -225,6 +235,21 @@ bool Splines_At_Steps(int n, const double* x, int sets, const double* const* y, 
     return Natural_Splines(n, x, sets, y, m, at, out, work);
 }
 } // namespace
+
+bool Splines_Between_Knots(int n, const double* s, const double* x, const double* y, int between, int first,
+                           double* outX, double* outY, AnalysisWorkspace& work)
+{
+    const int per = between - first;
+    if (n < 2 || first < 0 || per < 1)
+        return false;
+    const auto at = [&](int j) {
+        const int i = j / per, k = first + j % per;
+        return s[i] + (s[i + 1] - s[i]) * k / between;
+    };
+    const double* y2[2] = {x, y};
+    double* out[2] = {outX, outY};
+    return Natural_Splines(n, s, 2, y2, (n - 1) * per, at, out, work);
+}
 
 bool interpSpline(int n, const double* x, const double* y, double* out, AnalysisWorkspace& work)
 {
