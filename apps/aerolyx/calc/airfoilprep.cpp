@@ -87,8 +87,9 @@ namespace {
 // 1: an end moved alone would leave a kink that the series smoothing and
 // the map turn into ripples of the speed along the last few percent. The
 // thickest part of an airfoil lies ahead of that quarter and keeps its
-// thickness.
-void Close_Trailing_Edge(QPolygonF* p)
+// thickness. nose: the point of least x (the first such), which parts the
+// sides.
+void Close_Trailing_Edge(QPolygonF* p, int nose)
 {
     const int n = p->size();
     if (n < 2)
@@ -97,12 +98,16 @@ void Close_Trailing_Edge(QPolygonF* p)
     QPointF* q = p->data();
     const QPointF upper = q[0] - QPointF(1.0, 0.0);
     const QPointF lower = q[n - 1] - QPointF(1.0, 0.0);
-    int nose = 0;
-    for (int i = 1; i < n; ++i)
-        if (q[i].x() < q[nose].x())
-            nose = i;
     const double blend = 0.25;
+    // A point ahead of the last quarter takes a weight of 0: moved by
+    // nothing, it stays as it is (but for the sign of a coordinate 0,
+    // which the move by nothing makes that of an addition: such a point
+    // is moved as the rest).
+    const bool finite = std::isfinite(upper.x()) && std::isfinite(upper.y()) && std::isfinite(lower.x())
+                        && std::isfinite(lower.y());
     for (int i = 0; i < n; ++i) {
+        if (finite && q[i].x() <= 1.0 - blend && q[i].x() != 0 && q[i].y() != 0)
+            continue;
         const double u = std::clamp((q[i].x() - (1.0 - blend)) / blend, 0.0, 1.0);
         const double w = u * u * (3.0 - 2.0 * u);
         q[i] -= w * (i <= nose ? upper : lower);
@@ -124,18 +129,22 @@ bool Normalize_Once(QPolygonF* p)
     if (!(chord > 0) || !std::isfinite(chord))
         return false;
     QPointF* q = p->data();
-    for (int i = 0; i < n; ++i)
-        q[i] = q[i] / chord;
     // A blunt trailing edge has its two ends apart: the midpoint between
     // them is the trailing edge, and both ends move onto it. Putting the
     // first point there and leaving the last where it was would hang the
     // whole gap on the lower side, and the camber line would end off the
     // chord, which the zero-lift angle weighs heavily.
-    const QPointF te = (q[0] + q[n - 1]) / 2.0;
+    const QPointF te = (q[0] / chord + q[n - 1] / chord) / 2.0;
     const QPointF shift(1.0 - te.x(), -te.y());
-    for (int i = 0; i < n; ++i)
+    // Each point scaled and moved in one pass, which finds the nose too.
+    int nose = 0;
+    for (int i = 0; i < n; ++i) {
+        q[i] = q[i] / chord;
         q[i] += shift;
-    Close_Trailing_Edge(p);
+        if (q[i].x() < q[nose].x())
+            nose = i;
+    }
+    Close_Trailing_Edge(p, nose);
     return true;
 }
 
