@@ -213,7 +213,8 @@ private slots:
     void seriesAtAllAnglesIsTheSeriesAtEach()
     {
         AnalysisWorkspace work;
-        for (const auto& [n, m] : {std::pair(128, 2048), std::pair(33, 32), std::pair(200, 512), std::pair(128, 2048)}) {
+        for (const auto& [n, m] : {std::pair(128, 2048), std::pair(33, 32), std::pair(200, 512), std::pair(128, 2048),
+                                   std::pair(9, 64)}) {
             std::vector<double> x(static_cast<size_t>(2 * m)), y(static_cast<size_t>(2 * m));
             for (int j = 0; j < 2 * m; ++j) {
                 const double t = j * M_PI / m;
@@ -229,27 +230,9 @@ private slots:
                 QVERIFY2(Same_Bits(X[size_t(k)], f_value(n, m, ax.data(), bx.data(), k)), qPrintable(QString::number(k)));
                 QVERIFY2(Same_Bits(Y[size_t(k)], f_value(n, m, ay.data(), by.data(), k)), qPrintable(QString::number(k)));
             }
-        }
-    }
-
-    // The series summed by its terms folded onto the harmonics its angles
-    // tell apart is the series at each angle (f_value, term by term) to
-    // rounding: with terms far beyond the angles' period (2048 terms at
-    // 127 angles), a few beyond it, and none.
-    void foldedSeriesIsTheSeries()
-    {
-        AnalysisWorkspace work;
-        for (const auto& [n, m] : {std::pair(128, 2048), std::pair(33, 32), std::pair(200, 512), std::pair(9, 64)}) {
-            std::vector<double> x(static_cast<size_t>(2 * m)), y(static_cast<size_t>(2 * m));
-            for (int j = 0; j < 2 * m; ++j) {
-                const double t = j * M_PI / m;
-                x[size_t(j)] = 0.5 + 0.5 * std::cos(t) + 1e-3 * std::sin(37 * t + 0.3) + 1e-4 * std::cos((m - 3) * t);
-                y[size_t(j)] = 0.06 * std::sin(t) + 0.02 * std::sin(2 * t) + 1e-4 * std::cos(400 * t);
-            }
-            const size_t terms = static_cast<size_t>(m), angles = static_cast<size_t>(n);
-            std::vector<double> ax(terms), bx(terms), ay(terms), by(terms), X(angles), Y(angles);
-            QVERIFY(F_coef(m, x.data(), ax.data(), bx.data()));
-            QVERIFY(F_coef(m, y.data(), ay.data(), by.data()));
+            // Summed by its terms folded onto the harmonics the angles tell
+            // apart (with terms far beyond their period, a few beyond it,
+            // and none), the series to rounding.
             QVERIFY(Fourier_Folded_XY(n, m, x.data(), y.data(), X.data(), Y.data(), work));
             for (int k = 0; k < n; ++k) {
                 const QString at = QStringLiteral("n %1 m %2 k %3").arg(n).arg(m).arg(k);

@@ -558,11 +558,11 @@ bool Fourier_Proc(int n, int m, const double* y, double* out, double* a, double*
     return true;
 }
 
-bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
-                     AnalysisWorkspace& work)
+namespace {
+// The series' coefficients of an outline's 2m x and y samples, into the
+// workspace's ax, bx, ay, by.
+void Outline_Coefficients(int m, const double* x, const double* y, AnalysisWorkspace& work)
 {
-    if (m < 1 || !Is_Power_Of_Two(2 * m))
-        return false;
     const size_t h = static_cast<size_t>(m);
     work.ax.resize(h);
     work.bx.resize(h);
@@ -570,6 +570,15 @@ bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* out
     work.by.resize(h);
     Fft_Coefficients(2 * m, x, work.ax.data(), work.bx.data(), work.transform);
     Fft_Coefficients(2 * m, y, work.ay.data(), work.by.data(), work.transform);
+}
+} // namespace
+
+bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
+                     AnalysisWorkspace& work)
+{
+    if (m < 1 || !Is_Power_Of_Two(2 * m))
+        return false;
+    Outline_Coefficients(m, x, y, work);
     const double* a[2] = {work.ax.data(), work.ay.data()};
     const double* b[2] = {work.bx.data(), work.by.data()};
     double* out[2] = {outX, outY};
@@ -582,13 +591,7 @@ bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* o
 {
     if (m < 1 || !Is_Power_Of_Two(2 * m) || n < 2)
         return false;
-    const size_t h = static_cast<size_t>(m);
-    work.ax.resize(h);
-    work.bx.resize(h);
-    work.ay.resize(h);
-    work.by.resize(h);
-    Fft_Coefficients(2 * m, x, work.ax.data(), work.bx.data(), work.transform);
-    Fft_Coefficients(2 * m, y, work.ay.data(), work.by.data(), work.transform);
+    Outline_Coefficients(m, x, y, work);
     // At the angles 2pi k / period, term i takes the values of term
     // i mod period: the terms are added onto the first period's.
     const int period = n - 1;
