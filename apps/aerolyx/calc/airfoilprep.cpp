@@ -731,7 +731,9 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, QPo
     Room(bx, (n - 1) * per);
     Room(by, (n - 1) * per);
     if (Splines_Between_Knots(n, s.data(), x.data(), y.data(), between, 1, bx.data(), by.data(), work)) {
-        out.reserve((n - 1) * between + 1);
+        // (written in place: the curve has thousands of points)
+        out.resize((n - 1) * between + 1);
+        QPointF* o = out.data();
         double lo = x[0], hi = x[0];
         for (int i = 1; i < n; ++i) {
             lo = std::min(lo, x[i]);
@@ -740,12 +742,12 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, QPo
         const QPointF te = (q.first() + q.last()) / 2.0;
         double most = 0;
         for (int i = 0; i + 1 < n; ++i) {
-            out << q[i];
+            *o++ = q[i];
             const QPointF chord = q[i + 1] - q[i];
             const double length = s[i + 1] - s[i];
             for (int k = 1; k < between; ++k) {
                 const QPointF v(bx[size_t(i * per + k - 1)], by[size_t(i * per + k - 1)]);
-                out << v;
+                *o++ = v;
                 if (!departs)
                     continue;
                 const QPointF off = v - q[i];
@@ -759,7 +761,7 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, QPo
                 most = std::max(most, Stray_Weighs(stray, QLineF(v, te).length() / (hi - lo)));
             }
         }
-        out << q.last();
+        *o = q.last();
         if (departs)
             *departs = most;
     }
