@@ -2,6 +2,7 @@
 // airfoil outline.
 
 #include "apps/aerolyx/calc/airfoilprep.h"
+#include "apps/aerolyx/calc/conformalmap.h"
 #include "apps/aerolyx/calc/numutil.h"
 
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <utility>
 #include <vector>
@@ -129,6 +131,34 @@ private slots:
         QVERIFY(Spline_Period_Samples(n, x.data(), y1.data(), out1.data(), y2.data(), out2.data(), work));
         QVERIFY(same(out1, gsl(y1, n)));
         QVERIFY(same(out2, gsl(y2, n)));
+        // Between the knots, as the curve through a file's points takes
+        // them: each interval divided into equal parts, from its first
+        // knot on or from the first part.
+        for (const auto& [between, first] : {std::pair(16, 0), std::pair(16, 1), std::pair(2, 1), std::pair(1, 0)}) {
+            const int per = between - first;
+            std::vector<double> bx(size_t((n - 1) * per)), by(bx.size()), gx, gy;
+            QVERIFY(Splines_Between_Knots(n, x.data(), y1.data(), y2.data(), between, first, bx.data(), by.data(),
+                                          work));
+            gsl_spline* s1 = gsl_spline_alloc(gsl_interp_cspline, size_t(n));
+            gsl_spline* s2 = gsl_spline_alloc(gsl_interp_cspline, size_t(n));
+            gsl_interp_accel* acc = gsl_interp_accel_alloc();
+            QVERIFY(gsl_spline_init(s1, x.data(), y1.data(), size_t(n)) == GSL_SUCCESS);
+            QVERIFY(gsl_spline_init(s2, x.data(), y2.data(), size_t(n)) == GSL_SUCCESS);
+            for (int i = 0; i + 1 < n; ++i)
+                for (int k = first; k < between; ++k) {
+                    const double t = x[i] + (x[i + 1] - x[i]) * k / between;
+                    gx.push_back(gsl_spline_eval(s1, t, acc));
+                    gy.push_back(gsl_spline_eval(s2, t, acc));
+                }
+            gsl_interp_accel_free(acc);
+            gsl_spline_free(s1);
+            gsl_spline_free(s2);
+            QCOMPARE(gx.size(), bx.size());
+            for (size_t j = 0; j < bx.size(); ++j) {
+                QVERIFY2(Same_Bits(bx[j], gx[j]), qPrintable(QStringLiteral("%1 of %2").arg(j).arg(between)));
+                QVERIFY2(Same_Bits(by[j], gy[j]), qPrintable(QStringLiteral("%1 of %2").arg(j).arg(between)));
+            }
+        }
         // In place, as the mapping and the smoothing take them.
         std::vector<double> in1 = y1, in2 = y2;
         QVERIFY(interpSplines(n, x.data(), in1.data(), in1.data(), in2.data(), in2.data(), work));
@@ -183,7 +213,8 @@ private slots:
     void seriesAtAllAnglesIsTheSeriesAtEach()
     {
         AnalysisWorkspace work;
-        for (const auto& [n, m] : {std::pair(128, 2048), std::pair(33, 32), std::pair(200, 512), std::pair(128, 2048)}) {
+        for (const auto& [n, m] : {std::pair(128, 2048), std::pair(33, 32), std::pair(200, 512), std::pair(128, 2048),
+                                   std::pair(9, 64)}) {
             std::vector<double> x(static_cast<size_t>(2 * m)), y(static_cast<size_t>(2 * m));
             for (int j = 0; j < 2 * m; ++j) {
                 const double t = j * M_PI / m;
@@ -199,6 +230,45 @@ private slots:
                 QVERIFY2(Same_Bits(X[size_t(k)], f_value(n, m, ax.data(), bx.data(), k)), qPrintable(QString::number(k)));
                 QVERIFY2(Same_Bits(Y[size_t(k)], f_value(n, m, ay.data(), by.data(), k)), qPrintable(QString::number(k)));
             }
+            // Summed by its terms folded onto the harmonics the angles tell
+            // apart (with terms far beyond their period, a few beyond it,
+            // and none), the series to rounding.
+            QVERIFY(Fourier_Folded_XY(n, m, x.data(), y.data(), X.data(), Y.data(), work));
+            for (int k = 0; k < n; ++k) {
+                const QString at = QStringLiteral("n %1 m %2 k %3").arg(n).arg(m).arg(k);
+                QVERIFY2(std::fabs(X[size_t(k)] - f_value(n, m, ax.data(), bx.data(), k)) < 1e-12, qPrintable(at));
+                QVERIFY2(std::fabs(Y[size_t(k)] - f_value(n, m, ay.data(), by.data(), k)) < 1e-12, qPrintable(at));
+            }
+        }
+    }
+
+    // A mapping run leaves the map's table at the circle angles (what the
+    // views draw) that of the map it ends with, to the last bit, though
+    // the table is made only once the run is over.
+    void mapTableIsThatOfTheMapMade()
+    {
+        QPolygonF points;
+        const int side = 60;
+        for (int i = 0; i <= 2 * side; ++i) {
+            // (a cambered section, from the trailing edge over the upper
+            // side round the nose and back)
+            const double x = 0.5 + 0.5 * std::cos(M_PI * i / side);
+            const double t = 0.12 * 5.0
+                             * (0.2969 * std::sqrt(x) - 0.126 * x - 0.3516 * x * x + 0.2843 * x * x * x
+                                - 0.1036 * x * x * x * x);
+            const double camber = x < 0.4 ? 0.04 / 0.16 * (0.8 * x - x * x) : 0.04 / 0.36 * (0.2 + 0.8 * x - x * x);
+            points << QPointF(x, camber + (i < side ? t : -t));
+        }
+        AnalysisWorkspace work;
+        auto record = std::make_unique<myData>();
+        QString why;
+        QVERIFY2(Load_Airfoil_Points(record.get(), points, QStringLiteral("cambered"), &why, work), qPrintable(why));
+        auto again = std::make_unique<myData>(*record);
+        ConformalMappings(again.get(), kFoilPoints, again->circleX, again->circleY, work);
+        QVERIFY(Same_Bits(again->mapScale, record->mapScale));
+        for (int j = 0; j < kFoilPoints; ++j) {
+            QVERIFY2(Same_Bits(again->mapX[j], record->mapX[j]), qPrintable(QString::number(j)));
+            QVERIFY2(Same_Bits(again->mapY[j], record->mapY[j]), qPrintable(QString::number(j)));
         }
     }
 

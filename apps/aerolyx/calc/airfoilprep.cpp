@@ -87,8 +87,9 @@ namespace {
 // 1: an end moved alone would leave a kink that the series smoothing and
 // the map turn into ripples of the speed along the last few percent. The
 // thickest part of an airfoil lies ahead of that quarter and keeps its
-// thickness.
-void Close_Trailing_Edge(QPolygonF* p)
+// thickness. nose: the point of least x (the first such), which parts the
+// sides.
+void Close_Trailing_Edge(QPolygonF* p, int nose)
 {
     const int n = p->size();
     if (n < 2)
@@ -97,12 +98,16 @@ void Close_Trailing_Edge(QPolygonF* p)
     QPointF* q = p->data();
     const QPointF upper = q[0] - QPointF(1.0, 0.0);
     const QPointF lower = q[n - 1] - QPointF(1.0, 0.0);
-    int nose = 0;
-    for (int i = 1; i < n; ++i)
-        if (q[i].x() < q[nose].x())
-            nose = i;
     const double blend = 0.25;
+    // A point ahead of the last quarter takes a weight of 0: moved by
+    // nothing, it stays as it is (but for the sign of a coordinate 0,
+    // which the move by nothing makes that of an addition: such a point
+    // is moved as the rest).
+    const bool finite = std::isfinite(upper.x()) && std::isfinite(upper.y()) && std::isfinite(lower.x())
+                        && std::isfinite(lower.y());
     for (int i = 0; i < n; ++i) {
+        if (finite && q[i].x() <= 1.0 - blend && q[i].x() != 0 && q[i].y() != 0)
+            continue;
         const double u = std::clamp((q[i].x() - (1.0 - blend)) / blend, 0.0, 1.0);
         const double w = u * u * (3.0 - 2.0 * u);
         q[i] -= w * (i <= nose ? upper : lower);
@@ -124,18 +129,22 @@ bool Normalize_Once(QPolygonF* p)
     if (!(chord > 0) || !std::isfinite(chord))
         return false;
     QPointF* q = p->data();
-    for (int i = 0; i < n; ++i)
-        q[i] = q[i] / chord;
     // A blunt trailing edge has its two ends apart: the midpoint between
     // them is the trailing edge, and both ends move onto it. Putting the
     // first point there and leaving the last where it was would hang the
     // whole gap on the lower side, and the camber line would end off the
     // chord, which the zero-lift angle weighs heavily.
-    const QPointF te = (q[0] + q[n - 1]) / 2.0;
+    const QPointF te = (q[0] / chord + q[n - 1] / chord) / 2.0;
     const QPointF shift(1.0 - te.x(), -te.y());
-    for (int i = 0; i < n; ++i)
+    // Each point scaled and moved in one pass, which finds the nose too.
+    int nose = 0;
+    for (int i = 0; i < n; ++i) {
+        q[i] = q[i] / chord;
         q[i] += shift;
-    Close_Trailing_Edge(p);
+        if (q[i].x() < q[nose].x())
+            nose = i;
+    }
+    Close_Trailing_Edge(p, nose);
     return true;
 }
 
@@ -273,6 +282,13 @@ bool Fill_Side_Arcs(int n, const double* x, const double* y, double* t)
 }
 } // namespace
 
+namespace {
+// Finterpol, its series summed term by term (Fourier_Proc_XY) or, where
+// folded, by its folded terms (Fourier_Folded_XY): the same smoothing but
+// for rounding.
+QPolygonF Smoothed(int n, const QPolygonF& p, AnalysisWorkspace& work, bool folded);
+} // namespace
+
 QPolygonF Finterpol(int n, const QPolygonF& p)
 {
     AnalysisWorkspace work;
@@ -280,6 +296,12 @@ QPolygonF Finterpol(int n, const QPolygonF& p)
 }
 
 QPolygonF Finterpol(int n, const QPolygonF& p, AnalysisWorkspace& work)
+{
+    return Smoothed(n, p, work, false);
+}
+
+namespace {
+QPolygonF Smoothed(int n, const QPolygonF& p, AnalysisWorkspace& work, bool folded)
 {
     const int N = p.size();
     if (N < 1)
@@ -305,7 +327,7 @@ QPolygonF Finterpol(int n, const QPolygonF& p, AnalysisWorkspace& work)
     if (!Spline_Period_Samples(N, t.data(), x.data(), x.data(), y.data(), y.data(), work))
         return QPolygonF();
     std::vector<double> X(n), Y(n);
-    if (!Fourier_Proc_XY(n, m, x.data(), y.data(), X.data(), Y.data(), work))
+    if (!(folded ? Fourier_Folded_XY : Fourier_Proc_XY)(n, m, x.data(), y.data(), X.data(), Y.data(), work))
         return QPolygonF();
     QPolygonF out;
     out.reserve(n);
@@ -313,6 +335,7 @@ QPolygonF Finterpol(int n, const QPolygonF& p, AnalysisWorkspace& work)
         out << QPointF(X[k], Y[k]);
     return Normalize_airfoil(out);
 }
+} // namespace
 
 QString FindThickness(const QPolygonF& p)
 {
@@ -570,7 +593,7 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, in
     std::vector<double> start(n);
     for (;;) {
         std::copy(data->theta, data->theta + n, start.begin());
-        const double r = PerformIterations(data, 0.99999, n, work);
+        const double r = PerformIterations(data, 0.99999, n, work, false);
         ++data->iterationCount;
         if (!std::isfinite(r))
             break;
@@ -594,7 +617,12 @@ bool Perform_Conform_Map(myData* data, AnalysisWorkspace& work, QString* why, in
                 moved = j;
         *unsettledAt = Contour_Point_Of(data, moved);
     }
-    PerformIterations(data, 0.999999, n, work);
+    PerformIterations(data, 0.999999, n, work, false);
+    // The map's table at the circle angles is for the views: made once, of
+    // the map the run ends with, and not at all for a map measured for its
+    // lift alone.
+    if (flow)
+        Map_Table(data, n, work);
     const bool usable = settled && std::isfinite(data->mapScale) && data->mapScale > 0
                         && std::isfinite(data->mapShiftX) && std::isfinite(data->mapShiftY);
     // What follows at the angle of attack follows the map; what the flow
@@ -695,14 +723,17 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, QPo
     const int between = std::clamp(65536 / n, 1, 16);
     if (between == 1)
         return p;
-    Gsl_Errors_Off();
-    SplineTable& sx = work.outlineX;
-    SplineTable& sy = work.outlineY;
     QPolygonF& out = *curve;
     out.clear();
-    if (sx.Ready(n, 0) && sy.Ready(n, 0) && gsl_spline_init(sx.spline, s.data(), x.data(), n) == GSL_SUCCESS
-        && gsl_spline_init(sy.spline, s.data(), y.data(), n) == GSL_SUCCESS) {
-        out.reserve((n - 1) * between + 1);
+    const int per = between - 1;
+    std::vector<double>& bx = work.between[0];
+    std::vector<double>& by = work.between[1];
+    Room(bx, (n - 1) * per);
+    Room(by, (n - 1) * per);
+    if (Splines_Between_Knots(n, s.data(), x.data(), y.data(), between, 1, bx.data(), by.data(), work)) {
+        // (written in place: the curve has thousands of points)
+        out.resize((n - 1) * between + 1);
+        QPointF* o = out.data();
         double lo = x[0], hi = x[0];
         for (int i = 1; i < n; ++i) {
             lo = std::min(lo, x[i]);
@@ -711,13 +742,12 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, QPo
         const QPointF te = (q.first() + q.last()) / 2.0;
         double most = 0;
         for (int i = 0; i + 1 < n; ++i) {
-            out << q[i];
+            *o++ = q[i];
             const QPointF chord = q[i + 1] - q[i];
             const double length = s[i + 1] - s[i];
             for (int k = 1; k < between; ++k) {
-                const double t = s[i] + length * k / between;
-                const QPointF v(gsl_spline_eval(sx.spline, t, sx.acc), gsl_spline_eval(sy.spline, t, sy.acc));
-                out << v;
+                const QPointF v(bx[size_t(i * per + k - 1)], by[size_t(i * per + k - 1)]);
+                *o++ = v;
                 if (!departs)
                     continue;
                 const QPointF off = v - q[i];
@@ -731,7 +761,7 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, QPo
                 most = std::max(most, Stray_Weighs(stray, QLineF(v, te).length() / (hi - lo)));
             }
         }
-        out << q.last();
+        *o = q.last();
         if (departs)
             *departs = most;
     }
@@ -843,6 +873,12 @@ double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other, double ofC
             }
         }
         at = found;
+        // A point lies no nearer to the trailing edge than along either
+        // axis: one whose weight cannot reach the largest yet even so goes
+        // without its distance from the edge.
+        const double near = std::max(std::fabs(c.x() - te.x()), std::fabs(c.y() - te.y())) / chord;
+        if (16.0 * best / (chord * chord) < 0.999 * most * most * std::max(near, 0.001))
+            continue;
         most = std::max(most, Stray_Weighs(std::sqrt(best) / chord, QLineF(c, te).length() / chord));
     }
     return most;
@@ -917,7 +953,9 @@ bool Analyse_Outline(const QPolygonF& curve, myData* next, AnalysisWorkspace& wo
     Normalize_In_Place(&normal);
     if (curve.size() < 3 || normal.isEmpty())
         return Refuse(why, QObject::tr("The airfoil has too few points or no length along x."));
-    *foil = Finterpol(kFoilPoints, normal, work);
+    // (a variant measured for its lift alone takes the smoothing's series
+    // by its folded terms: to rounding the same, for a fraction of the cost)
+    *foil = Smoothed(kFoilPoints, normal, work, near != nullptr);
     if (foil->size() != kFoilPoints)
         return Refuse(why, QObject::tr("The conformal mapping cannot follow this outline: it cannot be traced from "
                                        "its trailing edge round a nose and back."));
@@ -1068,20 +1106,13 @@ QPolygonF Centripetal_Curve(const QPolygonF& outline, AnalysisWorkspace& work)
         y[size_t(i)] = q[i].y();
         s[size_t(i)] = i ? s[size_t(i - 1)] + std::sqrt(QLineF(q[i - 1], q[i]).length()) : 0.0;
     }
-    Gsl_Errors_Off();
-    // (the splines of the outline's own curve, made already, serve again)
-    SplineTable& sx = work.outlineX;
-    SplineTable& sy = work.outlineY;
+    const int pieces = 16;
+    std::vector<double> cx(size_t((n - 1) * pieces)), cy(size_t((n - 1) * pieces));
     QPolygonF out;
-    if (sx.Ready(n, 0) && sy.Ready(n, 0) && gsl_spline_init(sx.spline, s.data(), x.data(), size_t(n)) == GSL_SUCCESS
-        && gsl_spline_init(sy.spline, s.data(), y.data(), size_t(n)) == GSL_SUCCESS) {
-        const int pieces = 16;
+    if (Splines_Between_Knots(n, s.data(), x.data(), y.data(), pieces, 0, cx.data(), cy.data(), work)) {
         out.reserve((n - 1) * pieces + 1);
-        for (int i = 0; i + 1 < n; ++i)
-            for (int k = 0; k < pieces; ++k) {
-                const double t = s[size_t(i)] + (s[size_t(i + 1)] - s[size_t(i)]) * k / pieces;
-                out << QPointF(gsl_spline_eval(sx.spline, t, sx.acc), gsl_spline_eval(sy.spline, t, sy.acc));
-            }
+        for (size_t j = 0; j < cx.size(); ++j)
+            out << QPointF(cx[j], cy[j]);
         out << q.last();
     }
     for (const QPointF& v : std::as_const(out))

@@ -414,7 +414,13 @@ bool Correspondence_Step(myData* data, double relax, int n, AnalysisWorkspace& w
 }
 } // namespace
 
-double PerformIterations(myData* data, double relax, int n, AnalysisWorkspace& work)
+namespace {
+// ConformalMappings without the map's table at the circle angles (mapX,
+// mapY), which the iteration does not take.
+void Map_Coefficients(myData* data, int n, const double* x, const double* y, AnalysisWorkspace& work);
+} // namespace
+
+double PerformIterations(myData* data, double relax, int n, AnalysisWorkspace& work, bool table)
 {
     if (n < 7 || n > kFoilPoints)
         return std::nan("");
@@ -424,7 +430,10 @@ double PerformIterations(myData* data, double relax, int n, AnalysisWorkspace& w
     std::copy(cx.begin(), cx.end(), data->circleX);
     std::copy(cy.begin(), cy.end(), data->circleY);
     Turn_Onto_Zero_Lift(data, n, work);
-    ConformalMappings(data, n, data->circleX, data->circleY, work);
+    if (table)
+        ConformalMappings(data, n, data->circleX, data->circleY, work);
+    else
+        Map_Coefficients(data, n, data->circleX, data->circleY, work);
     if (!Correspondence_Step(data, relax, n, work))
         return std::nan("");
     double sum = 0;
@@ -434,6 +443,20 @@ double PerformIterations(myData* data, double relax, int n, AnalysisWorkspace& w
 }
 
 void ConformalMappings(myData* data, int n, const double* x, const double* y, AnalysisWorkspace& work)
+{
+    Map_Coefficients(data, n, x, y, work);
+    Map_Table(data, n, work);
+}
+
+void Map_Table(myData* data, int n, AnalysisWorkspace& work)
+{
+    Map_Unit_Circle(Uniform_Harmonics(n, work), n / 2, data->mapScale, data->mapShiftX, data->mapShiftY,
+                    data->mapCoefA, data->mapCoefB, data->mapX, data->mapY);
+    Normalize_Table(n, data->mapX);
+}
+
+namespace {
+void Map_Coefficients(myData* data, int n, const double* x, const double* y, AnalysisWorkspace& work)
 {
     const int h = n / 2;
     // The samples lie at the angles j 2pi/(n-1) and the last repeats the
@@ -461,10 +484,8 @@ void ConformalMappings(myData* data, int n, const double* x, const double* y, An
     data->mapScale = lambda;
     data->mapShiftX = x0;
     data->mapShiftY = y0;
-    Map_Unit_Circle(Uniform_Harmonics(n, work), h, lambda, x0, y0, data->mapCoefA, data->mapCoefB, data->mapX,
-                    data->mapY);
-    Normalize_Table(n, data->mapX);
 }
+} // namespace
 
 CircleHarmonics::CircleHarmonics(const std::vector<double>& angles, int terms)
     : count(int(angles.size())), terms(std::max(terms, 0)),

@@ -70,11 +70,16 @@ double NON_Lift_Angle(const QPolygonF& foil);
 // it, and theta corrected by relax times thetaStep; returns the norm of the
 // correction. Not a number, with the record's map and theta those of the
 // call's start, when the contour cannot be interpolated or has no near
-// circle.
-double PerformIterations(myData* data, double relax, int n, AnalysisWorkspace& work);
+// circle. Without table, the map's table at the circle angles (mapX, mapY,
+// for the views; Map_Table) is left as it was: an iteration does not take
+// it.
+double PerformIterations(myData* data, double relax, int n, AnalysisWorkspace& work, bool table = true);
 // The map whose unit-circle image has exactly the n y values, and the
-// constant and first harmonic of the n x values.
+// constant and first harmonic of the n x values, with its table.
 void ConformalMappings(myData* data, int n, const double* x, const double* y, AnalysisWorkspace& work);
+// The table of the record's map at the n circle angles: mapX (rescaled to
+// 0 .. 1) and mapY.
+void Map_Table(myData* data, int n, AnalysisWorkspace& work);
 
 // The mapping's tables that depend on its grid alone (the period's angles,
 // the harmonics of the uniform angles), made in the workspace for the

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace aerolyx {
@@ -104,6 +105,16 @@ void Calc_dx_Hi(double relax, int n, const double* xt, const double* xm, double*
 }
 
 namespace {
+// v with room for at least n values: the workspace's arrays serve grids of
+// several sizes in turn (the curve through a file's points, the
+// smoothing's thousands of samples) and keep the largest, rather than
+// being cut down by one and filled up again, with zeros, by the next.
+void Room(std::vector<double>& v, size_t n)
+{
+    if (v.size() < n)
+        v.resize(n);
+}
+
 // Natural cubic splines through (x[i], y[k][i]) for `sets` tables (one or
 // two) over one grid x, each evaluated at the m rising points at(j) (within
 // the grid) into out[k] (which may be y[k]); false, with out untouched,
@@ -134,10 +145,10 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
     std::vector<double>& offdiag = work.splineOffdiag;
     std::vector<double>& alpha = work.splineAlpha;
     std::vector<double>& gamma = work.splineGamma;
-    diag.resize(size_t(size));
-    offdiag.resize(size_t(size));
-    alpha.resize(size_t(size));
-    gamma.resize(size_t(size));
+    Room(diag, size_t(size));
+    Room(offdiag, size_t(size));
+    Room(alpha, size_t(size));
+    Room(gamma, size_t(size));
     for (int i = 0; i < size; ++i) {
         offdiag[size_t(i)] = x[i + 2] - x[i + 1];
         diag[size_t(i)] = 2.0 * ((x[i + 2] - x[i + 1]) + (x[i + 1] - x[i]));
@@ -161,8 +172,8 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
         const double* v = y[k];
         std::vector<double>& c = work.splineC[k];
         std::vector<double>& z = work.splineRight;
-        c.resize(size_t(n));
-        z.resize(size_t(size));
+        Room(c, size_t(n));
+        Room(z, size_t(size));
         c[0] = 0.0;
         c[size_t(n - 1)] = 0.0;
         for (int i = 0; i < size; ++i) {
@@ -189,7 +200,7 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
     // Each point in the interval that holds it (the last interval holds the
     // grid's end), the cubic of that interval there.
     for (int k = 0; k < sets; ++k)
-        work.splineValues[k].resize(size_t(m));
+        Room(work.splineValues[k], size_t(m));
     int index = 0;
     for (int j = 0; j < m; ++j) {
         const double t = at(j);
@@ -210,7 +221,7 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
         }
     }
     for (int k = 0; k < sets; ++k)
-        std::copy(work.splineValues[k].begin(), work.splineValues[k].end(), out[k]);
+        std::copy(work.splineValues[k].begin(), work.splineValues[k].begin() + m, out[k]);
     return true;
 }
 
@@ -224,6 +235,21 @@ bool Splines_At_Steps(int n, const double* x, int sets, const double* const* y, 
     return Natural_Splines(n, x, sets, y, m, at, out, work);
 }
 } // namespace
+
+bool Splines_Between_Knots(int n, const double* s, const double* x, const double* y, int between, int first,
+                           double* outX, double* outY, AnalysisWorkspace& work)
+{
+    const int per = between - first;
+    if (n < 2 || first < 0 || per < 1)
+        return false;
+    const auto at = [&](int j) {
+        const int i = j / per, k = first + j % per;
+        return s[i] + (s[i + 1] - s[i]) * k / between;
+    };
+    const double* y2[2] = {x, y};
+    double* out[2] = {outX, outY};
+    return Natural_Splines(n, s, 2, y2, (n - 1) * per, at, out, work);
+}
 
 bool interpSpline(int n, const double* x, const double* y, double* out, AnalysisWorkspace& work)
 {
@@ -306,74 +332,148 @@ namespace {
 // cos and sin of i t turned on from the previous term, afresh every 64
 // terms. The angles go in blocks of kAngles, whose cos, sin and sums stay
 // in the processor's registers over all the terms (taken term by term for
-// all angles, they went to memory and back at every term); the processor's
-// widest vectors take several angles of a block at once, each angle's
+// all angles, they went to memory and back at every term), each angle's
 // operations the same and in the same order.
 constexpr int kAngles = 8;
 
-template <int Sets, int Count>
-inline void Series_Block(int m, size_t stride, const double* const* a, const double* const* b,
-                         const double* __restrict c1, const double* __restrict s1,
-                         const double* __restrict restartCos, const double* __restrict restartSin,
-                         double* __restrict w0out, double* __restrict w1out)
+// One angle at a time: the angles a block leaves over.
+template <int Sets>
+inline void Series_Angle(int m, size_t stride, const double* const* a, const double* const* b, double c1, double s1,
+                         const double* restartCos, const double* restartSin, double* w0out, double* w1out)
 {
-    double c[Count], s[Count], w0[Count], w1[Count];
-    for (int k = 0; k < Count; ++k) {
-        c[k] = 1.0;
-        s[k] = 0.0;
-        w0[k] = w0out[k];
-        w1[k] = Sets > 1 ? w1out[k] : 0.0;
-    }
+    double c = 1.0, s = 0.0, w0 = *w0out, w1 = Sets > 1 ? *w1out : 0.0;
     for (int i = 1; i < m; ++i) {
         const double a0 = a[0][i], b0 = b[0][i];
         const double a1 = Sets > 1 ? a[1][i] : 0.0, b1 = Sets > 1 ? b[1][i] : 0.0;
         if (i % 64 == 0) {
-            const double* rc = restartCos + size_t(i / 64 - 1) * stride;
-            const double* rs = restartSin + size_t(i / 64 - 1) * stride;
-            for (int k = 0; k < Count; ++k) {
-                c[k] = rc[k];
-                s[k] = rs[k];
-                w0[k] += a0 * c[k];
-                w0[k] += b0 * s[k];
-                if (Sets > 1) {
-                    w1[k] += a1 * c[k];
-                    w1[k] += b1 * s[k];
-                }
-            }
-            continue;
+            c = restartCos[size_t(i / 64 - 1) * stride];
+            s = restartSin[size_t(i / 64 - 1) * stride];
+        } else {
+            const double next = c * c1 - s * s1;
+            s = s * c1 + c * s1;
+            c = next;
         }
-        for (int k = 0; k < Count; ++k) {
-            const double next = c[k] * c1[k] - s[k] * s1[k];
-            const double sn = s[k] * c1[k] + c[k] * s1[k];
-            c[k] = next;
-            s[k] = sn;
-            w0[k] += a0 * next;
-            w0[k] += b0 * sn;
-            if (Sets > 1) {
-                w1[k] += a1 * next;
-                w1[k] += b1 * sn;
-            }
+        w0 += a0 * c;
+        w0 += b0 * s;
+        if (Sets > 1) {
+            w1 += a1 * c;
+            w1 += b1 * s;
         }
     }
-    for (int k = 0; k < Count; ++k) {
-        w0out[k] = w0[k];
-        if (Sets > 1)
-            w1out[k] = w1[k];
+    *w0out = w0;
+    if (Sets > 1)
+        *w1out = w1;
+}
+
+// Four angles side by side, written as such: each operation on them is one
+// on four values at once wherever the processor has vectors that wide (and
+// two on two, or four on one, where it has not), whatever the compiler
+// would make of the same operations written angle by angle. (Left to find
+// the four itself, it kept part of a block's values in memory over the
+// terms.)
+typedef double Lanes __attribute__((vector_size(4 * sizeof(double))));
+
+// Four angles of a block: their cos and sin of the term, those of their
+// first term, and their sums.
+struct Series_Lanes {
+    Lanes c, s, cos1, sin1, w0, w1;
+};
+
+// Every function below is taken into the one that calls it, always:
+// compiled apart, for processors without wide vectors, the lanes would go
+// to memory and back at every term.
+#define AEROLYX_INLINE __attribute__((always_inline)) inline
+
+template <int Sets>
+AEROLYX_INLINE void Lanes_Start(Series_Lanes& q, const double* c1, const double* s1, const double* w0,
+                                const double* w1)
+{
+    q.c = Lanes{1.0, 1.0, 1.0, 1.0};
+    q.s = Lanes{0.0, 0.0, 0.0, 0.0};
+    std::memcpy(&q.cos1, c1, sizeof(Lanes));
+    std::memcpy(&q.sin1, s1, sizeof(Lanes));
+    std::memcpy(&q.w0, w0, sizeof(Lanes));
+    q.w1 = Lanes{0.0, 0.0, 0.0, 0.0};
+    if (Sets > 1)
+        std::memcpy(&q.w1, w1, sizeof(Lanes));
+}
+
+AEROLYX_INLINE void Lanes_Restart(Series_Lanes& q, const double* c, const double* s)
+{
+    std::memcpy(&q.c, c, sizeof(Lanes));
+    std::memcpy(&q.s, s, sizeof(Lanes));
+}
+
+AEROLYX_INLINE void Lanes_Turn(Series_Lanes& q)
+{
+    const Lanes next = q.c * q.cos1 - q.s * q.sin1;
+    q.s = q.s * q.cos1 + q.c * q.sin1;
+    q.c = next;
+}
+
+template <int Sets>
+AEROLYX_INLINE void Lanes_Add(Series_Lanes& q, double a0, double b0, double a1, double b1)
+{
+    q.w0 += a0 * q.c;
+    q.w0 += b0 * q.s;
+    if (Sets > 1) {
+        q.w1 += a1 * q.c;
+        q.w1 += b1 * q.s;
     }
 }
 
 template <int Sets>
-inline void Series_Sums(int n, int m, const double* const* a, const double* const* b,
+AEROLYX_INLINE void Lanes_End(const Series_Lanes& q, double* w0, double* w1)
+{
+    std::memcpy(w0, &q.w0, sizeof(Lanes));
+    if (Sets > 1)
+        std::memcpy(w1, &q.w1, sizeof(Lanes));
+}
+
+// A block of kAngles angles, two sets of four lanes.
+template <int Sets>
+AEROLYX_INLINE void Series_Block(int m, size_t stride, const double* const* a, const double* const* b,
+                                 const double* __restrict c1, const double* __restrict s1,
+                                 const double* __restrict restartCos, const double* __restrict restartSin,
+                                 double* __restrict w0out, double* __restrict w1out)
+{
+    static_assert(kAngles == 8, "a block is two sets of four lanes");
+    Series_Lanes p, q;
+    Lanes_Start<Sets>(p, c1, s1, w0out, w1out);
+    Lanes_Start<Sets>(q, c1 + 4, s1 + 4, w0out + 4, w1out + 4);
+    // (the terms between two restarts in a loop of their own, which need
+    // not ask at each whether it restarts)
+    for (int i = 1; i < m;) {
+        for (const int restart = std::min(m, (i / 64 + 1) * 64); i < restart; ++i) {
+            Lanes_Turn(p);
+            Lanes_Turn(q);
+            Lanes_Add<Sets>(p, a[0][i], b[0][i], Sets > 1 ? a[1][i] : 0.0, Sets > 1 ? b[1][i] : 0.0);
+            Lanes_Add<Sets>(q, a[0][i], b[0][i], Sets > 1 ? a[1][i] : 0.0, Sets > 1 ? b[1][i] : 0.0);
+        }
+        if (i < m) {
+            const size_t r = size_t(i / 64 - 1) * stride;
+            Lanes_Restart(p, restartCos + r, restartSin + r);
+            Lanes_Restart(q, restartCos + r + 4, restartSin + r + 4);
+            Lanes_Add<Sets>(p, a[0][i], b[0][i], Sets > 1 ? a[1][i] : 0.0, Sets > 1 ? b[1][i] : 0.0);
+            Lanes_Add<Sets>(q, a[0][i], b[0][i], Sets > 1 ? a[1][i] : 0.0, Sets > 1 ? b[1][i] : 0.0);
+            ++i;
+        }
+    }
+    Lanes_End<Sets>(p, w0out, w1out);
+    Lanes_End<Sets>(q, w0out + 4, w1out + 4);
+}
+
+template <int Sets>
+AEROLYX_INLINE void Series_Sums(int n, int m, const double* const* a, const double* const* b,
                         const double* __restrict c1, const double* __restrict s1,
                         const double* __restrict restartCos, const double* __restrict restartSin,
                         double* __restrict w)
 {
     int k = 0;
     for (; k + kAngles <= n; k += kAngles)
-        Series_Block<Sets, kAngles>(m, size_t(n), a, b, c1 + k, s1 + k, restartCos + k, restartSin + k, w + k,
-                                    w + n + k);
+        Series_Block<Sets>(m, size_t(n), a, b, c1 + k, s1 + k, restartCos + k, restartSin + k, w + k, w + n + k);
     for (; k < n; ++k)
-        Series_Block<Sets, 1>(m, size_t(n), a, b, c1 + k, s1 + k, restartCos + k, restartSin + k, w + k, w + n + k);
+        Series_Angle<Sets>(m, size_t(n), a, b, c1[k], s1[k], restartCos + k, restartSin + k, w + k, w + n + k);
 }
 
 // The sums of one series and of two, each compiled for the widest vectors
@@ -458,11 +558,11 @@ bool Fourier_Proc(int n, int m, const double* y, double* out, double* a, double*
     return true;
 }
 
-bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
-                     AnalysisWorkspace& work)
+namespace {
+// The series' coefficients of an outline's 2m x and y samples, into the
+// workspace's ax, bx, ay, by.
+void Outline_Coefficients(int m, const double* x, const double* y, AnalysisWorkspace& work)
 {
-    if (m < 1 || !Is_Power_Of_Two(2 * m))
-        return false;
     const size_t h = static_cast<size_t>(m);
     work.ax.resize(h);
     work.bx.resize(h);
@@ -470,10 +570,70 @@ bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* out
     work.by.resize(h);
     Fft_Coefficients(2 * m, x, work.ax.data(), work.bx.data(), work.transform);
     Fft_Coefficients(2 * m, y, work.ay.data(), work.by.data(), work.transform);
+}
+} // namespace
+
+bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
+                     AnalysisWorkspace& work)
+{
+    if (m < 1 || !Is_Power_Of_Two(2 * m))
+        return false;
+    Outline_Coefficients(m, x, y, work);
     const double* a[2] = {work.ax.data(), work.ay.data()};
     const double* b[2] = {work.bx.data(), work.by.data()};
     double* out[2] = {outX, outY};
     Series_At_Angles<2>(n, m, a, b, out, work);
+    return true;
+}
+
+bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
+                       AnalysisWorkspace& work)
+{
+    if (m < 1 || !Is_Power_Of_Two(2 * m) || n < 2)
+        return false;
+    Outline_Coefficients(m, x, y, work);
+    // At the angles 2pi k / period, term i takes the values of term
+    // i mod period: the terms are added onto the first period's.
+    const int period = n - 1;
+    const size_t p = static_cast<size_t>(period);
+    std::vector<double> ax(p, 0.0), bx(p, 0.0), ay(p, 0.0), by(p, 0.0), c(p), s(p);
+    for (int i = 1; i < m; ++i) {
+        const size_t r = size_t(i % period);
+        ax[r] += work.ax[size_t(i)];
+        bx[r] += work.bx[size_t(i)];
+        ay[r] += work.ay[size_t(i)];
+        by[r] += work.by[size_t(i)];
+    }
+    for (size_t j = 0; j < p; ++j) {
+        c[j] = std::cos(2.0 * M_PI * double(j) / period);
+        s[j] = std::sin(2.0 * M_PI * double(j) / period);
+    }
+    // At the angles k and period - k the cosines are the same and the
+    // sines opposite: the cosine and sine parts of the sums, taken apart,
+    // give both.
+    for (int k = 0; 2 * k <= period; ++k) {
+        double cx = work.ax[0] / 2.0 + ax[0], cy = work.ay[0] / 2.0 + ay[0], sx = 0.0, sy = 0.0;
+        // (r k taken round the period as r goes on)
+        size_t j = 0;
+        for (size_t r = 1; r < p; ++r) {
+            j += size_t(k);
+            if (j >= p)
+                j -= p;
+            cx += ax[r] * c[j];
+            sx += bx[r] * s[j];
+            cy += ay[r] * c[j];
+            sy += by[r] * s[j];
+        }
+        outX[k] = cx + sx;
+        outY[k] = cy + sy;
+        if (k > 0 && 2 * k < period) {
+            outX[period - k] = cx - sx;
+            outY[period - k] = cy - sy;
+        }
+    }
+    // (the last angle, 2pi, is the first)
+    outX[n - 1] = outX[0];
+    outY[n - 1] = outY[0];
     return true;
 }
 

@@ -77,6 +77,16 @@ bool interpSpline(int n, const double* x, const double* y, double* out);
 // to the same values: the grid's system is solved once for both.
 bool interpSplines(int n, const double* x, const double* y1, double* out1, const double* y2, double* out2,
                    AnalysisWorkspace& work);
+// The natural cubic splines of two tables x and y over one grid s (n
+// knots) between the knots: each interval divided into between equal
+// parts, at s[i] + (s[i + 1] - s[i]) k / between for k = first .. between -
+// 1, interval after interval, into outX and outY ((n - 1) (between -
+// first) values each); to the last bit the values of GSL's natural cubic
+// spline there. False, with out untouched, where interpSpline would be.
+// (Each point so costs its cubic alone: GSL's looks for its interval and
+// works out its cubic's coefficients anew at every point.)
+bool Splines_Between_Knots(int n, const double* s, const double* x, const double* y, int between, int first,
+                           double* outX, double* outY, AnalysisWorkspace& work);
 // The same spline sampled over one period of a closed outline whose
 // parameter runs from 0 to 2pi: at the n angles 2pi j/n, j = 0..n-1 (2pi
 // itself is the start again). A Fourier series of n samples then puts each
@@ -94,6 +104,14 @@ bool Fourier_Proc(int n, int m, const double* y, double* out, double* a, double*
 // together at the same angles, in the workspace's arrays.
 bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
                      AnalysisWorkspace& work);
+// The same series at the same angles, summed another way: the n - 1
+// angles 2pi k/(n-1) tell apart only n - 1 harmonics (there term i takes
+// the values of term i mod (n-1)), so the terms are first added onto those
+// and only they are summed at each angle. Equal to Fourier_Proc_XY's to
+// rounding, not to the last bit; where the terms far outnumber the angles,
+// for a small part of its cost.
+bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
+                       AnalysisWorkspace& work);
 // Value of the series at angle 2pi k/(n-1).
 double f_value(int n, int m, const double* a, const double* b, int k);
 // Its derivative with respect to the angle there: the sum over i = 1..m-1 of

@@ -55,8 +55,6 @@ public:
     AnalysisWorkspace& operator=(const AnalysisWorkspace&) = delete;
 
     // Tables that depend on the grid alone.
-    // The spline of each coordinate of the opened outline over its length.
-    SplineTable outlineX, outlineY;
     // The periodic spline of the mapping's tables over the near circle;
     // that of the log of its radius, which stays the same over a mapping's
     // iterations, apart, with the values it was built from.
@@ -78,6 +76,7 @@ public:
     // preparation take them in turn.
     QPolygonF distinct;            // the file's points, repeats dropped
     QPolygonF outline;             // ... with the spline between them
+    std::vector<double> between[2]; // ... the spline's points between them
     QPolygonF resampled;           // ... by arc length, normalised
     std::vector<double> arc;       // length along an outline at each of its points
     std::vector<double> x, y, t;   // an outline's coordinates and its cosine parameter
