@@ -580,7 +580,10 @@ void cpCoef::Results_Changed()
     // last curves stood and where the new ones stand is the chart drawn
     // again and copied to the view, and the texts that moved or that those
     // places reach. (A copy of the whole view at every angle was the
-    // largest part of drawing it.)
+    // largest part of drawing it.) The backdrop is copied back only where
+    // something drawn is taken away: where the last curves stood and
+    // under the texts drawn again; where only the new curves come, the
+    // chart holds the backdrop already.
     const bool wasEmpty = drawnEmpty;
     std::vector<uint8_t> changed = std::move(drawnCells);
     const QList<QRectF> wasTexts = drawing.drawn;
@@ -590,6 +593,7 @@ void cpCoef::Results_Changed()
         update();
         return;
     }
+    std::vector<uint8_t> restored = changed;
     for (size_t i = 0; i < changed.size(); ++i)
         changed[i] |= drawnCells[i];
     // A text is drawn again whole where it moved or where the cells drawn
@@ -613,15 +617,17 @@ void cpCoef::Results_Changed()
             if (texts[size_t(i)] || (!moved && !touched(now)))
                 continue;
             texts[size_t(i)] = more = true;
-            if (i < wasTexts.size())
-                Set_Cells(&changed, columns, Box_Cells(wasTexts[i], margin));
-            Set_Cells(&changed, columns, now);
+            for (std::vector<uint8_t>* cells : {&changed, &restored}) {
+                if (i < wasTexts.size())
+                    Set_Cells(cells, columns, Box_Cells(wasTexts[i], margin));
+                Set_Cells(cells, columns, now);
+            }
         }
     }
     const QRegion region = Cells_Region(changed);
     QPainter painter(&chart);
     const qreal ratio = chart.devicePixelRatio();
-    for (const QRect& piece : region)
+    for (const QRect& piece : Cells_Region(restored))
         painter.drawPixmap(piece, backdrop, QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
     Apply_Zoom(&painter);
     Paint_Drawing(&painter, drawing, texts);
