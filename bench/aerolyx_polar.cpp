@@ -55,9 +55,11 @@
 // looks for one in vain):
 //   xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session --
 //       taskset -c 0,1 aerolyx_polar --vs-xfoil [--against OTHER]
-// The display server's processor time for each analysis of another file is
-// printed beside: it draws what xfoil sends it, and copies what aerolyx's
-// window drew.
+// xfoil draws its plots through the display server, which draws them from
+// what xfoil sends; the analyser's window draws its own, and the server
+// copies them. So each figure is printed twice: the program's processor
+// time alone, and with the display server's meanwhile, the same work on
+// both sides (the server's own for each analysis of another file beside).
 //
 // --instructions [--against OTHER]: the same steps in the analyser's window
 // (a file, then K others in turn, the last again, S angles), counted in
