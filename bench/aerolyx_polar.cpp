@@ -796,30 +796,28 @@ int Versus_Xfoil(const QString& self, const QString& against, const std::vector<
     const Measured& theirs = measured[1];
     const Measured& theirs128 = measured[2];
     const Measured* other = against.isEmpty() ? nullptr : &measured[3];
+    // Each program's figure of a kind, and the ratios; counted names what
+    // the figures take in beyond the processes' own time, if anything.
+    const auto figures = [&](Times Measured::*t, const char* what, const QString& counted) {
+        Print_Times("aerolyx", ours.*t, what);
+        Print_Times("xfoil", theirs.*t, what);
+        Print_Times("xfoil 128", theirs128.*t, what);
+        if (other)
+            Print_Times("the other", other->*t, what);
+        Print_Ratio(qPrintable("at each program's own count (aerolyx 128 points, xfoil 160 panels)" + counted),
+                    (ours.*t).Median(), (theirs.*t).Median());
+        Print_Ratio(qPrintable("at the same count (128 points, 128 panels)" + counted), (ours.*t).Median(),
+                    (theirs128.*t).Median());
+        if (other)
+            Print_Ratio(qPrintable("against the other build" + counted), (ours.*t).Median(), (other->*t).Median(),
+                        "the other");
+    };
     auto compare = [&](Times Measured::*times, Times Measured::*own, Times Measured::*with, const char* what) {
-        Print_Times("aerolyx", ours.*times, what);
-        Print_Times("xfoil", theirs.*times, what);
-        Print_Times("xfoil 128", theirs128.*times, what);
-        if (other)
-            Print_Times("the other", other->*times, what);
-        Print_Ratio("at each program's own count (aerolyx 128 points, xfoil 160 panels)", (ours.*times).Median(),
-                    (theirs.*times).Median());
-        Print_Ratio("at the same count (128 points, 128 panels)", (ours.*times).Median(),
-                    (theirs128.*times).Median());
-        if (other)
-            Print_Ratio("against the other build", (ours.*times).Median(), (other->*times).Median(), "the other");
+        figures(times, what, QString());
         if (with && std::isfinite((ours.*with).Median())) {
             std::printf("    with the display server's processor time meanwhile (the same work on both sides: it "
                         "draws xfoil's plots, and copies what aerolyx drew):\n");
-            Print_Times("aerolyx", ours.*with, what);
-            Print_Times("xfoil", theirs.*with, what);
-            Print_Times("xfoil 128", theirs128.*with, what);
-            if (other)
-                Print_Times("the other", other->*with, what);
-            Print_Ratio("at each program's own count, with the display server", (ours.*with).Median(),
-                        (theirs.*with).Median());
-            Print_Ratio("at the same count, with the display server", (ours.*with).Median(),
-                        (theirs128.*with).Median());
+            figures(with, what, ", with the display server");
         }
         if (own) {
             std::printf("    aerolyx's own clock, from the command read to all it changed drawn:\n");
