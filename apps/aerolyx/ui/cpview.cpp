@@ -471,10 +471,27 @@ namespace {
 // The cells of kCell pixels (in cells: columns and rows) that the pixels
 // from (left, top) to (right, bottom), whole pixels within a view of width
 // by height, touch; empty where they lie outside it.
+// The first whole pixel from v on, and the end of the pixels up to v, within
+// 0 .. size: floor and ceil clamped to the view, taken so that a value far
+// outside it is cut to it before it is made a whole number.
+int Pixel_From(double v, int size)
+{
+    return v <= 0 ? 0 : v >= size ? size : int(v);
+}
+int Pixel_End(double v, int size)
+{
+    if (v <= 0)
+        return 0;
+    if (v >= size)
+        return size;
+    const int whole = int(v);
+    return whole < v ? whole + 1 : whole;
+}
+
 QRect Cells_Of(double left, double top, double right, double bottom, int width, int height)
 {
-    const int x0 = std::max(0, int(std::floor(left))), y0 = std::max(0, int(std::floor(top)));
-    const int x1 = std::min(width, int(std::ceil(right))) - 1, y1 = std::min(height, int(std::ceil(bottom))) - 1;
+    const int x0 = Pixel_From(left, width), y0 = Pixel_From(top, height);
+    const int x1 = Pixel_End(right, width) - 1, y1 = Pixel_End(bottom, height) - 1;
     if (x1 < x0 || y1 < y0)
         return QRect();
     return QRect(QPoint(x0 / kCell, y0 / kCell), QPoint(x1 / kCell, y1 / kCell));
