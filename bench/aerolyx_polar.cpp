@@ -55,9 +55,11 @@
 // looks for one in vain):
 //   xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session --
 //       taskset -c 0,1 aerolyx_polar --vs-xfoil [--against OTHER]
-// The display server's processor time for each analysis of another file is
-// printed beside: it draws what xfoil sends it, and copies what aerolyx's
-// window drew.
+// xfoil draws its plots through the display server, which draws them from
+// what xfoil sends; the analyser's window draws its own, and the server
+// copies them. So each figure is printed twice: the program's processor
+// time alone, and with the display server's meanwhile, the same work on
+// both sides (the server's own for each analysis of another file beside).
 //
 // --instructions [--against OTHER]: the same steps in the analyser's window
 // (a file, then K others in turn, the last again, S angles), counted in
@@ -530,6 +532,11 @@ struct Times {
 struct Measured {
     Times first, fromStart, another, again, sweep;
     Times anotherServer; // the display server's, for each analysis of another file
+    // The process's and the display server's together, for the same: xfoil
+    // draws its plots through the server (the server draws them), aerolyx
+    // draws its own and the server copies them, so that only the two
+    // together are the same work on both sides.
+    Times firstWith, anotherWith, againWith, sweepWith;
     // The analyser's own clock for the same (Answer_Line).
     Times firstOwn, anotherOwn, againOwn, sweepOwn;
     bool ok = true;
@@ -558,7 +565,7 @@ std::string Folder_Of(const Program& p, const std::string& dir)
 // process started, shown and idle, from the file opened to its analysis
 // drawn; and from the start of the process to that analysis drawn.
 void Measure_First(const Program& p, const std::string& dir, const std::string& file,
-                   const std::vector<double>& angles, Measured* m)
+                   const std::vector<double>& angles, const Display_Server& server, Measured* m)
 {
     Driven run;
     if (!run.Start(p.argv, Folder_Of(p, dir)) || !run.Run(p.atStart + p.shown, p.shownMarker)) {
@@ -566,13 +573,14 @@ void Measure_First(const Program& p, const std::string& dir, const std::string& 
         return;
     }
     run.Wait_Idle();
-    const double before = run.Cpu_Ms();
+    const double before = run.Cpu_Ms(), serverBefore = server.Cpu_Ms();
     if (!run.Run(p.analysis(file, angles), p.marker, p.refusal, p.ownClock)) {
         Failed(p, ("its first analysis, of " + file).c_str(), run, m);
         return;
     }
     const double after = run.Cpu_Ms();
     m->first.Add(after - before);
+    m->firstWith.Add(after - before + server.Cpu_Ms() - serverBefore);
     m->fromStart.Add(after);
     Add_Own(p, run, &m->firstOwn);
     run.Stop(p.quit);
@@ -593,29 +601,31 @@ void Measure_Running(const Program& p, const std::string& dir, const std::vector
         return;
     }
     std::string last = files[0];
-    auto one = [&](const std::string& commands, Times* into, Times* own, Times* serverInto) {
+    auto one = [&](const std::string& commands, Times* into, Times* own, Times* with, Times* serverInto) {
         const double before = run.Cpu_Ms(), serverBefore = server.Cpu_Ms();
         if (!run.Run(commands, p.marker, p.refusal, p.ownClock))
             return false;
-        into->Add(run.Cpu_Ms() - before);
+        const double took = run.Cpu_Ms() - before, serverTook = server.Cpu_Ms() - serverBefore;
+        into->Add(took);
+        with->Add(took + serverTook);
         Add_Own(p, run, own);
         if (serverInto && std::isfinite(serverBefore))
-            serverInto->Add(server.Cpu_Ms() - serverBefore);
+            serverInto->Add(serverTook);
         return true;
     };
     for (int k = 0; k < count; ++k) {
         last = files[1 + k % (files.size() - 1)];
-        if (!one(p.analysis(last, angles), &m->another, &m->anotherOwn, &m->anotherServer)) {
+        if (!one(p.analysis(last, angles), &m->another, &m->anotherOwn, &m->anotherWith, &m->anotherServer)) {
             Failed(p, ("an analysis of another file, " + last).c_str(), run, m);
             return;
         }
     }
     for (int k = 0; k < again; ++k)
-        if (!one(p.analysis(last, angles), &m->again, &m->againOwn, nullptr)) {
+        if (!one(p.analysis(last, angles), &m->again, &m->againOwn, &m->againWith, nullptr)) {
             Failed(p, ("the same file again, " + last).c_str(), run, m);
             return;
         }
-    if (!sweep.empty() && !one(p.sweep(sweep), &m->sweep, &m->sweepOwn, nullptr)) {
+    if (!sweep.empty() && !one(p.sweep(sweep), &m->sweep, &m->sweepOwn, &m->sweepWith, nullptr)) {
         Failed(p, ("angles typed one after another on " + last).c_str(), run, m);
         return;
     }
@@ -699,6 +709,15 @@ bool Make_Files(const QTemporaryDir& made, const std::string& at128)
     return true;
 }
 
+// The angles typed after each file, as the figures name them ("0 2 4").
+QString Typed_Angles(const std::vector<double>& angles)
+{
+    QStringList typed;
+    for (double a : angles)
+        typed << QString::number(a);
+    return typed.join(' ');
+}
+
 // The angles typed one after another: count of them from -10 degrees up,
 // half a degree apart.
 std::vector<double> Sweep_Angles(int count)
@@ -750,7 +769,7 @@ int Versus_Xfoil(const QString& self, const QString& against, const std::vector<
     for (int r = 0; r < starts; ++r)
         for (int k = 0; k < kPrograms; ++k) {
             const int p = (r + k) % kPrograms;
-            Measure_First(programs[size_t(p)], dir, files[size_t((r / 2) % 2)], angles, &measured[size_t(p)]);
+            Measure_First(programs[size_t(p)], dir, files[size_t((r / 2) % 2)], angles, server, &measured[size_t(p)]);
         }
     // The programs take turns, each process making a few analyses, so that
     // what else the machine does falls on all alike. (Not side by side: a
@@ -767,31 +786,39 @@ int Versus_Xfoil(const QString& self, const QString& against, const std::vector<
             return 1;
         }
 
-    QStringList typed;
-    for (double a : angles)
-        typed << QString::number(a);
     std::printf("aerolyx against xfoil: NACA 2412 and 4415 as xfoil saves them (160 points), angles %s, each "
                 "angle's pressure plot drawn; processor time of each program's process (user and system, all "
                 "threads), medians. aerolyx analyses the 128 points it resamples each file to; \"xfoil\" lays "
                 "its default 160 panels on it, \"xfoil 128\" 128 panels, aerolyx's count%s\n",
-                qPrintable(typed.join(' ')),
+                qPrintable(Typed_Angles(angles)),
                 against.isEmpty() ? "" : qPrintable(", \"the other\" is " + against));
     const Measured& ours = measured[0];
     const Measured& theirs = measured[1];
     const Measured& theirs128 = measured[2];
     const Measured* other = against.isEmpty() ? nullptr : &measured[3];
-    auto compare = [&](Times Measured::*times, Times Measured::*own, const char* what) {
-        Print_Times("aerolyx", ours.*times, what);
-        Print_Times("xfoil", theirs.*times, what);
-        Print_Times("xfoil 128", theirs128.*times, what);
+    // Each program's figure of a kind, and the ratios; counted names what
+    // the figures take in beyond the processes' own time, if anything.
+    const auto figures = [&](Times Measured::*t, const char* what, const QString& counted) {
+        Print_Times("aerolyx", ours.*t, what);
+        Print_Times("xfoil", theirs.*t, what);
+        Print_Times("xfoil 128", theirs128.*t, what);
         if (other)
-            Print_Times("the other", other->*times, what);
-        Print_Ratio("at each program's own count (aerolyx 128 points, xfoil 160 panels)", (ours.*times).Median(),
-                    (theirs.*times).Median());
-        Print_Ratio("at the same count (128 points, 128 panels)", (ours.*times).Median(),
-                    (theirs128.*times).Median());
+            Print_Times("the other", other->*t, what);
+        Print_Ratio(qPrintable("at each program's own count (aerolyx 128 points, xfoil 160 panels)" + counted),
+                    (ours.*t).Median(), (theirs.*t).Median());
+        Print_Ratio(qPrintable("at the same count (128 points, 128 panels)" + counted), (ours.*t).Median(),
+                    (theirs128.*t).Median());
         if (other)
-            Print_Ratio("against the other build", (ours.*times).Median(), (other->*times).Median(), "the other");
+            Print_Ratio(qPrintable("against the other build" + counted), (ours.*t).Median(), (other->*t).Median(),
+                        "the other");
+    };
+    auto compare = [&](Times Measured::*times, Times Measured::*own, Times Measured::*with, const char* what) {
+        figures(times, what, QString());
+        if (with && std::isfinite((ours.*with).Median())) {
+            std::printf("    with the display server's processor time meanwhile (the same work on both sides: it "
+                        "draws xfoil's plots, and copies what aerolyx drew):\n");
+            figures(with, what, ", with the display server");
+        }
         if (own) {
             std::printf("    aerolyx's own clock, from the command read to all it changed drawn:\n");
             Print_Times("aerolyx", ours.*own, what);
@@ -804,13 +831,13 @@ int Versus_Xfoil(const QString& self, const QString& against, const std::vector<
     };
     std::printf("  first analysis of a started program (started, shown and idle), from the file opened to the "
                 "analysis drawn:\n");
-    compare(&Measured::first, &Measured::firstOwn, "analyses");
+    compare(&Measured::first, &Measured::firstOwn, &Measured::firstWith, "analyses");
     std::printf("  from the start of the program to its first analysis drawn (its start, window or prompt, and "
                 "that analysis):\n");
-    compare(&Measured::fromStart, nullptr, "analyses");
+    compare(&Measured::fromStart, nullptr, nullptr, "analyses");
     std::printf("  analysis of another file in a running program (NACA 4415 and a copy of the 2412 under another "
                 "name in turn):\n");
-    compare(&Measured::another, &Measured::anotherOwn, "analyses");
+    compare(&Measured::another, &Measured::anotherOwn, &Measured::anotherWith, "analyses");
     if (!ours.anotherServer.ms.empty() && !theirs.anotherServer.ms.empty() && !theirs128.anotherServer.ms.empty())
         std::printf("    the display server meanwhile (drawing what xfoil sends, copying what aerolyx drew): "
                     "aerolyx %.2f ms, xfoil %.2f ms, xfoil 128 %.2f ms%s\n",
@@ -820,11 +847,11 @@ int Versus_Xfoil(const QString& self, const QString& against, const std::vector<
                         : "");
     std::printf("  the same file opened again: aerolyx takes its last analysis back (a reuse, not an analysis; "
                 "the plots drawn again), xfoil loads and panels it again (an analysis):\n");
-    compare(&Measured::again, &Measured::againOwn, "reuses or analyses");
+    compare(&Measured::again, &Measured::againOwn, &Measured::againWith, "reuses or analyses");
     std::printf("  %d angles typed one after another on the file analysed last (xfoil: ALFA), each drawn, in all "
                 "(one angle: a %dth of it):\n",
                 sweepCount, sweepCount);
-    compare(&Measured::sweep, &Measured::sweepOwn, "runs");
+    compare(&Measured::sweep, &Measured::sweepOwn, &Measured::sweepWith, "runs");
     Print_Conditions();
     return 0;
 }
@@ -925,13 +952,10 @@ int Instructions(const QString& self, const QString& against, const std::vector<
         if (builds[b].counts.empty())
             return 1;
     }
-    QStringList typed;
-    for (double a : angles)
-        typed << QString::number(a);
     std::printf("instructions (callgrind) of the analyser's window for each command, from the command read to all "
                 "it changed drawn: NACA 2412, then %d times another file (NACA 4415 and a copy of the 2412 in turn), "
                 "angles %s typed after each; the last file again %d times; then %d angles typed one after another%s\n",
-                count, qPrintable(typed.join(' ')), again, sweepCount,
+                count, qPrintable(Typed_Angles(angles)), again, sweepCount,
                 against.isEmpty() ? "" : qPrintable(", beside \"the other\", " + against));
     const auto figure = [&](const char* what, const std::function<double(const std::vector<double>&)>& of) {
         std::printf("  %s:\n", what);

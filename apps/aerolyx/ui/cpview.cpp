@@ -471,10 +471,27 @@ namespace {
 // The cells of kCell pixels (in cells: columns and rows) that the pixels
 // from (left, top) to (right, bottom), whole pixels within a view of width
 // by height, touch; empty where they lie outside it.
+// The first whole pixel from v on, and the end of the pixels up to v, within
+// 0 .. size: floor and ceil clamped to the view, taken so that a value far
+// outside it is cut to it before it is made a whole number.
+int Pixel_From(double v, int size)
+{
+    return v <= 0 ? 0 : v >= size ? size : int(v);
+}
+int Pixel_End(double v, int size)
+{
+    if (v <= 0)
+        return 0;
+    if (v >= size)
+        return size;
+    const int whole = int(v);
+    return whole < v ? whole + 1 : whole;
+}
+
 QRect Cells_Of(double left, double top, double right, double bottom, int width, int height)
 {
-    const int x0 = std::max(0, int(std::floor(left))), y0 = std::max(0, int(std::floor(top)));
-    const int x1 = std::min(width, int(std::ceil(right))) - 1, y1 = std::min(height, int(std::ceil(bottom))) - 1;
+    const int x0 = Pixel_From(left, width), y0 = Pixel_From(top, height);
+    const int x1 = Pixel_End(right, width) - 1, y1 = Pixel_End(bottom, height) - 1;
     if (x1 < x0 || y1 < y0)
         return QRect();
     return QRect(QPoint(x0 / kCell, y0 / kCell), QPoint(x1 / kCell, y1 / kCell));
@@ -580,7 +597,10 @@ void cpCoef::Results_Changed()
     // last curves stood and where the new ones stand is the chart drawn
     // again and copied to the view, and the texts that moved or that those
     // places reach. (A copy of the whole view at every angle was the
-    // largest part of drawing it.)
+    // largest part of drawing it.) The backdrop is copied back only where
+    // something drawn is taken away: where the last curves stood and
+    // under the texts drawn again; where only the new curves come, the
+    // chart holds the backdrop already.
     const bool wasEmpty = drawnEmpty;
     std::vector<uint8_t> changed = std::move(drawnCells);
     const QList<QRectF> wasTexts = drawing.drawn;
@@ -590,6 +610,7 @@ void cpCoef::Results_Changed()
         update();
         return;
     }
+    std::vector<uint8_t> restored = changed;
     for (size_t i = 0; i < changed.size(); ++i)
         changed[i] |= drawnCells[i];
     // A text is drawn again whole where it moved or where the cells drawn
@@ -613,15 +634,17 @@ void cpCoef::Results_Changed()
             if (texts[size_t(i)] || (!moved && !touched(now)))
                 continue;
             texts[size_t(i)] = more = true;
-            if (i < wasTexts.size())
-                Set_Cells(&changed, columns, Box_Cells(wasTexts[i], margin));
-            Set_Cells(&changed, columns, now);
+            for (std::vector<uint8_t>* cells : {&changed, &restored}) {
+                if (i < wasTexts.size())
+                    Set_Cells(cells, columns, Box_Cells(wasTexts[i], margin));
+                Set_Cells(cells, columns, now);
+            }
         }
     }
     const QRegion region = Cells_Region(changed);
     QPainter painter(&chart);
     const qreal ratio = chart.devicePixelRatio();
-    for (const QRect& piece : region)
+    for (const QRect& piece : Cells_Region(restored))
         painter.drawPixmap(piece, backdrop, QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
     Apply_Zoom(&painter);
     Paint_Drawing(&painter, drawing, texts);
