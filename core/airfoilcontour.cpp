@@ -1230,6 +1230,16 @@ private:
                 // slipped from the nose on, where y is small).
                 b.first = start ? here.at + 1 : nose + 1;
                 b.last = start ? nose - 1 : here.at;
+                // Unless the one line beyond the break lies off the curve
+                // through the two before it and the two after it, as a
+                // line moved alone does: the curve from the nose's side,
+                // bending sharply, runs on into it, so that no step back
+                // breaks the contour, while the lines after it keep to the
+                // section. (Lines moved together from it up to the nose lie
+                // on one curve with it, which the lines after it carry.)
+                const Block alone = start ? judgeShort(b.first, b.first) : judgeShort(b.last, b.last);
+                if (alone.first >= 0)
+                    b = alone;
             } else {
                 b.first = here.at;
                 b.last = here.at + 1;
