@@ -625,6 +625,12 @@ public:
         std::vector<int> mostOnwards, mostBackwards;
     };
 
+    // Whether Blocks, judging by one reading, met a point between an end
+    // and the side beyond it that both readings would judge otherwise.
+    // Where it met none, judging by both finds the same blocks: every
+    // point is judged alike, so every step after it is taken alike.
+    bool Both_Readings_Tell() const { return bothTell; }
+
     // The blocks off the contour, in the order of the contour; where the
     // two ends of the contour are off together (the trailing edge moved as
     // a whole) both are given.
@@ -1224,6 +1230,16 @@ private:
                 // slipped from the nose on, where y is small).
                 b.first = start ? here.at + 1 : nose + 1;
                 b.last = start ? nose - 1 : here.at;
+                // Unless the one line beyond the break lies off the curve
+                // through the two before it and the two after it, as a
+                // line moved alone does: the curve from the nose's side,
+                // bending sharply, runs on into it, so that no step back
+                // breaks the contour, while the lines after it keep to the
+                // section. (Lines moved together from it up to the nose lie
+                // on one curve with it, which the lines after it carry.)
+                const Block alone = start ? judgeShort(b.first, b.first) : judgeShort(b.last, b.last);
+                if (alone.first >= 0)
+                    b = alone;
             } else {
                 b.first = here.at;
                 b.last = here.at + 1;
@@ -1510,8 +1526,9 @@ private:
         // which must exceed the least allowance and their difference. Only
         // where the side beyond is sound (asked for by the caller): points
         // moved beyond the block make the same picture with the block's
-        // sound points seemingly beyond them.
-        const bool twoReadings = readBoth && n == 3 && !bySpacing;
+        // sound points seemingly beyond them. Where it is not asked for,
+        // a point that this would judge otherwise is noted (Both_Readings_Tell).
+        const bool twoReadings = n == 3 && !bySpacing;
         const auto offBy = [&](const QPointF& q) {
             double d = std::numeric_limits<double>::infinity();
             int nearest = 0;
@@ -1532,6 +1549,10 @@ private:
                                         && distanceToSegment(q, sideLine[0], sideLine[1]) > std::max(least, spread);
                 if (!beyondBoth)
                     return 0.0;
+                if (!readBoth) {
+                    bothTell = true;
+                    return 0.0;
+                }
             } else if (!(d > allowed))
                 return 0.0;
             if (corner && !(distanceToTriangle(q, P(s - 1), P(e + 1), apex) > least))
@@ -1554,6 +1575,7 @@ private:
 
     const std::vector<QPointF>& c;
     const bool readBoth;
+    mutable bool bothTell = false;
     const int m;
     const double chordLength;
     const double leastOff;
@@ -2117,11 +2139,13 @@ QString contourRefusal(const QPolygonF& p, const QList<int>& lines, bool* byShap
     // nowhere and still spans most of the chord (a contour crossed at
     // mid-chord leaves two halves, either of which could be the one written
     // wrong).
-    std::vector<Block> off = StepJudge(open, along).Blocks();
+    const StepJudge judge(open, along);
+    std::vector<Block> off = judge.Blocks();
     // A contour with no lines off it and no certain fault: its sides are
     // sound away from the ends, so the points between an end and the side
-    // beyond them are judged against both readings of that side too.
-    if (off.empty() && certain.alone.isEmpty())
+    // beyond them are judged against both readings of that side too
+    // (judged again only where that can find a point off).
+    if (off.empty() && certain.alone.isEmpty() && judge.Both_Readings_Tell())
         off = StepJudge(open, along, true).Blocks();
     const bool onlySteps = std::all_of(off.begin(), off.end(), [](const Block& b) { return b.step; });
     if (!off.empty() && !onlySteps && crossed.crossing.first >= 0) {

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using foilgen::Format;
 
@@ -1833,7 +1834,12 @@ private slots:
     // the curve, yet it and the step into the lines along the side part
     // them off, and the check names them, as a question unless they cross
     // the other side (a thin section's side lowered); the sound sections
-    // beside them are read.
+    // beside them are read. One line alone moved away from the section
+    // two or three points before the nose, the lines after it sound: that
+    // line is named, not the sound ones up to the nose (the curve from the
+    // nose's side bends into it, so no step back breaks the contour); the
+    // published NACA 0011's line 33 raised 2.5 % of the chord, and its
+    // line 39 lowered so, among them.
     void blockEndingBesideTheNose()
     {
         for (const double thickness : {0.06, 0.12})
@@ -1869,6 +1875,37 @@ private slots:
                                                 .arg(by)
                                                 .arg(j.refusal)));
                     }
+        for (const double thickness : {0.12, 0.15})
+            for (const int perSide : {30, 40})
+                for (const int side : {-1, 1})
+                    for (const int before : {2, 3}) {
+                        QPolygonF points = roundTrip(foilgen::naca4({0.02, 0.4, thickness, false}, perSide));
+                        int nose = 0;
+                        for (int i = 1; i < points.size(); ++i)
+                            if (points[i].x() < points[nose].x())
+                                nose = i;
+                        const int moved = nose + before * side;
+                        points[moved].ry() -= side * 0.025;
+                        QList<int> lines;
+                        for (int i = 0; i < points.size(); ++i)
+                            lines << 2 + i;
+                        const ContourJudgement j = Airfoil_Contour_Judgement(points, lines);
+                        QVERIFY2(j.byShape && j.refusal.startsWith(QStringLiteral("The point of line %1 (").arg(2 + moved)),
+                                 qPrintable(QStringLiteral("%1 % thick, %2 per side, side %3, %4 before the nose: %5")
+                                                .arg(thickness * 100)
+                                                .arg(perSide)
+                                                .arg(side)
+                                                .arg(before)
+                                                .arg(j.refusal)));
+                    }
+        const publishedtables::Table naca0011 = publishedtables::load(QStringLiteral("naca0011.dat"));
+        for (const auto& [at, by] : {std::pair{31, 0.025}, std::pair{37, -0.025}}) {
+            const publishedtables::Damaged d = publishedtables::damaged(naca0011, at, at, publishedtables::Kind::Raised, by);
+            const AirfoilRead r = Read_Airfoil_From_Bytes(d.text.toUtf8());
+            QVERIFY2(r.askable && r.refusal.startsWith(QStringLiteral("The point of line %1 (").arg(d.firstLine)),
+                     qPrintable(d.row + QStringLiteral(": ") + r.refusal));
+        }
+        QCOMPARE(publishedtables::damaged(naca0011, 31, 31, publishedtables::Kind::Raised, 0.025).firstLine, 33);
     }
 
     // The nose point alone raised or lowered: the contour runs out to it
