@@ -134,11 +134,14 @@ void Scroll_Tall_Text(QMessageBox* box, QWidget* parent)
     // bar's room.
     const int width = std::min(room.width() / 2, 500);
     const int otherHeight = 4 * label->fontMetrics().height() + 2 * kTitleBarRoom;
+    const bool wrapped = label->wordWrap();
     label->setWordWrap(true);
     const int textHeight = label->heightForWidth(width);
     const int roomForText = room.height() - otherHeight;
-    if (textHeight <= roomForText)
+    if (textHeight <= roomForText) {
+        label->setWordWrap(wrapped);
         return;
+    }
     int row = 0, column = 0, rows = 1, columns = 1;
     grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
     grid->removeWidget(label);

@@ -30,17 +30,6 @@
 namespace aerolyx {
 
 namespace {
-// v with room for at least n values. The stages of an analysis take the
-// workspace's arrays in turn at sizes of their own (the file's points, the
-// curve's, the resampling's): each keeps the largest rather than being cut
-// down by one stage and filled up again, with zeros, by the next. Each
-// stage says how many values it takes.
-void Room(std::vector<double>& v, int n)
-{
-    if (v.size() < size_t(n))
-        v.resize(size_t(n));
-}
-
 // Natur_Airfoil into out, which must not be p, with arc for the length along
 // p at each of its points: the load keeps both in its workspace.
 void Resample_By_Arc(int n, const QPolygonF& p, QPolygonF* out, std::vector<double>* arc)
@@ -50,7 +39,7 @@ void Resample_By_Arc(int n, const QPolygonF& p, QPolygonF* out, std::vector<doub
     if (c < 1)
         return;
     std::vector<double>& s = *arc;
-    Room(s, c);
+    Room(s, size_t(c));
     s[0] = 0;
     for (int i = 1; i < c; ++i)
         s[i] = s[i - 1] + std::hypot(p[i].x() - p[i - 1].x(), p[i].y() - p[i - 1].y());
@@ -310,9 +299,9 @@ QPolygonF Smoothed(int n, const QPolygonF& p, AnalysisWorkspace& work, bool fold
     std::vector<double>& x = work.x;
     std::vector<double>& y = work.y;
     std::vector<double>& t = work.t;
-    Room(x, N);
-    Room(y, N);
-    Room(t, N);
+    Room(x, size_t(N));
+    Room(y, size_t(N));
+    Room(t, size_t(N));
     for (int i = 0; i < N; ++i) {
         x[i] = p[i].x();
         y[i] = p[i].y();
@@ -709,9 +698,9 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, QPo
     std::vector<double>& s = work.arc;
     std::vector<double>& x = work.x;
     std::vector<double>& y = work.y;
-    Room(s, n);
-    Room(x, n);
-    Room(y, n);
+    Room(s, size_t(n));
+    Room(x, size_t(n));
+    Room(y, size_t(n));
     for (int i = 0; i < n; ++i) {
         x[i] = q[i].x();
         y[i] = q[i].y();
@@ -728,8 +717,8 @@ const QPolygonF& Smooth_Outline(const QPolygonF& p, AnalysisWorkspace& work, QPo
     const int per = between - 1;
     std::vector<double>& bx = work.between[0];
     std::vector<double>& by = work.between[1];
-    Room(bx, (n - 1) * per);
-    Room(by, (n - 1) * per);
+    Room(bx, size_t((n - 1) * per));
+    Room(by, size_t((n - 1) * per));
     if (Splines_Between_Knots(n, s.data(), x.data(), y.data(), between, 1, bx.data(), by.data(), work)) {
         // (written in place: the curve has thousands of points)
         out.resize((n - 1) * between + 1);

@@ -105,16 +105,6 @@ void Calc_dx_Hi(double relax, int n, const double* xt, const double* xm, double*
 }
 
 namespace {
-// v with room for at least n values: the workspace's arrays serve grids of
-// several sizes in turn (the curve through a file's points, the
-// smoothing's thousands of samples) and keep the largest, rather than
-// being cut down by one and filled up again, with zeros, by the next.
-void Room(std::vector<double>& v, size_t n)
-{
-    if (v.size() < n)
-        v.resize(n);
-}
-
 // Natural cubic splines through (x[i], y[k][i]) for `sets` tables (one or
 // two) over one grid x, each evaluated at the m rising points at(j) (within
 // the grid) into out[k] (which may be y[k]); false, with out untouched,

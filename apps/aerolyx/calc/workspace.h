@@ -25,6 +25,17 @@ namespace aerolyx {
 
 class CircleHarmonics;
 
+// v with room for at least n values. The stages of an analysis take the
+// workspace's arrays in turn at sizes of their own (the file's points, the
+// curve's, the resampling's, the smoothing's thousands of samples): each
+// keeps the largest rather than being cut down by one stage and filled up
+// again, with zeros, by the next. Each stage says how many values it takes.
+inline void Room(std::vector<double>& v, size_t n)
+{
+    if (v.size() < n)
+        v.resize(n);
+}
+
 // A cubic spline of one size and kind (natural unless said otherwise), its
 // accelerator and its sampled values, built anew in place for each table of
 // that size.
