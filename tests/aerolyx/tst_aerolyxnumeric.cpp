@@ -4,6 +4,7 @@
 #include "apps/aerolyx/calc/airfoilprep.h"
 #include "apps/aerolyx/calc/conformalmap.h"
 #include "apps/aerolyx/calc/numutil.h"
+#include "tests/common/foilgen.h"
 
 #include <QTest>
 #include <QObject>
@@ -247,18 +248,8 @@ private slots:
     // the table is made only once the run is over.
     void mapTableIsThatOfTheMapMade()
     {
-        QPolygonF points;
-        const int side = 60;
-        for (int i = 0; i <= 2 * side; ++i) {
-            // (a cambered section, from the trailing edge over the upper
-            // side round the nose and back)
-            const double x = 0.5 + 0.5 * std::cos(M_PI * i / side);
-            const double t = 0.12 * 5.0
-                             * (0.2969 * std::sqrt(x) - 0.126 * x - 0.3516 * x * x + 0.2843 * x * x * x
-                                - 0.1036 * x * x * x * x);
-            const double camber = x < 0.4 ? 0.04 / 0.16 * (0.8 * x - x * x) : 0.04 / 0.36 * (0.2 + 0.8 * x - x * x);
-            points << QPointF(x, camber + (i < side ? t : -t));
-        }
+        // (a cambered section, 60 cosine-spaced points a side)
+        const QPolygonF points = foilgen::naca4({0.04, 0.4, 0.12, true}, 60);
         AnalysisWorkspace work;
         auto record = std::make_unique<myData>();
         QString why;

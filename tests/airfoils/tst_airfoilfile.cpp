@@ -1880,11 +1880,7 @@ private slots:
                 for (const int side : {-1, 1})
                     for (const int before : {2, 3}) {
                         QPolygonF points = roundTrip(foilgen::naca4({0.02, 0.4, thickness, false}, perSide));
-                        int nose = 0;
-                        for (int i = 1; i < points.size(); ++i)
-                            if (points[i].x() < points[nose].x())
-                                nose = i;
-                        const int moved = nose + before * side;
+                        const int moved = foilgen::noseIndex(points) + before * side;
                         points[moved].ry() -= side * 0.025;
                         QList<int> lines;
                         for (int i = 0; i < points.size(); ++i)
