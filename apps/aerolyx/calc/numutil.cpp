@@ -6,6 +6,7 @@
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_fft_real.h>
+#include <gsl/gsl_linalg.h>
 #include <gsl/gsl_multifit.h>
 #include <gsl/gsl_spline.h>
 
@@ -225,6 +226,47 @@ bool Splines_At_Steps(int n, const double* x, int sets, const double* const* y, 
     return Natural_Splines(n, x, sets, y, m, at, out, work);
 }
 } // namespace
+
+bool Periodic_Spline_Coefficients(int n, const double* x, const double* y, double* c, AnalysisWorkspace& work)
+{
+    if (n < 4)
+        return false;
+    for (int i = 1; i < n; ++i)
+        if (!(x[i - 1] < x[i]))
+            return false;
+    // The system of the n - 1 knots' coefficients (the last knot is the
+    // first again): row i that of knot i + 1, the last row closing the
+    // period over the first interval.
+    const int size = n - 1;
+    std::vector<double>& diag = work.splineDiag;
+    std::vector<double>& offdiag = work.splineOffdiag;
+    std::vector<double>& right = work.splineRight;
+    Room(diag, size_t(size));
+    Room(offdiag, size_t(size));
+    Room(right, size_t(size));
+    for (int i = 0; i < size; ++i) {
+        const int next = i + 2 <= n - 1 ? i + 2 : 1;
+        const int from = i + 2 <= n - 1 ? i + 1 : 0;
+        const double h_i = x[i + 1] - x[i];
+        const double h_ip1 = x[next] - x[from];
+        const double ydiff_i = y[i + 1] - y[i];
+        const double ydiff_ip1 = y[next] - y[from];
+        const double g_i = h_i != 0.0 ? 1.0 / h_i : 0.0;
+        const double g_ip1 = h_ip1 != 0.0 ? 1.0 / h_ip1 : 0.0;
+        offdiag[size_t(i)] = h_ip1;
+        diag[size_t(i)] = 2.0 * (h_ip1 + h_i);
+        right[size_t(i)] = 3.0 * (ydiff_ip1 * g_ip1 - ydiff_i * g_i);
+    }
+    Gsl_Errors_Off();
+    gsl_vector_view d = gsl_vector_view_array(diag.data(), size_t(size));
+    gsl_vector_view e = gsl_vector_view_array(offdiag.data(), size_t(size));
+    gsl_vector_view b = gsl_vector_view_array(right.data(), size_t(size));
+    gsl_vector_view solution = gsl_vector_view_array(c + 1, size_t(size));
+    if (gsl_linalg_solve_symm_cyc_tridiag(&d.vector, &e.vector, &b.vector, &solution.vector) != GSL_SUCCESS)
+        return false;
+    c[0] = c[n - 1];
+    return true;
+}
 
 bool Splines_Between_Knots(int n, const double* s, const double* x, const double* y, int between, int first,
                            double* outX, double* outY, AnalysisWorkspace& work)

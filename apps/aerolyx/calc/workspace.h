@@ -16,7 +16,6 @@
 #include <QPolygonF>
 
 #include <gsl/gsl_fft_complex.h>
-#include <gsl/gsl_spline.h>
 
 #include <memory>
 #include <vector>
@@ -36,28 +35,6 @@ inline void Room(std::vector<double>& v, size_t n)
         v.resize(n);
 }
 
-// A cubic spline of one size and kind (natural unless said otherwise), its
-// accelerator and its sampled values, built anew in place for each table of
-// that size.
-class SplineTable {
-public:
-    SplineTable() = default;
-    SplineTable(const SplineTable&) = delete;
-    SplineTable& operator=(const SplineTable&) = delete;
-    ~SplineTable();
-    // Ready for a table of n points and m samples; false when the spline
-    // cannot be had.
-    bool Ready(int n, int m, const gsl_interp_type* type = gsl_interp_cspline);
-
-    gsl_interp_accel* acc = nullptr;
-    gsl_spline* spline = nullptr;
-    std::vector<double> values;
-
-private:
-    int size = 0;
-    const gsl_interp_type* kind = nullptr;
-};
-
 class AnalysisWorkspace {
 public:
     AnalysisWorkspace();
@@ -66,11 +43,11 @@ public:
     AnalysisWorkspace& operator=(const AnalysisWorkspace&) = delete;
 
     // Tables that depend on the grid alone.
-    // The periodic spline of the mapping's tables over the near circle;
-    // that of the log of its radius, which stays the same over a mapping's
-    // iterations, apart, with the values it was built from.
-    SplineTable periodic, periodicLog;
-    std::vector<double> periodicLogFrom;
+    // The coefficients of the periodic splines of the mapping's tables
+    // over the near circle; those of the log of its radius, which stay the
+    // same over a mapping's iterations, apart, with the values they were
+    // made from.
+    std::vector<double> periodicC, periodicLogC, periodicLogFrom;
     // cos and sin of 2 pi (j k mod period) / period for j = 0..period-1 and
     // k = 0..periodTerms-1 (row j, column k), for the last period and number
     // of terms; and the sums over j.
