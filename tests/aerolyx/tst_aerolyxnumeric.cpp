@@ -167,6 +167,55 @@ private slots:
         QVERIFY(same(in2, gsl(y2, n - 1)));
     }
 
+    void periodicSplinesAreGslsPeriodicSplines_data()
+    {
+        QTest::addColumn<int>("n");
+        for (int n : {4, 5, 17, 128, 1025})
+            QTest::addRow("%d knots", n) << n;
+    }
+
+    // The mapping's tables over the near circle, splined round the period:
+    // the coefficients and the values at rising points (as the mapping
+    // takes them), at points in any order, at the knots and at both ends
+    // are GSL's periodic spline's to the last bit.
+    void periodicSplinesAreGslsPeriodicSplines()
+    {
+        QFETCH(int, n);
+        std::mt19937 random{static_cast<unsigned>(n)};
+        std::uniform_real_distribution<double> step(0.2, 1.8), value(-1.0, 1.0);
+        std::vector<double> x(n), y(n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = i ? x[i - 1] + step(random) * 2 * M_PI / (n - 1) : 0.1 * value(random);
+            y[i] = std::cos(x[i]) + 0.2 * value(random);
+        }
+        y[n - 1] = y[0];
+        std::uniform_real_distribution<double> within(x[0], x[n - 1]);
+        std::vector<double> at(x);
+        for (int j = 0; j < 4 * n; ++j)
+            at.push_back(within(random));
+        std::vector<double> rising(at);
+        std::sort(rising.begin(), rising.end());
+
+        gsl_spline* spline = gsl_spline_alloc(gsl_interp_cspline_periodic, size_t(n));
+        gsl_interp_accel* acc = gsl_interp_accel_alloc();
+        QVERIFY(gsl_spline_init(spline, x.data(), y.data(), size_t(n)) == GSL_SUCCESS);
+        AnalysisWorkspace work;
+        std::vector<double> c(n);
+        QVERIFY(Periodic_Spline_Coefficients(n, x.data(), y.data(), c.data(), work));
+        for (const std::vector<double>* points : {&rising, &at}) {
+            int index = 0;
+            for (double t : *points) {
+                const double mine = Spline_Value(n, x.data(), y.data(), c.data(), t, &index);
+                QVERIFY2(Same_Bits(mine, gsl_spline_eval(spline, t, acc)), qPrintable(QString::number(t, 'g', 17)));
+            }
+        }
+        gsl_interp_accel_free(acc);
+        gsl_spline_free(spline);
+        // A grid that does not rise has no spline.
+        std::swap(x[1], x[2]);
+        QVERIFY(!Periodic_Spline_Coefficients(n, x.data(), y.data(), c.data(), work));
+    }
+
     void fourierSeries()
     {
         const double a[] = {3.0, 1.0};
