@@ -402,6 +402,22 @@ void Turn_Onto_Zero_Lift(myData* data, int n, AnalysisWorkspace& work)
     data->zeroLiftAngle = -data->foilTurn;
 }
 
+// The conjugate series of the coefficients a, b (terms 1..h-1) at the
+// table's n circle angles, added onto out term after term: each angle's
+// sum in the same order, several angles side by side.
+AEROLYX_WIDE_VECTORS
+void Conjugate_Sums(int n, int h, const CircleHarmonics& at, const double* a, const double* b,
+                    double* __restrict out)
+{
+    for (int k = 1; k < h; ++k) {
+        const double* __restrict c = at.Cos(k);
+        const double* __restrict s = at.Sin(k);
+        const double ak = a[k], bk = b[k];
+        for (int j = 0; j < n; ++j)
+            out[j] += bk * c[j] - ak * s[j];
+    }
+}
+
 // Theodorsen's step in the near circle: the log of its radius at the polar
 // angles the circle angles reach now gives, through the series of its
 // conjugate, the polar angle at each circle angle. The trailing edge stays
@@ -416,14 +432,7 @@ bool Correspondence_Step(myData* data, double relax, int n, AnalysisWorkspace& w
     if (!Periodic_Spline(n, data->nearAngle, data->nearLog, data->theta, psi.data(), work, true))
         return false;
     Period_Coefficients(n - 1, psi.data(), h, a.data(), b.data(), work);
-    const CircleHarmonics& at = Uniform_Harmonics(n, work);
-    for (int k = 1; k < h; ++k) {
-        const double* c = at.Cos(k);
-        const double* s = at.Sin(k);
-        const double ak = a[size_t(k)], bk = b[size_t(k)];
-        for (int j = 0; j < n; ++j)
-            conjugate[size_t(j)] += bk * c[j] - ak * s[j];
-    }
+    Conjugate_Sums(n, h, Uniform_Harmonics(n, work), a.data(), b.data(), conjugate.data());
     for (int j = 0; j < n; ++j)
         data->thetaStep[j] = data->phiGrid[j] + conjugate[size_t(j)] - conjugate[0] - data->theta[j];
     data->thetaStep[0] = data->thetaStep[n - 1] = 0;

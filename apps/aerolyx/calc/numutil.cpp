@@ -140,6 +140,14 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
     Room(offdiag, size_t(size));
     Room(alpha, size_t(size));
     Room(gamma, size_t(size));
+    // (and the reciprocals of the intervals, which every table's right
+    // side takes)
+    std::vector<double>& reciprocal = work.splineReciprocal;
+    Room(reciprocal, size_t(n - 1));
+    for (int i = 0; i < n - 1; ++i) {
+        const double h = x[i + 1] - x[i];
+        reciprocal[size_t(i)] = h != 0.0 ? 1.0 / h : 0.0;
+    }
     for (int i = 0; i < size; ++i) {
         offdiag[size_t(i)] = x[i + 2] - x[i + 1];
         diag[size_t(i)] = 2.0 * ((x[i + 2] - x[i + 1]) + (x[i + 1] - x[i]));
@@ -167,13 +175,9 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
         Room(z, size_t(size));
         c[0] = 0.0;
         c[size_t(n - 1)] = 0.0;
-        for (int i = 0; i < size; ++i) {
-            const double h_i = x[i + 1] - x[i];
-            const double h_ip1 = x[i + 2] - x[i + 1];
-            const double g_i = h_i != 0.0 ? 1.0 / h_i : 0.0;
-            const double g_ip1 = h_ip1 != 0.0 ? 1.0 / h_ip1 : 0.0;
-            z[size_t(i)] = 3.0 * ((v[i + 2] - v[i + 1]) * g_ip1 - (v[i + 1] - v[i]) * g_i);
-        }
+        const double* g = reciprocal.data();
+        for (int i = 0; i < size; ++i)
+            z[size_t(i)] = 3.0 * ((v[i + 2] - v[i + 1]) * g[i + 1] - (v[i + 1] - v[i]) * g[i]);
         if (size == 1) {
             c[1] = z[0] / diag[0];
             continue;
@@ -628,7 +632,12 @@ bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* o
     // i mod period: the terms are added onto the first period's.
     const int period = n - 1;
     const size_t p = static_cast<size_t>(period);
-    std::vector<double> ax(p, 0.0), bx(p, 0.0), ay(p, 0.0), by(p, 0.0), c(p), s(p);
+    std::vector<double>& ax = work.folded[0];
+    std::vector<double>& bx = work.folded[1];
+    std::vector<double>& ay = work.folded[2];
+    std::vector<double>& by = work.folded[3];
+    for (std::vector<double>* v : {&ax, &bx, &ay, &by})
+        v->assign(p, 0.0);
     for (int i = 1; i < m; ++i) {
         const size_t r = size_t(i % period);
         ax[r] += work.ax[size_t(i)];
@@ -636,9 +645,16 @@ bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* o
         ay[r] += work.ay[size_t(i)];
         by[r] += work.by[size_t(i)];
     }
-    for (size_t j = 0; j < p; ++j) {
-        c[j] = std::cos(2.0 * M_PI * double(j) / period);
-        s[j] = std::sin(2.0 * M_PI * double(j) / period);
+    // (the period's cosines and sines, made once for it)
+    std::vector<double>& c = work.foldCos;
+    std::vector<double>& s = work.foldSin;
+    if (c.size() != p) {
+        c.resize(p);
+        s.resize(p);
+        for (size_t j = 0; j < p; ++j) {
+            c[j] = std::cos(2.0 * M_PI * double(j) / period);
+            s[j] = std::sin(2.0 * M_PI * double(j) / period);
+        }
     }
     // At the angles k and period - k the cosines are the same and the
     // sines opposite: the cosine and sine parts of the sums, taken apart,

@@ -76,10 +76,13 @@ public:
     int seriesN = 0, seriesM = 0;
     std::vector<double> seriesCos1, seriesSin1, seriesRestartCos, seriesRestartSin;
     std::vector<double> seriesSum;
+    // The series' terms folded onto one period of the angles (x's cosine
+    // and sine terms, y's), and the period's cosines and sines.
+    std::vector<double> folded[4], foldCos, foldSin;
     // The natural splines of the tables sampled at uniform angles
     // (numutil.cpp): the system of one grid and its factors, and each
     // table's coefficients and values.
-    std::vector<double> splineDiag, splineOffdiag, splineAlpha, splineGamma, splineRight;
+    std::vector<double> splineDiag, splineOffdiag, splineAlpha, splineGamma, splineRight, splineReciprocal;
     std::vector<double> splineC[2], splineValues[2];
 };
 
