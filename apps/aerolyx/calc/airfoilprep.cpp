@@ -1683,6 +1683,19 @@ void Prepare_Analysis(AnalysisWorkspace& work)
     Prepare_Mapping(work);
     Prepare_Flow();
     Image_Transform_Ready(work);
+    // The arrays every load takes at the resampling's size (the samples,
+    // their parameter and transform, the splines' systems and values, the
+    // curve between a file's points), given that room now: grown by the
+    // first load, they made it fault in their pages one after another.
+    for (std::vector<double>* v : {&work.arc, &work.x, &work.y, &work.t, &work.transform, &work.between[0],
+                                   &work.between[1], &work.splineDiag, &work.splineOffdiag, &work.splineAlpha,
+                                   &work.splineGamma, &work.splineRight, &work.splineReciprocal, &work.splineC[0],
+                                   &work.splineC[1], &work.splineValues[0], &work.splineValues[1]})
+        Room(*v, size_t(kResamplePoints));
+    for (std::vector<double>* v : {&work.ax, &work.bx, &work.ay, &work.by})
+        Room(*v, size_t(kResamplePoints / 2));
+    for (QPolygonF* p : {&work.distinct, &work.outline, &work.resampled})
+        p->reserve(kResamplePoints);
 }
 
 void Take_Load(myData* data, const myData& loaded)
