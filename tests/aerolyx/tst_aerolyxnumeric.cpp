@@ -312,6 +312,42 @@ private slots:
         }
     }
 
+    // A prepared workspace holds the room a load takes: loads of sections
+    // of a few dozen to 256 points (the coarse one with strains its notice
+    // measures) grow none of the arrays that take the resampling's
+    // thousands of samples or the curve through the file's points, so that
+    // the first load faults no pages into them; and each record is that of
+    // a load in a fresh workspace.
+    void preparedWorkspaceHasTheLoadsRoom()
+    {
+        AnalysisWorkspace prepared;
+        Prepare_Analysis(prepared);
+        const std::vector<std::vector<double>*> arrays = {
+            &prepared.arc,          &prepared.x,          &prepared.y,           &prepared.t,
+            &prepared.transform,    &prepared.between[0], &prepared.between[1],  &prepared.splineDiag,
+            &prepared.splineRight,  &prepared.splineC[0], &prepared.splineC[1],  &prepared.splineValues[0],
+            &prepared.splineValues[1], &prepared.ax,      &prepared.by};
+        std::vector<const double*> room;
+        for (const std::vector<double>* v : arrays)
+            room.push_back(v->data());
+        const QPointF* resampled = prepared.resampled.constData();
+        for (int perSide : {12, 60, 128}) {
+            const QPolygonF points = foilgen::naca4({0.04, 0.4, 0.12, true}, perSide);
+            auto kept = std::make_unique<myData>(), fresh = std::make_unique<myData>();
+            QString why;
+            QVERIFY2(Load_Airfoil_Points(kept.get(), points, QStringLiteral("section"), &why, prepared), qPrintable(why));
+            AnalysisWorkspace own;
+            QVERIFY2(Load_Airfoil_Points(fresh.get(), points, QStringLiteral("section"), &why, own), qPrintable(why));
+            QVERIFY(Same_Bits(kept->mapScale, fresh->mapScale));
+            QVERIFY(Same_Bits(kept->zeroLiftAngle, fresh->zeroLiftAngle));
+            QCOMPARE(kept->notice, fresh->notice);
+            QVERIFY(Same_Bits(kept->liftUncertainty, fresh->liftUncertainty));
+            for (size_t k = 0; k < arrays.size(); ++k)
+                QVERIFY2(arrays[k]->data() == room[k], qPrintable(QStringLiteral("array %1 at %2 a side").arg(k).arg(perSide)));
+            QVERIFY(prepared.resampled.constData() == resampled);
+        }
+    }
+
     // The coefficients over a period are each a sum over the samples in
     // their order, of y[j] times the cosine (sine) of 2pi (j k mod period) /
     // period: to the last bit so, whatever period the workspace served

@@ -1685,8 +1685,9 @@ void Prepare_Analysis(AnalysisWorkspace& work)
     Image_Transform_Ready(work);
     // The arrays every load takes at the resampling's size (the samples,
     // their parameter and transform, the splines' systems and values, the
-    // curve between a file's points), given that room now: grown by the
-    // first load, they made it fault in their pages one after another.
+    // curve through a file's points, which for a file of up to 256 points,
+    // as most are, takes no more), given that room now: grown by the first
+    // load, they made it fault in their pages one after another.
     for (std::vector<double>* v : {&work.arc, &work.x, &work.y, &work.t, &work.transform, &work.between[0],
                                    &work.between[1], &work.splineDiag, &work.splineOffdiag, &work.splineAlpha,
                                    &work.splineGamma, &work.splineRight, &work.splineReciprocal, &work.splineC[0],
