@@ -1710,7 +1710,8 @@ void Prepare_Analysis(AnalysisWorkspace& work)
     for (std::vector<double>* v : {&work.arc, &work.x, &work.y, &work.t, &work.transform, &work.between[0],
                                    &work.between[1], &work.splineDiag, &work.splineOffdiag, &work.splineAlpha,
                                    &work.splineGamma, &work.splineRight, &work.splineReciprocal, &work.splineC[0],
-                                   &work.splineC[1], &work.splineValues[0], &work.splineValues[1]})
+                                   &work.splineC[1], &work.splineB[0], &work.splineB[1], &work.splineD[0],
+                                   &work.splineD[1], &work.splineValues[0], &work.splineValues[1]})
         Room(*v, size_t(kResamplePoints));
     for (std::vector<double>* v : {&work.ax, &work.bx, &work.ay, &work.by})
         Room(*v, size_t(kResamplePoints / 2));

@@ -106,6 +106,24 @@ void Calc_dx_Hi(double relax, int n, const double* xt, const double* xm, double*
 }
 
 namespace {
+// The cubic of each of the n - 1 intervals of a spline with coefficients c
+// through (x[i], y[i]): its first (b) and third (d) coefficients, as GSL
+// works them out at each point it takes in the interval. Intervals side by
+// side, each by the same operations.
+AEROLYX_WIDE_VECTORS
+void Interval_Cubics(int n, const double* __restrict x, const double* __restrict y, const double* __restrict c,
+                     double* __restrict b, double* __restrict d)
+{
+    for (int i = 0; i < n - 1; ++i) {
+        const double dx = x[i + 1] - x[i];
+        const double dy = y[i + 1] - y[i];
+        b[i] = (dy / dx) - dx * (c[i + 1] + 2.0 * c[i]) / 3.0;
+        d[i] = (c[i + 1] - c[i]) / (3.0 * dx);
+    }
+}
+} // namespace
+
+namespace {
 // Natural cubic splines through (x[i], y[k][i]) for `sets` tables (one or
 // two) over one grid x, each evaluated at the m rising points at(j) (within
 // the grid) into out[k] (which may be y[k]); false, with out untouched,
@@ -193,26 +211,25 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
             solution[i] = z[size_t(i)] - gamma[size_t(i)] * solution[i + 1];
     }
     // Each point in the interval that holds it (the last interval holds the
-    // grid's end), the cubic of that interval there.
-    for (int k = 0; k < sets; ++k)
+    // grid's end), the cubic of that interval there; each interval's cubic
+    // worked out once, however many points it holds.
+    for (int k = 0; k < sets; ++k) {
         Room(work.splineValues[k], size_t(m));
+        Room(work.splineB[k], size_t(n - 1));
+        Room(work.splineD[k], size_t(n - 1));
+        Interval_Cubics(n, x, y[k], work.splineC[k].data(), work.splineB[k].data(), work.splineD[k].data());
+    }
     int index = 0;
     for (int j = 0; j < m; ++j) {
         const double t = at(j);
         while (index < n - 2 && t >= x[index + 1])
             ++index;
-        const double x_lo = x[index];
-        const double dx = x[index + 1] - x_lo;
-        const double delx = t - x_lo;
+        const double delx = t - x[index];
         for (int k = 0; k < sets; ++k) {
-            const double* c = work.splineC[k].data();
-            const double y_lo = y[k][index];
-            const double dy = y[k][index + 1] - y_lo;
-            const double c_i = c[index];
-            const double c_ip1 = c[index + 1];
-            const double b_i = (dy / dx) - dx * (c_ip1 + 2.0 * c_i) / 3.0;
-            const double d_i = (c_ip1 - c_i) / (3.0 * dx);
-            work.splineValues[k][size_t(j)] = y_lo + delx * (b_i + delx * (c_i + delx * d_i));
+            const double c_i = work.splineC[k][size_t(index)];
+            const double b_i = work.splineB[k][size_t(index)];
+            const double d_i = work.splineD[k][size_t(index)];
+            work.splineValues[k][size_t(j)] = y[k][index] + delx * (b_i + delx * (c_i + delx * d_i));
         }
     }
     for (int k = 0; k < sets; ++k)

@@ -81,9 +81,10 @@ public:
     std::vector<double> folded[4], foldCos, foldSin;
     // The natural splines of the tables sampled at uniform angles
     // (numutil.cpp): the system of one grid and its factors, and each
-    // table's coefficients and values.
+    // table's coefficients (at the knots, and of each interval's cubic)
+    // and values.
     std::vector<double> splineDiag, splineOffdiag, splineAlpha, splineGamma, splineRight, splineReciprocal;
-    std::vector<double> splineC[2], splineValues[2];
+    std::vector<double> splineC[2], splineB[2], splineD[2], splineValues[2];
 };
 
 } // namespace aerolyx
