@@ -259,12 +259,9 @@ bool Periodic_Spline_Coefficients(int n, const double* x, const double* y, doubl
     // first again): row i that of knot i + 1, the last row closing the
     // period over the first interval.
     const int size = n - 1;
-    std::vector<double>& diag = work.splineDiag;
-    std::vector<double>& offdiag = work.splineOffdiag;
-    std::vector<double>& right = work.splineRight;
-    Room(diag, size_t(size));
-    Room(offdiag, size_t(size));
-    Room(right, size_t(size));
+    double* diag = Room_For(work.splineDiag, size_t(size));
+    double* offdiag = Room_For(work.splineOffdiag, size_t(size));
+    double* right = Room_For(work.splineRight, size_t(size));
     for (int i = 0; i < size; ++i) {
         const int next = i + 2 <= n - 1 ? i + 2 : 1;
         const int from = i + 2 <= n - 1 ? i + 1 : 0;
@@ -274,14 +271,14 @@ bool Periodic_Spline_Coefficients(int n, const double* x, const double* y, doubl
         const double ydiff_ip1 = y[next] - y[from];
         const double g_i = h_i != 0.0 ? 1.0 / h_i : 0.0;
         const double g_ip1 = h_ip1 != 0.0 ? 1.0 / h_ip1 : 0.0;
-        offdiag[size_t(i)] = h_ip1;
-        diag[size_t(i)] = 2.0 * (h_ip1 + h_i);
-        right[size_t(i)] = 3.0 * (ydiff_ip1 * g_ip1 - ydiff_i * g_i);
+        offdiag[i] = h_ip1;
+        diag[i] = 2.0 * (h_ip1 + h_i);
+        right[i] = 3.0 * (ydiff_ip1 * g_ip1 - ydiff_i * g_i);
     }
     Gsl_Errors_Off();
-    gsl_vector_view d = gsl_vector_view_array(diag.data(), size_t(size));
-    gsl_vector_view e = gsl_vector_view_array(offdiag.data(), size_t(size));
-    gsl_vector_view b = gsl_vector_view_array(right.data(), size_t(size));
+    gsl_vector_view d = gsl_vector_view_array(diag, size_t(size));
+    gsl_vector_view e = gsl_vector_view_array(offdiag, size_t(size));
+    gsl_vector_view b = gsl_vector_view_array(right, size_t(size));
     gsl_vector_view solution = gsl_vector_view_array(c + 1, size_t(size));
     if (gsl_linalg_solve_symm_cyc_tridiag(&d.vector, &e.vector, &b.vector, &solution.vector) != GSL_SUCCESS)
         return false;

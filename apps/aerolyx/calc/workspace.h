@@ -34,6 +34,12 @@ inline void Room(std::vector<double>& v, size_t n)
     if (v.size() < n)
         v.resize(n);
 }
+// Room, and where the n values begin.
+inline double* Room_For(std::vector<double>& v, size_t n)
+{
+    Room(v, n);
+    return v.data();
+}
 
 class AnalysisWorkspace {
 public:
