@@ -4,7 +4,8 @@
 // the lift each analysis gives. Prints one line a file (milliseconds, the
 // lift at 0 and 8 degrees, whether a notice came; with --notices the
 // notice itself on the line after), then the median file and the whole
-// folder. The same source builds against any version that has
+// folder, and the pages the loads faulted in (the first load's apart: it
+// finds the workspace as the program's start left it). The same source builds against any version that has
 // Load_Airfoil_Bytes: the figures of two are set side by side by their
 // lines. Its instructions, file by file, callgrind counts (the load alone):
 //   valgrind --tool=callgrind --toggle-collect=aerolyx::Load_Airfoil_Bytes\*
@@ -24,7 +25,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 using namespace aerolyx;
@@ -37,6 +40,15 @@ double Cpu_Ms()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The pages this thread has faulted in so far (minor faults: pages the
+// system hands a growing heap), which a load's first use of its room costs.
+long Page_Faults()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt;
 }
 } // namespace
 
@@ -58,6 +70,7 @@ int main(int argc, char** argv)
     AnalysisWorkspace work;
     Prepare_Analysis(work);
     std::vector<double> ms;
+    std::vector<long> faults;
     double total = 0, slowest = 0;
     QString slowestName;
     for (const QString& path : std::as_const(files)) {
@@ -67,9 +80,11 @@ int main(int argc, char** argv)
         const QByteArray bytes = f.readAll();
         auto record = std::make_unique<myData>();
         QString why;
+        const long faultsBefore = Page_Faults();
         const double start = Cpu_Ms();
         const bool read = Load_Airfoil_Bytes(record.get(), bytes, QFileInfo(path).fileName(), &why, work);
         const double took = Cpu_Ms() - start;
+        faults.push_back(Page_Faults() - faultsBefore);
         ms.push_back(took);
         total += took;
         if (took > slowest) {
@@ -92,5 +107,11 @@ int main(int argc, char** argv)
     std::sort(sorted.begin(), sorted.end());
     std::printf("files %zu  median %.2f ms  total %.1f ms  slowest %.1f ms (%s)\n", ms.size(),
                 sorted.empty() ? 0.0 : sorted[sorted.size() / 2], total, slowest, qPrintable(slowestName));
+    if (!faults.empty()) {
+        std::vector<long> sortedFaults = faults;
+        std::sort(sortedFaults.begin(), sortedFaults.end());
+        std::printf("page faults: first file %ld  median file %ld  all files %ld\n", faults.front(),
+                    sortedFaults[sortedFaults.size() / 2], std::accumulate(faults.begin(), faults.end(), 0L));
+    }
     return 0;
 }

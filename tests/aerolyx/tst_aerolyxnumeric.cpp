@@ -167,6 +167,55 @@ private slots:
         QVERIFY(same(in2, gsl(y2, n - 1)));
     }
 
+    void periodicSplinesAreGslsPeriodicSplines_data()
+    {
+        QTest::addColumn<int>("n");
+        for (int n : {4, 5, 17, 128, 1025})
+            QTest::addRow("%d knots", n) << n;
+    }
+
+    // The mapping's tables over the near circle, splined round the period:
+    // the coefficients and the values at rising points (as the mapping
+    // takes them), at points in any order, at the knots and at both ends
+    // are GSL's periodic spline's to the last bit.
+    void periodicSplinesAreGslsPeriodicSplines()
+    {
+        QFETCH(int, n);
+        std::mt19937 random{static_cast<unsigned>(n)};
+        std::uniform_real_distribution<double> step(0.2, 1.8), value(-1.0, 1.0);
+        std::vector<double> x(n), y(n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = i ? x[i - 1] + step(random) * 2 * M_PI / (n - 1) : 0.1 * value(random);
+            y[i] = std::cos(x[i]) + 0.2 * value(random);
+        }
+        y[n - 1] = y[0];
+        std::uniform_real_distribution<double> within(x[0], x[n - 1]);
+        std::vector<double> at(x);
+        for (int j = 0; j < 4 * n; ++j)
+            at.push_back(within(random));
+        std::vector<double> rising(at);
+        std::sort(rising.begin(), rising.end());
+
+        gsl_spline* spline = gsl_spline_alloc(gsl_interp_cspline_periodic, size_t(n));
+        gsl_interp_accel* acc = gsl_interp_accel_alloc();
+        QVERIFY(gsl_spline_init(spline, x.data(), y.data(), size_t(n)) == GSL_SUCCESS);
+        AnalysisWorkspace work;
+        std::vector<double> c(n);
+        QVERIFY(Periodic_Spline_Coefficients(n, x.data(), y.data(), c.data(), work));
+        for (const std::vector<double>* points : {&rising, &at}) {
+            int index = 0;
+            for (double t : *points) {
+                const double mine = Spline_Value(n, x.data(), y.data(), c.data(), t, &index);
+                QVERIFY2(Same_Bits(mine, gsl_spline_eval(spline, t, acc)), qPrintable(QString::number(t, 'g', 17)));
+            }
+        }
+        gsl_interp_accel_free(acc);
+        gsl_spline_free(spline);
+        // A grid that does not rise has no spline.
+        std::swap(x[1], x[2]);
+        QVERIFY(!Periodic_Spline_Coefficients(n, x.data(), y.data(), c.data(), work));
+    }
+
     void fourierSeries()
     {
         const double a[] = {3.0, 1.0};
@@ -260,6 +309,42 @@ private slots:
         for (int j = 0; j < kFoilPoints; ++j) {
             QVERIFY2(Same_Bits(again->mapX[j], record->mapX[j]), qPrintable(QString::number(j)));
             QVERIFY2(Same_Bits(again->mapY[j], record->mapY[j]), qPrintable(QString::number(j)));
+        }
+    }
+
+    // A prepared workspace holds the room a load takes: loads of sections
+    // of a few dozen to 256 points (the coarse one with strains its notice
+    // measures) grow none of the arrays that take the resampling's
+    // thousands of samples or the curve through the file's points, so that
+    // the first load faults no pages into them; and each record is that of
+    // a load in a fresh workspace.
+    void preparedWorkspaceHasTheLoadsRoom()
+    {
+        AnalysisWorkspace prepared;
+        Prepare_Analysis(prepared);
+        const std::vector<std::vector<double>*> arrays = {
+            &prepared.arc,          &prepared.x,          &prepared.y,           &prepared.t,
+            &prepared.transform,    &prepared.between[0], &prepared.between[1],  &prepared.splineDiag,
+            &prepared.splineRight,  &prepared.splineC[0], &prepared.splineC[1],  &prepared.splineValues[0],
+            &prepared.splineValues[1], &prepared.ax,      &prepared.by};
+        std::vector<const double*> room;
+        for (const std::vector<double>* v : arrays)
+            room.push_back(v->data());
+        const QPointF* resampled = prepared.resampled.constData();
+        for (int perSide : {12, 60, 128}) {
+            const QPolygonF points = foilgen::naca4({0.04, 0.4, 0.12, true}, perSide);
+            auto kept = std::make_unique<myData>(), fresh = std::make_unique<myData>();
+            QString why;
+            QVERIFY2(Load_Airfoil_Points(kept.get(), points, QStringLiteral("section"), &why, prepared), qPrintable(why));
+            AnalysisWorkspace own;
+            QVERIFY2(Load_Airfoil_Points(fresh.get(), points, QStringLiteral("section"), &why, own), qPrintable(why));
+            QVERIFY(Same_Bits(kept->mapScale, fresh->mapScale));
+            QVERIFY(Same_Bits(kept->zeroLiftAngle, fresh->zeroLiftAngle));
+            QCOMPARE(kept->notice, fresh->notice);
+            QVERIFY(Same_Bits(kept->liftUncertainty, fresh->liftUncertainty));
+            for (size_t k = 0; k < arrays.size(); ++k)
+                QVERIFY2(arrays[k]->data() == room[k], qPrintable(QStringLiteral("array %1 at %2 a side").arg(k).arg(perSide)));
+            QVERIFY(prepared.resampled.constData() == resampled);
         }
     }
 

@@ -844,7 +844,26 @@ double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other, double ofC
     if (!(chord > 0))
         return std::numeric_limits<double>::infinity();
     const QPointF te = (analysed.first() + analysed.last()) / 2.0;
-    const auto apart2 = [&](int i, QPointF c) { return Segment_Apart2(analysed[i], analysed[i + 1], c); };
+    // Each piece of the analysed curve, from its start, and the square of
+    // its length, taken once: a piece is measured against a dozen points
+    // of the other curve (Segment_Apart2 piece by piece, to the last bit).
+    struct Piece {
+        QPointF from, along;
+        double length2;
+    };
+    std::vector<Piece> pieces(size_t(n - 1));
+    for (int i = 0; i + 1 < n; ++i) {
+        const QPointF ab = analysed[i + 1] - analysed[i];
+        pieces[size_t(i)] = {analysed[i], ab, ab.x() * ab.x() + ab.y() * ab.y()};
+    }
+    const auto apart2 = [&](int i, QPointF c) {
+        const Piece& p = pieces[size_t(i)];
+        const QPointF ac = c - p.from;
+        const double f =
+            p.length2 > 0 ? std::clamp((ac.x() * p.along.x() + ac.y() * p.along.y()) / p.length2, 0.0, 1.0) : 0.0;
+        const QPointF off = ac - f * p.along;
+        return off.x() * off.x() + off.y() * off.y();
+    };
     const int beyond = 8;
     int at = 0;
     double most = 0;
@@ -1683,6 +1702,21 @@ void Prepare_Analysis(AnalysisWorkspace& work)
     Prepare_Mapping(work);
     Prepare_Flow();
     Image_Transform_Ready(work);
+    // The arrays every load takes at the resampling's size (the samples,
+    // their parameter and transform, the splines' systems and values, the
+    // curve through a file's points, which for a file of up to 256 points,
+    // as most are, takes no more), given that room now: grown by the first
+    // load, they made it fault in their pages one after another.
+    for (std::vector<double>* v : {&work.arc, &work.x, &work.y, &work.t, &work.transform, &work.between[0],
+                                   &work.between[1], &work.splineDiag, &work.splineOffdiag, &work.splineAlpha,
+                                   &work.splineGamma, &work.splineRight, &work.splineReciprocal, &work.splineC[0],
+                                   &work.splineC[1], &work.splineB[0], &work.splineB[1], &work.splineD[0],
+                                   &work.splineD[1], &work.splineValues[0], &work.splineValues[1]})
+        Room(*v, size_t(kResamplePoints));
+    for (std::vector<double>* v : {&work.ax, &work.bx, &work.ay, &work.by})
+        Room(*v, size_t(kResamplePoints / 2));
+    for (QPolygonF* p : {&work.distinct, &work.outline, &work.resampled})
+        p->reserve(kResamplePoints);
 }
 
 void Take_Load(myData* data, const myData& loaded)

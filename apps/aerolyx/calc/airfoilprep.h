@@ -110,9 +110,10 @@ bool Load_Airfoil_Points(myData* data, const QPolygonF& points, const QString& n
 // The tables every load takes that depend on nothing the file holds (the
 // smoothing series' angles, the mapping's tables of its grid, the flow's
 // tables of its stations), made ahead in the workspace as the first load
-// would make them: a program that loads files as its user opens them makes
-// them while it waits for the first. A load gives the same record either
-// way.
+// would make them, and the room of the workspace's arrays a load of a file
+// of up to 256 points takes: a program that loads files as its user opens
+// them makes them while it waits for the first. A load gives the same
+// record either way.
 void Prepare_Analysis(AnalysisWorkspace& work);
 // A record as a load left it (its airfoil, its map and what follows from
 // them) taken into data again, with data's own angle of attack and

@@ -2,11 +2,8 @@
 
 #include "core/gslsetup.h"
 #include "core/mygsllib.h"
-#include "core/transf.h"
 
 
-#include <gsl/gsl_errno.h>
-#include <gsl/gsl_spline.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,14 +56,31 @@ double Find_Tau(int n, const double* x, const double* y)
     return std::atan2(sy, sx);
 }
 
+namespace {
+// The turn by angle about (cx, cy) that RotFix makes of each point, its
+// cosine and sine taken once for all the points it turns: a mapping turns
+// its contour and tables of a hundred points each at every iteration.
+struct Turn {
+    Turn(double angle, double cx, double cy) : c(std::cos(angle)), s(std::sin(angle)), cx(cx), cy(cy) {}
+    QPointF operator()(QPointF p) const
+    {
+        const double dx = p.x() - cx;
+        const double dy = p.y() - cy;
+        return QPointF(dx * c - dy * s + cx, dx * s + dy * c + cy);
+    }
+    double c, s, cx, cy;
+};
+} // namespace
+
 QPolygonF RotateFoilPoly(const myData*, const QPolygonF& foil, double angle)
 {
     if (!(std::fabs(angle) > 0))
         return foil;
-    QPolygonF out;
-    out.reserve(foil.size());
+    const Turn turn(angle, 1.0, 0.0);
+    QPolygonF out(foil.size());
+    QPointF* o = out.data();
     for (const QPointF& p : foil)
-        out << ::RotFix(angle, 1.0, 0.0, p);
+        *o++ = turn(p);
     return out;
 }
 
@@ -121,22 +135,22 @@ inline double Period_Remainder(double v, double period)
 
 // The periodic cubic spline through (x[i], y[i]), i = 0..n-1 (x rising
 // strictly, y[n-1] = y[0]), at the n values at (taken round the period),
-// into out; false when it cannot be built. Built in the workspace's room.
+// into out; false when it cannot be built. Its coefficients are made in
+// the workspace; those of the log of the near circle's radius, which stay
+// the same over a mapping's iterations, are kept apart (kept) and made
+// again only from other values.
 bool Periodic_Spline(int n, const double* x, const double* y, const double* at, double* out,
                      AnalysisWorkspace& work, bool kept = false)
 {
-    Gsl_Errors_Off();
-    SplineTable& table = kept ? work.periodicLog : work.periodic;
-    // A kept spline built from the same values is the same spline: it is
-    // not built again.
+    std::vector<double>& c = kept ? work.periodicLogC : work.periodicC;
     std::vector<double>& from = work.periodicLogFrom;
     const bool same = kept && from.size() == size_t(2 * n) && std::equal(x, x + n, from.begin())
                       && std::equal(y, y + n, from.begin() + n);
     if (!same) {
         if (kept)
             from.clear();
-        if (!table.Ready(n, 0, gsl_interp_cspline_periodic)
-            || gsl_spline_init(table.spline, x, y, size_t(n)) != GSL_SUCCESS)
+        Room(c, size_t(std::max(n, 0)));
+        if (!Periodic_Spline_Coefficients(n, x, y, c.data(), work))
             return false;
         if (kept) {
             from.assign(x, x + n);
@@ -144,9 +158,13 @@ bool Periodic_Spline(int n, const double* x, const double* y, const double* at, 
         }
     }
     const double period = x[n - 1] - x[0];
+    int index = 0;
     for (int j = 0; j < n; ++j) {
         const double t = x[0] + Period_Remainder(Period_Remainder(at[j] - x[0], period) + period, period);
-        out[j] = gsl_spline_eval(table.spline, t, table.acc);
+        // (outside the grid, or not a number, the spline has no value)
+        if (!(t >= x[0] && t <= x[n - 1]))
+            return false;
+        out[j] = Spline_Value(n, x, y, c.data(), t, &index);
         if (!std::isfinite(out[j]))
             return false;
     }
@@ -368,9 +386,10 @@ void Turn_Onto_Zero_Lift(myData* data, int n, AnalysisWorkspace& work)
     const FirstHarmonic y = First_Harmonic(n, data->circleY, work);
     const double gamma = std::atan2(y.c - x.s, x.c + y.s);
     if (std::isfinite(gamma) && std::fabs(gamma) > 0) {
-        const auto turn = [gamma](double* px, double* py, int count) {
+        const Turn back(-gamma, 1.0, 0.0);
+        const auto turn = [&back](double* px, double* py, int count) {
             for (int i = 0; i < count; ++i) {
-                const QPointF p = ::RotFix(-gamma, 1.0, 0.0, QPointF(px[i], py[i]));
+                const QPointF p = back(QPointF(px[i], py[i]));
                 px[i] = p.x();
                 py[i] = p.y();
             }
@@ -381,6 +400,22 @@ void Turn_Onto_Zero_Lift(myData* data, int n, AnalysisWorkspace& work)
         data->foilTurn -= gamma;
     }
     data->zeroLiftAngle = -data->foilTurn;
+}
+
+// The conjugate series of the coefficients a, b (terms 1..h-1) at the
+// table's n circle angles, added onto out term after term: each angle's
+// sum in the same order, several angles side by side.
+AEROLYX_WIDE_VECTORS
+void Conjugate_Sums(int n, int h, const CircleHarmonics& at, const double* a, const double* b,
+                    double* __restrict out)
+{
+    for (int k = 1; k < h; ++k) {
+        const double* __restrict c = at.Cos(k);
+        const double* __restrict s = at.Sin(k);
+        const double ak = a[k], bk = b[k];
+        for (int j = 0; j < n; ++j)
+            out[j] += bk * c[j] - ak * s[j];
+    }
 }
 
 // Theodorsen's step in the near circle: the log of its radius at the polar
@@ -397,14 +432,7 @@ bool Correspondence_Step(myData* data, double relax, int n, AnalysisWorkspace& w
     if (!Periodic_Spline(n, data->nearAngle, data->nearLog, data->theta, psi.data(), work, true))
         return false;
     Period_Coefficients(n - 1, psi.data(), h, a.data(), b.data(), work);
-    const CircleHarmonics& at = Uniform_Harmonics(n, work);
-    for (int k = 1; k < h; ++k) {
-        const double* c = at.Cos(k);
-        const double* s = at.Sin(k);
-        const double ak = a[size_t(k)], bk = b[size_t(k)];
-        for (int j = 0; j < n; ++j)
-            conjugate[size_t(j)] += bk * c[j] - ak * s[j];
-    }
+    Conjugate_Sums(n, h, Uniform_Harmonics(n, work), a.data(), b.data(), conjugate.data());
     for (int j = 0; j < n; ++j)
         data->thetaStep[j] = data->phiGrid[j] + conjugate[size_t(j)] - conjugate[0] - data->theta[j];
     data->thetaStep[0] = data->thetaStep[n - 1] = 0;

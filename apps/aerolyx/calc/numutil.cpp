@@ -6,6 +6,7 @@
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_fft_real.h>
+#include <gsl/gsl_linalg.h>
 #include <gsl/gsl_multifit.h>
 #include <gsl/gsl_spline.h>
 
@@ -105,6 +106,24 @@ void Calc_dx_Hi(double relax, int n, const double* xt, const double* xm, double*
 }
 
 namespace {
+// The cubic of each of the n - 1 intervals of a spline with coefficients c
+// through (x[i], y[i]): its first (b) and third (d) coefficients, as GSL
+// works them out at each point it takes in the interval. Intervals side by
+// side, each by the same operations.
+AEROLYX_WIDE_VECTORS
+void Interval_Cubics(int n, const double* __restrict x, const double* __restrict y, const double* __restrict c,
+                     double* __restrict b, double* __restrict d)
+{
+    for (int i = 0; i < n - 1; ++i) {
+        const double dx = x[i + 1] - x[i];
+        const double dy = y[i + 1] - y[i];
+        b[i] = (dy / dx) - dx * (c[i + 1] + 2.0 * c[i]) / 3.0;
+        d[i] = (c[i + 1] - c[i]) / (3.0 * dx);
+    }
+}
+} // namespace
+
+namespace {
 // Natural cubic splines through (x[i], y[k][i]) for `sets` tables (one or
 // two) over one grid x, each evaluated at the m rising points at(j) (within
 // the grid) into out[k] (which may be y[k]); false, with out untouched,
@@ -139,6 +158,14 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
     Room(offdiag, size_t(size));
     Room(alpha, size_t(size));
     Room(gamma, size_t(size));
+    // (and the reciprocals of the intervals, which every table's right
+    // side takes)
+    std::vector<double>& reciprocal = work.splineReciprocal;
+    Room(reciprocal, size_t(n - 1));
+    for (int i = 0; i < n - 1; ++i) {
+        const double h = x[i + 1] - x[i];
+        reciprocal[size_t(i)] = h != 0.0 ? 1.0 / h : 0.0;
+    }
     for (int i = 0; i < size; ++i) {
         offdiag[size_t(i)] = x[i + 2] - x[i + 1];
         diag[size_t(i)] = 2.0 * ((x[i + 2] - x[i + 1]) + (x[i + 1] - x[i]));
@@ -166,13 +193,9 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
         Room(z, size_t(size));
         c[0] = 0.0;
         c[size_t(n - 1)] = 0.0;
-        for (int i = 0; i < size; ++i) {
-            const double h_i = x[i + 1] - x[i];
-            const double h_ip1 = x[i + 2] - x[i + 1];
-            const double g_i = h_i != 0.0 ? 1.0 / h_i : 0.0;
-            const double g_ip1 = h_ip1 != 0.0 ? 1.0 / h_ip1 : 0.0;
-            z[size_t(i)] = 3.0 * ((v[i + 2] - v[i + 1]) * g_ip1 - (v[i + 1] - v[i]) * g_i);
-        }
+        const double* g = reciprocal.data();
+        for (int i = 0; i < size; ++i)
+            z[size_t(i)] = 3.0 * ((v[i + 2] - v[i + 1]) * g[i + 1] - (v[i + 1] - v[i]) * g[i]);
         if (size == 1) {
             c[1] = z[0] / diag[0];
             continue;
@@ -188,26 +211,25 @@ bool Natural_Splines(int n, const double* x, int sets, const double* const* y, i
             solution[i] = z[size_t(i)] - gamma[size_t(i)] * solution[i + 1];
     }
     // Each point in the interval that holds it (the last interval holds the
-    // grid's end), the cubic of that interval there.
-    for (int k = 0; k < sets; ++k)
+    // grid's end), the cubic of that interval there; each interval's cubic
+    // worked out once, however many points it holds.
+    for (int k = 0; k < sets; ++k) {
         Room(work.splineValues[k], size_t(m));
+        Room(work.splineB[k], size_t(n - 1));
+        Room(work.splineD[k], size_t(n - 1));
+        Interval_Cubics(n, x, y[k], work.splineC[k].data(), work.splineB[k].data(), work.splineD[k].data());
+    }
     int index = 0;
     for (int j = 0; j < m; ++j) {
         const double t = at(j);
         while (index < n - 2 && t >= x[index + 1])
             ++index;
-        const double x_lo = x[index];
-        const double dx = x[index + 1] - x_lo;
-        const double delx = t - x_lo;
+        const double delx = t - x[index];
         for (int k = 0; k < sets; ++k) {
-            const double* c = work.splineC[k].data();
-            const double y_lo = y[k][index];
-            const double dy = y[k][index + 1] - y_lo;
-            const double c_i = c[index];
-            const double c_ip1 = c[index + 1];
-            const double b_i = (dy / dx) - dx * (c_ip1 + 2.0 * c_i) / 3.0;
-            const double d_i = (c_ip1 - c_i) / (3.0 * dx);
-            work.splineValues[k][size_t(j)] = y_lo + delx * (b_i + delx * (c_i + delx * d_i));
+            const double c_i = work.splineC[k][size_t(index)];
+            const double b_i = work.splineB[k][size_t(index)];
+            const double d_i = work.splineD[k][size_t(index)];
+            work.splineValues[k][size_t(j)] = y[k][index] + delx * (b_i + delx * (c_i + delx * d_i));
         }
     }
     for (int k = 0; k < sets; ++k)
@@ -225,6 +247,44 @@ bool Splines_At_Steps(int n, const double* x, int sets, const double* const* y, 
     return Natural_Splines(n, x, sets, y, m, at, out, work);
 }
 } // namespace
+
+bool Periodic_Spline_Coefficients(int n, const double* x, const double* y, double* c, AnalysisWorkspace& work)
+{
+    if (n < 4)
+        return false;
+    for (int i = 1; i < n; ++i)
+        if (!(x[i - 1] < x[i]))
+            return false;
+    // The system of the n - 1 knots' coefficients (the last knot is the
+    // first again): row i that of knot i + 1, the last row closing the
+    // period over the first interval.
+    const int size = n - 1;
+    double* diag = Room_For(work.splineDiag, size_t(size));
+    double* offdiag = Room_For(work.splineOffdiag, size_t(size));
+    double* right = Room_For(work.splineRight, size_t(size));
+    for (int i = 0; i < size; ++i) {
+        const int next = i + 2 <= n - 1 ? i + 2 : 1;
+        const int from = i + 2 <= n - 1 ? i + 1 : 0;
+        const double h_i = x[i + 1] - x[i];
+        const double h_ip1 = x[next] - x[from];
+        const double ydiff_i = y[i + 1] - y[i];
+        const double ydiff_ip1 = y[next] - y[from];
+        const double g_i = h_i != 0.0 ? 1.0 / h_i : 0.0;
+        const double g_ip1 = h_ip1 != 0.0 ? 1.0 / h_ip1 : 0.0;
+        offdiag[i] = h_ip1;
+        diag[i] = 2.0 * (h_ip1 + h_i);
+        right[i] = 3.0 * (ydiff_ip1 * g_ip1 - ydiff_i * g_i);
+    }
+    Gsl_Errors_Off();
+    gsl_vector_view d = gsl_vector_view_array(diag, size_t(size));
+    gsl_vector_view e = gsl_vector_view_array(offdiag, size_t(size));
+    gsl_vector_view b = gsl_vector_view_array(right, size_t(size));
+    gsl_vector_view solution = gsl_vector_view_array(c + 1, size_t(size));
+    if (gsl_linalg_solve_symm_cyc_tridiag(&d.vector, &e.vector, &b.vector, &solution.vector) != GSL_SUCCESS)
+        return false;
+    c[0] = c[n - 1];
+    return true;
+}
 
 bool Splines_Between_Knots(int n, const double* s, const double* x, const double* y, int between, int first,
                            double* outX, double* outY, AnalysisWorkspace& work)
@@ -586,7 +646,12 @@ bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* o
     // i mod period: the terms are added onto the first period's.
     const int period = n - 1;
     const size_t p = static_cast<size_t>(period);
-    std::vector<double> ax(p, 0.0), bx(p, 0.0), ay(p, 0.0), by(p, 0.0), c(p), s(p);
+    std::vector<double>& ax = work.folded[0];
+    std::vector<double>& bx = work.folded[1];
+    std::vector<double>& ay = work.folded[2];
+    std::vector<double>& by = work.folded[3];
+    for (std::vector<double>* v : {&ax, &bx, &ay, &by})
+        v->assign(p, 0.0);
     for (int i = 1; i < m; ++i) {
         const size_t r = size_t(i % period);
         ax[r] += work.ax[size_t(i)];
@@ -594,9 +659,16 @@ bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* o
         ay[r] += work.ay[size_t(i)];
         by[r] += work.by[size_t(i)];
     }
-    for (size_t j = 0; j < p; ++j) {
-        c[j] = std::cos(2.0 * M_PI * double(j) / period);
-        s[j] = std::sin(2.0 * M_PI * double(j) / period);
+    // (the period's cosines and sines, made once for it)
+    std::vector<double>& c = work.foldCos;
+    std::vector<double>& s = work.foldSin;
+    if (c.size() != p) {
+        c.resize(p);
+        s.resize(p);
+        for (size_t j = 0; j < p; ++j) {
+            c[j] = std::cos(2.0 * M_PI * double(j) / period);
+            s[j] = std::sin(2.0 * M_PI * double(j) / period);
+        }
     }
     // At the angles k and period - k the cosines are the same and the
     // sines opposite: the cosine and sine parts of the sums, taken apart,

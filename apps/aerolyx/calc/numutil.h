@@ -96,6 +96,53 @@ bool Spline_Period_Samples(int n, const double* x, const double* y, double* out,
 bool Spline_Period_Samples(int n, const double* x, const double* y1, double* out1, const double* y2, double* out2,
                            AnalysisWorkspace& work);
 
+// The periodic cubic spline through (x[i], y[i]), i = 0..n-1 (x rising
+// strictly, y[n-1] = y[0]): its coefficients c[0..n-1] (half the second
+// derivative at each knot), from the system and its solution GSL's periodic
+// cubic spline (gsl_interp_cspline_periodic) takes, so that Spline_Value
+// gives its values to the last bit; the system in the workspace's room.
+// False where the system cannot be solved or n < 4.
+bool Periodic_Spline_Coefficients(int n, const double* x, const double* y, double* c, AnalysisWorkspace& work);
+// The cubic spline with coefficients c through (x[i], y[i]) at t, x[0] <= t
+// <= x[n-1], each interval's cubic worked out as GSL's splines work it out.
+// index holds the interval of the last value taken (0 at first): the next
+// is looked for from there, so points taken in rising order cost no search.
+inline double Spline_Value(int n, const double* x, const double* y, const double* c, double t, int* index)
+{
+    int i = *index;
+    if (t < x[i]) {
+        int lo = 0, hi = i;
+        while (hi > lo + 1) {
+            const int mid = (lo + hi) / 2;
+            (x[mid] > t ? hi : lo) = mid;
+        }
+        i = lo;
+    } else if (t >= x[i + 1]) {
+        // (the next interval, most often; else a search over the rest)
+        if (i + 2 <= n - 1 && t < x[i + 2]) {
+            ++i;
+        } else {
+            int lo = i, hi = n - 1;
+            while (hi > lo + 1) {
+                const int mid = (lo + hi) / 2;
+                (x[mid] > t ? hi : lo) = mid;
+            }
+            i = lo;
+        }
+    }
+    *index = i;
+    const double x_lo = x[i];
+    const double dx = x[i + 1] - x_lo;
+    const double delx = t - x_lo;
+    const double y_lo = y[i];
+    const double dy = y[i + 1] - y_lo;
+    const double c_i = c[i];
+    const double c_ip1 = c[i + 1];
+    const double b_i = (dy / dx) - dx * (c_ip1 + 2.0 * c_i) / 3.0;
+    const double d_i = (c_ip1 - c_i) / (3.0 * dx);
+    return y_lo + delx * (b_i + delx * (c_i + delx * d_i));
+}
+
 // Fourier series of the 2m samples y (2m a power of two): fills the
 // coefficients a[0..m-1], b[0..m-1] and out[k], the series at angle
 // 2pi k/(n-1) for k = 0..n-1. False when 2m is not a power of two.

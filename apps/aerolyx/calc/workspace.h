@@ -16,7 +16,6 @@
 #include <QPolygonF>
 
 #include <gsl/gsl_fft_complex.h>
-#include <gsl/gsl_spline.h>
 
 #include <memory>
 #include <vector>
@@ -35,28 +34,12 @@ inline void Room(std::vector<double>& v, size_t n)
     if (v.size() < n)
         v.resize(n);
 }
-
-// A cubic spline of one size and kind (natural unless said otherwise), its
-// accelerator and its sampled values, built anew in place for each table of
-// that size.
-class SplineTable {
-public:
-    SplineTable() = default;
-    SplineTable(const SplineTable&) = delete;
-    SplineTable& operator=(const SplineTable&) = delete;
-    ~SplineTable();
-    // Ready for a table of n points and m samples; false when the spline
-    // cannot be had.
-    bool Ready(int n, int m, const gsl_interp_type* type = gsl_interp_cspline);
-
-    gsl_interp_accel* acc = nullptr;
-    gsl_spline* spline = nullptr;
-    std::vector<double> values;
-
-private:
-    int size = 0;
-    const gsl_interp_type* kind = nullptr;
-};
+// Room, and where the n values begin.
+inline double* Room_For(std::vector<double>& v, size_t n)
+{
+    Room(v, n);
+    return v.data();
+}
 
 class AnalysisWorkspace {
 public:
@@ -66,11 +49,11 @@ public:
     AnalysisWorkspace& operator=(const AnalysisWorkspace&) = delete;
 
     // Tables that depend on the grid alone.
-    // The periodic spline of the mapping's tables over the near circle;
-    // that of the log of its radius, which stays the same over a mapping's
-    // iterations, apart, with the values it was built from.
-    SplineTable periodic, periodicLog;
-    std::vector<double> periodicLogFrom;
+    // The coefficients of the periodic splines of the mapping's tables
+    // over the near circle; those of the log of its radius, which stay the
+    // same over a mapping's iterations, apart, with the values they were
+    // made from.
+    std::vector<double> periodicC, periodicLogC, periodicLogFrom;
     // cos and sin of 2 pi (j k mod period) / period for j = 0..period-1 and
     // k = 0..periodTerms-1 (row j, column k), for the last period and number
     // of terms; and the sums over j.
@@ -99,11 +82,15 @@ public:
     int seriesN = 0, seriesM = 0;
     std::vector<double> seriesCos1, seriesSin1, seriesRestartCos, seriesRestartSin;
     std::vector<double> seriesSum;
+    // The series' terms folded onto one period of the angles (x's cosine
+    // and sine terms, y's), and the period's cosines and sines.
+    std::vector<double> folded[4], foldCos, foldSin;
     // The natural splines of the tables sampled at uniform angles
     // (numutil.cpp): the system of one grid and its factors, and each
-    // table's coefficients and values.
-    std::vector<double> splineDiag, splineOffdiag, splineAlpha, splineGamma, splineRight;
-    std::vector<double> splineC[2], splineValues[2];
+    // table's coefficients (at the knots, and of each interval's cubic)
+    // and values.
+    std::vector<double> splineDiag, splineOffdiag, splineAlpha, splineGamma, splineRight, splineReciprocal;
+    std::vector<double> splineC[2], splineB[2], splineD[2], splineValues[2];
 };
 
 } // namespace aerolyx
