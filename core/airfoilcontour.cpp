@@ -1082,6 +1082,7 @@ private:
             } else if (both && runsOnInto(w, here, strongAt, &block)) {
             } else if ((here.kind & kTurnedBack) && spike(here, &block)) {
             } else if (toEnd(w, k, here, &block, true)) {
+            } else if (besideNose(w, here, &block)) {
             } else {
                 continue;
             }
@@ -1120,6 +1121,39 @@ private:
         }
         std::sort(found.begin(), found.end(), [](const Block& a, const Block& b) { return a.first < b.first; });
         return found;
+    }
+
+    // A break with none to pair with whose block, on the nose's side of
+    // it, would begin at the nose or beside it and hold a few points: the
+    // curve from the nose's side, turning round the nose, bends into
+    // points moved there (alone, or with the nose), so that the step into
+    // them breaks nothing. They are off where they lie off the curve
+    // through the two points on either side of them; the block begins
+    // after the step a curve misses (a slight step) where there is one.
+    bool besideNose(const Walk& w, const Break& here, Block* block) const
+    {
+        const bool forward = here.at < nose;
+        if (!(here.kind & (forward ? kOpens : kCloses)))
+            return false;
+        const auto slightAt = [&w](int at) {
+            return std::any_of(w.slight.begin(), w.slight.end(),
+                               [at](const Break& b) { return b.at == at && (b.kind & kBoth) != kBoth; });
+        };
+        for (const bool bySlight : {true, false})
+            for (int length = 1; length <= kShortBlock + 1; ++length) {
+                const int first = forward ? here.at + 1 : here.at + 1 - length;
+                const int last = forward ? here.at + length : here.at;
+                // The step into the block from the nose's side.
+                const int into = forward ? last : first - 1;
+                if (first < 1 || last > m - 2 || (into != nose - 1 && into != nose) || (bySlight && !slightAt(into)))
+                    continue;
+                const Block off = judgeShort(first, last);
+                if (off.first >= 0) {
+                    *block = off;
+                    return true;
+                }
+            }
+        return false;
     }
 
     // A break with none to pair with, half a lone break at least, and the
@@ -1259,7 +1293,10 @@ private:
     // the point before the step the most (the lines moved from the break up
     // to beside the nose, whose step into the nose, where the curve bends
     // sharply, breaks nothing), by about as much as the break or by kHidden
-    // times its allowance. At the nose itself either curve may be the one
+    // times its allowance; by any amount after a break that turns the
+    // contour back, which is certain and must end somewhere (lines raised
+    // with the nose may lie nearly along the curve from its other side).
+    // At the nose itself either curve may be the one
     // that misses: lines moved with the nose point move along the curve of
     // the other side, which runs straight into them, while their own
     // curve, turning round the nose, misses the point after them.
@@ -1287,7 +1324,7 @@ private:
             return false;
         const Break& found = slight[size_t(k)];
         const double off = noseSideMiss(found, forward);
-        if (!(off >= here.by / 2 && off <= 2 * here.by) && found.strength < kHidden)
+        if (!(off >= here.by / 2 && off <= 2 * here.by) && found.strength < kHidden && !(here.kind & kTurnedBack))
             return false;
         const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
         if (last - first + 1 > m / 2)
