@@ -618,6 +618,9 @@ public:
         // before the step (missing the point after it), that after it.
         std::vector<Break> strongBefore, strongAfter;
         std::vector<Block> shortBlocks;
+        // One or two points off found from the step after them alone: no
+        // block where the breaks and the other blocks find one beside them.
+        std::vector<Block> lateBlocks;
         bool endLeaves[2] = {false, false};
         // For each slight step, the index of the slight step from it on to
         // the nose (and from the nose up to it) that the curve from the
@@ -886,6 +889,20 @@ private:
                     }
                 }
             }
+            // The point before the step off the curve after it, which the
+            // curve before it reaches (it may bend into one or two points
+            // off, where the points before them are not smooth): one or two
+            // points that the curve through the points beside them leaves.
+            if (i > 1 && i < m - 2 && fromAfter.valid && missB > allowed(fromAfter, fromAfter.bend(a))) {
+                for (int s = i; s >= std::max(1, i + 1 - kShortBlock); --s) {
+                    const Block off = judgeShort(s, i);
+                    if (off.first >= 0) {
+                        if (w.lateBlocks.empty() || w.lateBlocks.back().first != off.first)
+                            w.lateBlocks.push_back(off);
+                        break;
+                    }
+                }
+            }
         }
         // The slight step the curve from the nose's side misses most, from
         // each on to the nose (before it) and from the nose on (after it).
@@ -1117,6 +1134,14 @@ private:
                 return s.first <= b.last + kShortBlock && b.first <= s.last + kShortBlock;
             });
             if (!within)
+                found.push_back(s);
+        }
+        const size_t told = found.size();
+        for (const Block& s : w.lateBlocks) {
+            const bool within = std::any_of(found.begin(), found.begin() + std::ptrdiff_t(told), [&s](const Block& b) {
+                return s.first <= b.last + kShortBlock && b.first <= s.last + kShortBlock;
+            });
+            if (!within && (found.size() == told || found.back().last < s.first))
                 found.push_back(s);
         }
         std::sort(found.begin(), found.end(), [](const Block& a, const Block& b) { return a.first < b.first; });
