@@ -1319,8 +1319,10 @@ private:
     // to beside the nose, whose step into the nose, where the curve bends
     // sharply, breaks nothing), by about as much as the break or by kHidden
     // times its allowance; by any amount after a break that turns the
-    // contour back, which is certain and must end somewhere (lines raised
-    // with the nose may lie nearly along the curve from its other side).
+    // contour back or jumps, which is certain and must end somewhere (lines
+    // raised with the nose may lie nearly along the curve from its other
+    // side, and a digit slipped from the nose on moves the nose's
+    // neighbours least).
     // At the nose itself either curve may be the one
     // that misses: lines moved with the nose point move along the curve of
     // the other side, which runs straight into them, while their own
@@ -1328,8 +1330,13 @@ private:
     bool noseStep(const Walk& w, const Break& here, Block* block) const
     {
         const bool forward = here.at < nose;
-        if ((here.by < loneBreak / 2 && here.strength < kHidden)
-            || (!endStep(here) && here.by <= farBreak && turns(here.at)))
+        // (A break that turns the contour back, or a jump that one side's
+        // curve misses by most of its length, is damage whatever its
+        // nearer miss: the curve of the lines moved may run on into it.)
+        const bool certain = here.kind & (kTurnedBack | kJumped);
+        if (!certain
+            && ((here.by < loneBreak / 2 && here.strength < kHidden)
+                || (!endStep(here) && here.by <= farBreak && turns(here.at))))
             return false;
         const std::vector<Break>& slight = w.slight;
         const auto firstFrom = [&slight](int at) {
@@ -1349,7 +1356,7 @@ private:
             return false;
         const Break& found = slight[size_t(k)];
         const double off = noseSideMiss(found, forward);
-        if (!(off >= here.by / 2 && off <= 2 * here.by) && found.strength < kHidden && !(here.kind & kTurnedBack))
+        if (!(off >= here.by / 2 && off <= 2 * here.by) && found.strength < kHidden && !certain)
             return false;
         const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
         if (last - first + 1 > m / 2)
