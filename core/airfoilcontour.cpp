@@ -672,6 +672,10 @@ private:
         std::vector<int>& resumes = w.resumes;
         std::vector<Block>& shortBlocks = w.shortBlocks;
         bool* endLeaves = w.endLeaves;
+        // Which steps the curve on either side misses by more than its own
+        // bend allows, and by more than a break's allowance.
+        std::vector<bool> missedBefore(size_t(m), false), missedAfter(size_t(m), false);
+        std::vector<bool> leftBefore(size_t(m), false), leftAfter(size_t(m), false);
         for (int i = 0; i + 1 < m; ++i) {
             if (repeatedWithin(i - 2, i + 3))
                 continue;
@@ -889,13 +893,45 @@ private:
                     }
                 }
             }
-            // The point before the step off the curve after it, which the
-            // curve before it reaches (it may bend into one or two points
-            // off, where the points before them are not smooth): one or two
-            // points that the curve through the points beside them leaves.
-            if (i > 1 && i < m - 2 && fromAfter.valid && missB > allowed(fromAfter, fromAfter.bend(a))) {
+            // (Every allowance is leastOff at least: a curve's bend is
+            // asked for only beyond it.)
+            if (fromBefore.valid && missA > leastOff) {
+                const double bend = fromBefore.bend(b);
+                missedBefore[size_t(i)] = missA > allowed(fromBefore, bend);
+                leftBefore[size_t(i)] = missA > allowed(fromBefore, kBreakBend * bend);
+            }
+            if (fromAfter.valid && missB > leastOff) {
+                const double bend = fromAfter.bend(a);
+                missedAfter[size_t(i)] = missB > allowed(fromAfter, bend);
+                leftAfter[size_t(i)] = missB > allowed(fromAfter, kBreakBend * bend);
+            }
+        }
+        // One or two points that the curve through the points beside them
+        // leaves, though the curve on one side of them bends into them
+        // (where the points there are not smooth, a published table's own
+        // slip among them), so that only the step on the other side is
+        // missed: the points before a step the curve after it leaves, which
+        // the curve before them entered unmissed, and after a step the
+        // curve before it leaves, which the curve after them leaves
+        // unmissed.
+        for (int i = 1; i + 1 < m; ++i) {
+            if (i > 1 && i < m - 2 && leftAfter[size_t(i)]) {
                 for (int s = i; s >= std::max(1, i + 1 - kShortBlock); --s) {
+                    if (missedBefore[size_t(s) - 1])
+                        break;
                     const Block off = judgeShort(s, i);
+                    if (off.first >= 0) {
+                        if (w.lateBlocks.empty() || w.lateBlocks.back().first != off.first)
+                            w.lateBlocks.push_back(off);
+                        break;
+                    }
+                }
+            }
+            if (i < m - 3 && leftBefore[size_t(i)]) {
+                for (int e = i + 1; e <= std::min(m - 2, i + kShortBlock); ++e) {
+                    if (missedAfter[size_t(e)])
+                        break;
+                    const Block off = judgeShort(i + 1, e);
                     if (off.first >= 0) {
                         if (w.lateBlocks.empty() || w.lateBlocks.back().first != off.first)
                             w.lateBlocks.push_back(off);
