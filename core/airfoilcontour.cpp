@@ -1222,7 +1222,9 @@ private:
     // side beyond misses the point before the step by about as much as the
     // break, far more than it bends, while the curve of the lines between
     // runs on into the point after it: lines moved aside (a digit slipped)
-    // up to where they meet the side again (where it crosses y = 0).
+    // up to where they meet the side again (where it crosses y = 0); after
+    // a jump, the nearest step the side's curve misses by more than it
+    // bends, by about as much.
     // (Asked of breaks in the order of the contour: at counts the strong
     // steps before the last break asked of, and moves on.)
     bool runsOnInto(const Walk& w, const Break& here, size_t* at, Block* block) const
@@ -1232,10 +1234,31 @@ private:
         size_t& k = at[forward ? 1 : 0];
         while (k < strong.size() && strong[k].at <= here.at)
             ++k;
-        if (forward ? !(k < strong.size()) : !(k > 0 && strong[k - 1].at < here.at))
+        if (here.by < loneBreak / 2 || turns(here.at))
             return false;
-        const Break& found = forward ? strong[k] : strong[k - 1];
-        if (here.by < loneBreak / 2 || found.by < here.by / 2 || found.by > 2 * here.by || turns(here.at))
+        const auto near = [&here](double by) { return by >= here.by / 2 && by <= 2 * here.by; };
+        Break found;
+        if (forward ? k < strong.size() : k > 0 && strong[k - 1].at < here.at)
+            found = forward ? strong[k] : strong[k - 1];
+        if (found.at >= 0 && !near(found.by))
+            found = Break();
+        // A jump is damage whatever its steps: the lines it parts off may
+        // meet the side again at a slight angle (where a digit slipped
+        // and the side cross y = 0), which the side's curve misses by more
+        // than it bends, if not by far more. How far the lines lie is then
+        // the jump's far miss.
+        double distance = std::max(here.by, found.by);
+        if (found.at < 0 && (here.kind & kJumped)) {
+            const auto farMiss = [forward](const Break& b) { return forward ? b.offAfter : b.offBefore; };
+            const auto fits = [&](const Break& b) { return (forward ? b.at > here.at : b.at < here.at) && near(farMiss(b)); };
+            const auto met = forward ? std::find_if(w.slight.begin(), w.slight.end(), fits)
+                                     : std::find_if(w.slight.rbegin(), w.slight.rend(), fits).base();
+            if (forward ? met != w.slight.end() : met != w.slight.begin()) {
+                found = forward ? *met : *(met - 1);
+                distance = std::max({here.offBefore, here.offAfter, farMiss(found)});
+            }
+        }
+        if (found.at < 0)
             return false;
         const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
         if (first < 1 || last > m - 2 || (first <= nose && nose <= last) || last - first < kShortBlock
@@ -1243,7 +1266,7 @@ private:
             return false;
         block->first = first;
         block->last = last;
-        block->distance = std::max(here.by, found.by);
+        block->distance = distance;
         return true;
     }
 

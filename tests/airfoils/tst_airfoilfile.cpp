@@ -1571,7 +1571,7 @@ private slots:
                       counts[k][w].vouched, counts[k][w].read);
         QVERIFY2(crossingAsked.isEmpty(), qPrintable(crossingAsked.join(u'\n')));
         // {named at least, read at most}, of the vouched cases.
-        const double floors[2][3][2] = {{{1.0, 0.0}, {0.98, 0.0}, {0.99, 0.0002}},
+        const double floors[2][3][2] = {{{1.0, 0.0}, {0.98, 0.0}, {0.99, 0.0}},
                                         {{0.8, 0.0}, {0.9, 0.0}, {0.98, 0.0}}};
         for (int k = 0; k < 2; ++k)
             for (int w = 0; w < 3; ++w) {
