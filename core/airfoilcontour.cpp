@@ -996,6 +996,16 @@ private:
     std::vector<Block> blocksOf(const Walk& w) const
     {
         std::vector<Block> found;
+        // Whether a block a rule gives holds: one or two points must lie
+        // off the curve through the points beside them; where they do not,
+        // the rules after it are asked.
+        const auto holds = [this](Block& b) {
+            if (b.step || b.first <= 0 || b.last >= m - 1 || b.last - b.first >= kShortBlock
+                || judgeShort(b.first, b.last).first >= 0)
+                return true;
+            b = Block();
+            return false;
+        };
         const std::vector<Break>& breaks = w.breaks;
         const std::vector<int>& resumes = w.resumes;
         size_t strongAt[2] = {0, 0}; // the strong steps before it, before and after
@@ -1116,7 +1126,7 @@ private:
                 }
                 k = closing;
             } else if (both && !w.endLeaves[here.at < nose ? 0 : 1]
-                       && noseStep(w, here, &block)) {
+                       && noseStep(w, here, &block) && holds(block)) {
                 // (Before the lines on to the end, whose point lies on
                 // their curve: were they moved, it would be moved with
                 // them, and the lines beside the nose meet the break.)
@@ -1131,11 +1141,13 @@ private:
             } else if (both && k + 1 == breaks.size() && here.at == m - 2) {
                 block.first = block.last = m - 1;
                 block.distance = here.by;
-            } else if (toEnd(w, k, here, &block) || ((both || endStep(here)) && noseStep(w, here, &block))) {
+            } else if (toEnd(w, k, here, &block)
+                       || ((both || endStep(here)) && noseStep(w, here, &block) && holds(block))) {
             } else if (both && runsOnInto(w, here, strongAt, &block)) {
             } else if ((here.kind & kTurnedBack) && spike(here, &block)) {
-            } else if (toEnd(w, k, here, &block, true)) {
+            } else if (toEnd(w, k, here, &block, true) && holds(block)) {
             } else if (besideNose(w, here, &block)) {
+            } else if (both && slightPair(w, here, &block)) {
             } else {
                 continue;
             }
@@ -1182,6 +1194,48 @@ private:
         }
         std::sort(found.begin(), found.end(), [](const Block& a, const Block& b) { return a.first < b.first; });
         return found;
+    }
+
+    // A break with none to pair with, and the nearest step the way it
+    // opens (or before it, the way it closes) that both sides' curves miss
+    // by more than they bend, by about as much as the break: the lines
+    // between, where the section's sides bend too sharply there for that
+    // step to break the contour. (Not across the nose.)
+    bool slightPair(const Walk& w, const Break& here, Block* block) const
+    {
+        const bool opens = here.kind & kOpens;
+        const bool closes = here.kind & kCloses;
+        const auto missedBothWays = [&here](const Break& b) {
+            return b.offBefore > 0 && b.offAfter > 0 && b.by >= here.by / 2 && b.by <= 2 * here.by;
+        };
+        Block b;
+        if (opens) {
+            for (const Break& s : w.slight)
+                if (s.at > here.at + 1 && missedBothWays(s)) {
+                    b.first = here.at + 1;
+                    b.last = s.at;
+                    b.distance = std::max(here.by, s.by);
+                    break;
+                }
+        }
+        if (b.first < 0 && closes) {
+            for (auto s = w.slight.rbegin(); s != w.slight.rend(); ++s)
+                if (s->at + 1 < here.at && missedBothWays(*s)) {
+                    b.first = s->at + 1;
+                    b.last = here.at;
+                    b.distance = std::max(here.by, s->by);
+                    break;
+                }
+        }
+        if (b.first < 1 || b.last > m - 2 || b.last - b.first + 1 > m / 4 || (b.first <= nose && nose <= b.last))
+            return false;
+        // (Not across one or two points off found by the walk, which the
+        // break and the step may be the steps beside.)
+        if (std::any_of(w.shortBlocks.begin(), w.shortBlocks.end(),
+                        [&b](const Block& s) { return s.first <= b.last && b.first <= s.last; }))
+            return false;
+        *block = b;
+        return true;
     }
 
     // A break with none to pair with whose block, on the nose's side of

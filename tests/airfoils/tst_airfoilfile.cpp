@@ -1919,6 +1919,7 @@ private slots:
             {"usa31.dat", 16, 18, -0.08},     // the nose and two after it, a jump back to the side
             {"nacam12.dat", 24, 24, -0.05},   // beside a published line that is off itself
             {"nacam12.dat", 24, 24, -0.08},
+            {"usa31.dat", 19, 23, -0.08},     // up to where the lower side bends up sharply
         };
         for (const Moved& c : published) {
             const publishedtables::Table t = publishedtables::load(QString::fromLatin1(c.file));
