@@ -618,8 +618,9 @@ public:
         // before the step (missing the point after it), that after it.
         std::vector<Break> strongBefore, strongAfter;
         std::vector<Block> shortBlocks;
-        // One or two points off found from the step after them alone: no
-        // block where the breaks and the other blocks find one beside them.
+        // One or two points off found from the step on one side of them
+        // alone: no block where the breaks and the other blocks find one
+        // beside them.
         std::vector<Block> lateBlocks;
         bool endLeaves[2] = {false, false};
         // For each slight step, the index of the slight step from it on to
