@@ -618,6 +618,10 @@ public:
         // before the step (missing the point after it), that after it.
         std::vector<Break> strongBefore, strongAfter;
         std::vector<Block> shortBlocks;
+        // One or two points off found from the step on one side of them
+        // alone: no block where the breaks and the other blocks find one
+        // beside them.
+        std::vector<Block> lateBlocks;
         bool endLeaves[2] = {false, false};
         // For each slight step, the index of the slight step from it on to
         // the nose (and from the nose up to it) that the curve from the
@@ -669,6 +673,10 @@ private:
         std::vector<int>& resumes = w.resumes;
         std::vector<Block>& shortBlocks = w.shortBlocks;
         bool* endLeaves = w.endLeaves;
+        // Which steps the curve on either side misses by more than its own
+        // bend allows, and by more than a break's allowance.
+        std::vector<bool> missedBefore(size_t(m), false), missedAfter(size_t(m), false);
+        std::vector<bool> leftBefore(size_t(m), false), leftAfter(size_t(m), false);
         for (int i = 0; i + 1 < m; ++i) {
             if (repeatedWithin(i - 2, i + 3))
                 continue;
@@ -886,6 +894,52 @@ private:
                     }
                 }
             }
+            // (Every allowance is leastOff at least: a curve's bend is
+            // asked for only beyond it.)
+            if (fromBefore.valid && missA > leastOff) {
+                const double bend = fromBefore.bend(b);
+                missedBefore[size_t(i)] = missA > allowed(fromBefore, bend);
+                leftBefore[size_t(i)] = missA > allowed(fromBefore, kBreakBend * bend);
+            }
+            if (fromAfter.valid && missB > leastOff) {
+                const double bend = fromAfter.bend(a);
+                missedAfter[size_t(i)] = missB > allowed(fromAfter, bend);
+                leftAfter[size_t(i)] = missB > allowed(fromAfter, kBreakBend * bend);
+            }
+        }
+        // One or two points that the curve through the points beside them
+        // leaves, though the curve on one side of them bends into them
+        // (where the points there are not smooth, a published table's own
+        // slip among them), so that only the step on the other side is
+        // missed: the points before a step the curve after it leaves, which
+        // the curve before them entered unmissed, and after a step the
+        // curve before it leaves, which the curve after them leaves
+        // unmissed.
+        for (int i = 1; i + 1 < m; ++i) {
+            if (i > 1 && i < m - 2 && leftAfter[size_t(i)]) {
+                for (int s = i; s >= std::max(1, i + 1 - kShortBlock); --s) {
+                    if (missedBefore[size_t(s) - 1])
+                        break;
+                    const Block off = judgeShort(s, i);
+                    if (off.first >= 0) {
+                        if (w.lateBlocks.empty() || w.lateBlocks.back().first != off.first)
+                            w.lateBlocks.push_back(off);
+                        break;
+                    }
+                }
+            }
+            if (i < m - 3 && leftBefore[size_t(i)]) {
+                for (int e = i + 1; e <= std::min(m - 2, i + kShortBlock); ++e) {
+                    if (missedAfter[size_t(e)])
+                        break;
+                    const Block off = judgeShort(i + 1, e);
+                    if (off.first >= 0) {
+                        if (w.lateBlocks.empty() || w.lateBlocks.back().first != off.first)
+                            w.lateBlocks.push_back(off);
+                        break;
+                    }
+                }
+            }
         }
         // The slight step the curve from the nose's side misses most, from
         // each on to the nose (before it) and from the nose on (after it).
@@ -943,6 +997,16 @@ private:
     std::vector<Block> blocksOf(const Walk& w) const
     {
         std::vector<Block> found;
+        // Whether a block a rule gives holds: one or two points must lie
+        // off the curve through the points beside them; where they do not,
+        // the rules after it are asked.
+        const auto holds = [this](Block& b) {
+            if (b.step || b.first <= 0 || b.last >= m - 1 || b.last - b.first >= kShortBlock
+                || judgeShort(b.first, b.last).first >= 0)
+                return true;
+            b = Block();
+            return false;
+        };
         const std::vector<Break>& breaks = w.breaks;
         const std::vector<int>& resumes = w.resumes;
         size_t strongAt[2] = {0, 0}; // the strong steps before it, before and after
@@ -1063,7 +1127,7 @@ private:
                 }
                 k = closing;
             } else if (both && !w.endLeaves[here.at < nose ? 0 : 1]
-                       && noseStep(w, here, &block)) {
+                       && noseStep(w, here, &block) && holds(block)) {
                 // (Before the lines on to the end, whose point lies on
                 // their curve: were they moved, it would be moved with
                 // them, and the lines beside the nose meet the break.)
@@ -1078,10 +1142,13 @@ private:
             } else if (both && k + 1 == breaks.size() && here.at == m - 2) {
                 block.first = block.last = m - 1;
                 block.distance = here.by;
-            } else if (toEnd(w, k, here, &block) || ((both || endStep(here)) && noseStep(w, here, &block))) {
+            } else if (toEnd(w, k, here, &block)
+                       || ((both || endStep(here)) && noseStep(w, here, &block) && holds(block))) {
             } else if (both && runsOnInto(w, here, strongAt, &block)) {
             } else if ((here.kind & kTurnedBack) && spike(here, &block)) {
-            } else if (toEnd(w, k, here, &block, true)) {
+            } else if (toEnd(w, k, here, &block, true) && holds(block)) {
+            } else if (besideNose(w, here, &block)) {
+            } else if (both && slightPair(w, here, &block)) {
             } else {
                 continue;
             }
@@ -1118,8 +1185,91 @@ private:
             if (!within)
                 found.push_back(s);
         }
+        const size_t told = found.size();
+        for (const Block& s : w.lateBlocks) {
+            const bool within = std::any_of(found.begin(), found.begin() + std::ptrdiff_t(told), [&s](const Block& b) {
+                return s.first <= b.last + kShortBlock && b.first <= s.last + kShortBlock;
+            });
+            if (!within && (found.size() == told || found.back().last < s.first))
+                found.push_back(s);
+        }
         std::sort(found.begin(), found.end(), [](const Block& a, const Block& b) { return a.first < b.first; });
         return found;
+    }
+
+    // A break with none to pair with, and the nearest step the way it
+    // opens (or before it, the way it closes) that both sides' curves miss
+    // by more than they bend, by about as much as the break: the lines
+    // between, where the section's sides bend too sharply there for that
+    // step to break the contour. (Not across the nose.)
+    bool slightPair(const Walk& w, const Break& here, Block* block) const
+    {
+        const bool opens = here.kind & kOpens;
+        const bool closes = here.kind & kCloses;
+        const auto missedBothWays = [&here](const Break& b) {
+            return b.offBefore > 0 && b.offAfter > 0 && b.by >= here.by / 2 && b.by <= 2 * here.by;
+        };
+        Block b;
+        if (opens) {
+            for (const Break& s : w.slight)
+                if (s.at > here.at + 1 && missedBothWays(s)) {
+                    b.first = here.at + 1;
+                    b.last = s.at;
+                    b.distance = std::max(here.by, s.by);
+                    break;
+                }
+        }
+        if (b.first < 0 && closes) {
+            for (auto s = w.slight.rbegin(); s != w.slight.rend(); ++s)
+                if (s->at + 1 < here.at && missedBothWays(*s)) {
+                    b.first = s->at + 1;
+                    b.last = here.at;
+                    b.distance = std::max(here.by, s->by);
+                    break;
+                }
+        }
+        if (b.first < 1 || b.last > m - 2 || b.last - b.first + 1 > m / 4 || (b.first <= nose && nose <= b.last))
+            return false;
+        // (Not across one or two points off found by the walk, which the
+        // break and the step may be the steps beside.)
+        if (std::any_of(w.shortBlocks.begin(), w.shortBlocks.end(),
+                        [&b](const Block& s) { return s.first <= b.last && b.first <= s.last; }))
+            return false;
+        *block = b;
+        return true;
+    }
+
+    // A break with none to pair with whose block, on the nose's side of
+    // it, would begin at the nose or beside it and hold a few points: the
+    // curve from the nose's side, turning round the nose, bends into
+    // points moved there (alone, or with the nose), so that the step into
+    // them breaks nothing. They are off where they lie off the curve
+    // through the two points on either side of them; the block begins
+    // after the step a curve misses (a slight step) where there is one.
+    bool besideNose(const Walk& w, const Break& here, Block* block) const
+    {
+        const bool forward = here.at < nose;
+        if (!(here.kind & (forward ? kOpens : kCloses)))
+            return false;
+        const auto slightAt = [&w](int at) {
+            return std::any_of(w.slight.begin(), w.slight.end(),
+                               [at](const Break& b) { return b.at == at && (b.kind & kBoth) != kBoth; });
+        };
+        for (const bool bySlight : {true, false})
+            for (int length = 1; length <= kShortBlock + 1; ++length) {
+                const int first = forward ? here.at + 1 : here.at + 1 - length;
+                const int last = forward ? here.at + length : here.at;
+                // The step into the block from the nose's side.
+                const int into = forward ? last : first - 1;
+                if (first < 1 || last > m - 2 || (into != nose - 1 && into != nose) || (bySlight && !slightAt(into)))
+                    continue;
+                const Block off = judgeShort(first, last);
+                if (off.first >= 0) {
+                    *block = off;
+                    return true;
+                }
+            }
+        return false;
     }
 
     // A break with none to pair with, half a lone break at least, and the
@@ -1127,7 +1277,9 @@ private:
     // side beyond misses the point before the step by about as much as the
     // break, far more than it bends, while the curve of the lines between
     // runs on into the point after it: lines moved aside (a digit slipped)
-    // up to where they meet the side again (where it crosses y = 0).
+    // up to where they meet the side again (where it crosses y = 0); after
+    // a jump, the nearest step the side's curve misses by more than it
+    // bends, by about as much.
     // (Asked of breaks in the order of the contour: at counts the strong
     // steps before the last break asked of, and moves on.)
     bool runsOnInto(const Walk& w, const Break& here, size_t* at, Block* block) const
@@ -1137,10 +1289,31 @@ private:
         size_t& k = at[forward ? 1 : 0];
         while (k < strong.size() && strong[k].at <= here.at)
             ++k;
-        if (forward ? !(k < strong.size()) : !(k > 0 && strong[k - 1].at < here.at))
+        if (here.by < loneBreak / 2 || turns(here.at))
             return false;
-        const Break& found = forward ? strong[k] : strong[k - 1];
-        if (here.by < loneBreak / 2 || found.by < here.by / 2 || found.by > 2 * here.by || turns(here.at))
+        const auto near = [&here](double by) { return by >= here.by / 2 && by <= 2 * here.by; };
+        Break found;
+        if (forward ? k < strong.size() : k > 0 && strong[k - 1].at < here.at)
+            found = forward ? strong[k] : strong[k - 1];
+        if (found.at >= 0 && !near(found.by))
+            found = Break();
+        // A jump is damage whatever its steps: the lines it parts off may
+        // meet the side again at a slight angle (where a digit slipped
+        // and the side cross y = 0), which the side's curve misses by more
+        // than it bends, if not by far more. How far the lines lie is then
+        // the jump's far miss.
+        double distance = std::max(here.by, found.by);
+        if (found.at < 0 && (here.kind & kJumped)) {
+            const auto farMiss = [forward](const Break& b) { return forward ? b.offAfter : b.offBefore; };
+            const auto fits = [&](const Break& b) { return (forward ? b.at > here.at : b.at < here.at) && near(farMiss(b)); };
+            const auto met = forward ? std::find_if(w.slight.begin(), w.slight.end(), fits)
+                                     : std::find_if(w.slight.rbegin(), w.slight.rend(), fits).base();
+            if (forward ? met != w.slight.end() : met != w.slight.begin()) {
+                found = forward ? *met : *(met - 1);
+                distance = std::max({here.offBefore, here.offAfter, farMiss(found)});
+            }
+        }
+        if (found.at < 0)
             return false;
         const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
         if (first < 1 || last > m - 2 || (first <= nose && nose <= last) || last - first < kShortBlock
@@ -1148,7 +1321,7 @@ private:
             return false;
         block->first = first;
         block->last = last;
-        block->distance = std::max(here.by, found.by);
+        block->distance = distance;
         return true;
     }
 
@@ -1259,15 +1432,25 @@ private:
     // the point before the step the most (the lines moved from the break up
     // to beside the nose, whose step into the nose, where the curve bends
     // sharply, breaks nothing), by about as much as the break or by kHidden
-    // times its allowance. At the nose itself either curve may be the one
+    // times its allowance; by any amount after a break that turns the
+    // contour back or jumps, which is certain and must end somewhere (lines
+    // raised with the nose may lie nearly along the curve from its other
+    // side, and a digit slipped from the nose on moves the nose's
+    // neighbours least).
+    // At the nose itself either curve may be the one
     // that misses: lines moved with the nose point move along the curve of
     // the other side, which runs straight into them, while their own
     // curve, turning round the nose, misses the point after them.
     bool noseStep(const Walk& w, const Break& here, Block* block) const
     {
         const bool forward = here.at < nose;
-        if ((here.by < loneBreak / 2 && here.strength < kHidden)
-            || (!endStep(here) && here.by <= farBreak && turns(here.at)))
+        // (A break that turns the contour back, or a jump that one side's
+        // curve misses by most of its length, is damage whatever its
+        // nearer miss: the curve of the lines moved may run on into it.)
+        const bool certain = here.kind & (kTurnedBack | kJumped);
+        if (!certain
+            && ((here.by < loneBreak / 2 && here.strength < kHidden)
+                || (!endStep(here) && here.by <= farBreak && turns(here.at))))
             return false;
         const std::vector<Break>& slight = w.slight;
         const auto firstFrom = [&slight](int at) {
@@ -1287,7 +1470,7 @@ private:
             return false;
         const Break& found = slight[size_t(k)];
         const double off = noseSideMiss(found, forward);
-        if (!(off >= here.by / 2 && off <= 2 * here.by) && found.strength < kHidden)
+        if (!(off >= here.by / 2 && off <= 2 * here.by) && found.strength < kHidden && !certain)
             return false;
         const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
         if (last - first + 1 > m / 2)

@@ -1571,8 +1571,8 @@ private slots:
                       counts[k][w].vouched, counts[k][w].read);
         QVERIFY2(crossingAsked.isEmpty(), qPrintable(crossingAsked.join(u'\n')));
         // {named at least, read at most}, of the vouched cases.
-        const double floors[2][3][2] = {{{1.0, 0.0}, {0.98, 0.0}, {0.99, 0.0002}},
-                                        {{0.8, 0.0}, {0.85, 0.04}, {0.98, 0.003}}};
+        const double floors[2][3][2] = {{{1.0, 0.0}, {0.98, 0.0}, {0.99, 0.0}},
+                                        {{0.8, 0.0}, {0.9, 0.0}, {0.98, 0.0}}};
         for (int k = 0; k < 2; ++k)
             for (int w = 0; w < 3; ++w) {
                 const Count& c = counts[k][w];
@@ -1839,7 +1839,10 @@ private slots:
     // line is named, not the sound ones up to the nose (the curve from the
     // nose's side bends into it, so no step back breaks the contour); the
     // published NACA 0011's line 33 raised 2.5 % of the chord, and its
-    // line 39 lowered so, among them.
+    // line 39 lowered so, among them. Published tables with lines moved
+    // just after the nose, with it, or beside a line the table itself has
+    // off its curve (so that the curve on one side bends into them, or runs
+    // on into the far end of their block), each named exactly.
     void blockEndingBesideTheNose()
     {
         for (const double thickness : {0.06, 0.12})
@@ -1894,13 +1897,40 @@ private slots:
                                                 .arg(before)
                                                 .arg(j.refusal)));
                     }
-        const publishedtables::Table naca0011 = publishedtables::load(QStringLiteral("naca0011.dat"));
-        for (const auto& [at, by] : {std::pair{31, 0.025}, std::pair{37, -0.025}}) {
-            const publishedtables::Damaged d = publishedtables::damaged(naca0011, at, at, publishedtables::Kind::Raised, by);
+        // Published tables, lines moved by the distance vouched for up to
+        // or beside the nose (the first and the last point moved, and by how
+        // much of the chord): each asked about naming exactly its lines.
+        struct Moved {
+            const char* file;
+            int first, last;
+            double by;
+        };
+        const Moved published[] = {
+            {"naca0011.dat", 31, 31, 0.025}, // a line alone beside the nose, up to which the curve bends
+            {"naca0011.dat", 37, 37, -0.025},
+            {"sd7037.dat", 32, 32, -0.025},  // the line just after the nose
+            {"sd7037.dat", 32, 33, -0.025},  // two, the curve round the nose running on into them
+            {"goe398.dat", 17, 17, -0.08},
+            {"usa31.dat", 17, 17, -0.08},     // a coarse table's
+            {"nacam12.dat", 17, 17, -0.08},
+            {"naca0011.dat", 34, 35, -0.05},  // the nose with the line after it, turned back
+            {"naca0011.dat", 34, 35, -0.08},
+            {"sd7037.dat", 29, 31, 0.05},     // the lines up to the nose, turned back
+            {"usa31.dat", 16, 18, -0.08},     // the nose and two after it, a jump back to the side
+            {"nacam12.dat", 24, 24, -0.05},   // beside a published line that is off itself
+            {"nacam12.dat", 24, 24, -0.08},
+            {"usa31.dat", 19, 23, -0.08},     // up to where the lower side bends up sharply
+        };
+        for (const Moved& c : published) {
+            const publishedtables::Table t = publishedtables::load(QString::fromLatin1(c.file));
+            const publishedtables::Damaged d =
+                publishedtables::damaged(t, c.first, c.last, publishedtables::Kind::Raised, c.by);
+            QVERIFY2(d.vouched, qPrintable(d.row));
             const AirfoilRead r = Read_Airfoil_From_Bytes(d.text.toUtf8());
-            QVERIFY2(r.askable && r.refusal.startsWith(QStringLiteral("The point of line %1 (").arg(d.firstLine)),
+            QVERIFY2(r.askable && publishedtables::namesLines(r.refusal, d.firstLine, d.lastLine),
                      qPrintable(d.row + QStringLiteral(": ") + r.refusal));
         }
+        const publishedtables::Table naca0011 = publishedtables::load(QStringLiteral("naca0011.dat"));
         QCOMPARE(publishedtables::damaged(naca0011, 31, 31, publishedtables::Kind::Raised, 0.025).firstLine, 33);
     }
 
