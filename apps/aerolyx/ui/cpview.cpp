@@ -673,8 +673,14 @@ void cpCoef::paintEvent(QPaintEvent* e)
     QPainter painter(this);
     // The chart is made ready wherever what the view shows changes (and
     // before a hidden view is drawn): a paint only copies it.
-    if (drawnEmpty || !chartShows || !Backdrop_Fits()) {
+    if (drawnEmpty || !chartShows) {
         Paint_Background(&painter);
+        return;
+    }
+    if (!Backdrop_Fits()) {
+        // (made for a pixel ratio the view no longer has: shown at this one
+        // until it is made again for it)
+        painter.drawPixmap(rect(), chart);
         return;
     }
     // The chart copied rectangle by rectangle of the region to draw: a copy
