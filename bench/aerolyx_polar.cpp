@@ -18,6 +18,8 @@
 // LOAD and PANE), then each angle typed, its pressure plot drawn at each
 // (xfoil's OPER and ALFA; the analyser's window on its "C p polar" tab,
 // maximized as it starts, each typed angle drawn with all it changes).
+// The window also draws the file's analysis as it opens it, at the angle
+// it shows: one drawing more than xfoil's plots, as its user sees it.
 // Both programs run as processes of their own that read their commands on
 // standard input and answer when the analysis is drawn; the figures are the
 // processor time (user and system, all threads) of that process, read

@@ -709,6 +709,50 @@ private slots:
         const double perDegree = (w->cliftwidget_2->Coefficient(5) - w->cliftwidget_2->Coefficient(-5)) / 10;
         QVERIFY2(perDegree > 0.09 && perDegree < 0.14, qPrintable(QString::number(perDegree)));
     }
+
+    // Behind another tab the pressure chart and the polars take what they
+    // draw before they are next drawn, not at each change, and never in
+    // their paint. Grabbed from there (as the print menu grabs its page)
+    // after an angle and an airfoil changed, each is the view drawn whole
+    // in that state: the chart what a chart made afresh draws, a polar
+    // what it shows once its tab is brought up.
+    void hiddenViewsGrabbedAsShown()
+    {
+        cpCoef* chart = w->cpwidget;
+        PolarView* const polars[2] = {w->cliftwidget_2, w->momentumwidget};
+        w->tabWidget->setCurrentIndex(0);
+        WAIT_FOR_EXPOSED(w.get());
+        QVERIFY(!chart->isVisible() && !polars[0]->isVisible());
+        Set_Angle(7);
+        const QImage atSeven = chart->grab().toImage();
+        const QString other = foilgen::writeFile(dir.path(), "naca2418.dat",
+                                                 foilgen::plainTable(foilgen::naca4({0.02, 0.4, 0.18, true}, 81)));
+        QVERIFY(w->Open_Airfoil(other));
+        Set_Angle(-3);
+        const QImage hidden = chart->grab().toImage();
+        QVERIFY(hidden != atSeven);
+        QVERIFY(Colour_Count(hidden) > 3);
+        {
+            cpCoef fresh(chart->parentWidget());
+            fresh.resize(chart->size());
+            QVERIFY(hidden == fresh.grab().toImage());
+        }
+        QImage hiddenPolars[2];
+        for (int k = 0; k < 2; ++k) {
+            hiddenPolars[k] = polars[k]->grab().toImage();
+            QVERIFY(Colour_Count(hiddenPolars[k]) > 2);
+        }
+        // (a polar at the size it had behind its tab: the page may be laid
+        // out anew as it comes up)
+        const QSize polarSizes[2] = {polars[0]->size(), polars[1]->size()};
+        w->tabWidget->setCurrentWidget(polars[0]->parentWidget());
+        WAIT_FOR_EXPOSED(w.get());
+        for (int k = 0; k < 2; ++k) {
+            polars[k]->resize(polarSizes[k]);
+            QVERIFY(polars[k]->grab().toImage() == hiddenPolars[k]);
+        }
+        load();
+    }
 };
 
 QTEST_MAIN(TestViews)

@@ -69,19 +69,28 @@ void cpCoef::changeEvent(QEvent* e)
     // A new style, palette or font draws the backdrop differently.
     if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange) {
         Take_Measures();
-        Make_Backdrop();
-        Take_Drawing();
-        Make_Chart();
+        backdrop = QPixmap();
+        Make_Ready();
     }
+}
+
+bool cpCoef::event(QEvent* e)
+{
+    const bool taken = ZoomView::event(e);
+    // On a screen of another pixel ratio the backdrop and the chart are
+    // drawn again for it, before the view is drawn there.
+    if (e->type() == QEvent::ScreenChangeInternal && !Backdrop_Fits())
+        Make_Ready();
+    return taken;
 }
 
 void cpCoef::resizeEvent(QResizeEvent* e)
 {
     ZoomView::resizeEvent(e);
+    // (a hidden view is sent its size only when it is about to be drawn:
+    // shown, or grabbed from behind another tab; so it too is made ready)
     Take_Measures();
-    Make_Backdrop();
-    Take_Drawing();
-    Make_Chart();
+    Make_Ready(true);
 }
 
 void cpCoef::showEvent(QShowEvent* e)
@@ -89,10 +98,30 @@ void cpCoef::showEvent(QShowEvent* e)
     ZoomView::showEvent(e);
     // (a view hidden behind another tab as it changed draws its backdrop
     // and its chart once it is shown, not at each paint)
-    if (!Backdrop_Fits())
-        Make_Backdrop();
-    if (!chartShows)
-        Make_Chart();
+    if (!Backdrop_Fits() || !chartMade)
+        Make_Ready(true);
+}
+
+void cpCoef::Make_Ready(bool evenHidden)
+{
+    chartShows = chartMade = false;
+    if (!evenHidden && !isVisible()) {
+        // Made before the view is next drawn: the toolkit sends a hidden
+        // view its size first, whether it is shown or grabbed.
+        setAttribute(Qt::WA_PendingResizeEvent);
+        return;
+    }
+    Fit_Backdrop();
+    Take_Drawing();
+    Make_Chart();
+}
+
+void cpCoef::Fit_Backdrop()
+{
+    if (Backdrop_Fits())
+        return;
+    backdrop = Draw_Backdrop();
+    backdropView = viewTransform();
 }
 
 void cpCoef::Take_Measures()
@@ -112,9 +141,7 @@ void cpCoef::Take_Measures()
 
 void cpCoef::viewMoved()
 {
-    Make_Backdrop();
-    Take_Drawing();
-    Make_Chart();
+    Make_Ready();
 }
 
 QString cpCoef::Chord_Label(int i)
@@ -180,35 +207,18 @@ bool cpCoef::Backdrop_Fits() const
            && backdrop.devicePixelRatio() == ratio && backdropView == viewTransform();
 }
 
-void cpCoef::Make_Backdrop()
-{
-    // Drawn for a view on the screen only: a hidden one draws it when shown
-    // (Prepare), and a paint that finds none fitting draws its own.
-    backdrop = QPixmap();
-    chartShows = false;
-    if (!isVisible())
-        return;
-    backdrop = Draw_Backdrop();
-    backdropView = viewTransform();
-}
-
 void cpCoef::Prepare()
 {
-    if (isVisible() && !Backdrop_Fits())
-        Make_Backdrop();
-    Take_Drawing();
-    Make_Chart();
+    Make_Ready();
 }
 
 void cpCoef::Make_Chart()
 {
-    // Drawn, as the backdrop, for a view on the screen only; a paint that
-    // finds none that shows the drawing draws the view itself. The chart's
-    // room is kept from one drawing to the next, and made with the backdrop
-    // before the first analysis (Prepare): a large piece of memory taken
-    // anew is slow to touch the first time.
-    chartShows = false;
-    if (!isVisible() || !Backdrop_Fits())
+    // The chart's room is kept from one drawing to the next, and made with
+    // the backdrop before the first analysis (Prepare): a large piece of
+    // memory taken anew is slow to touch the first time.
+    chartShows = chartMade = false;
+    if (!Backdrop_Fits())
         return;
     if (chart.size() != backdrop.size() || chart.devicePixelRatio() != backdrop.devicePixelRatio()) {
         chart = QPixmap(backdrop.size());
@@ -216,6 +226,7 @@ void cpCoef::Make_Chart()
     }
     QPainter painter(&chart);
     painter.drawPixmap(QPointF(0, 0), backdrop);
+    chartMade = true;
     if (drawnEmpty)
         return;
     Apply_Zoom(&painter);
@@ -601,11 +612,16 @@ void cpCoef::Results_Changed()
     // something drawn is taken away: where the last curves stood and
     // under the texts drawn again; where only the new curves come, the
     // chart holds the backdrop already.
+    if (!isVisible()) {
+        Make_Ready();
+        return;
+    }
     const bool wasEmpty = drawnEmpty;
     std::vector<uint8_t> changed = std::move(drawnCells);
     const QList<QRectF> wasTexts = drawing.drawn;
     Take_Drawing();
     if (wasEmpty != drawnEmpty || changed.size() != drawnCells.size() || !chartShows || !Backdrop_Fits()) {
+        Fit_Backdrop();
         Make_Chart();
         update();
         return;
@@ -655,26 +671,26 @@ void cpCoef::Results_Changed()
 void cpCoef::paintEvent(QPaintEvent* e)
 {
     QPainter painter(this);
-    if (drawnEmpty) {
+    // The chart is made ready wherever what the view shows changes (and
+    // before a hidden view is drawn): a paint only copies it.
+    if (drawnEmpty || !chartShows) {
         Paint_Background(&painter);
         return;
     }
-    if (chartShows && Backdrop_Fits()) {
-        // The chart copied rectangle by rectangle of the region to draw: a
-        // copy clipped to one rectangle is a plain copy of its pixels, where
-        // one clipped to a region of many goes line by line.
-        const qreal ratio = chart.devicePixelRatio();
-        for (const QRect& piece : e->region()) {
-            painter.setClipRect(piece);
-            painter.drawPixmap(piece, chart, QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
-        }
+    if (!Backdrop_Fits()) {
+        // (made for a pixel ratio the view no longer has: shown at this one
+        // until it is made again for it)
+        painter.drawPixmap(rect(), chart);
         return;
     }
-    // A view with no chart made for it (hidden, or on another screen) draws
-    // its backdrop and its drawing where it is to be drawn.
-    painter.drawPixmap(0, 0, Backdrop_Fits() ? backdrop : Draw_Backdrop());
-    Apply_Zoom(&painter);
-    Paint_Drawing(&painter, drawing, {true, true, true, true});
+    // The chart copied rectangle by rectangle of the region to draw: a copy
+    // clipped to one rectangle is a plain copy of its pixels, where one
+    // clipped to a region of many goes line by line.
+    const qreal ratio = chart.devicePixelRatio();
+    for (const QRect& piece : e->region()) {
+        painter.setClipRect(piece);
+        painter.drawPixmap(piece, chart, QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
+    }
 }
 
 } // namespace aerolyx

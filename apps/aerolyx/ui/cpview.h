@@ -61,6 +61,7 @@ public slots:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void viewMoved() override;
@@ -85,7 +86,12 @@ private:
     // angle, so drawn once for the view's size, zoom and pan (where one of
     // them changes) and copied by each paint.
     QPixmap Draw_Backdrop() const;
-    void Make_Backdrop();
+    // Makes what the view draws ready for its state now (its backdrop where
+    // it no longer fits, its drawing and its chart): at once for a view on
+    // the screen or with evenHidden, else before the view is next drawn.
+    void Make_Ready(bool evenHidden = false);
+    // Draws the backdrop again where it no longer fits the view.
+    void Fit_Backdrop();
     bool Backdrop_Fits() const;
     void Paint_Background(QPainter* painter) const;
     void Raster_Net(QPainter* painter, const Frame& frame, const QList<QRectF>& chordLabels) const;
@@ -149,6 +155,7 @@ private:
     QPixmap backdrop;             // null when it must be drawn again
     QPixmap chart;                // the backdrop and the drawing (Make_Chart)
     bool chartShows = false;      // ... the drawing as it is now
+    bool chartMade = false;       // ... the backdrop at least, for the state now
     QTransform backdropView;      // the zoom and pan it was drawn at
     QList<QRectF> chordBoxes;     // Chord_Label_Boxes for the view's size and font
     TextExtents textExtents;      // Text_Extents for its font

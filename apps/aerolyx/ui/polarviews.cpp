@@ -249,11 +249,15 @@ PolarView::Drawing PolarView::Drawn() const
     return d;
 }
 
-void PolarView::Take_Drawing()
+void PolarView::Take_Drawing(bool evenHidden)
 {
-    drawingDue = !isVisible();
-    if (drawingDue)
+    drawingDue = !evenHidden && !isVisible();
+    if (drawingDue) {
+        // Taken before the view is next drawn: the toolkit sends a hidden
+        // view its size first, whether it is shown or grabbed.
+        setAttribute(Qt::WA_PendingResizeEvent);
         return;
+    }
     // (without an analysis the view draws nothing)
     drawing = data->zeroFoil.isEmpty() ? Drawing() : Drawn();
 }
@@ -262,7 +266,7 @@ void PolarView::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     if (drawingDue)
-        Take_Drawing();
+        Take_Drawing(true);
 }
 
 void PolarView::Results_Changed()
@@ -274,7 +278,9 @@ void PolarView::Results_Changed()
 void PolarView::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    Take_Drawing();
+    // (a hidden view is sent its size only when it is about to be drawn:
+    // shown, or grabbed from behind another tab)
+    Take_Drawing(true);
 }
 
 void PolarView::changeEvent(QEvent* e)
@@ -382,13 +388,12 @@ void PolarView::Paint_Polar(QPainter* painter, const Frame& f) const
 void PolarView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (data->zeroFoil.isEmpty())
+    if (data->zeroFoil.isEmpty() || drawing.frame.values.isEmpty())
         return;
-    // (a hidden view drawn, as a grab draws it, lays out what it draws for
-    // that once)
-    const Drawing& d = drawingDue ? Drawn() : drawing;
-    RasterNet(&painter, d);
-    Paint_Polar(&painter, d.frame);
+    // (the drawing is taken wherever it changes, and before a hidden view
+    // is drawn: the paint only draws it)
+    RasterNet(&painter, drawing);
+    Paint_Polar(&painter, drawing.frame);
 }
 
 Clift::Clift(QWidget* parent)

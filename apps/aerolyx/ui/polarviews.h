@@ -103,9 +103,9 @@ private:
         QList<AxisLabel> angles, values;
     };
     Drawing Drawn() const;
-    // Takes the drawing where the view is shown; a hidden view (behind
-    // another tab) takes it when it is shown again.
-    void Take_Drawing();
+    // Takes the drawing where the view is shown (or with evenHidden); a
+    // hidden view (behind another tab) takes it before it is next drawn.
+    void Take_Drawing(bool evenHidden = false);
     QList<double> Sweep() const;
     double Range_Factor(const QList<double>& values) const;
     void RasterNet(QPainter* painter, const Drawing& d) const;
