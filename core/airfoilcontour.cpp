@@ -268,6 +268,12 @@ constexpr double kCoarseStep = 0.02;
 constexpr double kTurnsBack = -0.2;
 // The longest block judged as points, not as a curve of its own.
 constexpr int kShortBlock = 2;
+// Whether a step is missed by about as much as another: by half of it up
+// to twice it.
+inline bool aboutAsFar(double by, double than)
+{
+    return by >= than / 2 && by <= 2 * than;
+}
 // The cosine of the angle a step must turn away from a side's heading to
 // step aside from it (30 degrees).
 constexpr double kAside = 0.866;
@@ -915,31 +921,24 @@ private:
         // the curve before them entered unmissed, and after a step the
         // curve before it leaves, which the curve after them leaves
         // unmissed.
+        // (Kept where the points judged off them are; true where they are.)
+        const auto lateBlock = [&](int first, int last) {
+            const Block off = judgeShort(first, last);
+            if (off.first < 0)
+                return false;
+            if (w.lateBlocks.empty() || w.lateBlocks.back().first != off.first)
+                w.lateBlocks.push_back(off);
+            return true;
+        };
         for (int i = 1; i + 1 < m; ++i) {
-            if (i > 1 && i < m - 2 && leftAfter[size_t(i)]) {
-                for (int s = i; s >= std::max(1, i + 1 - kShortBlock); --s) {
-                    if (missedBefore[size_t(s) - 1])
+            if (i > 1 && i < m - 2 && leftAfter[size_t(i)])
+                for (int s = i; s >= std::max(1, i + 1 - kShortBlock) && !missedBefore[size_t(s) - 1]; --s)
+                    if (lateBlock(s, i))
                         break;
-                    const Block off = judgeShort(s, i);
-                    if (off.first >= 0) {
-                        if (w.lateBlocks.empty() || w.lateBlocks.back().first != off.first)
-                            w.lateBlocks.push_back(off);
+            if (i < m - 3 && leftBefore[size_t(i)])
+                for (int e = i + 1; e <= std::min(m - 2, i + kShortBlock) && !missedAfter[size_t(e)]; ++e)
+                    if (lateBlock(i + 1, e))
                         break;
-                    }
-                }
-            }
-            if (i < m - 3 && leftBefore[size_t(i)]) {
-                for (int e = i + 1; e <= std::min(m - 2, i + kShortBlock); ++e) {
-                    if (missedAfter[size_t(e)])
-                        break;
-                    const Block off = judgeShort(i + 1, e);
-                    if (off.first >= 0) {
-                        if (w.lateBlocks.empty() || w.lateBlocks.back().first != off.first)
-                            w.lateBlocks.push_back(off);
-                        break;
-                    }
-                }
-            }
         }
         // The slight step the curve from the nose's side misses most, from
         // each on to the nose (before it) and from the nose on (after it).
@@ -1115,8 +1114,8 @@ private:
                     // (a nose raised, turned sharply within itself).
                     const size_t further = closingAfter(closing);
                     if (block.first < 0 && further < breaks.size() && breaks[further].at - here.at <= m / 2
-                        && breaks[closing].by < here.by / 2 && breaks[further].by >= here.by / 2
-                        && breaks[further].by <= 2 * here.by && breaks[further].at - here.at > kShortBlock) {
+                        && breaks[closing].by < here.by / 2 && aboutAsFar(breaks[further].by, here.by)
+                        && breaks[further].at - here.at > kShortBlock) {
                         block.first = here.at + 1;
                         block.last = breaks[further].at;
                         block.distance = std::max(here.by, breaks[further].by);
@@ -1207,7 +1206,7 @@ private:
         const bool opens = here.kind & kOpens;
         const bool closes = here.kind & kCloses;
         const auto missedBothWays = [&here](const Break& b) {
-            return b.offBefore > 0 && b.offAfter > 0 && b.by >= here.by / 2 && b.by <= 2 * here.by;
+            return b.offBefore > 0 && b.offAfter > 0 && aboutAsFar(b.by, here.by);
         };
         Block b;
         if (opens) {
@@ -1291,7 +1290,7 @@ private:
             ++k;
         if (here.by < loneBreak / 2 || turns(here.at))
             return false;
-        const auto near = [&here](double by) { return by >= here.by / 2 && by <= 2 * here.by; };
+        const auto near = [&here](double by) { return aboutAsFar(by, here.by); };
         Break found;
         if (forward ? k < strong.size() : k > 0 && strong[k - 1].at < here.at)
             found = forward ? strong[k] : strong[k - 1];
@@ -1470,7 +1469,7 @@ private:
             return false;
         const Break& found = slight[size_t(k)];
         const double off = noseSideMiss(found, forward);
-        if (!(off >= here.by / 2 && off <= 2 * here.by) && found.strength < kHidden && !certain)
+        if (!aboutAsFar(off, here.by) && found.strength < kHidden && !certain)
             return false;
         const int first = forward ? here.at + 1 : found.at + 1, last = forward ? found.at : here.at;
         if (last - first + 1 > m / 2)
