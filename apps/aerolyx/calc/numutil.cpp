@@ -114,12 +114,8 @@ AEROLYX_WIDE_VECTORS
 void Interval_Cubics(int n, const double* __restrict x, const double* __restrict y, const double* __restrict c,
                      double* __restrict b, double* __restrict d)
 {
-    for (int i = 0; i < n - 1; ++i) {
-        const double dx = x[i + 1] - x[i];
-        const double dy = y[i + 1] - y[i];
-        b[i] = (dy / dx) - dx * (c[i + 1] + 2.0 * c[i]) / 3.0;
-        d[i] = (c[i + 1] - c[i]) / (3.0 * dx);
-    }
+    for (int i = 0; i < n - 1; ++i)
+        Interval_Cubic(x[i + 1] - x[i], y[i + 1] - y[i], c[i], c[i + 1], &b[i], &d[i]);
 }
 } // namespace
 

@@ -103,6 +103,14 @@ bool Spline_Period_Samples(int n, const double* x, const double* y1, double* out
 // gives its values to the last bit; the system in the workspace's room.
 // False where the system cannot be solved or n < 4.
 bool Periodic_Spline_Coefficients(int n, const double* x, const double* y, double* c, AnalysisWorkspace& work);
+// The cubic of a spline's interval dx long whose values rise by dy and
+// whose coefficients at its ends are c_i and c_ip1: its first (b) and third
+// (d) coefficients, as GSL's splines work them out.
+inline void Interval_Cubic(double dx, double dy, double c_i, double c_ip1, double* b, double* d)
+{
+    *b = (dy / dx) - dx * (c_ip1 + 2.0 * c_i) / 3.0;
+    *d = (c_ip1 - c_i) / (3.0 * dx);
+}
 // The cubic spline with coefficients c through (x[i], y[i]) at t, x[0] <= t
 // <= x[n-1], each interval's cubic worked out as GSL's splines work it out.
 // index holds the interval of the last value taken (0 at first): the next
@@ -110,37 +118,22 @@ bool Periodic_Spline_Coefficients(int n, const double* x, const double* y, doubl
 inline double Spline_Value(int n, const double* x, const double* y, const double* c, double t, int* index)
 {
     int i = *index;
-    if (t < x[i]) {
-        int lo = 0, hi = i;
+    if (t >= x[i + 1] && i + 2 <= n - 1 && t < x[i + 2]) {
+        ++i; // (the next interval, most often)
+    } else if (t < x[i] || t >= x[i + 1]) {
+        // (else a search, below the last interval or above it)
+        int lo = t < x[i] ? 0 : i, hi = t < x[i] ? i : n - 1;
         while (hi > lo + 1) {
             const int mid = (lo + hi) / 2;
             (x[mid] > t ? hi : lo) = mid;
         }
         i = lo;
-    } else if (t >= x[i + 1]) {
-        // (the next interval, most often; else a search over the rest)
-        if (i + 2 <= n - 1 && t < x[i + 2]) {
-            ++i;
-        } else {
-            int lo = i, hi = n - 1;
-            while (hi > lo + 1) {
-                const int mid = (lo + hi) / 2;
-                (x[mid] > t ? hi : lo) = mid;
-            }
-            i = lo;
-        }
     }
     *index = i;
-    const double x_lo = x[i];
-    const double dx = x[i + 1] - x_lo;
-    const double delx = t - x_lo;
-    const double y_lo = y[i];
-    const double dy = y[i + 1] - y_lo;
-    const double c_i = c[i];
-    const double c_ip1 = c[i + 1];
-    const double b_i = (dy / dx) - dx * (c_ip1 + 2.0 * c_i) / 3.0;
-    const double d_i = (c_ip1 - c_i) / (3.0 * dx);
-    return y_lo + delx * (b_i + delx * (c_i + delx * d_i));
+    const double delx = t - x[i];
+    double b_i, d_i;
+    Interval_Cubic(x[i + 1] - x[i], y[i + 1] - y[i], c[i], c[i + 1], &b_i, &d_i);
+    return y[i] + delx * (b_i + delx * (c[i] + delx * d_i));
 }
 
 // Fourier series of the 2m samples y (2m a power of two): fills the
