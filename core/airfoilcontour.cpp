@@ -651,7 +651,15 @@ public:
         if (m < 7)
             return {};
         const Walk w = walk();
-        return blocksOf(w);
+        std::vector<Block> found = blocksOf(w);
+        // The steps into a block and out of it tell how far its ends lie;
+        // the lines between may lie farther (a digit slipped moves each
+        // line by as much as its own figure): the block lies as far as its
+        // farthest line.
+        for (Block& b : found)
+            if (!b.step)
+                b.distance = std::max(b.distance, farthestAcross(b.first, b.last));
+        return found;
     }
 
     // The steps that break the contour both ways (from both sides' curves,
@@ -1616,6 +1624,64 @@ private:
         return Heading();
     }
 
+    // The points beside the block from s to e that the curve across it
+    // goes through, before of them before it and after after it, each
+    // placed along the contour across the block straight from the point
+    // before it to the point after it (gap).
+    struct Beside {
+        QPointF node[4];
+        double t[4];
+        int n = 0;
+        double gap = 0;
+    };
+    Beside besideBlock(int s, int e, int before, int after) const
+    {
+        Beside b;
+        b.gap = distance(P(s - 1), P(e + 1));
+        for (int k = s - before; k < s; ++k) {
+            b.node[b.n] = P(k);
+            b.t[b.n++] = k == s - 2 ? -distance(P(s - 2), P(s - 1)) : 0.0;
+        }
+        for (int k = e + 1; k <= e + after; ++k) {
+            b.node[b.n] = P(k);
+            b.t[b.n++] = k == e + 1 ? b.gap : b.gap + distance(P(e + 1), P(e + 2));
+        }
+        return b;
+    }
+    // The curve across a block, sampled over its gap.
+    static std::array<QPointF, kCurveSamples + 1> pathAcross(const Curve& across, double gap)
+    {
+        std::array<QPointF, kCurveSamples + 1> path;
+        for (int i = 0; i <= kCurveSamples; ++i)
+            path[size_t(i)] = across.at(gap * i / kCurveSamples);
+        return path;
+    }
+
+    // How far the farthest point from s to e lies from the curve across
+    // them (through the two points before them and the two after, or one
+    // of them beside an end); 0 where the block lacks the points or those
+    // points and the block hold the nose (across a nose no such curve
+    // stands for the section).
+    double farthestAcross(int s, int e) const
+    {
+        const int before = std::min(s, 2), after = std::min(m - 1 - e, 2);
+        if (before < 1 || after < 1 || before + after < 3 || (s - before <= nose && nose <= e + after))
+            return 0;
+        const Beside beside = besideBlock(s, e, before, after);
+        const Curve across(beside.node, beside.t, beside.n);
+        if (!across.valid)
+            return 0;
+        const auto path = pathAcross(across, beside.gap);
+        double farthest = 0;
+        for (int k = s; k <= e; ++k) {
+            double d = std::numeric_limits<double>::infinity();
+            for (int i = 0; i < kCurveSamples; ++i)
+                d = std::min(d, distanceToSegment(P(k), path[size_t(i)], path[size_t(i) + 1]));
+            farthest = std::max(farthest, d);
+        }
+        return farthest;
+    }
+
     // The points from s to e (one or two) when they are off the contour:
     // each farther from the curve through the two points before and the
     // two after them than those points fix it, and outside the corner the
@@ -1628,29 +1694,18 @@ private:
         const int before = std::min(s, 2), after = std::min(m - 1 - e, 2);
         if (before < 1 || after < 1 || before + after < 3)
             return none;
-        QPointF node[4];
-        double t[4];
-        int n = 0;
-        // The place of each point along the contour, across the block
-        // straight from the point before it to the point after it.
-        const double gap = distance(P(s - 1), P(e + 1));
-        for (int k = s - before; k < s; ++k) {
-            node[n] = P(k);
-            t[n++] = k == s - 2 ? -distance(P(s - 2), P(s - 1)) : 0.0;
-        }
-        for (int k = e + 1; k <= e + after; ++k) {
-            node[n] = P(k);
-            t[n++] = k == e + 1 ? gap : gap + distance(P(e + 1), P(e + 2));
-        }
+        const Beside beside = besideBlock(s, e, before, after);
+        const QPointF* node = beside.node;
+        const double* t = beside.t;
+        const int n = beside.n;
+        const double gap = beside.gap;
         const Curve across(node, t, n);
         if (!across.valid)
             return none;
         // The curves of all but one point: how well the points fix it.
         double spread = 0;
         QPointF sideLine[2];
-        std::array<QPointF, kCurveSamples + 1> path;
-        for (int i = 0; i <= kCurveSamples; ++i)
-            path[size_t(i)] = across.at(gap * i / kCurveSamples);
+        const auto path = pathAcross(across, gap);
         if (n == 4) {
             for (const int leftOut : {0, 3}) {
                 QPointF sn[3];

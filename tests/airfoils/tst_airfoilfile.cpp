@@ -1526,14 +1526,22 @@ private slots:
     // the ends, 21 of 196 beside the nose, 6342 of 6767 between, reading
     // 4, 153 and 199 of them; coarse 0 of 12, 6 of 82, 401 of 492, reading
     // 0, 38 and 24. No question offers to read a contour that crosses
-    // itself.
+    // itself. The question says how far the lines lie, up to the farthest:
+    // where it names the block, its figure falls short of the farthest
+    // line's distance from the sound contour by a fifth in a hundredth of
+    // the cases at most (lines beside the nose, where no curve across them
+    // stands for the side); the steps into and out of a block alone fell
+    // short so in more than a tenth, by up to thirty times for a slipped
+    // digit.
     void damagedAtEveryStart()
     {
         struct Count {
             int vouched = 0, named = 0, read = 0;
         };
         Count counts[2][3]; // fine, coarse; end, nose, between
-        QStringList missed, crossingAsked;
+        QStringList missed, crossingAsked, understated;
+        int figured = 0;
+        const QRegularExpression figure(QStringLiteral("up to ([0-9.]+) % of the chord|, ([0-9.]+) % of the chord away"));
         for (const QString& name : publishedtables::kept()) {
             const publishedtables::Table plain = publishedtables::load(name);
             for (const publishedtables::Table& t :
@@ -1561,9 +1569,26 @@ private slots:
                         ++c.named;
                     else if (missed.size() < 12)
                         missed << p.damage.row + QStringLiteral(": ") + (r.refusal.isEmpty() ? QStringLiteral("read") : r.refusal);
+                    const QRegularExpressionMatch said = figure.match(r.refusal);
+                    if (!named || !r.askable || !said.hasMatch())
+                        continue;
+                    double farthest = 0;
+                    for (qsizetype k = 0; k < r.asWritten.size(); ++k)
+                        if (r.lines[k] >= p.damage.firstLine && r.lines[k] <= p.damage.lastLine)
+                            farthest = std::max(farthest, foilgen::distanceTo(t.points, r.asWritten[k]) / t.chord * 100);
+                    ++figured;
+                    const double percent = (said.captured(1).isEmpty() ? said.captured(2) : said.captured(1)).toDouble();
+                    if (percent < 0.8 * farthest)
+                        understated << QStringLiteral("%1: %2 %, the farthest line %3 %")
+                                           .arg(p.damage.row)
+                                           .arg(percent)
+                                           .arg(farthest, 0, 'f', 1);
                 }
             }
         }
+        qInfo("figures short of the farthest line by a fifth: %d of %d", int(understated.size()), figured);
+        QVERIFY(figured > 3000);
+        QVERIFY2(understated.size() <= figured / 100, qPrintable(understated.join(u'\n')));
         const char* where[3] = {"ends", "nose", "between"};
         for (int k = 0; k < 2; ++k)
             for (int w = 0; w < 3; ++w)
