@@ -1659,13 +1659,13 @@ private:
 
     // How far the farthest point from s to e lies from the curve across
     // them (through the two points before them and the two after, or one
-    // of them beside an end); 0 where the block lacks the points or those
-    // points and the block hold the nose (across a nose no such curve
-    // stands for the section).
+    // of them beside an end); 0 where the block lacks the points or the
+    // nose lies among them but at the first or the last (the nose is on
+    // either side's curve; across it no such curve stands for the section).
     double farthestAcross(int s, int e) const
     {
         const int before = std::min(s, 2), after = std::min(m - 1 - e, 2);
-        if (before < 1 || after < 1 || before + after < 3 || (s - before <= nose && nose <= e + after))
+        if (before < 1 || after < 1 || before + after < 3 || (s - before < nose && nose < e + after))
             return 0;
         const Beside beside = besideBlock(s, e, before, after);
         const Curve across(beside.node, beside.t, beside.n);

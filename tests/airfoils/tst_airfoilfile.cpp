@@ -1529,10 +1529,10 @@ private slots:
     // itself. The question says how far the lines lie, up to the farthest:
     // where it names the block, its figure falls short of the farthest
     // line's distance from the sound contour by a fifth in a hundredth of
-    // the cases at most (lines beside the nose, where no curve across them
-    // stands for the side); the steps into and out of a block alone fell
-    // short so in more than a tenth, by up to thirty times for a slipped
-    // digit.
+    // the cases at most (a digit slipped over most of a side, still told
+    // as lying several percent off); the steps into and out of a block
+    // alone fell short so in more than a tenth, by up to thirty times for
+    // a slipped digit.
     void damagedAtEveryStart()
     {
         struct Count {
