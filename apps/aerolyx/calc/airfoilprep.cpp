@@ -1705,6 +1705,7 @@ void Prepare_Analysis(AnalysisWorkspace& work)
     // (Finterpol's series: kFoilPoints angles, half the resampled points
     // as terms)
     Prepare_Series(kFoilPoints, kResamplePoints / 2, work);
+    Prepare_Transform(kResamplePoints, work);
     Prepare_Mapping(work);
     Prepare_Flow();
     Image_Transform_Ready(work);

@@ -571,18 +571,143 @@ void Series_At_Angles(int n, int m, const double* const* a, const double* const*
 } // namespace
 
 namespace {
-// fft_test of the n samples in (n a power of two), the transform made in
-// data instead of a copy of its own.
-void Fft_Coefficients(int n, const double* in, double* a, double* b, std::vector<double>& data)
+// The real transform of n samples (n a power of two) as GSL's
+// gsl_fft_real_radix2_transform makes it, to the last bit: the samples in
+// bit-reversed order, then one pass for each power of two p = 2, 4, .. n,
+// whose butterflies take the factors w_a = e^(-2 pi i a / p) that its
+// trigonometric recurrence turns on from a = 1. Neither the order nor the
+// factors depend on the samples: GSL made them again for every transform
+// (two for each outline the analysis smooths, and the notice's variants
+// each smooth one); here they are made once for n, in the workspace, and
+// every transform of n samples takes them.
+void Transform_Plan(int n, AnalysisWorkspace& work)
 {
-    Gsl_Errors_Off();
-    const int half = n / 2;
-    data.assign(in, in + n);
-    if (gsl_fft_real_radix2_transform(data.data(), 1, size_t(n)) != GSL_SUCCESS) {
-        std::fill(a, a + half, 0.0);
-        std::fill(b, b + half, 0.0);
+    if (work.transformN == n)
         return;
+    std::vector<int>& order = work.transformOrder;
+    order.assign(size_t(n), 0);
+    int bits = 0;
+    while ((1 << bits) < n)
+        ++bits;
+    for (int i = 0; i < n; ++i) {
+        int r = 0;
+        for (int k = 0; k < bits; ++k)
+            r |= ((i >> k) & 1) << (bits - 1 - k);
+        order[size_t(i)] = r;
     }
+    // Pass p's factors for a = 1 .. p / 4 - 1 one after another, pass
+    // after pass, by GSL's recurrence and from its sines.
+    std::vector<double>& wr = work.transformCos;
+    std::vector<double>& wi = work.transformSin;
+    wr.clear();
+    wi.clear();
+    for (size_t p = 2; p <= size_t(n); p *= 2) {
+        const size_t p_1 = p / 2;
+        const double theta = -2.0 * M_PI / p;
+        const double s = std::sin(theta);
+        const double t = std::sin(theta / 2.0);
+        const double s2 = 2.0 * t * t;
+        double w_real = 1.0, w_imag = 0.0;
+        for (size_t a = 1; a < p_1 / 2; ++a) {
+            const double tmp_real = w_real - s * w_imag - s2 * w_real;
+            const double tmp_imag = w_imag + s * w_real - s2 * w_imag;
+            w_real = tmp_real;
+            w_imag = tmp_imag;
+            wr.push_back(w_real);
+            wi.push_back(w_imag);
+        }
+    }
+    work.transformN = n;
+}
+
+// The butterfly of GSL's pass for factor w: z0 = (lowRe, lowIm) and z1 =
+// (highRe, highIm) become z0 + w z1 and the conjugate of z0 - w z1, each
+// part by GSL's operations in GSL's order.
+inline void Butterfly(double w_real, double w_imag, double& lowRe, double& lowIm, double& highRe, double& highIm)
+{
+    const double z0_real = lowRe, z0_imag = lowIm, z1_real = highRe, z1_imag = highIm;
+    const double t0_real = z0_real + w_real * z1_real - w_imag * z1_imag;
+    const double t0_imag = z0_imag + w_real * z1_imag + w_imag * z1_real;
+    const double t1_real = z0_real - w_real * z1_real + w_imag * z1_imag;
+    const double t1_imag = -(z0_imag - w_real * z1_imag - w_imag * z1_real);
+    lowRe = t0_real;
+    highIm = t0_imag;
+    lowIm = t1_real;
+    highRe = t1_imag;
+}
+
+// The butterflies of one block of a pass for a = 1 .. quarter - 1: of the
+// block's four runs of samples, z0's real parts rise from low and its
+// imaginary parts fall from middle, z1's real parts rise from middle and
+// its imaginary parts fall from high. Each butterfly takes its own four
+// samples: the factors side by side, as wide as the processor's vectors,
+// give every sample GSL's value.
+AEROLYX_WIDE_VECTORS
+void Transform_Block(int quarter, const double* __restrict wr, const double* __restrict wi, double* __restrict low,
+                     double* __restrict middle, double* __restrict high)
+{
+    for (int a = 1; a < quarter; ++a) {
+        const double w_real = wr[a - 1], w_imag = wi[a - 1];
+        const double z0_real = low[a], z0_imag = middle[-a], z1_real = middle[a], z1_imag = high[-a];
+        const double t0_real = z0_real + w_real * z1_real - w_imag * z1_imag;
+        const double t0_imag = z0_imag + w_real * z1_imag + w_imag * z1_real;
+        const double t1_real = z0_real - w_real * z1_real + w_imag * z1_imag;
+        const double t1_imag = -(z0_imag - w_real * z1_imag - w_imag * z1_real);
+        low[a] = t0_real;
+        high[-a] = t0_imag;
+        middle[-a] = t1_real;
+        middle[a] = t1_imag;
+    }
+}
+
+// GSL's transform of the n samples in into data (half-complex), by the
+// workspace's plan for n.
+void Real_Transform(int n, const double* in, double* data, const AnalysisWorkspace& work)
+{
+    const int* order = work.transformOrder.data();
+    for (int i = 0; i < n; ++i)
+        data[i] = in[order[i]];
+    const double* wr = work.transformCos.data();
+    const double* wi = work.transformSin.data();
+    for (int p = 2; p <= n; p *= 2) {
+        const int p_1 = p / 2, q = n / p, quarter = p_1 / 2;
+        for (int b = 0; b < q; ++b) {
+            double* d = data + b * p;
+            const double t0_real = d[0] + d[p_1];
+            const double t1_real = d[0] - d[p_1];
+            d[0] = t0_real;
+            d[p_1] = t1_real;
+        }
+        // (a few factors to many blocks, block after block for each factor
+        // as GSL takes them; else factor after factor in each block)
+        if (quarter <= 4) {
+            for (int a = 1; a < quarter; ++a)
+                for (int b = 0; b < q; ++b) {
+                    double* d = data + b * p;
+                    Butterfly(wr[a - 1], wi[a - 1], d[a], d[p_1 - a], d[p_1 + a], d[p - a]);
+                }
+        } else {
+            for (int b = 0; b < q; ++b) {
+                double* d = data + b * p;
+                Transform_Block(quarter, wr, wi, d, d + p_1, d + p);
+            }
+        }
+        if (p_1 > 1)
+            for (int b = 0; b < q; ++b)
+                data[b * p + p - quarter] *= -1;
+        wr += std::max(quarter - 1, 0);
+        wi += std::max(quarter - 1, 0);
+    }
+}
+
+// fft_test of the n samples in (n a power of two), the transform made in
+// data instead of a copy of its own, by the workspace's plan.
+void Fft_Coefficients(int n, const double* in, double* a, double* b, std::vector<double>& data,
+                      AnalysisWorkspace& work)
+{
+    const int half = n / 2;
+    Transform_Plan(n, work);
+    Real_Transform(n, in, Room_For(data, size_t(n)), work);
     // Half-complex layout: data[k] = Re(X_k) for k <= n / 2, data[n - k] =
     // Im(X_k) for 0 < k < n / 2. X_0 is real: it has no sine term.
     for (int k = 0; k < half; ++k)
@@ -593,6 +718,12 @@ void Fft_Coefficients(int n, const double* in, double* a, double* b, std::vector
         b[k] = -2.0 * data[size_t(n - k)] / n;
 }
 } // namespace
+
+void Prepare_Transform(int n, AnalysisWorkspace& work)
+{
+    if (Is_Power_Of_Two(n))
+        Transform_Plan(n, work);
+}
 
 bool Fourier_Proc(int n, int m, const double* y, double* out, double* a, double* b)
 {
@@ -614,8 +745,8 @@ void Outline_Coefficients(int m, const double* x, const double* y, AnalysisWorks
     work.bx.resize(h);
     work.ay.resize(h);
     work.by.resize(h);
-    Fft_Coefficients(2 * m, x, work.ax.data(), work.bx.data(), work.transform);
-    Fft_Coefficients(2 * m, y, work.ay.data(), work.by.data(), work.transform);
+    Fft_Coefficients(2 * m, x, work.ax.data(), work.bx.data(), work.transform, work);
+    Fft_Coefficients(2 * m, y, work.ay.data(), work.by.data(), work.transform, work);
 }
 } // namespace
 

@@ -75,6 +75,11 @@ public:
     std::vector<double> arc;       // length along an outline at each of its points
     std::vector<double> x, y, t;   // an outline's coordinates and its cosine parameter
     std::vector<double> transform; // one coordinate's samples through the real FFT
+    // The real FFT's plan for transformN samples (numutil.cpp): the
+    // samples' bit-reversed order and each pass's factors.
+    int transformN = 0;
+    std::vector<int> transformOrder;
+    std::vector<double> transformCos, transformSin;
     std::vector<double> image;     // the map's image through the complex FFT
     std::vector<double> ax, bx, ay, by; // their cosine and sine coefficients
     // The series' angles as Series_Angles (numutil.cpp) keeps them, for
