@@ -292,6 +292,33 @@ private slots:
         }
     }
 
+    // The series' coefficients of an outline's samples are those of GSL's
+    // real transform (F_coef) to the last bit, at every power of two up to
+    // the resampling's, for samples of no pattern, whatever sizes the
+    // workspace's transform served before.
+    void seriesCoefficientsAreGslsTransform()
+    {
+        AnalysisWorkspace work;
+        std::mt19937 random{7};
+        std::uniform_real_distribution<double> value(-1.0, 1.0);
+        for (int m : {1, 2, 4, 8, 16, 64, 2048, 32, 2048}) {
+            const size_t samples = size_t(2 * m), terms = size_t(m);
+            std::vector<double> x(samples), y(samples), ax(terms), bx(terms), ay(terms), by(terms), X(9), Y(9);
+            for (size_t j = 0; j < samples; ++j) {
+                x[j] = value(random);
+                y[j] = 1e-3 * value(random);
+            }
+            QVERIFY(F_coef(m, x.data(), ax.data(), bx.data()));
+            QVERIFY(F_coef(m, y.data(), ay.data(), by.data()));
+            QVERIFY(Fourier_Proc_XY(9, m, x.data(), y.data(), X.data(), Y.data(), work));
+            for (size_t k = 0; k < terms; ++k) {
+                const QString at = QStringLiteral("m %1 term %2").arg(m).arg(k);
+                QVERIFY2(Same_Bits(work.ax[k], ax[k]) && Same_Bits(work.bx[k], bx[k]), qPrintable(at));
+                QVERIFY2(Same_Bits(work.ay[k], ay[k]) && Same_Bits(work.by[k], by[k]), qPrintable(at));
+            }
+        }
+    }
+
     // A mapping run leaves the map's table at the circle angles (what the
     // views draw) that of the map it ends with, to the last bit, though
     // the table is made only once the run is over.
