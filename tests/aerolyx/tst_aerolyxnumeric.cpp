@@ -177,7 +177,9 @@ private slots:
     // The mapping's tables over the near circle, splined round the period:
     // the coefficients and the values at rising points (as the mapping
     // takes them), at points in any order, at the knots and at both ends
-    // are GSL's periodic spline's to the last bit.
+    // are GSL's periodic spline's to the last bit; so too those of a
+    // second table over the grid the workspace served last, and of a
+    // table over another grid after it.
     void periodicSplinesAreGslsPeriodicSplines()
     {
         QFETCH(int, n);
@@ -196,21 +198,31 @@ private slots:
         std::vector<double> rising(at);
         std::sort(rising.begin(), rising.end());
 
-        gsl_spline* spline = gsl_spline_alloc(gsl_interp_cspline_periodic, size_t(n));
-        gsl_interp_accel* acc = gsl_interp_accel_alloc();
-        QVERIFY(gsl_spline_init(spline, x.data(), y.data(), size_t(n)) == GSL_SUCCESS);
         AnalysisWorkspace work;
-        std::vector<double> c(n);
-        QVERIFY(Periodic_Spline_Coefficients(n, x.data(), y.data(), c.data(), work));
-        for (const std::vector<double>* points : {&rising, &at}) {
-            int index = 0;
-            for (double t : *points) {
-                const double mine = Spline_Value(n, x.data(), y.data(), c.data(), t, &index);
-                QVERIFY2(Same_Bits(mine, gsl_spline_eval(spline, t, acc)), qPrintable(QString::number(t, 'g', 17)));
-            }
+        std::vector<double> y2(n), x2(n);
+        for (int i = 0; i < n; ++i) {
+            y2[i] = std::sin(x[i]) + 0.3 * value(random);
+            x2[i] = x[i] + (i > 0 && i < n - 1 ? 0.1 * value(random) * (x[i] - x[i - 1]) : 0.0);
         }
-        gsl_interp_accel_free(acc);
-        gsl_spline_free(spline);
+        y2[n - 1] = y2[0];
+        for (const auto& [grid, table] : {std::pair(&x, &y), std::pair(&x, &y2), std::pair(&x2, &y2)}) {
+            gsl_spline* spline = gsl_spline_alloc(gsl_interp_cspline_periodic, size_t(n));
+            gsl_interp_accel* acc = gsl_interp_accel_alloc();
+            QVERIFY(gsl_spline_init(spline, grid->data(), table->data(), size_t(n)) == GSL_SUCCESS);
+            std::vector<double> c(n);
+            QVERIFY(Periodic_Spline_Coefficients(n, grid->data(), table->data(), c.data(), work));
+            for (const std::vector<double>* points : {&rising, &at}) {
+                int index = 0;
+                for (double t : *points) {
+                    const double mine = Spline_Value(n, grid->data(), table->data(), c.data(), t, &index);
+                    QVERIFY2(Same_Bits(mine, gsl_spline_eval(spline, t, acc)),
+                             qPrintable(QString::number(t, 'g', 17)));
+                }
+            }
+            gsl_interp_accel_free(acc);
+            gsl_spline_free(spline);
+        }
+        std::vector<double> c(n);
         // A grid that does not rise has no spline.
         std::swap(x[1], x[2]);
         QVERIFY(!Periodic_Spline_Coefficients(n, x.data(), y.data(), c.data(), work));

@@ -5,8 +5,6 @@
 
 
 #include <gsl/gsl_errno.h>
-#include <gsl/gsl_fft_real.h>
-#include <gsl/gsl_linalg.h>
 #include <gsl/gsl_multifit.h>
 #include <gsl/gsl_spline.h>
 
@@ -244,6 +242,66 @@ bool Splines_At_Steps(int n, const double* x, int sets, const double* const* y, 
 }
 } // namespace
 
+namespace {
+// The factors of the periodic spline's system over the grid x (n knots;
+// n - 1 rows, row i that of knot i + 1, the last closing the period over
+// the first interval) as GSL's solver of symmetric cyclic tridiagonal
+// systems (gsl_linalg_solve_symm_cyc_tridiag) makes them, with the
+// reciprocals of the intervals that every right side takes: all depend on
+// the grid alone. GSL made them again for every table; the mapping splines
+// the contour's x and y over the same near circle at every iteration, and
+// the workspace keeps them for the last grid. False where GSL's solver
+// fails (a pivot of 0).
+bool Cyclic_Factors(int n, const double* x, AnalysisWorkspace& work)
+{
+    std::vector<double>& grid = work.cyclicGrid;
+    if (grid.size() == size_t(n) && std::memcmp(grid.data(), x, sizeof(double) * size_t(n)) == 0)
+        return work.cyclicSolvable;
+    grid.clear();
+    const int size = n - 1;
+    double* g = Room_For(work.cyclicReciprocal, size_t(size));
+    double* diag = Room_For(work.splineDiag, size_t(size));
+    double* offdiag = Room_For(work.splineOffdiag, size_t(size));
+    for (int i = 0; i < size; ++i) {
+        const double h = x[i + 1] - x[i];
+        g[i] = h != 0.0 ? 1.0 / h : 0.0;
+    }
+    for (int i = 0; i < size; ++i) {
+        const int from = i + 2 <= n - 1 ? i + 1 : 0;
+        const double h_i = x[i + 1] - x[i];
+        const double h_ip1 = x[from + 1] - x[from];
+        offdiag[i] = h_ip1;
+        diag[i] = 2.0 * (h_ip1 + h_i);
+    }
+    double* alpha = Room_For(work.cyclicAlpha, size_t(size));
+    double* gamma = Room_For(work.cyclicGamma, size_t(size));
+    double* delta = Room_For(work.cyclicDelta, size_t(size));
+    const int N = size;
+    bool solvable = true;
+    alpha[0] = diag[0];
+    gamma[0] = offdiag[0] / alpha[0];
+    delta[0] = offdiag[N - 1] / alpha[0];
+    if (alpha[0] == 0)
+        solvable = false;
+    for (int i = 1; i < N - 2; ++i) {
+        alpha[i] = diag[i] - offdiag[i - 1] * gamma[i - 1];
+        gamma[i] = offdiag[i] / alpha[i];
+        delta[i] = -delta[i - 1] * offdiag[i - 1] / alpha[i];
+        if (alpha[i] == 0)
+            solvable = false;
+    }
+    double sum = 0.0;
+    for (int i = 0; i < N - 2; ++i)
+        sum += alpha[i] * delta[i] * delta[i];
+    alpha[N - 2] = diag[N - 2] - offdiag[N - 3] * gamma[N - 3];
+    gamma[N - 2] = (offdiag[N - 2] - offdiag[N - 3] * delta[N - 3]) / alpha[N - 2];
+    alpha[N - 1] = diag[N - 1] - sum - alpha[N - 2] * gamma[N - 2] * gamma[N - 2];
+    grid.assign(x, x + n);
+    work.cyclicSolvable = solvable;
+    return solvable;
+}
+} // namespace
+
 bool Periodic_Spline_Coefficients(int n, const double* x, const double* y, double* c, AnalysisWorkspace& work)
 {
     if (n < 4)
@@ -251,33 +309,35 @@ bool Periodic_Spline_Coefficients(int n, const double* x, const double* y, doubl
     for (int i = 1; i < n; ++i)
         if (!(x[i - 1] < x[i]))
             return false;
-    // The system of the n - 1 knots' coefficients (the last knot is the
-    // first again): row i that of knot i + 1, the last row closing the
-    // period over the first interval.
-    const int size = n - 1;
-    double* diag = Room_For(work.splineDiag, size_t(size));
-    double* offdiag = Room_For(work.splineOffdiag, size_t(size));
-    double* right = Room_For(work.splineRight, size_t(size));
-    for (int i = 0; i < size; ++i) {
-        const int next = i + 2 <= n - 1 ? i + 2 : 1;
-        const int from = i + 2 <= n - 1 ? i + 1 : 0;
-        const double h_i = x[i + 1] - x[i];
-        const double h_ip1 = x[next] - x[from];
-        const double ydiff_i = y[i + 1] - y[i];
-        const double ydiff_ip1 = y[next] - y[from];
-        const double g_i = h_i != 0.0 ? 1.0 / h_i : 0.0;
-        const double g_ip1 = h_ip1 != 0.0 ? 1.0 / h_ip1 : 0.0;
-        offdiag[i] = h_ip1;
-        diag[i] = 2.0 * (h_ip1 + h_i);
-        right[i] = 3.0 * (ydiff_ip1 * g_ip1 - ydiff_i * g_i);
-    }
-    Gsl_Errors_Off();
-    gsl_vector_view d = gsl_vector_view_array(diag, size_t(size));
-    gsl_vector_view e = gsl_vector_view_array(offdiag, size_t(size));
-    gsl_vector_view b = gsl_vector_view_array(right, size_t(size));
-    gsl_vector_view solution = gsl_vector_view_array(c + 1, size_t(size));
-    if (gsl_linalg_solve_symm_cyc_tridiag(&d.vector, &e.vector, &b.vector, &solution.vector) != GSL_SUCCESS)
+    if (!Cyclic_Factors(n, x, work))
         return false;
+    // The right side, then GSL's update and back substitution by the
+    // grid's factors, into c[1..n-1].
+    const int N = n - 1;
+    const double* g = work.cyclicReciprocal.data();
+    const double* alpha = work.cyclicAlpha.data();
+    const double* gamma = work.cyclicGamma.data();
+    const double* delta = work.cyclicDelta.data();
+    double* z = Room_For(work.splineRight, size_t(N));
+    for (int i = 0; i < N; ++i) {
+        const int from = i + 2 <= n - 1 ? i + 1 : 0;
+        const double ydiff_i = y[i + 1] - y[i];
+        const double ydiff_ip1 = y[from + 1] - y[from];
+        z[i] = 3.0 * (ydiff_ip1 * g[from] - ydiff_i * g[i]);
+    }
+    for (int i = 1; i < N - 1; ++i)
+        z[i] = z[i] - z[i - 1] * gamma[i - 1];
+    double sum = 0.0;
+    for (int i = 0; i < N - 2; ++i)
+        sum += delta[i] * z[i];
+    z[N - 1] = z[N - 1] - sum - gamma[N - 2] * z[N - 2];
+    for (int i = 0; i < N; ++i)
+        z[i] = z[i] / alpha[i];
+    double* solution = c + 1;
+    solution[N - 1] = z[N - 1];
+    solution[N - 2] = z[N - 2] - gamma[N - 2] * solution[N - 1];
+    for (int i = N - 3; i >= 0; --i)
+        solution[i] = z[i] - gamma[i] * solution[i + 1] - delta[i] * solution[N - 1];
     c[0] = c[n - 1];
     return true;
 }

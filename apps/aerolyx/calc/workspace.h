@@ -54,6 +54,13 @@ public:
     // same over a mapping's iterations, apart, with the values they were
     // made from.
     std::vector<double> periodicC, periodicLogC, periodicLogFrom;
+    // ... the second table's (the contour's y beside its x), and the
+    // points both are taken at, round the period.
+    std::vector<double> periodicC2, periodicAt;
+    // The factors of the periodic splines' system over the last grid
+    // (numutil.cpp), that grid, and whether it can be solved.
+    std::vector<double> cyclicGrid, cyclicReciprocal, cyclicAlpha, cyclicGamma, cyclicDelta;
+    bool cyclicSolvable = false;
     // cos and sin of 2 pi (j k mod period) / period for j = 0..period-1 and
     // k = 0..periodTerms-1 (row j, column k), for the last period and number
     // of terms; and the sums over j.
