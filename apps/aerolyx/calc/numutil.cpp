@@ -823,6 +823,32 @@ bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* out
     return true;
 }
 
+namespace {
+// The folded series' sums at the angles 2pi k / period, k = 0..angles-1:
+// onto each angle's cosine sums (cx, cy) and sine sums (sx, sy), term r
+// times the cosine (sine) of 2pi (r k mod period) / period for r = 1 ..
+// period - 1 in turn, from the rows of the period's table (cosines,
+// sines: row r, column k). Every angle's sums in the same order, the
+// angles side by side.
+AEROLYX_WIDE_VECTORS
+void Folded_Sums(int period, int angles, const double* ax, const double* bx, const double* ay, const double* by,
+                 const double* __restrict cosines, const double* __restrict sines, double* __restrict cx,
+                 double* __restrict sx, double* __restrict cy, double* __restrict sy)
+{
+    for (int r = 1; r < period; ++r) {
+        const double* c = cosines + size_t(r) * size_t(angles);
+        const double* s = sines + size_t(r) * size_t(angles);
+        const double a = ax[r], b = bx[r], e = ay[r], f = by[r];
+        for (int k = 0; k < angles; ++k) {
+            cx[k] += a * c[k];
+            sx[k] += b * s[k];
+            cy[k] += e * c[k];
+            sy[k] += f * s[k];
+        }
+    }
+}
+} // namespace
+
 bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
                        AnalysisWorkspace& work)
 {
@@ -846,33 +872,25 @@ bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* o
         ay[r] += work.ay[size_t(i)];
         by[r] += work.by[size_t(i)];
     }
-    // (the period's cosines and sines, made once for it)
-    std::vector<double>& c = work.foldCos;
-    std::vector<double>& s = work.foldSin;
-    if (c.size() != p) {
-        c.resize(p);
-        s.resize(p);
-        for (size_t j = 0; j < p; ++j) {
-            c[j] = std::cos(2.0 * M_PI * double(j) / period);
-            s[j] = std::sin(2.0 * M_PI * double(j) / period);
-        }
-    }
     // At the angles k and period - k the cosines are the same and the
     // sines opposite: the cosine and sine parts of the sums, taken apart,
-    // give both.
-    for (int k = 0; 2 * k <= period; ++k) {
-        double cx = work.ax[0] / 2.0 + ax[0], cy = work.ay[0] / 2.0 + ay[0], sx = 0.0, sy = 0.0;
-        // (r k taken round the period as r goes on)
-        size_t j = 0;
-        for (size_t r = 1; r < p; ++r) {
-            j += size_t(k);
-            if (j >= p)
-                j -= p;
-            cx += ax[r] * c[j];
-            sx += bx[r] * s[j];
-            cy += ay[r] * c[j];
-            sy += by[r] * s[j];
-        }
+    // give both. Those of angle k take term r at the period's angle r k:
+    // row r of Period_Coefficients' table of the period's angles, which
+    // the mapping keeps for the same period, holds them for every angle k.
+    const int angles = period / 2 + 1;
+    Prepare_Period(period, angles, work);
+    std::vector<double>* sums = work.foldSums;
+    for (std::vector<double>* v : {&sums[0], &sums[1], &sums[2], &sums[3]})
+        Room(*v, size_t(angles));
+    std::fill(sums[0].begin(), sums[0].begin() + angles, work.ax[0] / 2.0 + ax[0]);
+    std::fill(sums[1].begin(), sums[1].begin() + angles, 0.0);
+    std::fill(sums[2].begin(), sums[2].begin() + angles, work.ay[0] / 2.0 + ay[0]);
+    std::fill(sums[3].begin(), sums[3].begin() + angles, 0.0);
+    Folded_Sums(period, angles, ax.data(), bx.data(), ay.data(), by.data(), work.periodCos.data(),
+                work.periodSin.data(), sums[0].data(), sums[1].data(), sums[2].data(), sums[3].data());
+    for (int k = 0; k < angles; ++k) {
+        const double cx = sums[0][size_t(k)], sx = sums[1][size_t(k)];
+        const double cy = sums[2][size_t(k)], sy = sums[3][size_t(k)];
         outX[k] = cx + sx;
         outY[k] = cy + sy;
         if (k > 0 && 2 * k < period) {

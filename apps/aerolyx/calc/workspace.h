@@ -95,8 +95,9 @@ public:
     std::vector<double> seriesCos1, seriesSin1, seriesRestartCos, seriesRestartSin;
     std::vector<double> seriesSum;
     // The series' terms folded onto one period of the angles (x's cosine
-    // and sine terms, y's), and the period's cosines and sines.
-    std::vector<double> folded[4], foldCos, foldSin;
+    // and sine terms, y's), and their sums at the angles (x's cosine and
+    // sine parts, y's).
+    std::vector<double> folded[4], foldSums[4];
     // The natural splines of the tables sampled at uniform angles
     // (numutil.cpp): the system of one grid and its factors, and each
     // table's coefficients (at the knots, and of each interval's cubic)
