@@ -304,6 +304,34 @@ private slots:
         }
     }
 
+    // The folded series at its angles takes the period's table the
+    // workspace keeps for the mapping: the same to the last bit whatever
+    // period and terms that table served before.
+    void foldedSeriesWhateverTheTableServed()
+    {
+        const int n = 128, m = 2048;
+        std::vector<double> x(size_t(2 * m)), y(size_t(2 * m));
+        for (int j = 0; j < 2 * m; ++j) {
+            const double t = j * M_PI / m;
+            x[size_t(j)] = 0.5 + 0.5 * std::cos(t) + 1e-3 * std::sin(37 * t + 0.3);
+            y[size_t(j)] = 0.06 * std::sin(t) + 1e-4 * std::cos(400 * t);
+        }
+        std::vector<double> X(n), Y(n);
+        AnalysisWorkspace fresh;
+        QVERIFY(Fourier_Folded_XY(n, m, x.data(), y.data(), X.data(), Y.data(), fresh));
+        for (const auto& [period, h] : {std::pair(127, 64), std::pair(127, 5), std::pair(31, 16)}) {
+            AnalysisWorkspace served;
+            const size_t terms = static_cast<size_t>(h);
+            std::vector<double> a(terms), b(terms), X2(n), Y2(n);
+            Period_Coefficients(period, y.data(), h, a.data(), b.data(), served);
+            QVERIFY(Fourier_Folded_XY(n, m, x.data(), y.data(), X2.data(), Y2.data(), served));
+            for (int k = 0; k < n; ++k) {
+                const QString at = QStringLiteral("after %1, %2: %3").arg(period).arg(h).arg(k);
+                QVERIFY2(Same_Bits(X2[size_t(k)], X[size_t(k)]) && Same_Bits(Y2[size_t(k)], Y[size_t(k)]), qPrintable(at));
+            }
+        }
+    }
+
     // The series' coefficients of an outline's samples are those of GSL's
     // real transform (F_coef) to the last bit, at every power of two up to
     // the resampling's, for samples of no pattern, whatever sizes the
