@@ -725,11 +725,52 @@ void Transform_Block(int quarter, const double* __restrict wr, const double* __r
 void Real_Transform(int n, const double* in, double* data, const AnalysisWorkspace& work)
 {
     const int* order = work.transformOrder.data();
-    for (int i = 0; i < n; ++i)
-        data[i] = in[order[i]];
     const double* wr = work.transformCos.data();
     const double* wi = work.transformSin.data();
-    for (int p = 2; p <= n; p *= 2) {
+    int p = 2;
+    if (n >= 8) {
+        // The passes of p = 2, 4 and 8 on each block of eight samples as
+        // they are taken in bit-reversed order, the block's samples held
+        // from the first pass to the third: the same operations on them.
+        for (int b = 0; b < n; b += 8) {
+            const int* o = order + b;
+            double d0 = in[o[0]], d1 = in[o[1]], d2 = in[o[2]], d3 = in[o[3]];
+            double d4 = in[o[4]], d5 = in[o[5]], d6 = in[o[6]], d7 = in[o[7]];
+            const auto pair = [](double& u, double& v) {
+                const double t0_real = u + v;
+                const double t1_real = u - v;
+                u = t0_real;
+                v = t1_real;
+            };
+            pair(d0, d1);
+            pair(d2, d3);
+            pair(d4, d5);
+            pair(d6, d7);
+            pair(d0, d2);
+            pair(d4, d6);
+            d3 *= -1;
+            d7 *= -1;
+            pair(d0, d4);
+            Butterfly(wr[0], wi[0], d1, d3, d5, d7);
+            d6 *= -1;
+            double* d = data + b;
+            d[0] = d0;
+            d[1] = d1;
+            d[2] = d2;
+            d[3] = d3;
+            d[4] = d4;
+            d[5] = d5;
+            d[6] = d6;
+            d[7] = d7;
+        }
+        p = 16;
+        ++wr;
+        ++wi;
+    } else {
+        for (int i = 0; i < n; ++i)
+            data[i] = in[order[i]];
+    }
+    for (; p <= n; p *= 2) {
         const int p_1 = p / 2, q = n / p, quarter = p_1 / 2;
         for (int b = 0; b < q; ++b) {
             double* d = data + b * p;
