@@ -177,7 +177,9 @@ private slots:
     // The mapping's tables over the near circle, splined round the period:
     // the coefficients and the values at rising points (as the mapping
     // takes them), at points in any order, at the knots and at both ends
-    // are GSL's periodic spline's to the last bit.
+    // are GSL's periodic spline's to the last bit; so too those of a
+    // second table over the grid the workspace served last, and of a
+    // table over another grid after it.
     void periodicSplinesAreGslsPeriodicSplines()
     {
         QFETCH(int, n);
@@ -196,21 +198,31 @@ private slots:
         std::vector<double> rising(at);
         std::sort(rising.begin(), rising.end());
 
-        gsl_spline* spline = gsl_spline_alloc(gsl_interp_cspline_periodic, size_t(n));
-        gsl_interp_accel* acc = gsl_interp_accel_alloc();
-        QVERIFY(gsl_spline_init(spline, x.data(), y.data(), size_t(n)) == GSL_SUCCESS);
         AnalysisWorkspace work;
-        std::vector<double> c(n);
-        QVERIFY(Periodic_Spline_Coefficients(n, x.data(), y.data(), c.data(), work));
-        for (const std::vector<double>* points : {&rising, &at}) {
-            int index = 0;
-            for (double t : *points) {
-                const double mine = Spline_Value(n, x.data(), y.data(), c.data(), t, &index);
-                QVERIFY2(Same_Bits(mine, gsl_spline_eval(spline, t, acc)), qPrintable(QString::number(t, 'g', 17)));
-            }
+        std::vector<double> y2(n), x2(n);
+        for (int i = 0; i < n; ++i) {
+            y2[i] = std::sin(x[i]) + 0.3 * value(random);
+            x2[i] = x[i] + (i > 0 && i < n - 1 ? 0.1 * value(random) * (x[i] - x[i - 1]) : 0.0);
         }
-        gsl_interp_accel_free(acc);
-        gsl_spline_free(spline);
+        y2[n - 1] = y2[0];
+        for (const auto& [grid, table] : {std::pair(&x, &y), std::pair(&x, &y2), std::pair(&x2, &y2)}) {
+            gsl_spline* spline = gsl_spline_alloc(gsl_interp_cspline_periodic, size_t(n));
+            gsl_interp_accel* acc = gsl_interp_accel_alloc();
+            QVERIFY(gsl_spline_init(spline, grid->data(), table->data(), size_t(n)) == GSL_SUCCESS);
+            std::vector<double> c(n);
+            QVERIFY(Periodic_Spline_Coefficients(n, grid->data(), table->data(), c.data(), work));
+            for (const std::vector<double>* points : {&rising, &at}) {
+                int index = 0;
+                for (double t : *points) {
+                    const double mine = Spline_Value(n, grid->data(), table->data(), c.data(), t, &index);
+                    QVERIFY2(Same_Bits(mine, gsl_spline_eval(spline, t, acc)),
+                             qPrintable(QString::number(t, 'g', 17)));
+                }
+            }
+            gsl_interp_accel_free(acc);
+            gsl_spline_free(spline);
+        }
+        std::vector<double> c(n);
         // A grid that does not rise has no spline.
         std::swap(x[1], x[2]);
         QVERIFY(!Periodic_Spline_Coefficients(n, x.data(), y.data(), c.data(), work));
@@ -288,6 +300,61 @@ private slots:
                 const QString at = QStringLiteral("n %1 m %2 k %3").arg(n).arg(m).arg(k);
                 QVERIFY2(std::fabs(X[size_t(k)] - f_value(n, m, ax.data(), bx.data(), k)) < 1e-12, qPrintable(at));
                 QVERIFY2(std::fabs(Y[size_t(k)] - f_value(n, m, ay.data(), by.data(), k)) < 1e-12, qPrintable(at));
+            }
+        }
+    }
+
+    // The folded series at its angles takes the period's table the
+    // workspace keeps for the mapping: the same to the last bit whatever
+    // period and terms that table served before.
+    void foldedSeriesWhateverTheTableServed()
+    {
+        const int n = 128, m = 2048;
+        std::vector<double> x(size_t(2 * m)), y(size_t(2 * m));
+        for (int j = 0; j < 2 * m; ++j) {
+            const double t = j * M_PI / m;
+            x[size_t(j)] = 0.5 + 0.5 * std::cos(t) + 1e-3 * std::sin(37 * t + 0.3);
+            y[size_t(j)] = 0.06 * std::sin(t) + 1e-4 * std::cos(400 * t);
+        }
+        std::vector<double> X(n), Y(n);
+        AnalysisWorkspace fresh;
+        QVERIFY(Fourier_Folded_XY(n, m, x.data(), y.data(), X.data(), Y.data(), fresh));
+        for (const auto& [period, h] : {std::pair(127, 64), std::pair(127, 5), std::pair(31, 16)}) {
+            AnalysisWorkspace served;
+            const size_t terms = static_cast<size_t>(h);
+            std::vector<double> a(terms), b(terms), X2(n), Y2(n);
+            Period_Coefficients(period, y.data(), h, a.data(), b.data(), served);
+            QVERIFY(Fourier_Folded_XY(n, m, x.data(), y.data(), X2.data(), Y2.data(), served));
+            for (int k = 0; k < n; ++k) {
+                const QString at = QStringLiteral("after %1, %2: %3").arg(period).arg(h).arg(k);
+                QVERIFY2(Same_Bits(X2[size_t(k)], X[size_t(k)]) && Same_Bits(Y2[size_t(k)], Y[size_t(k)]), qPrintable(at));
+            }
+        }
+    }
+
+    // The series' coefficients of an outline's samples are those of GSL's
+    // real transform (F_coef) to the last bit, at every power of two up to
+    // the resampling's, for samples of no pattern, whatever sizes the
+    // workspace's transform served before.
+    void seriesCoefficientsAreGslsTransform()
+    {
+        AnalysisWorkspace work;
+        std::mt19937 random{7};
+        std::uniform_real_distribution<double> value(-1.0, 1.0);
+        for (int m : {1, 2, 4, 8, 16, 64, 2048, 32, 2048}) {
+            const size_t samples = size_t(2 * m), terms = size_t(m);
+            std::vector<double> x(samples), y(samples), ax(terms), bx(terms), ay(terms), by(terms), X(9), Y(9);
+            for (size_t j = 0; j < samples; ++j) {
+                x[j] = value(random);
+                y[j] = 1e-3 * value(random);
+            }
+            QVERIFY(F_coef(m, x.data(), ax.data(), bx.data()));
+            QVERIFY(F_coef(m, y.data(), ay.data(), by.data()));
+            QVERIFY(Fourier_Proc_XY(9, m, x.data(), y.data(), X.data(), Y.data(), work));
+            for (size_t k = 0; k < terms; ++k) {
+                const QString at = QStringLiteral("m %1 term %2").arg(m).arg(k);
+                QVERIFY2(Same_Bits(work.ax[k], ax[k]) && Same_Bits(work.bx[k], bx[k]), qPrintable(at));
+                QVERIFY2(Same_Bits(work.ay[k], ay[k]) && Same_Bits(work.by[k], by[k]), qPrintable(at));
             }
         }
     }

@@ -828,8 +828,12 @@ bool Rising(const double* v, int n)
 // measuring the change takes another analysis. Each point is looked for
 // from the piece of the analysed curve its predecessor lies nearest to,
 // onwards until the distance has grown over several pieces in a row (a
-// piece missed so only makes the bound larger).
-double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other, double ofChord = 0)
+// piece missed so only makes the bound larger). Asked only whether the
+// bound passes enough (a caller that measures the change where it does),
+// the walk ends at the first point whose weight passes it: the bound
+// only grows from there, and what it grows to is not taken.
+double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other, double ofChord = 0,
+                   double enough = std::numeric_limits<double>::infinity())
 {
     const int n = analysed.size();
     if (n < 2 || other.isEmpty())
@@ -888,6 +892,8 @@ double Curve_Apart(const QPolygonF& analysed, const QPolygonF& other, double ofC
         if (16.0 * best / (chord * chord) < 0.999 * most * most * std::max(near, 0.001))
             continue;
         most = std::max(most, Stray_Weighs(std::sqrt(best) / chord, QLineF(c, te).length() / chord));
+        if (most > enough)
+            break;
     }
     return most;
 }
@@ -1055,7 +1061,7 @@ double Bounded_Lift_Change(const myData& analysed, const QPolygonF& outline, con
 {
     if (variant.isEmpty())
         return std::nan("");
-    const double apart = Curve_Apart(analysedCurve, variantCurve);
+    const double apart = Curve_Apart(analysedCurve, variantCurve, 0, kStrainMeasured);
     if (apart <= kStrainMeasured)
         return apart;
     return Lift_Change(analysed, outline, variant, variantCurve, work);
@@ -1699,6 +1705,7 @@ void Prepare_Analysis(AnalysisWorkspace& work)
     // (Finterpol's series: kFoilPoints angles, half the resampled points
     // as terms)
     Prepare_Series(kFoilPoints, kResamplePoints / 2, work);
+    Prepare_Transform(kResamplePoints, work);
     Prepare_Mapping(work);
     Prepare_Flow();
     Image_Transform_Ready(work);

@@ -133,6 +133,33 @@ inline double Period_Remainder(double v, double period)
     return std::fmod(v, period);
 }
 
+// The n values at taken round the period of the grid x (n knots, rising)
+// into t; false where one falls outside the grid (or is not a number).
+bool Round_The_Period(int n, const double* x, const double* at, double* t)
+{
+    const double period = x[n - 1] - x[0];
+    for (int j = 0; j < n; ++j) {
+        t[j] = x[0] + Period_Remainder(Period_Remainder(at[j] - x[0], period) + period, period);
+        // (outside the grid, or not a number, the spline has no value)
+        if (!(t[j] >= x[0] && t[j] <= x[n - 1]))
+            return false;
+    }
+    return true;
+}
+
+// The spline with coefficients c through (x[i], y[i]) at the n rising
+// points t into out; false where a value is not finite.
+bool Spline_Values(int n, const double* x, const double* y, const double* c, const double* t, double* out)
+{
+    int index = 0;
+    for (int j = 0; j < n; ++j) {
+        out[j] = Spline_Value(n, x, y, c, t[j], &index);
+        if (!std::isfinite(out[j]))
+            return false;
+    }
+    return true;
+}
+
 // The periodic cubic spline through (x[i], y[i]), i = 0..n-1 (x rising
 // strictly, y[n-1] = y[0]), at the n values at (taken round the period),
 // into out; false when it cannot be built. Its coefficients are made in
@@ -157,25 +184,22 @@ bool Periodic_Spline(int n, const double* x, const double* y, const double* at, 
             from.insert(from.end(), y, y + n);
         }
     }
-    const double period = x[n - 1] - x[0];
-    int index = 0;
-    for (int j = 0; j < n; ++j) {
-        const double t = x[0] + Period_Remainder(Period_Remainder(at[j] - x[0], period) + period, period);
-        // (outside the grid, or not a number, the spline has no value)
-        if (!(t >= x[0] && t <= x[n - 1]))
-            return false;
-        out[j] = Spline_Value(n, x, y, c.data(), t, &index);
-        if (!std::isfinite(out[j]))
-            return false;
-    }
-    return true;
+    double* t = Room_For(work.periodicAt, size_t(std::max(n, 0)));
+    return Round_The_Period(n, x, at, t) && Spline_Values(n, x, y, c.data(), t, out);
 }
 
-// The contour at the near circle's polar angles theta, into x and y.
+// The contour at the near circle's polar angles theta, into x and y: the
+// periodic splines of its x and y over the near circle (Periodic_Spline),
+// which share the grid's system and the points they are taken at.
 bool Contour_At(const myData* data, int n, double* x, double* y, AnalysisWorkspace& work)
 {
-    return Periodic_Spline(n, data->nearAngle, data->foilX, data->theta, x, work)
-           && Periodic_Spline(n, data->nearAngle, data->foilY, data->theta, y, work);
+    const double* grid = data->nearAngle;
+    double* cx = Room_For(work.periodicC, size_t(std::max(n, 0)));
+    double* cy = Room_For(work.periodicC2, size_t(std::max(n, 0)));
+    double* t = Room_For(work.periodicAt, size_t(std::max(n, 0)));
+    return Periodic_Spline_Coefficients(n, grid, data->foilX, cx, work)
+           && Periodic_Spline_Coefficients(n, grid, data->foilY, cy, work) && Round_The_Period(n, grid, data->theta, t)
+           && Spline_Values(n, grid, data->foilX, cx, t, x) && Spline_Values(n, grid, data->foilY, cy, t, y);
 }
 
 // Over how much of the chord from the trailing edge its two sides give the

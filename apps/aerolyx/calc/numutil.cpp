@@ -5,8 +5,6 @@
 
 
 #include <gsl/gsl_errno.h>
-#include <gsl/gsl_fft_real.h>
-#include <gsl/gsl_linalg.h>
 #include <gsl/gsl_multifit.h>
 #include <gsl/gsl_spline.h>
 
@@ -244,6 +242,66 @@ bool Splines_At_Steps(int n, const double* x, int sets, const double* const* y, 
 }
 } // namespace
 
+namespace {
+// The factors of the periodic spline's system over the grid x (n knots;
+// n - 1 rows, row i that of knot i + 1, the last closing the period over
+// the first interval) as GSL's solver of symmetric cyclic tridiagonal
+// systems (gsl_linalg_solve_symm_cyc_tridiag) makes them, with the
+// reciprocals of the intervals that every right side takes: all depend on
+// the grid alone. GSL made them again for every table; the mapping splines
+// the contour's x and y over the same near circle at every iteration, and
+// the workspace keeps them for the last grid. False where GSL's solver
+// fails (a pivot of 0).
+bool Cyclic_Factors(int n, const double* x, AnalysisWorkspace& work)
+{
+    std::vector<double>& grid = work.cyclicGrid;
+    if (grid.size() == size_t(n) && std::memcmp(grid.data(), x, sizeof(double) * size_t(n)) == 0)
+        return work.cyclicSolvable;
+    grid.clear();
+    const int size = n - 1;
+    double* g = Room_For(work.cyclicReciprocal, size_t(size));
+    double* diag = Room_For(work.splineDiag, size_t(size));
+    double* offdiag = Room_For(work.splineOffdiag, size_t(size));
+    for (int i = 0; i < size; ++i) {
+        const double h = x[i + 1] - x[i];
+        g[i] = h != 0.0 ? 1.0 / h : 0.0;
+    }
+    for (int i = 0; i < size; ++i) {
+        const int from = i + 2 <= n - 1 ? i + 1 : 0;
+        const double h_i = x[i + 1] - x[i];
+        const double h_ip1 = x[from + 1] - x[from];
+        offdiag[i] = h_ip1;
+        diag[i] = 2.0 * (h_ip1 + h_i);
+    }
+    double* alpha = Room_For(work.cyclicAlpha, size_t(size));
+    double* gamma = Room_For(work.cyclicGamma, size_t(size));
+    double* delta = Room_For(work.cyclicDelta, size_t(size));
+    const int N = size;
+    bool solvable = true;
+    alpha[0] = diag[0];
+    gamma[0] = offdiag[0] / alpha[0];
+    delta[0] = offdiag[N - 1] / alpha[0];
+    if (alpha[0] == 0)
+        solvable = false;
+    for (int i = 1; i < N - 2; ++i) {
+        alpha[i] = diag[i] - offdiag[i - 1] * gamma[i - 1];
+        gamma[i] = offdiag[i] / alpha[i];
+        delta[i] = -delta[i - 1] * offdiag[i - 1] / alpha[i];
+        if (alpha[i] == 0)
+            solvable = false;
+    }
+    double sum = 0.0;
+    for (int i = 0; i < N - 2; ++i)
+        sum += alpha[i] * delta[i] * delta[i];
+    alpha[N - 2] = diag[N - 2] - offdiag[N - 3] * gamma[N - 3];
+    gamma[N - 2] = (offdiag[N - 2] - offdiag[N - 3] * delta[N - 3]) / alpha[N - 2];
+    alpha[N - 1] = diag[N - 1] - sum - alpha[N - 2] * gamma[N - 2] * gamma[N - 2];
+    grid.assign(x, x + n);
+    work.cyclicSolvable = solvable;
+    return solvable;
+}
+} // namespace
+
 bool Periodic_Spline_Coefficients(int n, const double* x, const double* y, double* c, AnalysisWorkspace& work)
 {
     if (n < 4)
@@ -251,33 +309,35 @@ bool Periodic_Spline_Coefficients(int n, const double* x, const double* y, doubl
     for (int i = 1; i < n; ++i)
         if (!(x[i - 1] < x[i]))
             return false;
-    // The system of the n - 1 knots' coefficients (the last knot is the
-    // first again): row i that of knot i + 1, the last row closing the
-    // period over the first interval.
-    const int size = n - 1;
-    double* diag = Room_For(work.splineDiag, size_t(size));
-    double* offdiag = Room_For(work.splineOffdiag, size_t(size));
-    double* right = Room_For(work.splineRight, size_t(size));
-    for (int i = 0; i < size; ++i) {
-        const int next = i + 2 <= n - 1 ? i + 2 : 1;
-        const int from = i + 2 <= n - 1 ? i + 1 : 0;
-        const double h_i = x[i + 1] - x[i];
-        const double h_ip1 = x[next] - x[from];
-        const double ydiff_i = y[i + 1] - y[i];
-        const double ydiff_ip1 = y[next] - y[from];
-        const double g_i = h_i != 0.0 ? 1.0 / h_i : 0.0;
-        const double g_ip1 = h_ip1 != 0.0 ? 1.0 / h_ip1 : 0.0;
-        offdiag[i] = h_ip1;
-        diag[i] = 2.0 * (h_ip1 + h_i);
-        right[i] = 3.0 * (ydiff_ip1 * g_ip1 - ydiff_i * g_i);
-    }
-    Gsl_Errors_Off();
-    gsl_vector_view d = gsl_vector_view_array(diag, size_t(size));
-    gsl_vector_view e = gsl_vector_view_array(offdiag, size_t(size));
-    gsl_vector_view b = gsl_vector_view_array(right, size_t(size));
-    gsl_vector_view solution = gsl_vector_view_array(c + 1, size_t(size));
-    if (gsl_linalg_solve_symm_cyc_tridiag(&d.vector, &e.vector, &b.vector, &solution.vector) != GSL_SUCCESS)
+    if (!Cyclic_Factors(n, x, work))
         return false;
+    // The right side, then GSL's update and back substitution by the
+    // grid's factors, into c[1..n-1].
+    const int N = n - 1;
+    const double* g = work.cyclicReciprocal.data();
+    const double* alpha = work.cyclicAlpha.data();
+    const double* gamma = work.cyclicGamma.data();
+    const double* delta = work.cyclicDelta.data();
+    double* z = Room_For(work.splineRight, size_t(N));
+    for (int i = 0; i < N; ++i) {
+        const int from = i + 2 <= n - 1 ? i + 1 : 0;
+        const double ydiff_i = y[i + 1] - y[i];
+        const double ydiff_ip1 = y[from + 1] - y[from];
+        z[i] = 3.0 * (ydiff_ip1 * g[from] - ydiff_i * g[i]);
+    }
+    for (int i = 1; i < N - 1; ++i)
+        z[i] = z[i] - z[i - 1] * gamma[i - 1];
+    double sum = 0.0;
+    for (int i = 0; i < N - 2; ++i)
+        sum += delta[i] * z[i];
+    z[N - 1] = z[N - 1] - sum - gamma[N - 2] * z[N - 2];
+    for (int i = 0; i < N; ++i)
+        z[i] = z[i] / alpha[i];
+    double* solution = c + 1;
+    solution[N - 1] = z[N - 1];
+    solution[N - 2] = z[N - 2] - gamma[N - 2] * solution[N - 1];
+    for (int i = N - 3; i >= 0; --i)
+        solution[i] = z[i] - gamma[i] * solution[i + 1] - delta[i] * solution[N - 1];
     c[0] = c[n - 1];
     return true;
 }
@@ -571,18 +631,184 @@ void Series_At_Angles(int n, int m, const double* const* a, const double* const*
 } // namespace
 
 namespace {
-// fft_test of the n samples in (n a power of two), the transform made in
-// data instead of a copy of its own.
-void Fft_Coefficients(int n, const double* in, double* a, double* b, std::vector<double>& data)
+// The real transform of n samples (n a power of two) as GSL's
+// gsl_fft_real_radix2_transform makes it, to the last bit: the samples in
+// bit-reversed order, then one pass for each power of two p = 2, 4, .. n,
+// whose butterflies take the factors w_a = e^(-2 pi i a / p) that its
+// trigonometric recurrence turns on from a = 1. Neither the order nor the
+// factors depend on the samples: GSL made them again for every transform
+// (two for each outline the analysis smooths, and the notice's variants
+// each smooth one); here they are made once for n, in the workspace, and
+// every transform of n samples takes them.
+void Transform_Plan(int n, AnalysisWorkspace& work)
 {
-    Gsl_Errors_Off();
-    const int half = n / 2;
-    data.assign(in, in + n);
-    if (gsl_fft_real_radix2_transform(data.data(), 1, size_t(n)) != GSL_SUCCESS) {
-        std::fill(a, a + half, 0.0);
-        std::fill(b, b + half, 0.0);
+    if (work.transformN == n)
         return;
+    std::vector<int>& order = work.transformOrder;
+    order.assign(size_t(n), 0);
+    int bits = 0;
+    while ((1 << bits) < n)
+        ++bits;
+    for (int i = 0; i < n; ++i) {
+        int r = 0;
+        for (int k = 0; k < bits; ++k)
+            r |= ((i >> k) & 1) << (bits - 1 - k);
+        order[size_t(i)] = r;
     }
+    // Pass p's factors for a = 1 .. p / 4 - 1 one after another, pass
+    // after pass, by GSL's recurrence and from its sines.
+    std::vector<double>& wr = work.transformCos;
+    std::vector<double>& wi = work.transformSin;
+    wr.clear();
+    wi.clear();
+    for (size_t p = 2; p <= size_t(n); p *= 2) {
+        const size_t p_1 = p / 2;
+        const double theta = -2.0 * M_PI / p;
+        const double s = std::sin(theta);
+        const double t = std::sin(theta / 2.0);
+        const double s2 = 2.0 * t * t;
+        double w_real = 1.0, w_imag = 0.0;
+        for (size_t a = 1; a < p_1 / 2; ++a) {
+            const double tmp_real = w_real - s * w_imag - s2 * w_real;
+            const double tmp_imag = w_imag + s * w_real - s2 * w_imag;
+            w_real = tmp_real;
+            w_imag = tmp_imag;
+            wr.push_back(w_real);
+            wi.push_back(w_imag);
+        }
+    }
+    work.transformN = n;
+}
+
+// The butterfly of GSL's pass for factor w: z0 = (lowRe, lowIm) and z1 =
+// (highRe, highIm) become z0 + w z1 and the conjugate of z0 - w z1, each
+// part by GSL's operations in GSL's order.
+inline void Butterfly(double w_real, double w_imag, double& lowRe, double& lowIm, double& highRe, double& highIm)
+{
+    const double z0_real = lowRe, z0_imag = lowIm, z1_real = highRe, z1_imag = highIm;
+    const double t0_real = z0_real + w_real * z1_real - w_imag * z1_imag;
+    const double t0_imag = z0_imag + w_real * z1_imag + w_imag * z1_real;
+    const double t1_real = z0_real - w_real * z1_real + w_imag * z1_imag;
+    const double t1_imag = -(z0_imag - w_real * z1_imag - w_imag * z1_real);
+    lowRe = t0_real;
+    highIm = t0_imag;
+    lowIm = t1_real;
+    highRe = t1_imag;
+}
+
+// The butterflies of one block of a pass for a = 1 .. quarter - 1: of the
+// block's four runs of samples, z0's real parts rise from low and its
+// imaginary parts fall from middle, z1's real parts rise from middle and
+// its imaginary parts fall from high. Each butterfly takes its own four
+// samples: the factors side by side, as wide as the processor's vectors,
+// give every sample GSL's value.
+AEROLYX_WIDE_VECTORS
+void Transform_Block(int quarter, const double* __restrict wr, const double* __restrict wi, double* __restrict low,
+                     double* __restrict middle, double* __restrict high)
+{
+    for (int a = 1; a < quarter; ++a) {
+        const double w_real = wr[a - 1], w_imag = wi[a - 1];
+        const double z0_real = low[a], z0_imag = middle[-a], z1_real = middle[a], z1_imag = high[-a];
+        const double t0_real = z0_real + w_real * z1_real - w_imag * z1_imag;
+        const double t0_imag = z0_imag + w_real * z1_imag + w_imag * z1_real;
+        const double t1_real = z0_real - w_real * z1_real + w_imag * z1_imag;
+        const double t1_imag = -(z0_imag - w_real * z1_imag - w_imag * z1_real);
+        low[a] = t0_real;
+        high[-a] = t0_imag;
+        middle[-a] = t1_real;
+        middle[a] = t1_imag;
+    }
+}
+
+// GSL's transform of the n samples in into data (half-complex), by the
+// workspace's plan for n.
+void Real_Transform(int n, const double* in, double* data, const AnalysisWorkspace& work)
+{
+    const int* order = work.transformOrder.data();
+    const double* wr = work.transformCos.data();
+    const double* wi = work.transformSin.data();
+    int p = 2;
+    if (n >= 8) {
+        // The passes of p = 2, 4 and 8 on each block of eight samples as
+        // they are taken in bit-reversed order, the block's samples held
+        // from the first pass to the third: the same operations on them.
+        for (int b = 0; b < n; b += 8) {
+            const int* o = order + b;
+            double d0 = in[o[0]], d1 = in[o[1]], d2 = in[o[2]], d3 = in[o[3]];
+            double d4 = in[o[4]], d5 = in[o[5]], d6 = in[o[6]], d7 = in[o[7]];
+            const auto pair = [](double& u, double& v) {
+                const double t0_real = u + v;
+                const double t1_real = u - v;
+                u = t0_real;
+                v = t1_real;
+            };
+            pair(d0, d1);
+            pair(d2, d3);
+            pair(d4, d5);
+            pair(d6, d7);
+            pair(d0, d2);
+            pair(d4, d6);
+            d3 *= -1;
+            d7 *= -1;
+            pair(d0, d4);
+            Butterfly(wr[0], wi[0], d1, d3, d5, d7);
+            d6 *= -1;
+            double* d = data + b;
+            d[0] = d0;
+            d[1] = d1;
+            d[2] = d2;
+            d[3] = d3;
+            d[4] = d4;
+            d[5] = d5;
+            d[6] = d6;
+            d[7] = d7;
+        }
+        p = 16;
+        ++wr;
+        ++wi;
+    } else {
+        for (int i = 0; i < n; ++i)
+            data[i] = in[order[i]];
+    }
+    for (; p <= n; p *= 2) {
+        const int p_1 = p / 2, q = n / p, quarter = p_1 / 2;
+        for (int b = 0; b < q; ++b) {
+            double* d = data + b * p;
+            const double t0_real = d[0] + d[p_1];
+            const double t1_real = d[0] - d[p_1];
+            d[0] = t0_real;
+            d[p_1] = t1_real;
+        }
+        // (a few factors to many blocks, block after block for each factor
+        // as GSL takes them; else factor after factor in each block)
+        if (quarter <= 4) {
+            for (int a = 1; a < quarter; ++a)
+                for (int b = 0; b < q; ++b) {
+                    double* d = data + b * p;
+                    Butterfly(wr[a - 1], wi[a - 1], d[a], d[p_1 - a], d[p_1 + a], d[p - a]);
+                }
+        } else {
+            for (int b = 0; b < q; ++b) {
+                double* d = data + b * p;
+                Transform_Block(quarter, wr, wi, d, d + p_1, d + p);
+            }
+        }
+        if (p_1 > 1)
+            for (int b = 0; b < q; ++b)
+                data[b * p + p - quarter] *= -1;
+        wr += std::max(quarter - 1, 0);
+        wi += std::max(quarter - 1, 0);
+    }
+}
+
+// fft_test of the n samples in (n a power of two), the transform made in
+// data instead of a copy of its own, by the workspace's plan.
+void Fft_Coefficients(int n, const double* in, double* a, double* b, std::vector<double>& data,
+                      AnalysisWorkspace& work)
+{
+    const int half = n / 2;
+    Transform_Plan(n, work);
+    Real_Transform(n, in, Room_For(data, size_t(n)), work);
     // Half-complex layout: data[k] = Re(X_k) for k <= n / 2, data[n - k] =
     // Im(X_k) for 0 < k < n / 2. X_0 is real: it has no sine term.
     for (int k = 0; k < half; ++k)
@@ -593,6 +819,12 @@ void Fft_Coefficients(int n, const double* in, double* a, double* b, std::vector
         b[k] = -2.0 * data[size_t(n - k)] / n;
 }
 } // namespace
+
+void Prepare_Transform(int n, AnalysisWorkspace& work)
+{
+    if (Is_Power_Of_Two(n))
+        Transform_Plan(n, work);
+}
 
 bool Fourier_Proc(int n, int m, const double* y, double* out, double* a, double* b)
 {
@@ -614,8 +846,8 @@ void Outline_Coefficients(int m, const double* x, const double* y, AnalysisWorks
     work.bx.resize(h);
     work.ay.resize(h);
     work.by.resize(h);
-    Fft_Coefficients(2 * m, x, work.ax.data(), work.bx.data(), work.transform);
-    Fft_Coefficients(2 * m, y, work.ay.data(), work.by.data(), work.transform);
+    Fft_Coefficients(2 * m, x, work.ax.data(), work.bx.data(), work.transform, work);
+    Fft_Coefficients(2 * m, y, work.ay.data(), work.by.data(), work.transform, work);
 }
 } // namespace
 
@@ -631,6 +863,32 @@ bool Fourier_Proc_XY(int n, int m, const double* x, const double* y, double* out
     Series_At_Angles<2>(n, m, a, b, out, work);
     return true;
 }
+
+namespace {
+// The folded series' sums at the angles 2pi k / period, k = 0..angles-1:
+// onto each angle's cosine sums (cx, cy) and sine sums (sx, sy), term r
+// times the cosine (sine) of 2pi (r k mod period) / period for r = 1 ..
+// period - 1 in turn, from the rows of the period's table (cosines,
+// sines: row r, column k). Every angle's sums in the same order, the
+// angles side by side.
+AEROLYX_WIDE_VECTORS
+void Folded_Sums(int period, int angles, const double* ax, const double* bx, const double* ay, const double* by,
+                 const double* __restrict cosines, const double* __restrict sines, double* __restrict cx,
+                 double* __restrict sx, double* __restrict cy, double* __restrict sy)
+{
+    for (int r = 1; r < period; ++r) {
+        const double* c = cosines + size_t(r) * size_t(angles);
+        const double* s = sines + size_t(r) * size_t(angles);
+        const double a = ax[r], b = bx[r], e = ay[r], f = by[r];
+        for (int k = 0; k < angles; ++k) {
+            cx[k] += a * c[k];
+            sx[k] += b * s[k];
+            cy[k] += e * c[k];
+            sy[k] += f * s[k];
+        }
+    }
+}
+} // namespace
 
 bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* outX, double* outY,
                        AnalysisWorkspace& work)
@@ -655,33 +913,25 @@ bool Fourier_Folded_XY(int n, int m, const double* x, const double* y, double* o
         ay[r] += work.ay[size_t(i)];
         by[r] += work.by[size_t(i)];
     }
-    // (the period's cosines and sines, made once for it)
-    std::vector<double>& c = work.foldCos;
-    std::vector<double>& s = work.foldSin;
-    if (c.size() != p) {
-        c.resize(p);
-        s.resize(p);
-        for (size_t j = 0; j < p; ++j) {
-            c[j] = std::cos(2.0 * M_PI * double(j) / period);
-            s[j] = std::sin(2.0 * M_PI * double(j) / period);
-        }
-    }
     // At the angles k and period - k the cosines are the same and the
     // sines opposite: the cosine and sine parts of the sums, taken apart,
-    // give both.
-    for (int k = 0; 2 * k <= period; ++k) {
-        double cx = work.ax[0] / 2.0 + ax[0], cy = work.ay[0] / 2.0 + ay[0], sx = 0.0, sy = 0.0;
-        // (r k taken round the period as r goes on)
-        size_t j = 0;
-        for (size_t r = 1; r < p; ++r) {
-            j += size_t(k);
-            if (j >= p)
-                j -= p;
-            cx += ax[r] * c[j];
-            sx += bx[r] * s[j];
-            cy += ay[r] * c[j];
-            sy += by[r] * s[j];
-        }
+    // give both. Those of angle k take term r at the period's angle r k:
+    // row r of Period_Coefficients' table of the period's angles, which
+    // the mapping keeps for the same period, holds them for every angle k.
+    const int angles = period / 2 + 1;
+    Prepare_Period(period, angles, work);
+    std::vector<double>* sums = work.foldSums;
+    for (std::vector<double>* v : {&sums[0], &sums[1], &sums[2], &sums[3]})
+        Room(*v, size_t(angles));
+    std::fill(sums[0].begin(), sums[0].begin() + angles, work.ax[0] / 2.0 + ax[0]);
+    std::fill(sums[1].begin(), sums[1].begin() + angles, 0.0);
+    std::fill(sums[2].begin(), sums[2].begin() + angles, work.ay[0] / 2.0 + ay[0]);
+    std::fill(sums[3].begin(), sums[3].begin() + angles, 0.0);
+    Folded_Sums(period, angles, ax.data(), bx.data(), ay.data(), by.data(), work.periodCos.data(),
+                work.periodSin.data(), sums[0].data(), sums[1].data(), sums[2].data(), sums[3].data());
+    for (int k = 0; k < angles; ++k) {
+        const double cx = sums[0][size_t(k)], sx = sums[1][size_t(k)];
+        const double cy = sums[2][size_t(k)], sy = sums[3][size_t(k)];
         outX[k] = cx + sx;
         outY[k] = cy + sy;
         if (k > 0 && 2 * k < period) {

@@ -175,9 +175,11 @@ void Normalize_Table(int n, double* t);
 
 // The tables the functions above keep in the workspace for a grid, made
 // ahead of the first call that takes them, as that call would make them:
-// the angles of Fourier_Proc_XY's series of m terms at n angles, and the
-// angles' table of Period_Coefficients.
+// the angles of Fourier_Proc_XY's series of m terms at n angles, the plan
+// of the real transform of n samples that gives a series' coefficients
+// (n a power of two), and the angles' table of Period_Coefficients.
 void Prepare_Series(int n, int m, AnalysisWorkspace& work);
+void Prepare_Transform(int n, AnalysisWorkspace& work);
 void Prepare_Period(int period, int h, AnalysisWorkspace& work);
 
 } // namespace aerolyx

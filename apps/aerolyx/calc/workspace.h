@@ -54,6 +54,13 @@ public:
     // same over a mapping's iterations, apart, with the values they were
     // made from.
     std::vector<double> periodicC, periodicLogC, periodicLogFrom;
+    // ... the second table's (the contour's y beside its x), and the
+    // points both are taken at, round the period.
+    std::vector<double> periodicC2, periodicAt;
+    // The factors of the periodic splines' system over the last grid
+    // (numutil.cpp), that grid, and whether it can be solved.
+    std::vector<double> cyclicGrid, cyclicReciprocal, cyclicAlpha, cyclicGamma, cyclicDelta;
+    bool cyclicSolvable = false;
     // cos and sin of 2 pi (j k mod period) / period for j = 0..period-1 and
     // k = 0..periodTerms-1 (row j, column k), for the last period and number
     // of terms; and the sums over j.
@@ -75,6 +82,11 @@ public:
     std::vector<double> arc;       // length along an outline at each of its points
     std::vector<double> x, y, t;   // an outline's coordinates and its cosine parameter
     std::vector<double> transform; // one coordinate's samples through the real FFT
+    // The real FFT's plan for transformN samples (numutil.cpp): the
+    // samples' bit-reversed order and each pass's factors.
+    int transformN = 0;
+    std::vector<int> transformOrder;
+    std::vector<double> transformCos, transformSin;
     std::vector<double> image;     // the map's image through the complex FFT
     std::vector<double> ax, bx, ay, by; // their cosine and sine coefficients
     // The series' angles as Series_Angles (numutil.cpp) keeps them, for
@@ -83,8 +95,9 @@ public:
     std::vector<double> seriesCos1, seriesSin1, seriesRestartCos, seriesRestartSin;
     std::vector<double> seriesSum;
     // The series' terms folded onto one period of the angles (x's cosine
-    // and sine terms, y's), and the period's cosines and sines.
-    std::vector<double> folded[4], foldCos, foldSin;
+    // and sine terms, y's), and their sums at the angles (x's cosine and
+    // sine parts, y's).
+    std::vector<double> folded[4], foldSums[4];
     // The natural splines of the tables sampled at uniform angles
     // (numutil.cpp): the system of one grid and its factors, and each
     // table's coefficients (at the knots, and of each interval's cubic)
