@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QMenu>
@@ -165,6 +166,25 @@ private slots:
             const QFontMetrics m(button->font());
             QVERIFY2(m.horizontalAdvance(button->text()) + 8 <= button->width(), qPrintable(button->text()));
         }
+    }
+
+    // The panel says it paints every pixel of itself, so that the toolkit
+    // draws nothing beneath a field of it that changes: drawn over two
+    // backgrounds, it leaves nothing of either.
+    void panelPaintsAllOfItself()
+    {
+        w->show();
+        WAIT_FOR_EXPOSED(w.get());
+        QImage over[2];
+        const QColor beneath[2] = {Qt::magenta, Qt::green};
+        for (int k = 0; k < 2; ++k) {
+            over[k] = QImage(w->frame->size(), QImage::Format_RGB32);
+            over[k].fill(beneath[k]);
+            w->frame->render(&over[k], QPoint(), QRegion(), QWidget::RenderFlags());
+        }
+        w->hide();
+        QVERIFY(w->frame->testAttribute(Qt::WA_OpaquePaintEvent));
+        QVERIFY(over[0] == over[1]);
     }
 
     void nothingToRecalculateBeforeALoad()
