@@ -1,5 +1,6 @@
 #include "apps/aerolyx/ui/panel.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -23,7 +24,10 @@ void Panel::paintEvent(QPaintEvent* e)
         option.initFrom(this);
         style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
     }
-    QFrame::paintEvent(e);
+    // The frame lies outside the contents: beneath a field, within them,
+    // there is none to draw.
+    if (!contentsRect().contains(e->region().boundingRect()))
+        QFrame::paintEvent(e);
 }
 
 } // namespace aerolyx

@@ -11,7 +11,8 @@
 namespace aerolyx {
 
 // A frame that paints every pixel of itself: its style's background (its
-// style sheet's colour, which fills it) and then its frame.
+// style sheet's colour, which fills it) and then its frame, where what is
+// painted reaches beyond its contents.
 class Panel : public QFrame {
     Q_OBJECT
 public:
