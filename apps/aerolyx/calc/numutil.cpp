@@ -706,18 +706,8 @@ AEROLYX_WIDE_VECTORS
 void Transform_Block(int quarter, const double* __restrict wr, const double* __restrict wi, double* __restrict low,
                      double* __restrict middle, double* __restrict high)
 {
-    for (int a = 1; a < quarter; ++a) {
-        const double w_real = wr[a - 1], w_imag = wi[a - 1];
-        const double z0_real = low[a], z0_imag = middle[-a], z1_real = middle[a], z1_imag = high[-a];
-        const double t0_real = z0_real + w_real * z1_real - w_imag * z1_imag;
-        const double t0_imag = z0_imag + w_real * z1_imag + w_imag * z1_real;
-        const double t1_real = z0_real - w_real * z1_real + w_imag * z1_imag;
-        const double t1_imag = -(z0_imag - w_real * z1_imag - w_imag * z1_real);
-        low[a] = t0_real;
-        high[-a] = t0_imag;
-        middle[-a] = t1_real;
-        middle[a] = t1_imag;
-    }
+    for (int a = 1; a < quarter; ++a)
+        Butterfly(wr[a - 1], wi[a - 1], low[a], middle[-a], middle[a], high[-a]);
 }
 
 // GSL's transform of the n samples in into data (half-complex), by the
