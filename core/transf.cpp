@@ -68,11 +68,7 @@ QPolygonF polygon_Sym_YX(const QPolygonF* poly)
 
 QPointF RotFix(double a, double cx, double cy, QPointF P)
 {
-    const double dx = P.x() - cx;
-    const double dy = P.y() - cy;
-    const double c = std::cos(a);
-    const double s = std::sin(a);
-    return QPointF(dx * c - dy * s + cx, dx * s + dy * c + cy);
+    return Turn(a, cx, cy)(P);
 }
 
 QPointF RotFixP(double a, QPointF C, QPointF P)

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector3D>
 
+#include <cmath>
+
 // --- Distances ------------------------------------------------------------
 double norma2(double x, double y);
 double norma3(double x, double y, double z);
@@ -24,6 +26,18 @@ double Screen_Dist(double a, double b, double c); // b * a / c
 QVector3D p_SymY(QVector3D p);                    // (x, -y, z)
 QPointF Sym_YX(QPointF p);                        // (-y, -x)
 QPolygonF polygon_Sym_YX(const QPolygonF* poly);  // Sym_YX of every point
+// The turn counter-clockwise by a about (cx, cy), its cosine and sine
+// taken once for all the points it turns.
+struct Turn {
+    Turn(double a, double cx, double cy) : c(std::cos(a)), s(std::sin(a)), cx(cx), cy(cy) {}
+    QPointF operator()(QPointF P) const
+    {
+        const double dx = P.x() - cx;
+        const double dy = P.y() - cy;
+        return QPointF(dx * c - dy * s + cx, dx * s + dy * c + cy);
+    }
+    double c, s, cx, cy;
+};
 // P turned counter-clockwise by a about (cx, cy).
 QPointF RotFix(double a, double cx, double cy, QPointF P);
 // The same turn with the centre given as a point (spline editor's form).

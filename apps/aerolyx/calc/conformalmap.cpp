@@ -2,6 +2,7 @@
 
 #include "core/gslsetup.h"
 #include "core/mygsllib.h"
+#include "core/transf.h"
 
 
 
@@ -55,22 +56,6 @@ double Find_Tau(int n, const double* x, const double* y)
     }
     return std::atan2(sy, sx);
 }
-
-namespace {
-// The turn by angle about (cx, cy) that RotFix makes of each point, its
-// cosine and sine taken once for all the points it turns: a mapping turns
-// its contour and tables of a hundred points each at every iteration.
-struct Turn {
-    Turn(double angle, double cx, double cy) : c(std::cos(angle)), s(std::sin(angle)), cx(cx), cy(cy) {}
-    QPointF operator()(QPointF p) const
-    {
-        const double dx = p.x() - cx;
-        const double dy = p.y() - cy;
-        return QPointF(dx * c - dy * s + cx, dx * s + dy * c + cy);
-    }
-    double c, s, cx, cy;
-};
-} // namespace
 
 QPolygonF RotateFoilPoly(const myData*, const QPolygonF& foil, double angle)
 {
