@@ -1,8 +1,8 @@
 // The panel's fields keep their frame. After every change of what the frame
 // depends on (size, enabled, read-only, focus, palette, direction, the style
-// sheet beneath, the pixel ratio), a field draws as a line edit of the same
-// state beside it that keeps nothing, to the byte; and its style draws the
-// frame once for a state, not at each text.
+// sheet beneath, the pixel ratio, a widget beneath), a field draws as a line
+// edit of the same state beside it that keeps nothing, to the byte; and its
+// style draws the frame once for a state, not at each text.
 
 #include "apps/aerolyx/ui/panel.h"
 #include "tests/common/statewait.h"
@@ -11,12 +11,14 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QObject>
 #include <QStyleHints>
 #include <QTest>
 
 #include <memory>
+#include <vector>
 
 using namespace aerolyx;
 
@@ -164,6 +166,38 @@ private slots:
         }
         for (size_t i = 0; i < drawn[0].size(); ++i)
             QVERIFY2(drawn[0][i] == drawn[1][i], qPrintable(QString("drawing %1").arg(i)));
+    }
+
+    // A widget of the panel that reaches beneath a field shows at its
+    // corners, as it does beneath a plain line edit.
+    void aWidgetBeneathShows()
+    {
+        panel->setStyleSheet(kPanelSheet);
+        panel->setFocus();
+        std::vector<QLabel*> beneath;
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(field), plain}) {
+            edit->resize(61, 25);
+            edit->setEnabled(true);
+            edit->setReadOnly(false);
+            edit->setLayoutDirection(Qt::LeftToRight);
+        }
+        // (where nothing reaches beneath it, the field keeps its frame)
+        const int made = field->Frames_Made();
+        panel->grab(field->geometry());
+        QCOMPARE(field->Frames_Made(), made + 1);
+        for (QLineEdit* edit : {static_cast<QLineEdit*>(field), plain}) {
+            auto* label = new QLabel(panel.get());
+            label->setStyleSheet("background-color: rgb(0, 0, 160);");
+            label->setGeometry(edit->x() - 4, edit->y() - 4, 10, 10);
+            label->show();
+            label->lower();
+            beneath.push_back(label);
+        }
+        const QImage fieldThere = panel->grab(field->geometry()).toImage();
+        const QImage plainThere = panel->grab(plain->geometry()).toImage();
+        for (QLabel* label : beneath)
+            delete label;
+        QCOMPARE(fieldThere, plainThere);
     }
 
     // Texts change, the frame stays: the style draws it again only for a

@@ -35,12 +35,19 @@ void Panel::paintEvent(QPaintEvent* e)
         QFrame::paintEvent(e);
 }
 
-QBrush Panel::Ground_Beneath(const QRect& rect) const
+QBrush Panel::Ground_Beneath(const QWidget* child) const
 {
     const QBrush& ground = palette().window();
+    const QRect place = child->geometry();
     if (!testAttribute(Qt::WA_StyledBackground) || ground.style() != Qt::SolidPattern || !ground.isOpaque()
-        || !contentsRect().contains(rect))
+        || !contentsRect().contains(place))
         return QBrush();
+    // (a widget of the panel that reaches beneath it is drawn there too)
+    for (const QObject* object : children()) {
+        const auto* other = qobject_cast<const QWidget*>(object);
+        if (other && other != child && other->isVisible() && other->geometry().intersects(place))
+            return QBrush();
+    }
     return ground;
 }
 
@@ -68,7 +75,7 @@ QBrush Ground(const QWidget* field)
     const auto* panel = qobject_cast<const Panel*>(field->parentWidget());
     if (!panel || field->autoFillBackground() || field->testAttribute(Qt::WA_StyledBackground))
         return QBrush();
-    const QBrush ground = panel->Ground_Beneath(field->geometry());
+    const QBrush ground = panel->Ground_Beneath(field);
     return ground == field->palette().window() ? ground : QBrush();
 }
 

@@ -20,10 +20,11 @@ class Panel : public QFrame {
 public:
     explicit Panel(QWidget* parent = nullptr);
 
-    // What the panel paints beneath a widget of it at rect: its style
-    // sheet's background, where that is one opaque colour over all of
-    // rect; no brush otherwise.
-    QBrush Ground_Beneath(const QRect& rect) const;
+    // What lies beneath a widget of the panel: the panel's style sheet's
+    // background, where that is one opaque colour, the widget lies within
+    // the panel's frame and no other widget of it reaches beneath; no brush
+    // otherwise.
+    QBrush Ground_Beneath(const QWidget* child) const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
